@@ -1,0 +1,29 @@
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlExtensionPlugin>
+#include <QTextStream>
+
+Q_IMPORT_QML_PLUGIN(QuillanthorPlugin)
+
+int main(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--version") == 0) {
+            QTextStream(stdout) << "Quillanthor " << QUILLANTHOR_VERSION << '\n';
+            return 0;
+        }
+    }
+
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Quillanthor"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(QUILLANTHOR_VERSION));
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    // The launch sequence creates the windows; the module is loaded so its types are ready.
+    engine.loadData("import QtQuick\nimport Quillanthor\nQtObject {}");
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    return app.exec();
+}

@@ -1,0 +1,157 @@
+#include "Support/Defaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+Q_LOGGING_CATEGORY(lcDefaults, "quillanthor.defaults", QtWarningMsg)
+
+namespace {
+Defaults *g_override = nullptr;
+}
+
+Defaults::Defaults(QString filePath, QObject *parent) : QObject(parent), m_filePath(std::move(filePath))
+{
+    load();
+}
+
+Defaults &Defaults::shared()
+{
+    if (g_override)
+        return *g_override;
+    static Defaults defaults(defaultFilePath());
+    return defaults;
+}
+
+void Defaults::setShared(Defaults *defaults)
+{
+    g_override = defaults;
+}
+
+QString Defaults::defaultFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Quillanthor/defaults.json");
+}
+
+void Defaults::load()
+{
+    QFile file(m_filePath);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcDefaults) << "cannot read" << m_filePath << file.errorString();
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error == QJsonParseError::NoError && doc.isObject()) {
+        m_values = doc.object();
+        return;
+    }
+    // Keep the damaged file for inspection and start from defaults.
+    m_corruptCopy = m_filePath + QStringLiteral(".corrupt");
+    QFile::remove(m_corruptCopy);
+    if (!QFile::rename(m_filePath, m_corruptCopy))
+        m_corruptCopy.clear();
+    qCWarning(lcDefaults) << "defaults file unreadable, starting with defaults; kept as" << m_corruptCopy;
+}
+
+bool Defaults::save()
+{
+    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    QSaveFile file(m_filePath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCWarning(lcDefaults) << "cannot write" << m_filePath << file.errorString();
+        return false;
+    }
+    file.write(QJsonDocument(m_values).toJson(QJsonDocument::Indented));
+    if (!file.commit()) {
+        qCWarning(lcDefaults) << "cannot commit" << m_filePath << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QJsonValue Defaults::value(const QString &key) const
+{
+    return m_values.contains(key) ? m_values.value(key) : QJsonValue(QJsonValue::Undefined);
+}
+
+void Defaults::set(const QString &key, const QJsonValue &value)
+{
+    if (value.isUndefined()) {
+        remove(key);
+        return;
+    }
+    if (m_values.contains(key) && m_values.value(key) == value)
+        return;
+    m_values.insert(key, value);
+    save();
+    Q_EMIT changed(key);
+}
+
+void Defaults::remove(const QString &key)
+{
+    if (!m_values.contains(key))
+        return;
+    m_values.remove(key);
+    save();
+    Q_EMIT changed(key);
+}
+
+bool Defaults::boolSwitch(const QString &key, bool defaultValue) const
+{
+    const QJsonValue v = value(key);
+    return v.isBool() ? v.toBool() : defaultValue;
+}
+
+bool Defaults::platformBool(const QString &key) const
+{
+    const QJsonValue v = value(key);
+    if (v.isBool())
+        return v.toBool();
+    if (v.isDouble())
+        return v.toDouble() != 0;
+    if (v.isString()) {
+        const QString s = v.toString().trimmed().toLower();
+        return s == QLatin1String("yes") || s == QLatin1String("true") || s == QLatin1String("1");
+    }
+    return false;
+}
+
+std::optional<bool> Defaults::boolValue(const QString &key) const
+{
+    const QJsonValue v = value(key);
+    return v.isBool() ? std::optional<bool>(v.toBool()) : std::nullopt;
+}
+
+std::optional<double> Defaults::number(const QString &key) const
+{
+    const QJsonValue v = value(key);
+    return v.isDouble() ? std::optional<double>(v.toDouble()) : std::nullopt;
+}
+
+std::optional<QString> Defaults::string(const QString &key) const
+{
+    const QJsonValue v = value(key);
+    return v.isString() ? std::optional<QString>(v.toString()) : std::nullopt;
+}
+
+std::optional<QJsonArray> Defaults::array(const QString &key) const
+{
+    const QJsonValue v = value(key);
+    return v.isArray() ? std::optional<QJsonArray>(v.toArray()) : std::nullopt;
+}
+
+std::optional<QJsonObject> Defaults::dictionary(const QString &key) const
+{
+    const QJsonValue v = value(key);
+    return v.isObject() ? std::optional<QJsonObject>(v.toObject()) : std::nullopt;
+}

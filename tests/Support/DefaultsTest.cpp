@@ -1,0 +1,115 @@
+#include "Support/Defaults.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+} // namespace
+
+TEST(Defaults, KeepsTypesApartAcrossARestart)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sub/defaults.json");
+    {
+        Defaults d(path);
+        d.set("flag", false);
+        d.set("count", 3.5);
+        d.set("name", QStringLiteral("true"));
+        d.set("list", QJsonArray{"a", 1});
+        d.set("dict", QJsonObject{{"k", true}});
+    }
+    Defaults d(path);
+    EXPECT_EQ(d.boolValue("flag"), false);
+    EXPECT_EQ(d.number("count"), 3.5);
+    EXPECT_EQ(d.string("name"), QString("true"));
+    EXPECT_EQ(d.boolValue("name"), std::nullopt);
+    EXPECT_EQ(d.array("list"), (QJsonArray{"a", 1}));
+    EXPECT_EQ(d.dictionary("dict"), (QJsonObject{{"k", true}}));
+    EXPECT_EQ(d.number("name"), std::nullopt);
+    EXPECT_TRUE(d.value("missing").isUndefined());
+}
+
+TEST(Defaults, BoolSwitchAndPlatformBoolRules)
+{
+    QTemporaryDir dir;
+    Defaults d(dir.filePath("d.json"));
+    d.set("storedFalse", false);
+    d.set("storedString", QStringLiteral("no"));
+    d.set("storedNumber", 0);
+    d.set("yesString", QStringLiteral("YES"));
+    d.set("oneNumber", 1);
+
+    struct Row { const char *key; bool switchDefaultTrue; bool switchDefaultFalse; bool platform; };
+    const Row rows[] = {
+        {"storedFalse", false, false, false},
+        {"storedString", true, false, false}, // a non-Bool reads as the switch's default
+        {"storedNumber", true, false, false},
+        {"yesString", true, false, true},
+        {"oneNumber", true, false, true},
+        {"missing", true, false, false},      // the platform reading counts missing as false
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.key);
+        EXPECT_EQ(d.boolSwitch(row.key, true), row.switchDefaultTrue);
+        EXPECT_EQ(d.boolSwitch(row.key, false), row.switchDefaultFalse);
+        EXPECT_EQ(d.platformBool(row.key), row.platform);
+    }
+}
+
+TEST(Defaults, CorruptFileIsKeptAsideAndTheStoreStartsEmpty)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("defaults.json");
+    writeFile(path, "{\"flag\": tru");
+    Defaults d(path);
+    EXPECT_TRUE(d.keys().isEmpty());
+    EXPECT_EQ(d.recoveredCorruptFile(), path + ".corrupt");
+    QFile kept(path + ".corrupt");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("{\"flag\": tru"));
+
+    d.set("flag", true); // and the store works again
+    EXPECT_EQ(Defaults(path).boolValue("flag"), true);
+}
+
+TEST(Defaults, NonObjectJsonCountsAsCorrupt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("defaults.json");
+    writeFile(path, "[1,2]");
+    Defaults d(path);
+    EXPECT_TRUE(d.keys().isEmpty());
+    EXPECT_FALSE(d.recoveredCorruptFile().isEmpty());
+}
+
+TEST(Defaults, ChangedSignalsOnlyRealChanges)
+{
+    QTemporaryDir dir;
+    Defaults d(dir.filePath("d.json"));
+    QSignalSpy spy(&d, &Defaults::changed);
+    d.set("k", 1);
+    d.set("k", 1);
+    d.set("k", 2);
+    d.remove("k");
+    d.remove("k");
+    d.set("k", QJsonValue(QJsonValue::Undefined));
+    EXPECT_EQ(spy.count(), 3);
+}
+
+TEST(Defaults, WriteLeavesNoTemporaryFilesBehind)
+{
+    QTemporaryDir dir;
+    Defaults d(dir.filePath("d.json"));
+    d.set("a", 1);
+    d.set("b", 2);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"d.json"});
+}
