@@ -1,0 +1,17 @@
+#include "Notch/Views/FrameClock.h"
+
+#include "Support/Scheduler.h"
+
+#include <QQmlEngine>
+
+FrameClock::FrameClock(QObject *parent) : QObject(parent) {}
+
+FrameClock *FrameClock::create(QQmlEngine *engine, QJSEngine *)
+{
+    return new FrameClock(engine);
+}
+
+double FrameClock::now()
+{
+    return Scheduler::shared().now().seconds();
+}
