@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -48,10 +49,13 @@ struct Spring
     double zeta = 1;       // damping ratio, 1 = critical
     double settleTime = 0; // from this time on the spring rests exactly on target
 
-    // A spring resting on `value` since `now`.
+    // A spring resting on `value` since `now`. A frequency that can't move it is replaced by
+    // the default and the damping brought into range, so a later kick always settles.
     static Spring atRest(double value, double now, double omega = defaultOmega, double zeta = 1)
     {
-        return Spring{value, value, 0, now, omega, zeta, now};
+        const double w = std::isfinite(omega) && omega > 0 ? omega : defaultOmega;
+        const double z = std::isnan(zeta) ? maxZeta : std::clamp(zeta, minZeta, maxZeta);
+        return Spring{value, value, 0, now, w, z, now};
     }
 
     friend bool operator==(const Spring &, const Spring &) = default;

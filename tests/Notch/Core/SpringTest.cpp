@@ -314,6 +314,12 @@ TEST_F(SpringTest, HostileInputsKeepOrEndTheMotionPredictably)
     instant.moveTo(20, 0, 1, kNow); // no frequency: nothing to animate, arrive at once
     EXPECT_EQ(instant.value(kNow), 20.0);
 
+    Spring undamped = Spring::atRest(5, kNow, 0, 0); // neither moves nor settles as given
+    EXPECT_EQ(undamped.omega, Spring::defaultOmega);
+    EXPECT_EQ(undamped.zeta, Spring::minZeta);
+    undamped.kick(100, kNow);
+    EXPECT_TRUE(std::isfinite(undamped.settleTime));
+
     Spring kept = Spring::atRest(5, kNow);
     kept.moveTo(9, Spring::defaultOmega, 1, kNow);
     const Spring before = kept;
