@@ -21,7 +21,7 @@ CardTextMasking *CardTextMasking::create(QQmlEngine *, QJSEngine *)
 QString CardTextMasking::maskedTitle(const QString &title) const
 {
     if (masked() && !title.isEmpty())
-        return QCoreApplication::translate("CardTextMasking", "Nuova notifica");
+        return newNotificationLabel();
     return title;
 }
 
@@ -37,6 +37,11 @@ QString CardTextMasking::notificationCountText(int count)
     if (count <= 1)
         return QCoreApplication::translate("CardTextMasking", "1 notifica");
     return QCoreApplication::translate("CardTextMasking", "%1 notifiche").arg(count);
+}
+
+QString CardTextMasking::newNotificationLabel()
+{
+    return QCoreApplication::translate("CardTextMasking", "Nuova notifica");
 }
 
 QString CardTextMasking::hiddenTextLabel()

@@ -36,6 +36,8 @@ public:
     Q_INVOKABLE QString maskedBody(const QString &body) const;
     // "1 notifica" for a count of 1 or less, else the count followed by " notifiche".
     Q_INVOKABLE static QString notificationCountText(int count);
+    // The title shown in place of a masked one.
+    Q_INVOKABLE static QString newNotificationLabel();
     // The tooltip and accessible label of the hidden-text line.
     Q_INVOKABLE static QString hiddenTextLabel();
 

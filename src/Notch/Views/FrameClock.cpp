@@ -1,5 +1,6 @@
 #include "Notch/Views/FrameClock.h"
 
+#include "Platform/MotionPreference.h"
 #include "Support/Scheduler.h"
 
 #include <QQmlEngine>
@@ -14,4 +15,9 @@ FrameClock *FrameClock::create(QQmlEngine *engine, QJSEngine *)
 double FrameClock::now()
 {
     return Scheduler::shared().now().seconds();
+}
+
+bool FrameClock::motionReduced()
+{
+    return MotionPreference::reduced();
 }

@@ -20,4 +20,6 @@ public:
     static FrameClock *create(QQmlEngine *, QJSEngine *);
 
     Q_INVOKABLE static double now();
+    // The process-wide reduced-motion flag: views that animate by themselves hold still.
+    Q_INVOKABLE static bool motionReduced();
 };

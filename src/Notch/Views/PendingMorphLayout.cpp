@@ -1,5 +1,7 @@
 #include "Notch/Views/PendingMorphLayout.h"
 
+#include "Notch/Core/NotchNotification.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -32,6 +34,18 @@ double PendingMorphLayout::spinnerRotation(double t)
 {
     const double turns = t / 0.9;
     return (turns - std::floor(turns)) * 360 - 90;
+}
+
+void PendingMorphLayout::setNotification(const QVariant &notification)
+{
+    m_notification = notification;
+    if (notification.metaType() == QMetaType::fromType<NotchNotification>()) {
+        const NotchNotification n = notification.value<NotchNotification>();
+        m_placeholder = n.pendingKey.has_value();
+        m_pendingCount = n.pendingCount;
+        m_stackCount = n.stackCount;
+    }
+    Q_EMIT inputsChanged();
 }
 
 void PendingMorphLayout::setProgress(double progress)

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointF>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 // The geometry of the placeholder-to-card morph for one progress value: a placeholder
@@ -14,6 +15,8 @@ class PendingMorphLayout : public QObject
     QML_ELEMENT
 
     // Inputs.
+    // The card (a NotchNotification): sets placeholder, pendingCount and stackCount from it.
+    Q_PROPERTY(QVariant notification READ notification WRITE setNotification NOTIFY inputsChanged)
     // Morph progress, 0 (placeholder) to 1 (card); clamped.
     Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY inputsChanged)
     // The record is still a placeholder (it has a pending key): no text yet.
@@ -59,6 +62,8 @@ public:
     Q_INVOKABLE static double spinnerArcEnd(double t);
     Q_INVOKABLE static double spinnerRotation(double t);
 
+    QVariant notification() const { return m_notification; }
+    void setNotification(const QVariant &notification);
     double progress() const { return m_progress; }
     void setProgress(double progress);
     bool placeholder() const { return m_placeholder; }
@@ -85,6 +90,7 @@ Q_SIGNALS:
     void inputsChanged();
 
 private:
+    QVariant m_notification;
     double m_progress = 0;
     bool m_placeholder = true;
     int m_pendingCount = 1;
