@@ -7,6 +7,7 @@
 // on the Xeons we build on. `evaluateFrame` measures the process as it starts;
 // `evaluateFrameCleanUpperState` clears the state first and shows the solver's own cost.
 #include "Notch/Core/Spring.h"
+#include "Support/VectorState.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,13 +34,6 @@ std::array<Spring, kSprings> frameSprings(int moving)
     return springs;
 }
 
-void clearUpperVectorState()
-{
-#if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx"))
-        asm volatile("vzeroupper");
-#endif
-}
 
 void evaluateFrame(benchmark::State &state)
 {
