@@ -44,6 +44,10 @@ public:
         socket->write(bytes);
         socket->flush();
     }
+    bool waitRefused()
+    {
+        return QTest::qWaitFor([&] { return socket->error() == QAbstractSocket::ConnectionRefusedError; }, 5000);
+    }
     bool waitClosed(int ms = 5000) { return QTest::qWaitFor([&] { return closed; }, ms); }
     void hangUp() { socket->abort(); }
 
