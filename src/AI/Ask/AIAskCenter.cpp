@@ -3,6 +3,7 @@
 #include "AI/Ask/AskFormatting.h"
 #include "AI/Ask/AskReplies.h"
 #include "AI/Ask/AskRequestCheck.h"
+#include "Platform/AppCatalog.h"
 #include "Support/Defaults.h"
 
 #include <QJsonArray>
@@ -383,10 +384,10 @@ NotchNotification AIAskCenter::card(const AIAskPending &ask) const
     card.title = info.project.isEmpty() ? QStringLiteral("Claude Code")
                                         : QStringLiteral("Claude Code") + QStringLiteral(" \u00B7 ") + info.project;
     card.body = info.detail;
-    const std::optional<QImage> icon = appIcon ? appIcon(agentBundleIdentifier) : std::nullopt;
-    card.icon = icon && !icon->isNull() ? NotchNotification::Icon::image(*icon)
-                                        : NotchNotification::Icon::symbol(QStringLiteral("sparkle"),
-                                                                          QColor::fromRgbF(0.85f, 0.47f, 0.34f));
+    const std::optional<InstalledApp> agent = AppCatalog::shared().application(agentBundleIdentifier);
+    card.icon = agent && !agent->icon.isNull()
+        ? NotchNotification::Icon::image(agent->icon)
+        : NotchNotification::Icon::symbol(QStringLiteral("sparkle"), QColor::fromRgbF(0.85f, 0.47f, 0.34f));
     card.kind = NotchNotification::Kind::call;
     card.call = IncomingCall{ask.id(), agentBundleIdentifier, info.headline, info.detail, false, info};
     card.stackCount = 1;

@@ -110,8 +110,6 @@ public:
 
     // Installed by the views: the size of an ask's open question panel.
     std::function<QSizeF(const AIAskPending &ask)> panelSize;
-    // The installed application's icon for a bundle identifier, when there is one.
-    std::function<std::optional<QImage>(const QString &bundleIdentifier)> appIcon;
     // Plays the alignment haptic (only called while the haptic switch is on).
     std::function<void()> performHaptic;
 

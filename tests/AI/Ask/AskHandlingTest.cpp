@@ -1,4 +1,5 @@
 #include "AskCenterFixture.h"
+#include "Platform/FixtureAppCatalog.h"
 
 #include <QJsonArray>
 
@@ -518,10 +519,11 @@ TEST_F(AskHandlingTest, InstalledAgentIconIsUsed)
 {
     QImage image(8, 8, QImage::Format_ARGB32);
     image.fill(Qt::red);
-    center->appIcon = [&](const QString &bundle) -> std::optional<QImage> {
-        return bundle == AIAskCenter::agentBundleIdentifier ? std::optional<QImage>(image) : std::nullopt;
-    };
+    FixtureAppCatalog catalog;
+    catalog.install({"com.anthropic.claudefordesktop", "Claude", image});
+    AppCatalog::setShared(&catalog);
     postAnswered(event("notification"));
+    AppCatalog::setShared(nullptr);
     ASSERT_NE(shown[0].icon.asImage(), nullptr);
     EXPECT_EQ(*shown[0].icon.asImage(), image);
 }
