@@ -11,12 +11,15 @@ Every answer is a JSON object with "ok"; inserts also give "rec_ids", and every 
 Commands ("date" values are seconds since 1 January 2001 UTC; default: now):
   create   {"date_columns": [...]}  new database (default columns request_date, request_last_date,
            delivered_date); removes an old one with its -wal and -shm files
-  insert   {"app", "title", "subtitle", "body", "date", "count", "blob_app", "blob_date",
+  insert   {"app", "title", "subtitle", "body", "date", "row_date", "count", "blob_app", "blob_date",
             "blob_format": "binary"|"xml", "data_base64", "no_data"}  adds rows in one transaction;
            with "count" the titles get " 1", " 2", ... appended; "blob_app": null leaves "app" out
-           of the record; "blob_date": "none" | "number" | a number
+           of the record; "blob_date": "none" | "number" | a number; "row_date": null leaves the
+           date columns empty
   redate   {"rec_id", "date"}          moves a row's last request date
-  rewrite  {"rec_id", "title", "subtitle", "body", "app"}  new record blob, dates unchanged
+  rewrite  {"rec_id", "title", "subtitle", "body", "app", "date", "pad"}  new record blob; the row's
+           dates stay, and so does the record's own date unless "date" is given; "pad" adds bytes
+           that are no content
   delete   {"rec_ids": [...]}
   burst    {"count"}                   that many separate small commits, as fast as possible
   replace  {"rows": [insert specs], "corrupt": false}  builds a new file and renames it over DB
@@ -74,7 +77,7 @@ def app_id(db, identifier):
     return db.execute("INSERT INTO app (identifier) VALUES (?)", (identifier,)).lastrowid
 
 
-def record_blob(spec, date):
+def record_blob(spec, date, keep_date=None):
     if spec.get("no_data"):
         return None
     if "data_base64" in spec:
@@ -85,7 +88,9 @@ def record_blob(spec, date):
     if blob_app is not None:
         record["app"] = blob_app
     blob_date = spec.get("blob_date", "date")
-    if blob_date == "date":
+    if keep_date is not None:
+        record["date"] = keep_date
+    elif blob_date == "date":
         record["date"] = REFERENCE + datetime.timedelta(seconds=date)
     elif blob_date == "number":
         record["date"] = float(date)
@@ -98,6 +103,8 @@ def record_blob(spec, date):
     record["req"] = request
     record["uuid"] = uuid.uuid4().bytes
     record["orig"] = 0
+    if spec.get("pad"):
+        record["pad"] = b"p" * int(spec["pad"])
     fmt = plistlib.FMT_XML if spec.get("blob_format") == "xml" else plistlib.FMT_BINARY
     return plistlib.dumps(record, fmt=fmt)
 
@@ -187,12 +194,18 @@ def run(path, spec, state):
             if column:
                 db.execute(f"UPDATE record SET {column} = ? WHERE rec_id = ?", (float(spec["date"]), spec["rec_id"]))
         elif cmd == "rewrite":
-            row = db.execute("SELECT a.identifier FROM record r JOIN app a ON a.app_id = r.app_id WHERE rec_id = ?",
-                             (spec["rec_id"],)).fetchone()
+            row = db.execute("SELECT a.identifier, r.data FROM record r JOIN app a ON a.app_id = r.app_id "
+                             "WHERE rec_id = ?", (spec["rec_id"],)).fetchone()
             one = dict(spec)
             one.setdefault("app", row[0] if row else "com.example.app")
-            date = float(spec.get("blob_date_value", now_2001()))
-            db.execute("UPDATE record SET data = ? WHERE rec_id = ?", (record_blob(one, date), spec["rec_id"]))
+            keep = None
+            if "date" not in spec and row and row[1]:
+                try:
+                    keep = plistlib.loads(row[1]).get("date")
+                except Exception:
+                    keep = None
+            date = float(spec.get("date", now_2001()))
+            db.execute("UPDATE record SET data = ? WHERE rec_id = ?", (record_blob(one, date, keep), spec["rec_id"]))
         elif cmd == "delete":
             ids = spec.get("rec_ids", [])
             db.execute(f"DELETE FROM record WHERE rec_id IN ({','.join('?' for _ in ids)})", ids)
