@@ -24,10 +24,13 @@ LineProcess::LineProcess(QObject *parent) : QObject(parent) {}
 
 LineProcess::~LineProcess()
 {
-    if (m_process) {
-        m_process->disconnect(this);
-        m_process->kill();
-        m_process->waitForFinished(1000);
+    // The current child and any still ending after terminate(): none may outlive us.
+    for (QProcess *process : findChildren<QProcess *>(Qt::FindDirectChildrenOnly)) {
+        process->disconnect(this);
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(1000);
+        }
     }
 }
 
