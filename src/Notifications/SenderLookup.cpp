@@ -1,5 +1,7 @@
 #include "Notifications/SenderLookup.h"
 
+#include "Platform/AppCatalog.h"
+
 #include <QCoreApplication>
 #include <QHash>
 
@@ -35,7 +37,17 @@ InstalledSender installedSender(const std::optional<QString> &bundleIdentifier)
 {
     if (!bundleIdentifier || bundleIdentifier->isEmpty())
         return {};
-    return {};
+    const std::optional<InstalledApp> app = AppCatalog::shared().application(*bundleIdentifier);
+    if (!app)
+        return {};
+    QString name = app->displayName;
+    if (name.endsWith(QLatin1String(".app")))
+        name.chop(4);
+    InstalledSender sender;
+    sender.name = name;
+    if (!app->icon.isNull())
+        sender.icon = app->icon;
+    return sender;
 }
 
 std::optional<SystemSenderInfo> systemSenderOf(const std::optional<QString> &bundleIdentifier)
@@ -52,8 +64,8 @@ std::optional<SystemSenderInfo> systemSenderOf(const std::optional<QString> &bun
         }
         return SystemSenderInfo{QCoreApplication::translate("SystemSender", "Sistema"), QStringLiteral("bell.fill")};
     }
-    if (installedSender(bundleIdentifier).name)
-        return std::nullopt;
+    if (AppCatalog::shared().isInstalled(id))
+        return std::nullopt; // the application speaks for itself
     return knownSystemSender(id.toLower());
 }
 

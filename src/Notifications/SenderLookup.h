@@ -5,8 +5,8 @@
 #include <QString>
 #include <optional>
 
-// Who sent a captured notification: the installed application (icon and display name) or a
-// system service that is no application. One place for both capture roads to ask.
+// Who sent a captured notification: the installed application (icon and display name, from
+// `AppCatalog`) or a system service that is no application. One place for both capture roads.
 
 struct InstalledSender
 {

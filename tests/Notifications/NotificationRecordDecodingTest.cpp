@@ -1,5 +1,6 @@
 #include "Notifications/NotificationRecordDecoding.h"
 #include "PlistBlob.h"
+#include "Platform/FixtureAppCatalog.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -251,4 +252,51 @@ TEST(NotificationRecordDecoding, DescribesBlobsWithoutTheirTexts)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(describeRecord(c.data), c.description);
     }
+}
+
+class InstalledAppsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QImage icon(16, 16, QImage::Format_ARGB32);
+        icon.fill(Qt::green);
+        catalog.install(InstalledApp{QStringLiteral("com.example.Chat"), QStringLiteral("Chat.app"), icon});
+        catalog.install(InstalledApp{QStringLiteral("com.example.noicon"), QStringLiteral("Senza icona"), QImage()});
+        AppCatalog::setShared(&catalog);
+    }
+    void TearDown() override { AppCatalog::setShared(nullptr); }
+
+    FixtureAppCatalog catalog;
+};
+
+TEST_F(InstalledAppsTest, TheInstalledApplicationNamesAndPicturesTheCard)
+{
+    // A body-only request without "app", from a row of an installed application.
+    const QByteArray blob = plistBlob(QVariantMap{{"req", request(QString(), QString(), "Solo il corpo")}});
+    const auto record = decodeRecord(blob, QStringLiteral("com.example.chat"), decodedAt);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->title, QString());
+    EXPECT_EQ(record->subtitle, QString());
+    EXPECT_EQ(record->body, QStringLiteral("Solo il corpo"));
+    EXPECT_EQ(record->appName, QStringLiteral("Chat"));
+    EXPECT_EQ(record->bundleIdentifier, QStringLiteral("com.example.chat"));
+    ASSERT_TRUE(record->icon.asImage());
+    EXPECT_EQ(record->icon.asImage()->pixelColor(0, 0), QColor(Qt::green));
+}
+
+TEST_F(InstalledAppsTest, TheInstalledCandidateWinsOverTheRecordsOwnApp)
+{
+    const QByteArray blob = recordBlob("com.example.gone", "Titolo", "", "Corpo");
+    const auto record = decodeRecord(blob, QStringLiteral("com.example.chat"), decodedAt);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->bundleIdentifier, QStringLiteral("com.example.chat"));
+    EXPECT_EQ(record->appName, QStringLiteral("Chat"));
+
+    // An installed application without an icon lends its name; the card shows the gray bell.
+    const auto noIcon = decodeRecord(recordBlob("com.example.noicon", "T", "", "B"), std::nullopt, decodedAt);
+    ASSERT_TRUE(noIcon);
+    EXPECT_EQ(noIcon->appName, QStringLiteral("Senza icona"));
+    ASSERT_TRUE(noIcon->icon.asSymbol());
+    EXPECT_EQ(noIcon->icon.asSymbol()->name, QStringLiteral("bell.fill"));
 }
