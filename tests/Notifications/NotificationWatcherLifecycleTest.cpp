@@ -260,3 +260,21 @@ TEST_F(WatcherTest, DiagnosticsShowShapesNotTexts)
     EXPECT_TRUE(report.contains(QStringLiteral("leggibile · chiavi: app,date,orig,req,uuid | req: body,titl")));
     EXPECT_TRUE(report.contains(QStringLiteral("Ultimi eventi letti:\n  ")));
 }
+
+TEST_F(WatcherTest, AFileThatIsNoDatabaseFailsWithSqlitesMessage)
+{
+    QFile file(databasePath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    startWatcher();
+    EXPECT_EQ(watcher->status(), NotificationWatcher::Status::failed(QStringLiteral("file is not a database")));
+    EXPECT_EQ(watcher->statusText(), QStringLiteral("Errore: file is not a database"));
+    EXPECT_FALSE(watcher->isOpen());
+
+    ASSERT_TRUE(QFile::remove(databasePath));
+    simulator->create();
+    scheduler->advance(NotificationWatcher::retryInterval);
+    EXPECT_TRUE(watcher->isRunning());
+    EXPECT_EQ(connected, 1);
+}
