@@ -22,7 +22,7 @@ Commands ("date" values are seconds since 1 January 2001 UTC; default: now):
            that are no content
   delete   {"rec_ids": [...]}
   burst    {"count"}                   that many separate small commits, as fast as possible
-  replace  {"rows": [insert specs], "corrupt": false}  builds a new file and renames it over DB
+  replace  {"rows": [insert commands], "corrupt": false}  builds a new file and renames it over DB
   rows     {}                          lists rec_id, app and dates
 """
 import datetime
@@ -77,17 +77,17 @@ def app_id(db, identifier):
     return db.execute("INSERT INTO app (identifier) VALUES (?)", (identifier,)).lastrowid
 
 
-def record_blob(spec, date, keep_date=None):
-    if spec.get("no_data"):
+def record_blob(command, date, keep_date=None):
+    if command.get("no_data"):
         return None
-    if "data_base64" in spec:
+    if "data_base64" in command:
         import base64
-        return base64.b64decode(spec["data_base64"])
+        return base64.b64decode(command["data_base64"])
     record = {}
-    blob_app = spec.get("blob_app", spec.get("app"))
+    blob_app = command.get("blob_app", command.get("app"))
     if blob_app is not None:
         record["app"] = blob_app
-    blob_date = spec.get("blob_date", "date")
+    blob_date = command.get("blob_date", "date")
     if keep_date is not None:
         record["date"] = keep_date
     elif blob_date == "date":
@@ -98,27 +98,27 @@ def record_blob(spec, date, keep_date=None):
         record["date"] = float(blob_date)
     request = {}
     for key, field in (("titl", "title"), ("subt", "subtitle"), ("body", "body")):
-        if spec.get(field) is not None:
-            request[key] = spec[field]
+        if command.get(field) is not None:
+            request[key] = command[field]
     record["req"] = request
     record["uuid"] = uuid.uuid4().bytes
     record["orig"] = 0
-    if spec.get("pad"):
-        record["pad"] = b"p" * int(spec["pad"])
-    fmt = plistlib.FMT_XML if spec.get("blob_format") == "xml" else plistlib.FMT_BINARY
+    if command.get("pad"):
+        record["pad"] = b"p" * int(command["pad"])
+    fmt = plistlib.FMT_XML if command.get("blob_format") == "xml" else plistlib.FMT_BINARY
     return plistlib.dumps(record, fmt=fmt)
 
 
-def insert_rows(db, specs):
+def insert_rows(db, commands):
     columns = date_columns(db)
     ids = []
     db.execute("BEGIN IMMEDIATE")
-    for spec in specs:
-        count = int(spec.get("count", 1))
+    for command in commands:
+        count = int(command.get("count", 1))
         for i in range(count):
-            one = dict(spec)
-            if "count" in spec:
-                one["title"] = f"{spec.get('title', '')} {i + 1}"
+            one = dict(command)
+            if "count" in command:
+                one["title"] = f"{command.get('title', '')} {i + 1}"
             date = float(one.get("date", now_2001()))
             row_date = one.get("row_date", date)  # null: the row carries no date of its own
             names = ["app_id", "uuid", "data", "presented", "style"] + columns
@@ -131,13 +131,13 @@ def insert_rows(db, specs):
     return ids
 
 
-def create(path, spec):
+def create(path, command):
     for suffix in ("", "-wal", "-shm", "-journal"):
         if os.path.exists(path + suffix):
             os.remove(path + suffix)
     os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
     db = connect(path)
-    for statement in schema(spec.get("date_columns", ALL_DATE_COLUMNS)):
+    for statement in schema(command.get("date_columns", ALL_DATE_COLUMNS)):
         db.execute(statement)
     db.execute("INSERT INTO dbinfo (key, value) VALUES ('compatibility_version', '29')")
     return db
@@ -153,15 +153,15 @@ def corrupt_record_table(path):
         f.write(b"\x0d" + b"\xff" * (page_size - 1))
 
 
-def replace(path, spec):
+def replace(path, command):
     fresh = path + ".new"
     for suffix in ("", "-wal", "-shm"):
         if os.path.exists(fresh + suffix):
             os.remove(fresh + suffix)
-    db = create(fresh, spec)
-    insert_rows(db, spec.get("rows", []))
+    db = create(fresh, command)
+    insert_rows(db, command.get("rows", []))
     db.close()  # the last connection folds its WAL back into the file and removes it
-    if spec.get("corrupt"):
+    if command.get("corrupt"):
         corrupt_record_table(fresh)
     # The old WAL and index belong to the old file; a reader still holding them keeps its copy.
     for suffix in ("-wal", "-shm"):
@@ -170,48 +170,48 @@ def replace(path, spec):
     os.rename(fresh, path)
 
 
-def run(path, spec, state):
-    cmd = spec.get("cmd")
+def run(path, command, state):
+    cmd = command.get("cmd")
     answer = {"ok": True}
     if cmd == "create":
         if state.get("db"):
             state["db"].close()
-        state["db"] = create(path, spec)
+        state["db"] = create(path, command)
     elif cmd == "replace":
         if state.get("db"):
             state["db"].close()
             state["db"] = None
-        replace(path, spec)
+        replace(path, command)
     else:
         if not state.get("db"):
             state["db"] = connect(path)
         db = state["db"]
         if cmd == "insert":
-            answer["rec_ids"] = insert_rows(db, [spec])
+            answer["rec_ids"] = insert_rows(db, [command])
         elif cmd == "redate":
             columns = date_columns(db)
             column = "request_last_date" if "request_last_date" in columns else (columns[-1] if columns else None)
             if column:
-                db.execute(f"UPDATE record SET {column} = ? WHERE rec_id = ?", (float(spec["date"]), spec["rec_id"]))
+                db.execute(f"UPDATE record SET {column} = ? WHERE rec_id = ?", (float(command["date"]), command["rec_id"]))
         elif cmd == "rewrite":
             row = db.execute("SELECT a.identifier, r.data FROM record r JOIN app a ON a.app_id = r.app_id "
-                             "WHERE rec_id = ?", (spec["rec_id"],)).fetchone()
-            one = dict(spec)
+                             "WHERE rec_id = ?", (command["rec_id"],)).fetchone()
+            one = dict(command)
             one.setdefault("app", row[0] if row else "com.example.app")
             keep = None
-            if "date" not in spec and row and row[1]:
+            if "date" not in command and row and row[1]:
                 try:
                     keep = plistlib.loads(row[1]).get("date")
                 except Exception:
                     keep = None
-            date = float(spec.get("date", now_2001()))
-            db.execute("UPDATE record SET data = ? WHERE rec_id = ?", (record_blob(one, date, keep), spec["rec_id"]))
+            date = float(command.get("date", now_2001()))
+            db.execute("UPDATE record SET data = ? WHERE rec_id = ?", (record_blob(one, date, keep), command["rec_id"]))
         elif cmd == "delete":
-            ids = spec.get("rec_ids", [])
+            ids = command.get("rec_ids", [])
             db.execute(f"DELETE FROM record WHERE rec_id IN ({','.join('?' for _ in ids)})", ids)
         elif cmd == "burst":
             started = time.monotonic()
-            for i in range(int(spec.get("count", 10))):
+            for i in range(int(command.get("count", 10))):
                 db.execute("UPDATE dbinfo SET value = ? WHERE key = 'compatibility_version'", (str(29 + i),))
             answer["elapsed_ms"] = (time.monotonic() - started) * 1000
         elif cmd == "rows":
