@@ -286,7 +286,7 @@ void NotificationWatcher::poll(const QString &reason)
 
         if (!record) {
             if (!prior || !prior->content || *prior->content != content)
-                lines.append({tag + QStringLiteral("scartata (") + describeRecord(row.data) + QLatin1Char(')')});
+                lines.append({tag + QStringLiteral("scartata (") + describeRecord(row.data) + QLatin1Char(')'), -1, {}, {}});
             continue;
         }
 
@@ -313,7 +313,7 @@ void NotificationWatcher::poll(const QString &reason)
         const QString key = dedupKey(*record, app);
         const auto seen = m_recentContent.constFind(key);
         if (seen != m_recentContent.constEnd() && now.secondsSince(*seen) < duplicateWindow) {
-            lines.append({tag + QStringLiteral("doppione ignorato")});
+            lines.append({tag + QStringLiteral("doppione ignorato"), -1, {}, {}});
             continue;
         }
         m_recentContent.insert(key, now);
