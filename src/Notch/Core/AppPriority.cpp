@@ -47,17 +47,22 @@ std::optional<QList<QStringList>> stringRows(const QJsonValue &value)
 
 } // namespace
 
-AppPriority::AppPriority(Defaults &defaults, ExcludedApps excluded, QObject *parent)
+AppPriority::AppPriority(Defaults *defaults, ExcludedApps excluded, QObject *parent)
     : QObject(parent), m_defaults(defaults), m_excluded(std::move(excluded))
 {
     load();
+}
+
+Defaults &AppPriority::defaults() const
+{
+    return m_defaults ? *m_defaults : Defaults::shared();
 }
 
 AppPriority &AppPriority::shared()
 {
     if (g_override)
         return *g_override;
-    static AppPriority *instance = new AppPriority(Defaults::shared());
+    static AppPriority *instance = new AppPriority();
     return *instance;
 }
 
@@ -93,7 +98,7 @@ void AppPriority::setLiveOrder(const QStringList &order)
 void AppPriority::load()
 {
     QList<Entry> apps;
-    if (const auto rows = stringRows(m_defaults.value(appsKey))) {
+    if (const auto rows = stringRows(defaults().value(appsKey))) {
         for (const QStringList &row : *rows) {
             if (row.size() < 2)
                 continue;
@@ -106,7 +111,7 @@ void AppPriority::load()
     setNotificationApps(apps);
 
     QStringList stored;
-    if (const auto array = m_defaults.array(liveTabsKey)) {
+    if (const auto array = defaults().array(liveTabsKey)) {
         // Like the apps list, a value that is not all strings counts as missing.
         const bool allStrings = std::all_of(array->begin(), array->end(),
                                             [](const QJsonValue &id) { return id.isString(); });
@@ -133,7 +138,7 @@ QSet<QString> AppPriority::excludedApps() const
     if (m_excluded)
         return m_excluded();
     QSet<QString> excluded;
-    if (const auto array = m_defaults.array(excludedKey)) {
+    if (const auto array = defaults().array(excludedKey)) {
         for (const QJsonValue &id : *array) {
             if (id.isString())
                 excluded.insert(id.toString().toLower());
@@ -167,7 +172,7 @@ void AppPriority::saveApps()
     QJsonArray rows;
     for (const Entry &entry : std::as_const(m_notificationApps))
         rows.append(QJsonArray{entry.id, entry.name, QString::number(entry.count)});
-    m_defaults.set(appsKey, rows);
+    defaults().set(appsKey, rows);
 }
 
 QList<AppPriority::Entry> AppPriority::apps() const
@@ -226,7 +231,7 @@ QList<LiveTab> AppPriority::orderedLiveTabs(const QList<LiveTab> &tabs) const
 void AppPriority::moveLiveTabs(const QList<int> &sourceOffsets, int destination)
 {
     setLiveOrder(movedElements(m_liveOrder, sourceOffsets, destination));
-    m_defaults.set(liveTabsKey, QJsonArray::fromStringList(m_liveOrder));
+    defaults().set(liveTabsKey, QJsonArray::fromStringList(m_liveOrder));
 }
 
 QString AppPriority::liveTabTitle(const QString &id)

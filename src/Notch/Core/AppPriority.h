@@ -59,9 +59,9 @@ public:
     // The lower-cased bundle identifiers the user excluded from the notch.
     using ExcludedApps = std::function<QSet<QString>()>;
 
-    // Loads both lists from `defaults`. Without `excluded`, the exclusion list is read from the
-    // user-defaults string array "notificationExcludedApps".
-    explicit AppPriority(Defaults &defaults, ExcludedApps excluded = {}, QObject *parent = nullptr);
+    // Loads both lists from `defaults` (the shared defaults at each use when null). Without
+    // `excluded`, the exclusion list is read from the string array "notificationExcludedApps".
+    explicit AppPriority(Defaults *defaults = nullptr, ExcludedApps excluded = {}, QObject *parent = nullptr);
 
     // The process-wide list, built on first use from the shared defaults.
     static AppPriority &shared();
@@ -101,8 +101,9 @@ Q_SIGNALS:
 private:
     void load();
     QSet<QString> excludedApps() const;
+    Defaults &defaults() const;
 
-    Defaults &m_defaults;
+    Defaults *m_defaults;
     ExcludedApps m_excluded;
     QList<Entry> m_notificationApps;
     QStringList m_liveOrder;

@@ -12,7 +12,7 @@ using Entry = AppPriority::Entry;
 class AppPriorityTest : public VirtualTimeTest
 {
 protected:
-    std::unique_ptr<AppPriority> load() { return std::make_unique<AppPriority>(*defaults); }
+    std::unique_ptr<AppPriority> load() { return std::make_unique<AppPriority>(defaults.get()); }
 
     void storeApps(const QJsonValue &value) { defaults->set(QStringLiteral("priorityNotificationApps"), value); }
 
