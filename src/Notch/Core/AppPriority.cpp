@@ -1,5 +1,7 @@
 #include "Notch/Core/AppPriority.h"
 
+#include "Platform/AppCatalog.h"
+#include "Platform/SymbolCatalog.h"
 #include "Support/Defaults.h"
 
 #include <QJsonArray>
@@ -13,6 +15,12 @@ const QString liveTabsKey = QStringLiteral("priorityLiveTabs");
 const QString excludedKey = QStringLiteral("notificationExcludedApps");
 
 AppPriority *g_override = nullptr;
+
+AppPriority::SystemSenderSymbol &systemSenderSymbol()
+{
+    static AppPriority::SystemSenderSymbol lookup;
+    return lookup;
+}
 
 // Signed decimal with an optional sign and digits only; anything else (or an overflow) is no count.
 std::optional<qint64> storedCount(const QString &text)
@@ -232,6 +240,27 @@ void AppPriority::moveLiveTabs(const QList<int> &sourceOffsets, int destination)
 {
     setLiveOrder(movedElements(m_liveOrder, sourceOffsets, destination));
     defaults().set(liveTabsKey, QJsonArray::fromStringList(m_liveOrder));
+}
+
+void AppPriority::setSystemSenderSymbol(SystemSenderSymbol lookup)
+{
+    systemSenderSymbol() = std::move(lookup);
+}
+
+QImage AppPriority::appIcon(const QString &bundleIdentifier) const
+{
+    const QSize size(iconSize, iconSize);
+    SymbolCatalog &symbols = SymbolCatalog::shared();
+    if (systemSenderSymbol()) {
+        if (const std::optional<QString> symbol = systemSenderSymbol()(bundleIdentifier); symbol && symbols.exists(*symbol))
+            return symbols.image(*symbol, size);
+    }
+    if (const std::optional<InstalledApp> app = AppCatalog::shared().application(bundleIdentifier); app && !app->icon.isNull())
+        return app->icon;
+    const QString placeholder = QStringLiteral("app.dashed");
+    if (symbols.exists(placeholder))
+        return symbols.image(placeholder, size);
+    return {};
 }
 
 QString AppPriority::liveTabTitle(const QString &id)

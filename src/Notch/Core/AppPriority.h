@@ -91,8 +91,17 @@ public:
     // Moves ids of liveOrder and writes "priorityLiveTabs".
     void moveLiveTabs(const QList<int> &sourceOffsets, int destination);
 
+    // Row icon in the settings list: the symbol of a system sender, else the application's icon,
+    // else the "app.dashed" symbol, else an empty image.
+    QImage appIcon(const QString &bundleIdentifier) const;
     // Row title in the settings list for a live-tab id.
     Q_INVOKABLE static QString liveTabTitle(const QString &id);
+
+    // The symbol name of the system sender an identifier stands for, if it is one. Set once by
+    // the card factories, which know the system senders; until then no identifier is one.
+    using SystemSenderSymbol = std::function<std::optional<QString>(const QString &bundleIdentifier)>;
+    static void setSystemSenderSymbol(SystemSenderSymbol lookup);
+    static constexpr int iconSize = 32;
 
 Q_SIGNALS:
     void notificationAppsChanged();

@@ -1,8 +1,11 @@
 #include "Notch/Core/AppPriority.h"
+#include "Platform/FixtureAppCatalog.h"
+#include "Platform/SymbolCatalog.h"
 #include "support/TestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 namespace {
@@ -269,6 +272,41 @@ TEST_F(AppPriorityTest, TitlesLiveTabRows)
     };
     for (const auto &c : cases)
         EXPECT_EQ(AppPriority::liveTabTitle(QString::fromUtf8(c.id)), QString::fromUtf8(c.title)) << c.id;
+}
+
+TEST_F(AppPriorityTest, IconsOfTheSettingsRows)
+{
+    FixtureAppCatalog catalog(fixturePath(QStringLiteral("apps.json")));
+    ASSERT_TRUE(catalog.error().isEmpty()) << catalog.error().toStdString();
+    AppCatalog::setShared(&catalog);
+    const auto restore = qScopeGuard([] {
+        AppPriority::setSystemSenderSymbol({});
+        AppCatalog::setShared(nullptr);
+    });
+    const auto priority = load();
+    const QSize size(AppPriority::iconSize, AppPriority::iconSize);
+
+    // An installed application shows its own icon, whatever the case of the identifier.
+    const QImage whatsApp = priority->appIcon(QStringLiteral("net.whatsapp.whatsapp"));
+    EXPECT_FALSE(whatsApp.isNull());
+    EXPECT_EQ(whatsApp, catalog.application(QStringLiteral("net.whatsapp.WhatsApp"))->icon);
+
+    // Unknown, or installed without an icon: the dashed application symbol.
+    const QImage dashed = SymbolCatalog::shared().image(QStringLiteral("app.dashed"), size);
+    ASSERT_FALSE(dashed.isNull());
+    EXPECT_EQ(priority->appIcon(QStringLiteral("com.unknown.app")), dashed);
+    EXPECT_EQ(priority->appIcon(QStringLiteral("com.microsoft.teams2")), dashed);
+
+    // A system sender shows its symbol, even when an application of that name is installed.
+    AppPriority::setSystemSenderSymbol([](const QString &id) -> std::optional<QString> {
+        if (id.startsWith(QLatin1String("_SYSTEM_CENTER_")) || id == QLatin1String("net.whatsapp.whatsapp"))
+            return QStringLiteral("bell.fill");
+        return std::nullopt;
+    });
+    EXPECT_EQ(priority->appIcon(QStringLiteral("_SYSTEM_CENTER_:com.apple.battery")),
+              SymbolCatalog::shared().image(QStringLiteral("bell.fill"), size));
+    EXPECT_EQ(priority->appIcon(QStringLiteral("net.whatsapp.whatsapp")),
+              SymbolCatalog::shared().image(QStringLiteral("bell.fill"), size));
 }
 
 } // namespace
