@@ -240,11 +240,11 @@ public:
     // --- State queries and diagnostics -------------------------------------------------------
 
     // Size the notch blob rests at with no card.
-    QSizeF restNotchSize() const;
+    Q_INVOKABLE QSizeF restNotchSize() const;
     // The shown card may be dragged.
-    bool canDragCard() const;
+    Q_INVOKABLE bool canDragCard() const;
     // A reply is open on the current card.
-    bool isReplying() const;
+    Q_INVOKABLE bool isReplying() const;
     // Fans the lock stack in or out (lock layout with two items or more only).
     Q_INVOKABLE void toggleLockStack();
     // One-line state text for the notification diary and the diagnostics report.
@@ -261,33 +261,33 @@ public:
     // `awakeUntil` has passed; calls `onWake` every time.
     void wake();
     // Size of the notch while it stays visible.
-    QSizeF closedSize() const;
+    Q_INVOKABLE QSizeF closedSize() const;
     // The frame at `time` (seconds since 2001). Changes nothing.
     Q_INVOKABLE NotchRenderState renderState(double time) const;
     // Prepares the droplet chain of a batch of cards, in batch order. Does not wake.
     void startDropChain(const QList<NotchNotification> &cards);
     // HUD size and corner radius for the HUD on show, and whether it draws a ring.
-    bool usesRing() const;
-    QSizeF hudExtent() const;
-    double hudCornerRadius() const;
+    Q_INVOKABLE bool usesRing() const;
+    Q_INVOKABLE QSizeF hudExtent() const;
+    Q_INVOKABLE double hudCornerRadius() const;
 
-    // --- Card geometry (pure functions of the state) ------------------------------------------
+    // --- Card geometry (pure functions of the state; sizes in points, times in seconds) --------
 
-    QSizeF baseCardSize(const NotchNotification &card) const;
+    Q_INVOKABLE QSizeF baseCardSize(const NotchNotification &card) const;
     // The base size, 44 taller while a reply bar is open on a card that has no room for it.
-    QSizeF cardSize(const NotchNotification &card) const;
-    QSizeF cardHoverGrowth() const;
-    double cardCenterY(const NotchNotification &card) const;
-    QRectF cardFrame(const NotchNotification &card) const;
-    static double cardCornerRadius(double width, double height);
-    double cardContentInset() const;
-    double liveSwapProgress(double time) const;
-    QRectF displayedCardFrame(double time) const;
+    Q_INVOKABLE QSizeF cardSize(const NotchNotification &card) const;
+    Q_INVOKABLE QSizeF cardHoverGrowth() const;
+    Q_INVOKABLE double cardCenterY(const NotchNotification &card) const;
+    Q_INVOKABLE QRectF cardFrame(const NotchNotification &card) const;
+    Q_INVOKABLE static double cardCornerRadius(double width, double height);
+    Q_INVOKABLE double cardContentInset() const;
+    Q_INVOKABLE double liveSwapProgress(double time) const;
+    Q_INVOKABLE QRectF displayedCardFrame(double time) const;
     QRectF liveSwapCardFrame(const NotchNotification &from, const NotchNotification &to) const;
-    double liveTabsPillState(double time) const;
+    Q_INVOKABLE double liveTabsPillState(double time) const;
     std::optional<QRectF> liveTabsPillFrame(double time) const;
     std::optional<QRectF> deskStackFrame(double time) const;
-    double lockCardTop() const;
+    Q_INVOKABLE double lockCardTop() const;
     // The user keeps a drawn notch at rest ("fakeNotchAtRest", true unless a Bool says otherwise).
     static bool fakeNotchAtRest();
     // Re-aims the card's size, corner and centre springs at the card on show, then wakes.

@@ -409,6 +409,9 @@ TEST_F(NotchModelTest, QmlReadsTheModelAndItsRenderState)
                       "  property real scale: notch.renderState(0).contentScale\n"
                       "  property int drops: notch.renderState(0).drops.length\n"
                       "  property string symbol: notch.focusSymbol\n"
+                      "  property size cardSize: notch.cardSize(notch.current)\n"
+                      "  property bool replying: notch.isReplying()\n"
+                      "  property real corner: notch.cardCornerRadius(104, 104)\n"
                       "}",
                       QUrl());
     std::unique_ptr<QObject> object(component.create());
@@ -421,6 +424,9 @@ TEST_F(NotchModelTest, QmlReadsTheModelAndItsRenderState)
     EXPECT_DOUBLE_EQ(object->property("scale").toDouble(), 0.94);
     EXPECT_EQ(object->property("drops").toInt(), 3);
     EXPECT_EQ(object->property("symbol").toString(), "moon.fill");
+    EXPECT_EQ(object->property("cardSize").toSizeF(), QSizeF(380, 84));
+    EXPECT_FALSE(object->property("replying").toBool());
+    EXPECT_EQ(object->property("corner").toDouble(), 52);
 
     m.setFocusSymbol(QStringLiteral("bed.double.fill"));
     EXPECT_EQ(object->property("symbol").toString(), "bed.double.fill");
