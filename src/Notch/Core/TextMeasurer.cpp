@@ -1,6 +1,7 @@
 #include "Notch/Core/TextMeasurer.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
@@ -40,16 +41,6 @@ const QPaintDevice &pointDevice()
     return device;
 }
 
-QFont systemFont(double pointSize, TextMeasurer::Weight weight, double kerning = 0)
-{
-    QFont font = QGuiApplication::font();
-    font.setPointSizeF(pointSize);
-    font.setWeight(qtWeight(weight));
-    if (kerning != 0)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, kerning);
-    return font;
-}
-
 } // namespace
 
 TextMeasurer &TextMeasurer::shared()
@@ -63,23 +54,41 @@ void TextMeasurer::setShared(TextMeasurer *measurer)
     g_override = measurer;
 }
 
+FontMetricsTextMeasurer::FontMetricsTextMeasurer(QString family) : m_family(std::move(family))
+{
+    if (m_family.isEmpty()) {
+        const QString cards = QStringLiteral("Inter");
+        m_family = QFontDatabase::hasFamily(cards) ? cards : QGuiApplication::font().family();
+    }
+}
+
+QFont FontMetricsTextMeasurer::font(double pointSize, Weight weight, double kerning) const
+{
+    QFont font(m_family);
+    font.setPointSizeF(pointSize);
+    font.setWeight(qtWeight(weight));
+    if (kerning != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, kerning);
+    return font;
+}
+
 double FontMetricsTextMeasurer::textWidth(const QString &text, double pointSize, Weight weight, double kerning) const
 {
-    const QFontMetricsF metrics(systemFont(pointSize, weight, kerning),
+    const QFontMetricsF metrics(font(pointSize, weight, kerning),
                                 const_cast<QPaintDevice *>(&pointDevice()));
     return metrics.horizontalAdvance(text);
 }
 
 double FontMetricsTextMeasurer::lineHeight(double pointSize, Weight weight) const
 {
-    const QFontMetricsF metrics(systemFont(pointSize, weight), const_cast<QPaintDevice *>(&pointDevice()));
+    const QFontMetricsF metrics(font(pointSize, weight), const_cast<QPaintDevice *>(&pointDevice()));
     return metrics.ascent() + metrics.descent() + metrics.leading();
 }
 
 double FontMetricsTextMeasurer::wrappedHeight(const QString &text, double pointSize, Weight weight,
                                               double width) const
 {
-    QTextLayout layout(text, systemFont(pointSize, weight), const_cast<QPaintDevice *>(&pointDevice()));
+    QTextLayout layout(text, font(pointSize, weight), const_cast<QPaintDevice *>(&pointDevice()));
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);

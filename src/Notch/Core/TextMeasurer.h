@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QHash>
 #include <QString>
 
@@ -26,14 +27,23 @@ public:
     static void setShared(TextMeasurer *measurer);
 };
 
-// Real metrics from the application's default font family through QFontMetricsF at 72 dpi, so
-// a point size is a pixel size. Needs a QGuiApplication.
+// Real metrics through QFontMetricsF at 72 dpi, so a point size is a pixel size. The family is
+// the one the cards are drawn in: Inter when it is installed, else the application's default
+// font, unless a family is given. Needs a QGuiApplication.
 class FontMetricsTextMeasurer final : public TextMeasurer
 {
 public:
+    explicit FontMetricsTextMeasurer(QString family = {});
+
+    QString family() const { return m_family; }
     double textWidth(const QString &text, double pointSize, Weight weight, double kerning = 0) const override;
     double lineHeight(double pointSize, Weight weight) const override;
     double wrappedHeight(const QString &text, double pointSize, Weight weight, double width) const override;
+
+private:
+    QFont font(double pointSize, Weight weight, double kerning = 0) const;
+
+    QString m_family;
 };
 
 // Predictable metrics for tests: every character advances `advancePerPoint` × point size, a line

@@ -2,6 +2,8 @@
 
 #include "Notch/Core/CardTraits.h"
 
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <cmath>
 
@@ -545,6 +547,7 @@ TEST_F(CardGeometryTest, TheChatCardMeasuresItsBodyAsShown)
 TEST_F(CardGeometryTest, RealFontMetricsGiveSensibleSizes)
 {
     FontMetricsTextMeasurer real;
+    EXPECT_EQ(real.family(), QFontDatabase::hasFamily("Inter") ? "Inter" : QGuiApplication::font().family());
     const double narrow = real.textWidth(QStringLiteral("iii"), 13.5, TextMeasurer::Weight::Semibold);
     const double wide = real.textWidth(QStringLiteral("WWW"), 13.5, TextMeasurer::Weight::Semibold);
     EXPECT_GT(narrow, 0);
