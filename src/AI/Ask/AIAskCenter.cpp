@@ -366,7 +366,8 @@ void AIAskCenter::startTimeout(AIAskPending *ask, double seconds)
 
 Task AIAskCenter::runTimeout(QPointer<AIAskPending> ask, double seconds)
 {
-    if (!co_await sleepFor(seconds, ask.data(), m_scheduler))
+    const bool slept = co_await sleepFor(seconds, ask.data(), m_scheduler);
+    if (!slept)
         co_return;
     if (!ask || !m_asks.contains(ask.data()))
         co_return;
