@@ -41,7 +41,9 @@ Task NotchModel::runStopTask(double end)
     // Even with nothing left to wait for, the stop comes on a later turn, never inside wake().
     const double wait = end - now() + 0.05;
     co_await sleepFor(std::max(wait, 0.0), this, m_scheduler);
-    if (co_await taskCancelled())
+    // A later wake replaced this task; awaited results go through a local (GCC 12).
+    const bool cancelled = co_await taskCancelled();
+    if (cancelled)
         co_return;
     setIsAnimating(false);
 }
