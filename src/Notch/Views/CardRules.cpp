@@ -1,15 +1,15 @@
 #include "Notch/Views/CardRules.h"
 
-using Kind = NotchNotification::Kind;
+#include "Notch/Core/CardTraits.h"
 
 bool CardRules::isJoinEvent(const NotchNotification &n)
 {
-    return n.kind == Kind::standard && n.join && !n.invite;
+    return CardTraits::isJoinEvent(n);
 }
 
 bool CardRules::isReplyable(const NotchNotification &n)
 {
-    return n.kind == Kind::standard && n.reply && !n.join && !n.invite && !n.meetingStart && !n.pendingKey;
+    return CardTraits::offersReply(n);
 }
 
 bool CardRules::needsFullCard(const NotchNotification &n)

@@ -2,8 +2,8 @@
 
 #include "Notch/Core/NotchNotification.h"
 
-// Questions about one card that several views ask. `isJoinEvent` is the meetings' rule and
-// `isReplyable` the messaging's; they live here until those subsystems take them over.
+// Questions about one card that several views ask. The join and reply rules are the ones card
+// sizing uses (CardTraits), so a card is sized and drawn by the same answer.
 namespace CardRules {
 
 // A standard card with a join link and no invitation.

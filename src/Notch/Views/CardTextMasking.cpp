@@ -1,5 +1,7 @@
 #include "Notch/Views/CardTextMasking.h"
 
+#include "Notch/Core/LockedTextHidden.h"
+
 #include <QCoreApplication>
 #include <QQmlEngine>
 
@@ -49,12 +51,17 @@ QString CardTextMasking::hiddenTextLabel()
     return QCoreApplication::translate("CardTextMasking", "Testo nascosto durante la condivisione");
 }
 
+bool CardTextMasking::lockTextHidden() const
+{
+    return lockedTextHidden();
+}
+
 void CardTextMasking::setLockTextHidden(bool hidden)
 {
-    if (m_lockTextHidden == hidden)
+    if (lockedTextHidden() == hidden)
         return;
     const bool wasMasked = masked();
-    m_lockTextHidden = hidden;
+    setLockedTextHidden(hidden);
     Q_EMIT lockTextHiddenChanged();
     if (masked() != wasMasked)
         Q_EMIT maskedChanged();

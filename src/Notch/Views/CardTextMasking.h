@@ -11,6 +11,8 @@ class QJSEngine;
 // Two owners feed it: the controller sets `lockTextHidden` while the Mac is locked with
 // "hideTextWhenLocked" on; the meeting monitor sets `sharingHidesText` while the screen is
 // shared with "hideTextWhileSharing" on. Cards read `masked` on every redraw.
+// `lockTextHidden` is the process-wide lockedTextHidden() flag that card sizing reads: set it
+// here, so the views hear of the change (this also sets the flag).
 class CardTextMasking : public QObject
 {
     Q_OBJECT
@@ -41,11 +43,11 @@ public:
     // The tooltip and accessible label of the hidden-text line.
     Q_INVOKABLE static QString hiddenTextLabel();
 
-    bool lockTextHidden() const { return m_lockTextHidden; }
+    bool lockTextHidden() const;
     void setLockTextHidden(bool hidden);
     bool sharingHidesText() const { return m_sharingHidesText; }
     void setSharingHidesText(bool hides);
-    bool masked() const { return m_lockTextHidden || m_sharingHidesText; }
+    bool masked() const { return lockTextHidden() || m_sharingHidesText; }
 
 Q_SIGNALS:
     void lockTextHiddenChanged();
@@ -53,7 +55,6 @@ Q_SIGNALS:
     void maskedChanged();
 
 private:
-    bool m_lockTextHidden = false;
     bool m_sharingHidesText = false;
 };
 

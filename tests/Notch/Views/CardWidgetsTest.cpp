@@ -1,3 +1,4 @@
+#include "Notch/Core/LockedTextHidden.h"
 #include "Notch/Views/CardStyle.h"
 #include "Notch/Views/CardTextMasking.h"
 
@@ -51,9 +52,22 @@ TEST(CardTextMasking, NotificationCountText)
         EXPECT_EQ(notificationCountText(c.count), QString::fromUtf8(c.text)) << c.count;
 }
 
-TEST(CardTextMasking, MasksNonEmptyTextsWhileLockedOrShared)
+// The masking state is process-wide: every test starts and ends with text visible.
+class CardTextMaskingTest : public ::testing::Test
 {
-    CardTextMasking masking;
+protected:
+    void SetUp() override { reset(); }
+    void TearDown() override { reset(); }
+    static void reset()
+    {
+        CardTextMasking::shared().setLockTextHidden(false);
+        CardTextMasking::shared().setSharingHidesText(false);
+    }
+    CardTextMasking &masking = CardTextMasking::shared();
+};
+
+TEST_F(CardTextMaskingTest, MasksNonEmptyTextsWhileLockedOrShared)
+{
     struct Case { const char *name; bool locked; bool sharing; const char *title; const char *body; const char *shownTitle; const char *shownBody; };
     const Case cases[] = {
         {"visible", false, false, "Anna", "Ci sei?", "Anna", "Ci sei?"},
@@ -70,9 +84,16 @@ TEST(CardTextMasking, MasksNonEmptyTextsWhileLockedOrShared)
     }
 }
 
-TEST(CardTextMasking, SignalsOnlyRealChanges)
+TEST_F(CardTextMaskingTest, LockedTextIsTheFlagCardSizingReads)
 {
-    CardTextMasking masking;
+    masking.setLockTextHidden(true);
+    EXPECT_TRUE(lockedTextHidden());
+    masking.setLockTextHidden(false);
+    EXPECT_FALSE(lockedTextHidden());
+}
+
+TEST_F(CardTextMaskingTest, SignalsOnlyRealChanges)
+{
     QSignalSpy masked(&masking, &CardTextMasking::maskedChanged);
     QSignalSpy locked(&masking, &CardTextMasking::lockTextHiddenChanged);
     masking.setLockTextHidden(true);
