@@ -11,7 +11,13 @@ Item {
     property string help
     // Called on a click.
     property var action: function () {}
-    readonly property bool hovering: mouse.containsMouse
+    readonly property bool hovering: mouse.containsMouse && inCircle(mouse.mouseX, mouse.mouseY)
+
+    // The button's hit shape is its circle.
+    function inCircle(x, y) {
+        const r = width / 2, dx = x - r, dy = y - height / 2
+        return dx * dx + dy * dy <= r * r
+    }
 
     implicitWidth: 28
     implicitHeight: 28
@@ -50,12 +56,7 @@ Item {
         id: mouse
         anchors.fill: parent
         hoverEnabled: true
-        containmentMask: QtObject {
-            function contains(point) {
-                const dx = point.x - root.width / 2, dy = point.y - root.height / 2
-                return dx * dx + dy * dy <= (root.width / 2) * (root.width / 2)
-            }
-        }
+        onPressed: (mouse) => { mouse.accepted = root.inCircle(mouse.x, mouse.y) }
         onClicked: {
             CardStyle.hapticTap()
             root.action()
