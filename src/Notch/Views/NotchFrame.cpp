@@ -56,6 +56,8 @@ void NotchFrame::setModel(NotchModel *model)
     m_connections.clear();
     m_model = model;
     if (m_model) {
+        // The card first, so that the redraw below already sizes the new one.
+        m_connections.append(connect(m_model, &NotchModel::currentChanged, this, &NotchFrame::updateCard));
         // Any observed change redraws once, even while the schedule is paused.
         const QMetaObject *meta = m_model->metaObject();
         const QMetaMethod redraw = metaObject()->method(metaObject()->indexOfMethod("refresh()"));
@@ -65,6 +67,7 @@ void NotchFrame::setModel(NotchModel *model)
                 m_connections.append(connect(m_model, property.notifySignal(), this, redraw));
         }
     }
+    updateCard();
     Q_EMIT modelChanged();
     refresh();
 }
@@ -72,6 +75,12 @@ void NotchFrame::setModel(NotchModel *model)
 void NotchFrame::refresh()
 {
     advance(Scheduler::shared().now().seconds());
+}
+
+void NotchFrame::updateCard()
+{
+    m_card = m_model ? m_model->current() : std::nullopt;
+    Q_EMIT cardChanged();
 }
 
 void NotchFrame::updateSchedule()
@@ -100,7 +109,6 @@ void NotchFrame::advance(double time)
     updateSchedule();
     m_time = time;
     if (!m_model) {
-        m_card.reset();
         Q_EMIT frameChanged();
         return;
     }
@@ -111,7 +119,6 @@ void NotchFrame::advance(double time)
     const bool swapping = model.liveSwap().has_value();
     m_shaderBlobRect = swapping ? QRectF(m_state.blobRect.topLeft(), QSizeF(0, 0)) : m_state.blobRect;
     m_edgeWidth = 0.75 / (g.backingScale > 0 ? g.backingScale : 1.0);
-    m_card = model.current();
     m_cardMelt = m_card && m_card->kind == Kind::tray ? 0 : 1;
     m_retracting = model.phase() == NotchModel::Phase::retracting;
     const bool replying = model.isReplying();
@@ -123,12 +130,16 @@ void NotchFrame::advance(double time)
         m_placement = Placement();
     }
     m_cardOpacity = swapping ? 0 : m_state.contentOpacity;
-    m_replyContext = {
+    const QVariantMap replyContext = {
         {QStringLiteral("hovering"), model.isHoveringCard() && !model.lockLayout()},
         {QStringLiteral("replying"), replying},
         {QStringLiteral("lock"), model.lockLayout()},
     };
     Q_EMIT frameChanged();
+    if (replyContext != m_replyContext) {
+        m_replyContext = replyContext;
+        Q_EMIT replyContextChanged();
+    }
 }
 
 void NotchFrame::invokeOnModel(const char *method, double dy, bool withArgument)

@@ -42,8 +42,9 @@ class NotchFrame : public QObject
     Q_PROPERTY(double cardMelt READ cardMelt NOTIFY frameChanged)
 
     // The front card group, present while the model has a current card.
-    Q_PROPERTY(bool hasCard READ hasCard NOTIFY frameChanged)
-    Q_PROPERTY(QVariant card READ card NOTIFY frameChanged)
+    Q_PROPERTY(bool hasCard READ hasCard NOTIFY cardChanged)
+    // Changes only when the model's current card does, so card views aren't rebuilt per frame.
+    Q_PROPERTY(QVariant card READ card NOTIFY cardChanged)
     // The card's outer size; its content is laid out at this size and shown through the blob.
     Q_PROPERTY(QSizeF cardSize READ cardSize NOTIFY frameChanged)
     // The clip frame in panel points: the blob grown by the card's edge on every side.
@@ -56,7 +57,7 @@ class NotchFrame : public QObject
     // The model's phase is retracting.
     Q_PROPERTY(bool retracting READ retracting NOTIFY frameChanged)
     // The card's reply situation: { hovering, replying, lock }.
-    Q_PROPERTY(QVariantMap replyContext READ replyContext NOTIFY frameChanged)
+    Q_PROPERTY(QVariantMap replyContext READ replyContext NOTIFY replyContextChanged)
 
 public:
     struct ScheduleInputs
@@ -127,9 +128,12 @@ Q_SIGNALS:
     void modelChanged();
     void scheduleChanged();
     void frameChanged();
+    void cardChanged();
+    void replyContextChanged();
 
 private:
     void updateSchedule();
+    void updateCard();
     void invokeOnModel(const char *method, double dy, bool withArgument);
 
     QPointer<NotchModel> m_model;
