@@ -36,9 +36,10 @@ RowLayout {
             CardEyebrow {
                 objectName: "cardAppName"
                 text: root.notification ? root.notification.appName : ""
-                Layout.maximumWidth: Math.max(0, root.width - 60)
+                // Takes the free room itself (left-aligned), so a long name elides before "ora".
+                Layout.fillWidth: true
             }
-            Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
+            Item { Layout.preferredWidth: 8 }
             Text {
                 id: nowLabel
                 objectName: "nowLabel"

@@ -26,6 +26,8 @@ QImage renderOffscreen(QQuickItem *item, QSize size, double scale)
     image.fill(Qt::transparent);
     window.setRenderTarget(QQuickRenderTarget::fromPaintDevice(&image));
     // The software scene graph needs no graphics initialisation.
+    // Layouts may settle over more than one polish pass.
+    control.polishItems();
     control.polishItems();
     control.beginFrame();
     control.sync();
@@ -46,7 +48,13 @@ QImage renderInWindow(QQuickItem *item, QSize size, double scale)
     const QDeadlineTimer deadline(5000);
     while (!window.isExposed() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QImage image = window.isExposed() ? window.grabWindow() : QImage();
+    QImage image;
+    if (window.isExposed()) {
+        // A first frame lets layouts settle that need more than one polish pass.
+        window.grabWindow();
+        QCoreApplication::processEvents();
+        image = window.grabWindow();
+    }
     item->setParentItem(nullptr);
     if (!image.isNull() && !qFuzzyCompare(image.devicePixelRatio(), scale))
         image = image.scaled(QSize(qCeil(size.width() * scale), qCeil(size.height() * scale)), Qt::IgnoreAspectRatio,
