@@ -1,0 +1,15 @@
+#pragma once
+
+#include "AI/Usage/AIUsageSnapshot.h"
+
+// What a usage monitor reports: a window reached 90 % (near) or 100 % (full), or started again.
+struct AIUsageAlert
+{
+    enum class Event { near, full, reset };
+
+    Event event = Event::near;
+    AIUsageLimit limit;       // the window concerned, from the new snapshot
+    AIUsageSnapshot snapshot; // the snapshot in which the event was found
+
+    bool operator==(const AIUsageAlert &) const = default;
+};

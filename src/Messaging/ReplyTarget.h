@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <variant>
+
+// Where a reply to a chat card goes. Stored with missed entries, so its shape is a persisted format.
+struct ReplyTarget
+{
+    // A Messages chat by its chat identifier; the sender's handle is the fallback address.
+    struct Messages
+    {
+        QString chatGUID;
+        std::optional<QString> handle;
+        bool operator==(const Messages &) const = default;
+    };
+    // A WhatsApp chat by the contact's phone number (digits as stored).
+    struct WhatsApp
+    {
+        QString phone;
+        bool operator==(const WhatsApp &) const = default;
+    };
+    // A WhatsApp chat known only by its name (groups, contacts without a number).
+    struct WhatsAppChat
+    {
+        QString name;
+        bool operator==(const WhatsAppChat &) const = default;
+    };
+    // A Telegram chat by its cleaned name.
+    struct Telegram
+    {
+        QString chat;
+        bool operator==(const Telegram &) const = default;
+    };
+
+    using Service = std::variant<Messages, WhatsApp, WhatsAppChat, Telegram>;
+
+    Service service;
+    QString name; // the chat's display name as the card shows it
+    bool isGroup = false;
+
+    bool operator==(const ReplyTarget &) const = default;
+};

@@ -1,0 +1,31 @@
+#include "Notch/Core/LiveTab.h"
+
+QString LiveTab::id() const
+{
+    switch (m_case) {
+    case Case::ai:
+        return QStringLiteral("ai.") + aiToolRawValue(m_tool);
+    case Case::meeting:
+        return QStringLiteral("meeting");
+    case Case::pomodoro:
+        return QStringLiteral("pomodoro");
+    case Case::media:
+        return QStringLiteral("media");
+    }
+    return {};
+}
+
+bool LiveTab::operator==(const LiveTab &other) const
+{
+    if (m_case != other.m_case)
+        return false;
+    return m_case != Case::ai || m_tool == other.m_tool;
+}
+
+size_t qHash(const LiveTab &tab, size_t seed)
+{
+    // The tool only counts for `ai`, so equal tabs always hash alike.
+    if (tab.which() == LiveTab::Case::ai)
+        return qHashMulti(seed, int(tab.which()), aiToolRawValue(tab.tool()));
+    return qHashMulti(seed, int(tab.which()));
+}
