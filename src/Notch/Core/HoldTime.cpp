@@ -1,6 +1,7 @@
 #include "Notch/Core/HoldTime.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace HoldTime {
@@ -102,7 +103,10 @@ double afterTick(double remaining, const CountdownInputs &in)
     }
     if (in.deskExpanded && remaining > 1.0)
         return 0.95;
-    return remaining - tick;
+    // 0.05 has no exact binary form: a 5 s hold counted down in 100 ticks lands a hair above
+    // zero and would take a 101st tick. Rounding-level rests count as run out.
+    const double next = remaining - tick;
+    return std::abs(next) < 1e-9 ? 0.0 : next;
 }
 
 } // namespace HoldTime

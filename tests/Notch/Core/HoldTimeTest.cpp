@@ -90,6 +90,24 @@ TEST(HoldTime, TableByKind)
         EXPECT_DOUBLE_EQ(HoldTime::forCard(row.card, row.duration, now, row.pomodoro), row.hold) << row.name;
 }
 
+// Counting down by 0.05 used to leave a 5 s hold a rounding error above zero after 100 ticks,
+// so every plain card stayed one tick (0.05 s) longer than its hold.
+TEST(HoldTime, HoldsEndAfterExactlyTheirNumberOfTicks)
+{
+    HoldTime::CountdownInputs in;
+    in.hasCurrent = true;
+    for (double hold : {3.0, 5.0, 8.0, 3.5, 4.2, 4.8, 7.6, 9.5, 12.0, 2.4}) {
+        double remaining = hold;
+        int ticks = 0;
+        while (remaining > 0 && ticks < 10000) {
+            remaining = HoldTime::afterTick(remaining, in);
+            ++ticks;
+        }
+        EXPECT_EQ(ticks, int(std::lround(hold / HoldTime::tick))) << hold;
+        EXPECT_EQ(remaining, 0.0) << hold;
+    }
+}
+
 TEST(HoldTime, PauseHoldsForEachReason)
 {
     struct Row
