@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
-export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=
+export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
 unset WAYLAND_DISPLAY
 xvfb-run -a -s "-screen 0 1920x1200x24 +extension GLX" \
   ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 300

@@ -3,6 +3,8 @@
 #include <QQmlExtensionPlugin>
 #include <QTextStream>
 
+#include "Support/VectorState.h"
+
 Q_IMPORT_QML_PLUGIN(QuillanthorPlugin)
 
 int main(int argc, char *argv[])
@@ -20,6 +22,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
     QQmlApplicationEngine engine;
+    clearUpperVectorState();
     engine.addImportPath(QStringLiteral("qrc:/"));
     // The launch sequence creates the windows; the module is loaded so its types are ready.
     engine.loadData("import QtQuick\nimport Quillanthor\nQtObject {}");
