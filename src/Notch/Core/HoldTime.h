@@ -58,5 +58,15 @@ double afterTick(double remaining, const CountdownInputs &in);
 
 constexpr double tick = 0.05;
 constexpr double placeholderHold = 8.0;
+// A card's content stays at least this long before a waiting card may take its place.
+constexpr double minContentTime = 2.2;
+
+// The content shown since `contentSince` has had its minimum time at `now`. Model times are
+// about 8e8 s since 2001, where a double resolves only 1e-7 s, so a tick that lands on the
+// 2.2 s mark may read a hair short of it; a tenth of a millisecond of slack absorbs that.
+inline bool contentHasShown(double contentSince, double now)
+{
+    return now - contentSince >= minContentTime - 1e-4;
+}
 
 } // namespace HoldTime

@@ -237,6 +237,7 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
         {QStringLiteral("remaining"), A::Remaining},
         {QStringLiteral("lock"), A::Lock},
         {QStringLiteral("lockLayout"), A::LockLayout},
+        {QStringLiteral("textHidden"), A::TextHidden},
         {QStringLiteral("tray"), A::Tray},
         {QStringLiteral("ring"), A::Ring},
         {QStringLiteral("duration"), A::Duration},
@@ -307,6 +308,9 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
         break;
     case A::LockLayout:
         r.boolean(QStringLiteral("lockLayout"), step.flag);
+        break;
+    case A::TextHidden:
+        r.boolean(QStringLiteral("textHidden"), step.flag);
         break;
     case A::Tray:
         r.boolean(QStringLiteral("tray"), step.flag);
@@ -382,6 +386,7 @@ QString ScenarioStep::actionName(Action action)
     case Action::Remaining: return QStringLiteral("remaining");
     case Action::Lock: return QStringLiteral("lock");
     case Action::LockLayout: return QStringLiteral("lockLayout");
+    case Action::TextHidden: return QStringLiteral("textHidden");
     case Action::Tray: return QStringLiteral("tray");
     case Action::Ring: return QStringLiteral("ring");
     case Action::Duration: return QStringLiteral("duration");
@@ -512,6 +517,7 @@ of the step before it. Actions:
   {"remaining": 0}             set the hold left on the shown card, in seconds
   {"lock": true}               the screen is locked / unlocked
   {"lockLayout": true}         the lock-screen layout is on / off
+  {"textHidden": true}         card texts are hidden (locked, "hideTextWhenLocked" on)
   {"tray": true}               the file tray is wanted / closed
   {"ring": "call-1"}           that call rings now; null: no call rings
   {"duration": 8}              change the hold for plain cards

@@ -56,6 +56,7 @@ struct ScenarioStep
         Remaining,     // number: set the hold left on the shown card
         Lock,          // flag: the screen is locked
         LockLayout,    // flag: the lock-screen layout
+        TextHidden,    // flag: card texts are hidden (locked screen with the setting on)
         Tray,          // flag: the file tray is wanted
         Ring,          // callID or none: the call that rings now
         Duration,      // number: the user's duration for plain cards (3, 5 or 8)
@@ -70,7 +71,7 @@ struct ScenarioStep
     Action action = Action::Render;
     ScenarioCard card;     // Post, ReplaceAll
     double number = 0;     // Remaining, Duration, MissedEntries
-    bool flag = false;     // Lock, LockLayout, Tray, ReducedMotion, MissedEnabled
+    bool flag = false;     // Lock, LockLayout, TextHidden, Tray, ReducedMotion, MissedEnabled
     bool hoverCard = false, hoverNotch = false;
     std::optional<QString> callID;
 
