@@ -10,7 +10,8 @@
 //
 //     Task NotchModel::runCard(QUuid id)
 //     {
-//         if (!co_await sleepFor(0.35, this)) ...   // false: the task was cancelled during the wait
+//         const bool slept = co_await sleepFor(0.35, this);  // false: cancelled during the wait
+//         if (!slept) ...
 //     }
 //
 // Rules:
@@ -21,7 +22,8 @@
 //   destroyed instead, so it cannot touch a dead owner.
 // - A sleeping task whose scheduler goes away is destroyed with it; nothing leaks.
 // - The Task handle may be dropped: the coroutine keeps running. Keep it only to cancel.
-// - Bind an awaited result to a local before testing it: GCC 12 miscompiles `while (!co_await …)`.
+// - Bind an awaited result to a local before testing it: GCC 12 miscompiles a co_await inside a
+//   condition (`while (!co_await …)`, `if (!co_await …)`), crashing or skipping the body.
 class Task
 {
 public:

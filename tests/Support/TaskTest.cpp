@@ -31,7 +31,8 @@ Task cancellableLoop(VirtualScheduler &s, Owner *owner, int *iterations)
         if (cancelled)
             co_return;
         ++*iterations;
-        if (!co_await sleepFor(1.0, owner, s))
+        const bool slept = co_await sleepFor(1.0, owner, s);
+        if (!slept)
             co_return;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -22,6 +23,10 @@ struct AIQuestion
     bool multiSelect = false;
 
     bool operator==(const AIQuestion &) const = default;
+
+    // One question object of an "AskUserQuestion" request: nothing when the question text is
+    // missing or empty, or when any option lacks a non-empty label.
+    static std::optional<AIQuestion> parse(const QJsonObject &object);
 };
 
 // A coding agent's permission request, question or idle notice, as an ask card carries it.

@@ -1,0 +1,396 @@
+#include "AI/Ask/AIAskCenter.h"
+
+#include "AI/Ask/AskFormatting.h"
+#include "AI/Ask/AskReplies.h"
+#include "AI/Ask/AskRequestCheck.h"
+#include "Platform/AppCatalog.h"
+#include "Support/Defaults.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcAsk, "quillanthor.ai.ask", QtWarningMsg)
+
+namespace {
+
+const QString enabledKey = QStringLiteral("aiAskEnabled");
+
+QString textMember(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue value = object.value(key);
+    return value.isString() ? value.toString() : QString();
+}
+
+} // namespace
+
+const QString AIAskCenter::agentBundleIdentifier = QStringLiteral("com.anthropic.claudefordesktop");
+
+const QStringList AIAskCenter::knownTerminals = {
+    QStringLiteral("com.mitchellh.ghostty"),
+    QStringLiteral("com.googlecode.iterm2"),
+    QStringLiteral("dev.warp.Warp-Stable"),
+    QStringLiteral("com.apple.Terminal"),
+    QStringLiteral("com.microsoft.VSCode"),
+    QStringLiteral("com.todesktop.230313mzl4w4u92"),
+    QStringLiteral("com.anthropic.claudefordesktop"),
+};
+
+AIAskCenter::AIAskCenter(Scheduler &scheduler, Defaults *defaults, quint16 basePort,
+                         std::unique_ptr<TerminalWorkspace> workspace, QObject *parent)
+    : QObject(parent), m_scheduler(scheduler), m_defaults(defaults ? *defaults : Defaults::shared()),
+      m_installer(m_defaults), m_workspace(workspace ? std::move(workspace) : TerminalWorkspace::createDefault()),
+      m_server(new HookServer(scheduler, basePort, this))
+{
+    m_isEnabled = m_defaults.boolSwitch(enabledKey, false);
+    QPointer<AIAskCenter> self(this);
+    m_server->onReady = [self](quint16 port) {
+        if (self)
+            self->listenerReady(port);
+    };
+    m_server->onGaveUp = [self] {
+        if (self)
+            self->setLastError(portText());
+    };
+    m_server->onRequest = [self](const AIAskRequest &request, HookConnection *connection) {
+        if (self)
+            self->handle(request, connection);
+        else
+            connection->cancel();
+    };
+}
+
+AIAskCenter::~AIAskCenter()
+{
+    m_workspace->stopObserving();
+}
+
+QString AIAskCenter::portText()
+{
+    return tr("Non riesco ad aprire la porta locale per Claude Code.");
+}
+
+QList<QObject *> AIAskCenter::askObjects() const
+{
+    QList<QObject *> objects;
+    for (AIAskPending *ask : m_asks)
+        objects << ask;
+    return objects;
+}
+
+void AIAskCenter::setIsEnabled(bool enabled)
+{
+    if (enabled == m_isEnabled)
+        return;
+    m_isEnabled = enabled;
+    Q_EMIT isEnabledChanged();
+}
+
+void AIAskCenter::setPort(std::optional<quint16> port)
+{
+    if (port == m_port)
+        return;
+    m_port = port;
+    Q_EMIT portChanged();
+}
+
+void AIAskCenter::setLastError(std::optional<QString> error)
+{
+    if (error == m_lastError)
+        return;
+    m_lastError = std::move(error);
+    Q_EMIT lastErrorChanged();
+}
+
+void AIAskCenter::setEnabled(bool on)
+{
+    if (on == m_isEnabled)
+        return;
+    setIsEnabled(on);
+    m_defaults.set(enabledKey, on);
+    setLastError(std::nullopt);
+    if (on) {
+        restart();
+        return;
+    }
+    stop();
+    setLastError(m_installer.removeHooks());
+}
+
+void AIAskCenter::restart()
+{
+    observeTerminals();
+    m_server->listen();
+}
+
+void AIAskCenter::listenerReady(quint16 port)
+{
+    setPort(port);
+    setLastError(m_installer.installHooks(port, m_installer.hookToken()));
+}
+
+void AIAskCenter::observeTerminals()
+{
+    if (m_workspace->isObserving())
+        return;
+    QPointer<AIAskCenter> self(this);
+    m_workspace->observeActivations([self](const QString &bundleIdentifier) {
+        if (self && knownTerminals.contains(bundleIdentifier))
+            self->m_lastTerminalBundle = bundleIdentifier;
+    });
+}
+
+void AIAskCenter::stop()
+{
+    const QList<AIAskPending *> asks = std::exchange(m_asks, {});
+    for (AIAskPending *ask : asks) {
+        // A keyboard taken for typing goes back before the card goes.
+        if (ask->isTyping() && onKeyboard)
+            onKeyboard(false, true);
+        ask->reply(AskReplies::noDecision());
+        ask->deleteLater();
+    }
+    if (!asks.isEmpty())
+        Q_EMIT asksChanged();
+    if (const std::optional<QUuid> shown = std::exchange(m_shownCallID, std::nullopt); shown && onEnd)
+        onEnd(*shown);
+    m_server->close();
+    setPort(std::nullopt);
+    m_workspace->stopObserving();
+}
+
+void AIAskCenter::handle(const AIAskRequest &request, HookConnection *connection)
+{
+    const std::optional<QJsonObject> body = AskRequestCheck::accept(request, m_installer.hookToken());
+    if (!body) {
+        qCDebug(lcAsk) << "rejected a request that is not the agent's:" << request.method;
+        connection->send(404, AskReplies::noDecision());
+        return;
+    }
+    handleEvent(*body, connection);
+}
+
+void AIAskCenter::handleEvent(const QJsonObject &body, HookConnection *connection)
+{
+    const QString event = textMember(body, QStringLiteral("hook_event_name"));
+    const QString sessionID = textMember(body, QStringLiteral("session_id"));
+    const QString project = AskFormatting::projectName(textMember(body, QStringLiteral("cwd")));
+
+    if (event == QLatin1String("PermissionRequest")) {
+        if (!canShow()) {
+            connection->send(200, AskReplies::noDecision());
+            return;
+        }
+        const QString tool = textMember(body, QStringLiteral("tool_name"));
+        const QJsonValue inputValue = body.value(QStringLiteral("tool_input"));
+        const QJsonObject input = inputValue.isObject() ? inputValue.toObject() : QJsonObject();
+        if (tool == QLatin1String("AskUserQuestion")) {
+            handleQuestion(input, sessionID, project, connection);
+            return;
+        }
+        AIAskInfo info;
+        info.kind = AIAskInfo::Kind::permission;
+        info.sessionID = sessionID;
+        info.project = project;
+        info.headline = tr("Claude Code chiede il permesso");
+        info.detail = AskFormatting::askSummary(tool, input);
+        watch(add(info, connection));
+        return;
+    }
+
+    if (event == QLatin1String("Notification")) {
+        if (!canShow()) {
+            connection->send(200, AskReplies::noDecision());
+            return;
+        }
+        const QString message = textMember(body, QStringLiteral("message"));
+        const QString type = textMember(body, QStringLiteral("notification_type"));
+        AIAskInfo info;
+        info.kind = AIAskInfo::Kind::info;
+        info.sessionID = sessionID;
+        info.project = project;
+        info.headline = type == QLatin1String("elicitation_dialog") || type == QLatin1String("agent_needs_input")
+            ? tr("Claude Code ha bisogno di te")
+            : tr("Claude Code ti sta aspettando");
+        dismissInfo(sessionID);
+        info.detail = AskFormatting::shortened(message.isEmpty() ? tr("Aspetta una tua risposta.") : message);
+        add(info, nullptr);
+        connection->send(200, AskReplies::noDecision());
+        return;
+    }
+
+    static const QStringList sessionEvents = {QStringLiteral("UserPromptSubmit"), QStringLiteral("PostToolUse"),
+                                              QStringLiteral("Stop"), QStringLiteral("SessionEnd")};
+    if (sessionEvents.contains(event))
+        dismissInfo(sessionID);
+    connection->send(200, AskReplies::noDecision());
+}
+
+void AIAskCenter::handleQuestion(const QJsonObject &input, const QString &sessionID, const QString &project,
+                                 HookConnection *connection)
+{
+    const QJsonValue questionsValue = input.value(QStringLiteral("questions"));
+    QJsonArray raw;
+    if (questionsValue.isArray()) {
+        raw = questionsValue.toArray();
+        for (const QJsonValue &question : raw) {
+            if (!question.isObject()) {
+                raw = QJsonArray();
+                break;
+            }
+        }
+    }
+
+    QList<AIQuestion> questions;
+    for (const QJsonValue &question : raw) {
+        if (const std::optional<AIQuestion> parsed = AIQuestion::parse(question.toObject()))
+            questions << *parsed;
+    }
+
+    AIAskInfo info;
+    info.sessionID = sessionID;
+    info.project = project;
+    info.headline = tr("Claude Code ha una domanda");
+    if (!questions.isEmpty() && questions.size() == raw.size()) {
+        info.kind = AIAskInfo::Kind::question;
+        info.detail = AskFormatting::shortened(questions.first().question);
+        info.questions = questions;
+        info.questionsJSON = QJsonDocument(raw).toJson(QJsonDocument::Compact);
+        watch(add(info, connection));
+        return;
+    }
+
+    const QJsonValue first = raw.isEmpty() ? QJsonValue() : raw.first().toObject().value(QStringLiteral("question"));
+    info.kind = AIAskInfo::Kind::info;
+    info.detail = AskFormatting::shortened(first.isString() ? first.toString() : tr("Ha una domanda per te."));
+    add(info, nullptr);
+    connection->send(200, AskReplies::noDecision());
+}
+
+void AIAskCenter::watch(AIAskPending *ask)
+{
+    HookConnection *connection = ask->connection();
+    if (!connection)
+        return;
+    QPointer<AIAskCenter> self(this);
+    QPointer<AIAskPending> held(ask);
+    connection->onAbandoned = [self, held](HookConnection *) {
+        if (!self || !held)
+            return;
+        qCDebug(lcAsk) << "the agent gave up waiting; dropping its ask";
+        held->forgetConnection();
+        self->remove(held);
+    };
+}
+
+AIAskPending *AIAskCenter::add(const AIAskInfo &info, HookConnection *connection)
+{
+    auto *ask = new AIAskPending(info, connection, m_scheduler.now(), m_scheduler.uptime(), this);
+    QPointer<AIAskCenter> self(this);
+    QPointer<AIAskPending> weakAsk(ask);
+    ask->onTextChange = [self, weakAsk] {
+        if (self && weakAsk)
+            self->measure(weakAsk);
+    };
+    if (info.kind != AIAskInfo::Kind::info)
+        startTimeout(ask, holdTimeout);
+    m_asks.append(ask);
+    Q_EMIT asksChanged();
+    showNext();
+    return ask;
+}
+
+AIAskPending *AIAskCenter::nextToShow() const
+{
+    // A held request goes before any notice: behind a notice it could time out unseen.
+    for (AIAskPending *ask : m_asks) {
+        if (ask->info().kind != AIAskInfo::Kind::info)
+            return ask;
+    }
+    return m_asks.isEmpty() ? nullptr : m_asks.first();
+}
+
+void AIAskCenter::showNext()
+{
+    AIAskPending *next = nextToShow();
+    if (!next || m_shownCallID == next->id())
+        return;
+    m_shownCallID = next->id();
+    if (onShow)
+        onShow(card(*next));
+}
+
+void AIAskCenter::remove(AIAskPending *ask)
+{
+    if (!ask || !m_asks.contains(ask))
+        return;
+    ask->cancelTimeout();
+    if (ask->isTyping()) {
+        ask->setTyping(false);
+        if (onKeyboard)
+            onKeyboard(false, true);
+    }
+    if (ask->isExpanded()) {
+        ask->setExpanded(false);
+        if (onResize)
+            onResize(ask->id(), std::nullopt);
+    }
+    m_asks.removeOne(ask);
+    Q_EMIT asksChanged();
+    if (m_shownCallID == ask->id()) {
+        m_shownCallID.reset();
+        if (m_asks.isEmpty() && onEnd)
+            onEnd(ask->id());
+    }
+    ask->deleteLater();
+    showNext();
+}
+
+void AIAskCenter::dismissInfo(const QString &sessionID)
+{
+    QList<AIAskPending *> notices;
+    for (AIAskPending *ask : m_asks) {
+        if (ask->info().kind == AIAskInfo::Kind::info && ask->info().sessionID == sessionID)
+            notices << ask;
+    }
+    for (AIAskPending *ask : notices)
+        remove(ask);
+}
+
+void AIAskCenter::startTimeout(AIAskPending *ask, double seconds)
+{
+    if (!ask)
+        return;
+    ask->setTimeout(runTimeout(ask, std::max(seconds, 0.0)));
+}
+
+Task AIAskCenter::runTimeout(QPointer<AIAskPending> ask, double seconds)
+{
+    const bool slept = co_await sleepFor(seconds, ask.data(), m_scheduler);
+    if (!slept)
+        co_return;
+    if (!ask || !m_asks.contains(ask.data()))
+        co_return;
+    qCDebug(lcAsk) << "no answer in time; leaving the decision to the agent";
+    ask->reply(AskReplies::noDecision());
+    remove(ask);
+}
+
+NotchNotification AIAskCenter::card(const AIAskPending &ask) const
+{
+    const AIAskInfo &info = ask.info();
+    NotchNotification card;
+    card.bundleIdentifier = agentBundleIdentifier;
+    card.appName = QStringLiteral("Claude Code");
+    card.title = info.project.isEmpty() ? QStringLiteral("Claude Code")
+                                        : QStringLiteral("Claude Code") + QStringLiteral(" \u00B7 ") + info.project;
+    card.body = info.detail;
+    const std::optional<InstalledApp> agent = AppCatalog::shared().application(agentBundleIdentifier);
+    card.icon = agent && !agent->icon.isNull()
+        ? NotchNotification::Icon::image(agent->icon)
+        : NotchNotification::Icon::symbol(QStringLiteral("sparkle"), QColor::fromRgbF(0.85f, 0.47f, 0.34f));
+    card.kind = NotchNotification::Kind::call;
+    card.call = IncomingCall{ask.id(), agentBundleIdentifier, info.headline, info.detail, false, info};
+    card.stackCount = 1;
+    return card;
+}

@@ -1,0 +1,157 @@
+#include "AI/Ask/HookConnection.h"
+
+#include <QLoggingCategory>
+#include <QTcpSocket>
+
+Q_LOGGING_CATEGORY(lcAskConnection, "quillanthor.ai.ask.connection", QtWarningMsg)
+
+HookConnection::HookConnection(QTcpSocket *socket, Scheduler &scheduler, double readTimeout, QObject *parent)
+    : QObject(parent), m_socket(socket), m_scheduler(scheduler), m_parser(maxRequestBytes),
+      m_readTimeout(readTimeout)
+{
+    socket->setParent(this);
+    // Qt stops reading from the kernel once this much waits, so one peer can't make us buffer more.
+    socket->setReadBufferSize(chunkBytes);
+    m_acceptedAt = scheduler.uptime();
+    connect(socket, &QTcpSocket::readyRead, this, &HookConnection::readAvailable);
+    connect(socket, &QTcpSocket::disconnected, this, &HookConnection::peerGone);
+    connect(socket, &QTcpSocket::errorOccurred, this, &HookConnection::peerGone);
+    m_readDeadline = scheduler.after(readTimeout, this, [this] {
+        m_readDeadline = 0;
+        if (m_phase != Phase::Reading)
+            return;
+        qCDebug(lcAskConnection) << "no complete request in time; closing";
+        close();
+        if (onClosedUnanswered)
+            onClosedUnanswered(this);
+    });
+}
+
+void HookConnection::start()
+{
+    readAvailable();
+}
+
+HookConnection::~HookConnection()
+{
+    if (m_readDeadline)
+        m_scheduler.cancel(m_readDeadline);
+}
+
+QByteArray HookConnection::replyBytes(int status, const QString &body)
+{
+    const QByteArray bodyBytes = body.toUtf8();
+    QByteArray bytes = QByteArrayLiteral("HTTP/1.1 ") + QByteArray::number(status) + ' '
+        + (status == 200 ? QByteArrayLiteral("OK") : QByteArrayLiteral("Error"))
+        + QByteArrayLiteral("\r\nContent-Type: application/json\r\nContent-Length: ")
+        + QByteArray::number(bodyBytes.size()) + QByteArrayLiteral("\r\nConnection: close\r\n\r\n");
+    bytes.append(bodyBytes);
+    return bytes;
+}
+
+void HookConnection::readAvailable()
+{
+    if (!m_socket)
+        return;
+    while (m_phase != Phase::Closed && m_socket && m_socket->bytesAvailable() > 0) {
+        const QByteArray chunk = m_socket->read(chunkBytes);
+        if (chunk.isEmpty())
+            break;
+        if (m_phase == Phase::Held)
+            continue; // anything after the request is ignored; we only watch for a hang-up
+
+        m_received += chunk.size();
+        if (m_received > maxRequestBytes) {
+            qCWarning(lcAskConnection) << "request over" << maxRequestBytes << "bytes; dropping it";
+            close();
+            if (onClosedUnanswered)
+                onClosedUnanswered(this);
+            return;
+        }
+        const HttpRequestParser::State state = m_parser.feed(chunk);
+        if (state == HttpRequestParser::State::Malformed) {
+            qCWarning(lcAskConnection) << "malformed request; dropping it";
+            close();
+            if (onClosedUnanswered)
+                onClosedUnanswered(this);
+            return;
+        }
+        if (state == HttpRequestParser::State::Complete) {
+            m_phase = Phase::Held;
+            if (m_readDeadline) {
+                m_scheduler.cancel(m_readDeadline);
+                m_readDeadline = 0;
+            }
+            QPointer<HookConnection> self(this);
+            if (onRequest)
+                onRequest(m_parser.request(), this);
+            // The agent may have hung up in the same breath; nobody would tell us later.
+            if (self && m_phase == Phase::Held && m_socket
+                && m_socket->state() != QAbstractSocket::ConnectedState)
+                peerGone();
+            return;
+        }
+    }
+}
+
+void HookConnection::peerGone()
+{
+    if (m_phase == Phase::Reading) {
+        readAvailable(); // the last bytes may complete the request
+        if (m_phase != Phase::Reading)
+            return;
+        close();
+        if (onClosedUnanswered)
+            onClosedUnanswered(this);
+        return;
+    }
+    if (m_phase == Phase::Held) {
+        qCDebug(lcAskConnection) << "the agent hung up before the answer";
+        close();
+        if (onAbandoned)
+            onAbandoned(this);
+    }
+}
+
+void HookConnection::send(int status, const QString &body)
+{
+    if (m_phase == Phase::Closed || !m_socket)
+        return;
+    m_phase = Phase::Closed;
+    if (m_readDeadline) {
+        m_scheduler.cancel(m_readDeadline);
+        m_readDeadline = 0;
+    }
+    m_socket->write(replyBytes(status, body));
+    // disconnectFromHost() flushes what is queued before closing.
+    connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+    m_socket->disconnectFromHost();
+    if (m_socket->state() == QAbstractSocket::UnconnectedState) {
+        deleteLater();
+        return;
+    }
+    // A peer that never reads our reply must not keep the socket forever.
+    m_readDeadline = m_scheduler.after(m_readTimeout, this, [this] {
+        m_readDeadline = 0;
+        close();
+    });
+}
+
+void HookConnection::cancel()
+{
+    if (m_phase == Phase::Closed)
+        return;
+    close();
+}
+
+void HookConnection::close()
+{
+    m_phase = Phase::Closed;
+    if (m_readDeadline) {
+        m_scheduler.cancel(m_readDeadline);
+        m_readDeadline = 0;
+    }
+    if (m_socket)
+        m_socket->abort();
+    deleteLater();
+}

@@ -1,0 +1,463 @@
+#pragma once
+
+#include "Messaging/ReplyState.h"
+#include "Notch/Controller/NotchGeometry.h"
+#include "Notch/Core/MissedList.h"
+#include "Notch/Core/NotchModelTypes.h"
+#include "Notch/Core/NotchNotification.h"
+#include "Notch/Core/NotchRenderState.h"
+#include "Notch/Core/Spring.h"
+#include "Support/Scheduler.h"
+#include "Support/Task.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QUuid>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TextMeasurer;
+
+// The one observable state of the notch: the card phase machine and the card on show, the
+// queue, the back card and the desk and lock-screen stacks, the HUD, the reply, call and
+// live-tab state, the drag and discard state, and the 27 springs every frame is computed from.
+//
+// The controller creates exactly one with the geometry of the chosen screen and drives it
+// through its operations; the views read the observed fields below and, for each frame they
+// draw while `isAnimating` is true, `renderState(time)`. Operations never draw: they re-aim
+// springs with setSpring() and end with wake().
+//
+// Observed fields notify only on a real change; `current`, `behind`, `liveSwap`, `askExpanded`,
+// `deskStack` and `lockStack` notify on every write. Fields used only inside the model are plain
+// public storage below and are never observed.
+//
+// Times are seconds since 1 January 2001 UTC on the scheduler's wall clock; waits run on its
+// monotonic clock. Main thread only.
+class NotchModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The notch model is created by the controller")
+
+    // Card phase of the notch.
+    Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
+    // The card dropping, shown or retracting (a NotchNotification), or null.
+    Q_PROPERTY(QVariant current READ currentVariant NOTIFY currentChanged)
+    // Notch size, hardware-notch flag, panel size and backing scale of the screen.
+    Q_PROPERTY(NotchGeometry geometry READ geometry NOTIFY geometryChanged)
+    // The pointer is over the shown card.
+    Q_PROPERTY(bool isHoveringCard READ isHoveringCard NOTIFY isHoveringCardChanged)
+    // The pointer is over the notch.
+    Q_PROPERTY(bool isHoveringNotch READ isHoveringNotch NOTIFY isHoveringNotchChanged)
+    // Frames are being drawn: true from a wake until every spring has settled.
+    Q_PROPERTY(bool isAnimating READ isAnimating NOTIFY isAnimatingChanged)
+    // The placeholder orbit animation runs.
+    Q_PROPERTY(bool isOrbiting READ isOrbiting NOTIFY isOrbitingChanged)
+    // Name of the Focus mode on the Focus HUD.
+    Q_PROPERTY(QString focusName READ focusName NOTIFY focusNameChanged)
+    // System symbol of the Focus mode.
+    Q_PROPERTY(QString focusSymbol READ focusSymbol NOTIFY focusSymbolChanged)
+    // The Focus mode is on.
+    Q_PROPERTY(bool focusActive READ focusActive NOTIFY focusActiveChanged)
+    // Which HUD is up.
+    Q_PROPERTY(HUDKind hudKind READ hudKind NOTIFY hudKindChanged)
+    // The HUD shows the muted state.
+    Q_PROPERTY(bool hudMuted READ hudMuted NOTIFY hudMutedChanged)
+    Q_PROPERTY(HUDPhase hudPhase READ hudPhase NOTIFY hudPhaseChanged)
+    // Level the HUD bar or ring moves to, 0 to 1.
+    Q_PROPERTY(double hudTargetLevel READ hudTargetLevel NOTIFY hudTargetLevelChanged)
+    // Sign of the last level change.
+    Q_PROPERTY(double hudDirection READ hudDirection NOTIFY hudDirectionChanged)
+    // Volume and brightness HUDs are drawn as a ring rather than a bar.
+    Q_PROPERTY(bool volumeRing READ volumeRing NOTIFY volumeRingChanged)
+    // Seconds a plain notification card is held (3, 5 or 8).
+    Q_PROPERTY(double displayDuration READ displayDuration NOTIFY displayDurationChanged)
+    // A file drag hovers over the drop zone.
+    Q_PROPERTY(bool isDropTargeted READ isDropTargeted NOTIFY isDropTargetedChanged)
+    // The tray card shows its confirm step.
+    Q_PROPERTY(bool trayConfirming READ trayConfirming NOTIFY trayConfirmingChanged)
+    // The back card kept behind the current one (a NotchNotification), or null.
+    Q_PROPERTY(QVariant behind READ behindVariant NOTIFY behindChanged)
+    // The live-tab cross-fade in progress (a NotchLiveSwap), or null.
+    Q_PROPERTY(QVariant liveSwap READ liveSwapVariant NOTIFY liveSwapChanged)
+    // The user drags the shown card.
+    Q_PROPERTY(bool isDraggingCard READ isDraggingCard NOTIFY isDraggingCardChanged)
+    // Id of the card being replied to, or null.
+    Q_PROPERTY(QVariant replyingID READ replyingIDVariant NOTIFY replyingIDChanged)
+    Q_PROPERTY(ReplyState replyState READ replyState NOTIFY replyStateChanged)
+    Q_PROPERTY(Reply::Mode replyMode READ replyMode NOTIFY replyModeChanged)
+    // Expanded size of an agent-question card (a NotchAskExpansion), or null.
+    Q_PROPERTY(QVariant askExpanded READ askExpandedVariant NOTIFY askExpandedChanged)
+    // Id of the media card whose intro animation has played, or null.
+    Q_PROPERTY(QVariant mediaIntroDoneID READ mediaIntroDoneIDVariant NOTIFY mediaIntroDoneIDChanged)
+    // Id of the AI usage card whose intro animation has played, or null.
+    Q_PROPERTY(QVariant aiIntroDoneID READ aiIntroDoneIDVariant NOTIFY aiIntroDoneIDChanged)
+    // The lock-screen layout is on.
+    Q_PROPERTY(bool lockLayout READ lockLayout NOTIFY lockLayoutChanged)
+    // Vertical centre of the card in the lock layout, in points, or null.
+    Q_PROPERTY(QVariant lockCardCenterY READ lockCardCenterYVariant NOTIFY lockCardCenterYChanged)
+    // Extra panel height for the lock layout, in points.
+    Q_PROPERTY(double lockExtraHeight READ lockExtraHeight NOTIFY lockExtraHeightChanged)
+    // Earlier cards stacked behind the shown card, newest first (NotchLockStackItem values).
+    Q_PROPERTY(QVariantList deskStack READ deskStackVariant NOTIFY deskStackChanged)
+    // The desk stack is fanned out.
+    Q_PROPERTY(bool deskExpanded READ deskExpanded NOTIFY deskExpandedChanged)
+    // Cards collected while the screen is locked, newest first (NotchLockStackItem values).
+    Q_PROPERTY(QVariantList lockStack READ lockStackVariant NOTIFY lockStackChanged)
+    // The lock stack is fanned out.
+    Q_PROPERTY(bool lockStackExpanded READ lockStackExpanded NOTIFY lockStackExpandedChanged)
+    // Time of the unlock click animation, seconds since 2001.
+    Q_PROPERTY(double unlockClickTime READ unlockClickTime NOTIFY unlockClickTimeChanged)
+    // The screen is locked.
+    Q_PROPERTY(bool isLocked READ isLocked NOTIFY isLockedChanged)
+    // The media card is shown on the lock screen.
+    Q_PROPERTY(bool lockScreenMedia READ lockScreenMedia NOTIFY lockScreenMediaChanged)
+
+public:
+    enum class Phase { idle, dropping, shown, retracting };
+    Q_ENUM(Phase)
+    enum class HUDKind { volume, brightness, unlock, externalBrightness, capsLock, focus };
+    Q_ENUM(HUDKind)
+    enum class HUDPhase { hidden, opening, open, closing };
+    Q_ENUM(HUDPhase)
+
+    using LockStackItem = NotchLockStackItem;
+    using LiveSwap = NotchLiveSwap;
+    using HoverDrop = NotchHoverDrop;
+    using AskExpansion = NotchAskExpansion;
+
+    // Start and frame of the crumbling missed-list card.
+    struct Crumble
+    {
+        double start = 0;
+        QRectF rect;
+    };
+
+    static constexpr int springCount = 27;
+
+    // Builds the model for `geometry`: every field at its default, the springs snapped to the
+    // rest geometry (which wakes the animation), and the missed list hooked up. Without a
+    // `missed` list an empty in-memory list is used.
+    explicit NotchModel(const NotchGeometry &geometry, std::unique_ptr<MissedList> missed = nullptr,
+                        Scheduler &scheduler = Scheduler::shared(), QObject *parent = nullptr);
+    ~NotchModel() override;
+
+    // --- Observed fields -------------------------------------------------------------------
+
+    Phase phase() const { return m_phase; }
+    void setPhase(Phase phase);
+    const std::optional<NotchNotification> &current() const { return m_current; }
+    void setCurrent(std::optional<NotchNotification> card); // always notifies
+    const NotchGeometry &geometry() const { return m_geometry; }
+    // Stores a geometry that differs in any field and snaps the springs to its rest state.
+    void setGeometry(const NotchGeometry &geometry);
+    bool isHoveringCard() const { return m_isHoveringCard; }
+    void setIsHoveringCard(bool hovering);
+    bool isHoveringNotch() const { return m_isHoveringNotch; }
+    void setIsHoveringNotch(bool hovering);
+    bool isAnimating() const { return m_isAnimating; }
+    void setIsAnimating(bool animating);
+    bool isOrbiting() const { return m_isOrbiting; }
+    void setIsOrbiting(bool orbiting);
+    QString focusName() const { return m_focusName; }
+    void setFocusName(const QString &name);
+    QString focusSymbol() const { return m_focusSymbol; }
+    void setFocusSymbol(const QString &symbol);
+    bool focusActive() const { return m_focusActive; }
+    void setFocusActive(bool active);
+    HUDKind hudKind() const { return m_hudKind; }
+    void setHudKind(HUDKind kind);
+    bool hudMuted() const { return m_hudMuted; }
+    void setHudMuted(bool muted);
+    HUDPhase hudPhase() const { return m_hudPhase; }
+    void setHudPhase(HUDPhase phase);
+    double hudTargetLevel() const { return m_hudTargetLevel; }
+    void setHudTargetLevel(double level);
+    double hudDirection() const { return m_hudDirection; }
+    void setHudDirection(double direction);
+    bool volumeRing() const { return m_volumeRing; }
+    void setVolumeRing(bool ring);
+    double displayDuration() const { return m_displayDuration; }
+    void setDisplayDuration(double seconds);
+    bool isDropTargeted() const { return m_isDropTargeted; }
+    void setIsDropTargeted(bool targeted);
+    bool trayConfirming() const { return m_trayConfirming; }
+    // Plain observed write (the tray operation `setTrayConfirming` belongs to the tray card).
+    void storeTrayConfirming(bool confirming);
+    const std::optional<NotchNotification> &behind() const { return m_behind; }
+    void setBehind(std::optional<NotchNotification> card); // always notifies
+    const std::optional<LiveSwap> &liveSwap() const { return m_liveSwap; }
+    void setLiveSwap(std::optional<LiveSwap> swap); // always notifies
+    bool isDraggingCard() const { return m_isDraggingCard; }
+    void setIsDraggingCard(bool dragging);
+    std::optional<QUuid> replyingID() const { return m_replyingID; }
+    void setReplyingID(std::optional<QUuid> id);
+    ReplyState replyState() const { return m_replyState; }
+    // Plain observed write (the reply operation `setReplyState` has its own rule).
+    void storeReplyState(const ReplyState &state);
+    ReplyMode replyMode() const { return m_replyMode; }
+    void setReplyMode(ReplyMode mode);
+    const std::optional<AskExpansion> &askExpanded() const { return m_askExpanded; }
+    // Plain observed write, always notifies (the operation `setAskExpanded` has its own rule).
+    void storeAskExpanded(std::optional<AskExpansion> expansion);
+    std::optional<QUuid> mediaIntroDoneID() const { return m_mediaIntroDoneID; }
+    void setMediaIntroDoneID(std::optional<QUuid> id);
+    std::optional<QUuid> aiIntroDoneID() const { return m_aiIntroDoneID; }
+    void setAiIntroDoneID(std::optional<QUuid> id);
+    bool lockLayout() const { return m_lockLayout; }
+    // Plain observed write (the lock operation `setLockLayout` has its own sequence).
+    void storeLockLayout(bool on);
+    std::optional<double> lockCardCenterY() const { return m_lockCardCenterY; }
+    void setLockCardCenterY(std::optional<double> y);
+    double lockExtraHeight() const { return m_lockExtraHeight; }
+    void setLockExtraHeight(double height);
+    const QList<LockStackItem> &deskStack() const { return m_deskStack; }
+    void setDeskStack(QList<LockStackItem> items); // always notifies
+    bool deskExpanded() const { return m_deskExpanded; }
+    void setDeskExpanded(bool expanded);
+    const QList<LockStackItem> &lockStack() const { return m_lockStack; }
+    void setLockStack(QList<LockStackItem> items); // always notifies
+    bool lockStackExpanded() const { return m_lockStackExpanded; }
+    void setLockStackExpanded(bool expanded);
+    double unlockClickTime() const { return m_unlockClickTime; }
+    void setUnlockClickTime(double time);
+    bool isLocked() const { return m_isLocked; }
+    void setIsLocked(bool locked);
+    bool lockScreenMedia() const { return m_lockScreenMedia; }
+    void setLockScreenMedia(bool shown);
+
+    // The missed-notifications list, created or received at construction and kept for life.
+    MissedList &missed() const { return *m_missed; }
+
+    // --- State queries and diagnostics -------------------------------------------------------
+
+    // Size the notch blob rests at with no card.
+    Q_INVOKABLE QSizeF restNotchSize() const;
+    // The shown card may be dragged.
+    Q_INVOKABLE bool canDragCard() const;
+    // A reply is open on the current card.
+    Q_INVOKABLE bool isReplying() const;
+    // Fans the lock stack in or out (lock layout with two items or more only).
+    Q_INVOKABLE void toggleLockStack();
+    // One-line state text for the notification diary and the diagnostics report.
+    QString stateSummary() const;
+    // Two-line state dump for the pointer-poll diagnostics.
+    QString debugDescription() const;
+
+    // --- Springs and frames -------------------------------------------------------------------
+
+    // Re-aims spring `index` (0 to 26) at `target` from its value and velocity now; `response`
+    // is the undamped period in seconds, `damping` the damping ratio. Does not wake.
+    void setSpring(int index, double target, double response, double damping);
+    // Starts the frame animation, or keeps it going, until every spring has settled and
+    // `awakeUntil` has passed; calls `onWake` every time.
+    void wake();
+    // Size of the notch while it stays visible.
+    Q_INVOKABLE QSizeF closedSize() const;
+    // The frame at `time` (seconds since 2001). Changes nothing.
+    Q_INVOKABLE NotchRenderState renderState(double time) const;
+    // Prepares the droplet chain of a batch of cards, in batch order. Does not wake.
+    void startDropChain(const QList<NotchNotification> &cards);
+    // HUD size and corner radius for the HUD on show, and whether it draws a ring.
+    Q_INVOKABLE bool usesRing() const;
+    Q_INVOKABLE QSizeF hudExtent() const;
+    Q_INVOKABLE double hudCornerRadius() const;
+
+    // --- Card geometry (pure functions of the state; sizes in points, times in seconds) --------
+
+    Q_INVOKABLE QSizeF baseCardSize(const NotchNotification &card) const;
+    // The base size, 44 taller while a reply bar is open on a card that has no room for it.
+    Q_INVOKABLE QSizeF cardSize(const NotchNotification &card) const;
+    Q_INVOKABLE QSizeF cardHoverGrowth() const;
+    Q_INVOKABLE double cardCenterY(const NotchNotification &card) const;
+    Q_INVOKABLE QRectF cardFrame(const NotchNotification &card) const;
+    Q_INVOKABLE static double cardCornerRadius(double width, double height);
+    Q_INVOKABLE double cardContentInset() const;
+    Q_INVOKABLE double liveSwapProgress(double time) const;
+    Q_INVOKABLE QRectF displayedCardFrame(double time) const;
+    QRectF liveSwapCardFrame(const NotchNotification &from, const NotchNotification &to) const;
+    Q_INVOKABLE double liveTabsPillState(double time) const;
+    std::optional<QRectF> liveTabsPillFrame(double time) const;
+    std::optional<QRectF> deskStackFrame(double time) const;
+    Q_INVOKABLE double lockCardTop() const;
+    // The user keeps a drawn notch at rest ("fakeNotchAtRest", true unless a Bool says otherwise).
+    static bool fakeNotchAtRest();
+    // Re-aims the card's size, corner and centre springs at the card on show, then wakes.
+    void retargetCardSprings();
+
+    // --- Rest snap, discard reset and the missed pill ------------------------------------------
+
+    // Snaps the springs to the rest geometry, resets the discard and HUD state, and wakes.
+    void snapToRest();
+    // Clears the whole discard state at `now`.
+    void resetDiscard(double now);
+    // Queues the missed pill when the notch is idle and something was missed.
+    void showMissedPill();
+    // Follows a change of the missed list.
+    void missedDidChange();
+
+    // The text measurer card sizes use (the process-wide one unless replaced).
+    void setTextMeasurer(TextMeasurer *measurer) { m_measurer = measurer; }
+    TextMeasurer &textMeasurer() const;
+
+    Scheduler &scheduler() const { return m_scheduler; }
+    // The current time on the wall clock, seconds since 2001.
+    double now() const { return m_scheduler.now().seconds(); }
+
+    // --- Owner callbacks (installed by the controller at start) -------------------------------
+
+    std::function<void(const NotchNotification &)> onActivate;
+    std::function<void()> onWake;
+    std::function<void(bool)> onTrayChange;
+    std::function<std::optional<NotchNotification>(const LiveTab &)> makeLiveCard;
+    std::function<void()> onReplyEnd;
+
+    // --- Plain storage, never observed ----------------------------------------------------------
+
+    bool trayRequested = false;              // the file-tray card is wanted
+    int lastMissedCount = 0;                 // missed count last seen by the model
+    std::optional<QUuid> recordedID;         // card already recorded as missed
+    std::optional<QUuid> activatedID;        // card acted on, withdrawn or answered: not missed
+    double cardPace = 1.0;                   // time factor of the card animations
+    bool cardCalm = false;                   // card springs use at least 0.85 damping
+    std::array<Spring, springCount> springs; // animated geometry values, by index
+    QList<NotchNotification> queue;          // cards waiting to be shown
+    double remaining = 0;                    // seconds the current card is still held
+    Task stopTask;                           // ends the frame animation once springs settle
+    Task hudHideTask;                        // hides the HUD
+    int hudGeneration = 0;                   // makes older HUD tasks give up
+    double contentSince = 0;                 // time the current card's content appeared
+    QRectF behindFrom;                       // frame the back card starts from
+    double behindRadius = 0;                 // corner value of the back card
+    Task behindClearTask;                    // drops the back card
+    QHash<QString, NotchNotification> delayedPending; // placeholders held back per application
+    double lastLiveSwitch = 0;               // time of the last live-tab switch
+    bool mediaByHover = false;               // the shown live card was opened by hovering
+    std::optional<QUuid> hoverAICardID;      // AI usage card opened by hovering
+    std::optional<double> discardArmedAt;    // time the discard gesture was armed
+    int discardGeneration = 0;               // makes older discard tasks give up
+    bool discardRingDone = false;            // the discard ring has completed
+    bool vanishRequested = false;            // the shown card is to vanish at once
+    double dragEndedAt = 0;                  // time the last card drag ended
+    double awakeUntil = 0;                   // keep drawing frames at least until this time
+    std::optional<QUuid> withdrawnID;        // card withdrawn before it was shown
+    std::optional<Crumble> crumble;          // the crumbling missed-list card
+    std::optional<QUuid> ringingCallID;      // call or call-style prompt now ringing
+    bool isPulling = false;                  // the pull-down gesture stretches the notch
+    std::optional<QPointF> dropLocation;     // pointer position of a file drag over the drop zone
+    double lastPendingBounce = 0;            // time of the last placeholder bounce
+    double orbitStart = 0;                   // start time of the placeholder orbit
+    double chainStart = 0;                   // start time of the droplet chain
+    QList<double> chainDrops;                // sizes of the droplets of the chain
+    QList<HoverDrop> hoverDrops;             // droplets spawned at the card edge while hovering
+    double lastEdgeSpawn = 0;                // time the last hover droplet was spawned
+    QPointF lastEdgePoint;                   // where the last hover droplet was spawned
+
+Q_SIGNALS:
+    void phaseChanged();
+    void currentChanged();
+    void geometryChanged();
+    void isHoveringCardChanged();
+    void isHoveringNotchChanged();
+    void isAnimatingChanged();
+    void isOrbitingChanged();
+    void focusNameChanged();
+    void focusSymbolChanged();
+    void focusActiveChanged();
+    void hudKindChanged();
+    void hudMutedChanged();
+    void hudPhaseChanged();
+    void hudTargetLevelChanged();
+    void hudDirectionChanged();
+    void volumeRingChanged();
+    void displayDurationChanged();
+    void isDropTargetedChanged();
+    void trayConfirmingChanged();
+    void behindChanged();
+    void liveSwapChanged();
+    void isDraggingCardChanged();
+    void replyingIDChanged();
+    void replyStateChanged();
+    void replyModeChanged();
+    void askExpandedChanged();
+    void mediaIntroDoneIDChanged();
+    void aiIntroDoneIDChanged();
+    void lockLayoutChanged();
+    void lockCardCenterYChanged();
+    void lockExtraHeightChanged();
+    void deskStackChanged();
+    void deskExpandedChanged();
+    void lockStackChanged();
+    void lockStackExpandedChanged();
+    void unlockClickTimeChanged();
+    void isLockedChanged();
+    void lockScreenMediaChanged();
+
+private:
+    QVariant currentVariant() const;
+    QVariant behindVariant() const;
+    QVariant liveSwapVariant() const;
+    QVariant replyingIDVariant() const;
+    QVariant askExpandedVariant() const;
+    QVariant mediaIntroDoneIDVariant() const;
+    QVariant aiIntroDoneIDVariant() const;
+    QVariant lockCardCenterYVariant() const;
+    QVariantList deskStackVariant() const;
+    QVariantList lockStackVariant() const;
+
+    Task runStopTask(double end);
+    double cardGap(const NotchNotification *card) const;
+    void appendDroplets(NotchRenderState &state, double t, const QRectF &blob, double unsqueezedWidth,
+                        double squeeze, double mx, double my, double orbit) const;
+
+    Scheduler &m_scheduler;
+    TextMeasurer *m_measurer = nullptr;
+    std::unique_ptr<MissedList> m_missed;
+
+    Phase m_phase = Phase::idle;
+    std::optional<NotchNotification> m_current;
+    NotchGeometry m_geometry;
+    bool m_isHoveringCard = false;
+    bool m_isHoveringNotch = false;
+    bool m_isAnimating = false;
+    bool m_isOrbiting = false;
+    QString m_focusName;
+    QString m_focusSymbol = QStringLiteral("moon.fill");
+    bool m_focusActive = false;
+    HUDKind m_hudKind = HUDKind::volume;
+    bool m_hudMuted = false;
+    HUDPhase m_hudPhase = HUDPhase::hidden;
+    double m_hudTargetLevel = 0;
+    double m_hudDirection = 0;
+    bool m_volumeRing = true;
+    double m_displayDuration = 5.0;
+    bool m_isDropTargeted = false;
+    bool m_trayConfirming = false;
+    std::optional<NotchNotification> m_behind;
+    std::optional<LiveSwap> m_liveSwap;
+    bool m_isDraggingCard = false;
+    std::optional<QUuid> m_replyingID;
+    ReplyState m_replyState = ReplyState::editing();
+    ReplyMode m_replyMode = ReplyMode::text;
+    std::optional<AskExpansion> m_askExpanded;
+    std::optional<QUuid> m_mediaIntroDoneID;
+    std::optional<QUuid> m_aiIntroDoneID;
+    bool m_lockLayout = false;
+    std::optional<double> m_lockCardCenterY;
+    double m_lockExtraHeight = 0;
+    QList<LockStackItem> m_deskStack;
+    bool m_deskExpanded = false;
+    QList<LockStackItem> m_lockStack;
+    bool m_lockStackExpanded = false;
+    double m_unlockClickTime = 0;
+    bool m_isLocked = false;
+    bool m_lockScreenMedia = false;
+};

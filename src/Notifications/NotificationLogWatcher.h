@@ -1,0 +1,95 @@
+#pragma once
+
+#include "Notch/Core/NotchNotification.h"
+#include "Support/Diary.h"
+#include "Support/Scheduler.h"
+#include "Support/Task.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class LineProcess;
+
+// Follows the notification daemon's entries in the system log: runs the log tool as a child
+// process streaming newline-delimited JSON and reports, as they happen,
+// - a notification being presented (the sender's bundle identifier), before the database has it;
+// - a notification's text when the log shows it, as a finished card paired with its presentation;
+// - the daemon saving its database, so that the database reader looks at once.
+// It also keeps the diary that the whole notification road writes its decisions into.
+//
+// The tool restarts 5 s after it ends while the owner wants it running. Everything runs on the
+// main thread; callbacks are called synchronously while one line is handled.
+class NotificationLogWatcher : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr double restartDelay = 5.0;
+    static constexpr double pairingWindow = 20.0;
+    static constexpr double duplicateWindow = 30.0;
+    static constexpr int diaryLines = 30;
+    static constexpr qsizetype maxLineBytes = 1'000'000;
+
+    explicit NotificationLogWatcher(Scheduler &scheduler = Scheduler::shared(), QObject *parent = nullptr);
+    ~NotificationLogWatcher() override;
+
+    // Set by the owner before start().
+    std::function<void(const QString &bundleIdentifier)> onPresent;
+    std::function<void(const NotchNotification &card)> onContent;
+    std::function<void()> onDatabaseSaved;
+
+    // The log tool's arguments, predicate included, in order.
+    static QStringList arguments();
+    static QString predicate();
+
+    // Wants the stream running and launches the tool unless it already runs.
+    void start();
+    // Stops the tool and any pending restart; the pairing maps and the diary stay.
+    void stop();
+
+    // One diary line, time-stamped; the owner writes its intake decisions here too.
+    void log(const QString &text);
+    // The log-stream section of the diagnostics report.
+    QString diagnosticsText() const;
+
+    // One line of the tool's output, as the running tool delivers it (replays may feed lines too).
+    void handleLine(const QByteArray &line);
+
+    // "Log di sistema: …": off, listening, not started, ended and restarting, needs an administrator.
+    QString statusText() const { return m_statusText; }
+    // Whether the log shows notification texts: none seen yet, visible, or hidden.
+    QString contentStatus() const { return m_contentStatus; }
+    QStringList events() const { return m_diary.lines(); }
+    bool wantsRunning() const { return m_wantsRunning; }
+    bool hasProcess() const { return m_hasProcess; }
+    bool isRestartPending() const { return m_restartTask.isRunning(); }
+
+private:
+    struct StoredContent
+    {
+        NotchNotification card;
+        Date at;
+    };
+
+    void launch();
+    void scheduleRestart();
+    Task restartAfterDelay();
+    void processExited(int exitStatus);
+    void handlePresentation(const QString &message);
+    void handleText(const QString &message);
+
+    Scheduler &m_scheduler;
+    QHash<QString, StoredContent> m_contents;
+    QHash<QString, Date> m_presentedWithoutContent;
+    QString m_contentStatus;
+    QString m_statusText;
+    LineProcess *m_process = nullptr;
+    bool m_hasProcess = false;
+    bool m_wantsRunning = false;
+    Task m_restartTask;
+    QHash<QString, Date> m_recent;
+    Diary m_diary;
+};

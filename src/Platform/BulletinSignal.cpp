@@ -1,0 +1,6 @@
+#include "Platform/BulletinSignal.h"
+
+std::unique_ptr<BulletinSignal> BulletinSignal::create()
+{
+    return std::make_unique<UnavailableBulletinSignal>();
+}

@@ -1,0 +1,427 @@
+#include "NotchModelTesting.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using Kind = NotchNotification::Kind;
+
+class RenderStateTest : public NotchModelTest
+{
+protected:
+    NotchRenderState frame() const { return model->renderState(now()); }
+
+    void snap(int index, double value) { model->springs[size_t(index)].snap(value, now()); }
+
+    // The number of droplet triples that are not the leading zero triple.
+    static int realDrops(const NotchRenderState &state)
+    {
+        const bool zeroFirst = state.drops[0] == 0 && state.drops[1] == 0 && state.drops[2] == 0;
+        return state.dropCount() - (zeroFirst ? 1 : 0);
+    }
+};
+
+void expectRect(const QRectF &actual, double x, double y, double w, double h)
+{
+    EXPECT_DOUBLE_EQ(actual.x(), x);
+    EXPECT_DOUBLE_EQ(actual.y(), y);
+    EXPECT_DOUBLE_EQ(actual.width(), w);
+    EXPECT_DOUBLE_EQ(actual.height(), h);
+}
+
+TEST_F(RenderStateTest, AtRestOnAHardwareNotch)
+{
+    make(hardwareNotch());
+    const NotchRenderState s = frame();
+    expectRect(s.notchRect, 320 - 183 / 2.0, -40, 183, 31 + 40);
+    EXPECT_EQ(s.notchRadius, 10);
+    expectRect(s.blobRect, 320, 15.5, 0, 0);
+    EXPECT_EQ(s.blobRadius, 0);
+    EXPECT_EQ(s.earRadius, 0);
+    EXPECT_EQ(s.gooeyness, 0);
+    EXPECT_EQ(s.contentOpacity, 0);
+    EXPECT_DOUBLE_EQ(s.contentScale, 0.94);
+    expectRect(s.hudRect, 320, 15.5, 0, 0);
+    EXPECT_EQ(s.hudRadius, 0);
+    EXPECT_EQ(s.hudOpacity, 0);
+    EXPECT_EQ(s.discardSqueeze, 0);
+    EXPECT_EQ(s.discardProgress, 0);
+    EXPECT_EQ(s.discardPoof, 0);
+    EXPECT_EQ(s.drops, (QList<float>{0, 0, 0}));
+    EXPECT_EQ(s.tovrinAmount, 0);
+    EXPECT_EQ(s, frame());
+}
+
+TEST_F(RenderStateTest, AtRestOnADrawnNotch)
+{
+    const struct
+    {
+        const char *name;
+        bool keep;
+        QRectF notch;
+        double ear;
+    } cases[] = {
+        // Hidden above the screen edge: only the 40 pt above the panel are covered.
+        {"hidden at rest", false, QRectF(260, -40, 120, 40), 10 * 6 / 32.0},
+        {"kept at rest", true, QRectF(220, -40, 200, 28.8 + 40), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        defaults->set(QStringLiteral("fakeNotchAtRest"), c.keep);
+        make(drawnNotch());
+        const NotchRenderState s = frame();
+        expectRect(s.notchRect, c.notch.x(), c.notch.y(), c.notch.width(), c.notch.height());
+        EXPECT_EQ(s.notchRadius, 9);
+        EXPECT_DOUBLE_EQ(s.earRadius, c.ear);
+        expectRect(s.blobRect, 320, 14.4, 0, 0);
+        EXPECT_DOUBLE_EQ(s.contentScale, 0.94);
+        EXPECT_EQ(s.drops, (QList<float>{0, 0, 0}));
+    }
+}
+
+TEST_F(RenderStateTest, ADrawnNotchRisesWithAnOpenHud)
+{
+    defaults->set(QStringLiteral("fakeNotchAtRest"), false);
+    make(drawnNotch());
+    snap(11, 264);
+    snap(12, 15);
+    EXPECT_DOUBLE_EQ(frame().notchRect.height(), 0.5 * 28.8 + 40);
+    snap(12, 74);
+    EXPECT_DOUBLE_EQ(frame().notchRect.height(), 28.8 + 40);
+}
+
+TEST_F(RenderStateTest, SetSpringAimsFromWhereTheSpringIs)
+{
+    make(hardwareNotch());
+    const struct
+    {
+        const char *name;
+        int index;
+        double pace;
+        bool calm;
+        double response;
+        double damping;
+        double omega;
+        double zeta;
+    } cases[] = {
+        {"plain card spring", 5, 1, false, 0.4, 0.75, 2 * M_PI / 0.4, 0.75},
+        {"paced card spring", 5, 2, false, 0.4, 0.75, 2 * M_PI / 0.8, 0.75},
+        {"pace leaves other springs", 12, 2, false, 0.4, 0.75, 2 * M_PI / 0.4, 0.75},
+        {"calm card spring", 4, 1, true, 0.4, 0.7, 2 * M_PI / 0.4, 0.85},
+        {"calm leaves other springs", 12, 1, true, 0.4, 0.7, 2 * M_PI / 0.4, 0.7},
+        {"response 0 counts as 0.01", 11, 1, false, 0, 1, 2 * M_PI / 0.01, 1},
+        {"damping below range", 11, 1, false, 0.4, 0.01, 2 * M_PI / 0.4, 0.05},
+        {"damping above range", 11, 1, false, 0.4, 3, 2 * M_PI / 0.4, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        model->cardPace = c.pace;
+        model->cardCalm = c.calm;
+        model->setSpring(c.index, 50, c.response, c.damping);
+        const Spring &s = model->springs[size_t(c.index)];
+        EXPECT_DOUBLE_EQ(s.omega, c.omega);
+        EXPECT_DOUBLE_EQ(s.zeta, c.zeta);
+        EXPECT_EQ(s.target, 50);
+        EXPECT_EQ(s.t0, now());
+        model->springs[size_t(c.index)].snap(0, now());
+    }
+
+    // Already resting on the target: settled at once, the value stays.
+    snap(11, 50);
+    model->setSpring(11, 50, 0, 1);
+    EXPECT_EQ(model->springs[11].settleTime, now());
+    EXPECT_EQ(model->springs[11].value(now() + 0.1), 50);
+
+    // An index outside the table is ignored.
+    const auto before = model->springs;
+    model->setSpring(27, 1, 0.4, 1);
+    model->setSpring(-1, 1, 0.4, 1);
+    EXPECT_EQ(model->springs, before);
+}
+
+TEST_F(RenderStateTest, ReducedMotionDampsSpringsAndDropsTheEffects)
+{
+    make(hardwareNotch());
+    show(card(Kind::standard));
+    MotionPreference::setReduced(true);
+    model->setSpring(4, 380, 0.4, 0.6);
+    EXPECT_EQ(model->springs[4].zeta, 1);
+
+    // A fast vertical move: no stretch under reduced motion.
+    snap(4, 380);
+    snap(5, 84);
+    model->springs[3] = Spring{92, 0, 3000, now(), 15.7, 0.7, now() + 1};
+    model->chainDrops = {9, 7};
+    model->chainStart = now() - 0.1;
+    model->hoverDrops = {NotchHoverDrop{now() - 0.2, QPointF(100, 100), QPointF(1, 0), 15, 6}};
+    model->crumble = NotchModel::Crumble{now() - 0.5, QRectF(130, 50, 380, 128)};
+    snap(18, 0.3);
+    NotchRenderState s = frame();
+    EXPECT_DOUBLE_EQ(s.blobRect.width(), 380 + 0.3 * (54 - 380));
+    EXPECT_EQ(realDrops(s), 0);
+
+    // The orbit still sheds its droplets.
+    snap(23, 1);
+    model->orbitStart = now() - 0.5;
+    s = frame();
+    EXPECT_EQ(realDrops(s), 3);
+
+    MotionPreference::setReduced(false);
+    snap(23, 0);
+    s = frame();
+    EXPECT_LT(s.blobRect.width(), 380 + 0.3 * (54 - 380)) << "the blob stretches while it travels";
+    EXPECT_GT(realDrops(s), 2 + 1 + 24);
+}
+
+TEST_F(RenderStateTest, TheBlobStretchesWithItsVerticalSpeed)
+{
+    make(hardwareNotch());
+    snap(4, 380);
+    snap(5, 84);
+    model->springs[3] = Spring{92, 92, 1800, now(), 15.7, 1, now() + 1};
+    const double s = 0.18 * std::tanh(1 / 0.18);
+    const NotchRenderState state = frame();
+    EXPECT_DOUBLE_EQ(state.blobRect.width(), (1 - 0.4 * s) * 380);
+    EXPECT_DOUBLE_EQ(state.blobRect.height(), (1 + s) * 84);
+    EXPECT_LT(s, 0.18);
+}
+
+TEST_F(RenderStateTest, DiscardRingProgress)
+{
+    make(hardwareNotch());
+    const double a = 1; // exact times
+    model->discardArmedAt = a;
+    EXPECT_EQ(model->renderState(a - 0.1).discardProgress, 0);
+    EXPECT_EQ(model->renderState(a).discardProgress, 0);
+    EXPECT_DOUBLE_EQ(model->renderState(a + 0.2).discardProgress, 0.5);
+    EXPECT_DOUBLE_EQ(model->renderState(a + 0.4).discardProgress, 1);
+    EXPECT_EQ(model->renderState(a + 3).discardProgress, 1);
+
+    model->discardArmedAt.reset();
+    EXPECT_EQ(frame().discardProgress, 0);
+    model->vanishRequested = true;
+    EXPECT_EQ(frame().discardProgress, 1);
+}
+
+TEST_F(RenderStateTest, TheSqueezeFadesContentAndBackCard)
+{
+    make(hardwareNotch());
+    snap(8, 0.8);
+    snap(21, 2); // clamped to 1
+    const struct
+    {
+        double squeeze;
+        double content;
+        double back;
+    } cases[] = {{0, 0.8, 1}, {0.25, 0.4, 0.5}, {0.5, 0, 0}, {0.8, 0, 0}, {-0.04, 0.8, 1}};
+    for (const auto &c : cases) {
+        snap(18, c.squeeze);
+        const NotchRenderState s = frame();
+        EXPECT_NEAR(s.contentOpacity, c.content, 1e-12) << c.squeeze;
+        EXPECT_NEAR(s.backOpacity, c.back, 1e-12) << c.squeeze;
+        EXPECT_EQ(s.discardSqueeze, std::max(c.squeeze, 0.0));
+    }
+}
+
+TEST_F(RenderStateTest, TheDiscardBubbleAndItsPop)
+{
+    make(hardwareNotch());
+    snap(4, 380);
+    snap(5, 84);
+    snap(6, 28);
+    snap(18, 1);
+    NotchRenderState s = frame();
+    EXPECT_DOUBLE_EQ(s.blobRect.width(), 54);
+    EXPECT_DOUBLE_EQ(s.blobRect.height(), 54);
+    EXPECT_DOUBLE_EQ(s.blobRadius, 27);
+    EXPECT_DOUBLE_EQ(s.contentScale, 0.85 * 0.94);
+
+    snap(19, 1);
+    s = frame();
+    EXPECT_DOUBLE_EQ(s.blobRect.width(), 21.6);
+    EXPECT_DOUBLE_EQ(s.blobRect.height(), 21.6);
+    EXPECT_DOUBLE_EQ(s.discardPoof, 1);
+
+    snap(19, -0.5); // clamped to -0.3: swells to 1.18 times
+    EXPECT_DOUBLE_EQ(frame().blobRect.width(), 54 * 1.18);
+    EXPECT_EQ(frame().discardPoof, 0);
+}
+
+TEST_F(RenderStateTest, TheCardGapAndTheHudPush)
+{
+    make(hardwareNotch());
+    // A HUD from y = 10 to 70: bottom + 10 = 80.
+    snap(10, 40);
+    snap(11, 116);
+    snap(12, 60);
+    const double ch = 31;
+    const double centre = 15.5;
+    const struct
+    {
+        const char *name;
+        Kind kind;
+        bool lockLayout;
+        std::optional<double> lockCentre;
+        double gap;
+    } cases[] = {
+        {"card", Kind::standard, false, std::nullopt, 18},
+        {"pill", Kind::missedPill, false, std::nullopt, 6},
+        {"lock layout", Kind::standard, true, std::nullopt, 4},
+        {"pill keeps its gap in the lock layout", Kind::missedPill, true, 150.0, 6},
+        // 150 − 84 / 2 − 32: the card sits far below the HUD.
+        {"lock layout with a card centre", Kind::standard, true, 150.0, 76},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        show(card(c.kind));
+        model->storeLockLayout(c.lockLayout);
+        model->setLockCardCenterY(c.lockCentre);
+        const double push = std::max(80 - (c.gap + ch), 0.0);
+        EXPECT_DOUBLE_EQ(frame().blobRect.center().y(), centre + push);
+    }
+
+    // A HUD of height 0 pushes nothing.
+    model->storeLockLayout(false);
+    snap(12, 0);
+    EXPECT_DOUBLE_EQ(frame().blobRect.center().y(), centre);
+}
+
+TEST_F(RenderStateTest, HudValues)
+{
+    make(hardwareNotch());
+    snap(10, 50);
+    snap(11, 264);
+    snap(12, 74);
+    snap(13, 2);
+    snap(14, 1.4);
+    snap(15, -0.2);
+    const NotchRenderState s = frame();
+    expectRect(s.hudRect, 320 - 132, 13, 264, 74);
+    EXPECT_EQ(s.hudRadius, 37) << "the ring's 58, capped at half the smaller side";
+    EXPECT_EQ(s.hudGoo, 2);
+    EXPECT_EQ(s.hudOpacity, 1);
+    EXPECT_EQ(s.hudLevel, 0);
+
+    model->setVolumeRing(false);
+    EXPECT_EQ(frame().hudRadius, 24);
+    snap(12, 30);
+    EXPECT_EQ(frame().hudRadius, 15) << "never more than half the smaller side";
+}
+
+TEST_F(RenderStateTest, EarsGrowWithTheNotchWidth)
+{
+    make(hardwareNotch());
+    snap(16, 8);
+    EXPECT_DOUBLE_EQ(frame().earRadius, 5);
+    snap(16, 40);
+    EXPECT_DOUBLE_EQ(frame().earRadius, 10);
+    EXPECT_DOUBLE_EQ(frame().notchRect.width(), 223);
+}
+
+TEST_F(RenderStateTest, TheOrbitMovesTheBlobAndShedsDroplets)
+{
+    make(hardwareNotch());
+    snap(4, 54);
+    snap(5, 54);
+    snap(23, 1);
+    model->orbitStart = 0; // exact times
+    const NotchRenderState s = model->renderState(0.35); // a quarter of a turn
+    const double theta = 2 * std::numbers::pi * 0.35 / 1.4;
+    EXPECT_NEAR(s.blobRect.center().x(), 320 + 22 * std::sin(theta), 1e-9);
+    EXPECT_NEAR(s.blobRect.center().y(), 15.5 + 22 * (1 - std::cos(theta)), 1e-9);
+    // Born at 0.18 and 0 s after the start, newest first.
+    ASSERT_EQ(s.dropCount(), 2);
+    EXPECT_NEAR(s.drops[0], 320 + 22 * std::sin(2 * std::numbers::pi * 0.18 / 1.4), 1e-4);
+    EXPECT_NEAR(s.drops[5], 7 * (1 - std::pow(0.35 / 1.2, 2)), 1e-4);
+
+    // Never more than seven orbit droplets.
+    EXPECT_LE(model->renderState(30).dropCount(), 7);
+}
+
+TEST_F(RenderStateTest, TheDropChainRanksItsCards)
+{
+    make(hardwareNotch());
+    priority->record(QStringLiteral("com.mail"), QStringLiteral("Mail"));
+    NotchNotification mail1 = card(Kind::standard, QStringLiteral("Mail"));
+    mail1.bundleIdentifier = QStringLiteral("com.mail");
+    NotchNotification mail2 = mail1;
+    NotchNotification stranger = card(Kind::standard);
+    stranger.bundleIdentifier = QStringLiteral("com.unknown");
+
+    model->startDropChain({mail1, mail2});
+    EXPECT_EQ(model->chainDrops, (QList<double>{7, 9}));
+    EXPECT_EQ(model->chainStart, now());
+    EXPECT_DOUBLE_EQ(model->awakeUntil, now() + 2 * 0.09 + 0.46 + 0.2);
+
+    NotchNotification placeholder = card(Kind::standard);
+    placeholder.pendingKey = QStringLiteral("com.mail");
+    model->startDropChain({stranger, placeholder, card(Kind::media)});
+    // The placeholder ranks first; of the two unranked cards the later one comes next.
+    EXPECT_EQ(model->chainDrops, (QList<double>{5.5, 9, 7}));
+}
+
+TEST_F(RenderStateTest, ChainDropletsFallIntoTheCard)
+{
+    make(hardwareNotch());
+    // Times near the reference date keep the ages exact.
+    model->chainDrops = {9, 7, 5.5};
+    model->chainStart = 0;
+    EXPECT_EQ(realDrops(model->renderState(0)), 0) << "age 0 is not drawn";
+    NotchRenderState s = model->renderState(0.1);
+    ASSERT_EQ(realDrops(s), 2);
+    const double p = 0.1 / 0.46;
+    const double rise = p * p * (1.6 - 0.6 * p);
+    const double y0 = 31 - 6; // just under the closed notch
+    EXPECT_NEAR(s.drops[3], 320 + (1 - p * p) * -13, 1e-4);
+    EXPECT_NEAR(s.drops[4], y0 + rise * (15.5 - y0), 1e-4);
+    EXPECT_NEAR(s.drops[5], 9 * std::min(3 * p + 0.55, 1.0), 1e-4);
+    EXPECT_NEAR(s.drops[6], 320 + (1 - std::pow(0.01 / 0.46, 2)) * 9, 1e-4);
+    EXPECT_EQ(realDrops(model->renderState(0.7)), 0);
+}
+
+TEST_F(RenderStateTest, HoverDropletsLiveFor0Point8Seconds)
+{
+    make(hardwareNotch());
+    const double born = 0; // exact ages
+    model->hoverDrops = {NotchHoverDrop{born, QPointF(510, 100), QPointF(1, 0), 15, 6}};
+    EXPECT_EQ(realDrops(model->renderState(born)), 0);
+    EXPECT_EQ(realDrops(model->renderState(born + 0.8)), 0);
+    const NotchRenderState s = model->renderState(born + 0.4);
+    ASSERT_EQ(realDrops(s), 1);
+    EXPECT_NEAR(s.drops[3], 510 + 15, 1e-4);
+    EXPECT_NEAR(s.drops[4], 104, 1e-4);
+    EXPECT_NEAR(s.drops[5], 6, 1e-4);
+}
+
+TEST_F(RenderStateTest, CrumbleParticlesLiveFor1Point4Seconds)
+{
+    make(hardwareNotch());
+    const double start = 0; // exact ages
+    model->crumble = NotchModel::Crumble{start, QRectF(130, 50, 380, 128)};
+    EXPECT_EQ(realDrops(model->renderState(start)), 0);
+    EXPECT_EQ(realDrops(model->renderState(start + 1.4)), 0);
+    const int mid = realDrops(model->renderState(start + 0.3));
+    EXPECT_GT(mid, 24);
+    EXPECT_LE(mid, 96);
+}
+
+TEST_F(RenderStateTest, SplashDropletsOnlyWhileTheCardSqueezes)
+{
+    make(hardwareNotch());
+    snap(4, 380);
+    snap(5, 84);
+    for (double q : {0.0, 0.01, 0.995, 1.0}) {
+        snap(18, q);
+        EXPECT_EQ(realDrops(frame()), 0) << q;
+    }
+    snap(18, 0.3);
+    const int splash = realDrops(frame());
+    EXPECT_GT(splash, 0);
+    EXPECT_LE(splash, 14);
+    // No card width to spray from.
+    snap(4, 0);
+    EXPECT_EQ(realDrops(frame()), 0);
+}
+
+} // namespace
