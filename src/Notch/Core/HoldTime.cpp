@@ -1,5 +1,7 @@
 #include "Notch/Core/HoldTime.h"
 
+#include "Notch/Core/CardTraits.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -59,8 +61,8 @@ double forCard(const NotchNotification &card, double displayDuration, Date now, 
     case Kind::meeting:
         return 4.0;
     case Kind::aiUsage:
-        // A reset notice is the one usage card with a reset kind (it then has a reset title).
-        return card.aiUsage && card.aiUsage->resetKind ? displayDuration + 2.6 : displayDuration;
+        // A reset notice reads a little longer.
+        return card.aiUsage && CardTraits::hasResetTitle(*card.aiUsage) ? displayDuration + 2.6 : displayDuration;
     case Kind::message:
         if (card.holdSeconds)
             return *card.holdSeconds;
