@@ -19,7 +19,7 @@
 namespace {
 
 // Output numbers are rounded to the millisecond or thousandth of a point: the virtual clocks add
-// up timer steps, and a reader compares the spec's round figures.
+// up timer steps, and a reader compares round figures.
 double rounded(double value)
 {
     if (!std::isfinite(value))
@@ -199,10 +199,16 @@ void ScenarioRunner::run()
         runUntil(*m_scenario.until);
     } else {
         runUntil(last);
+        // From one timer to the next, so the end is the moment the notch fell idle.
         const double limit = std::min(last + idleWait, Scenario::maxDuration);
-        while (elapsed() < limit
-               && !(m_model->phase() == NotchModel::Phase::idle && m_model->queue.isEmpty()))
-            runUntil(std::min(limit, elapsed() + 0.05));
+        while (!(m_model->phase() == NotchModel::Phase::idle && m_model->queue.isEmpty())) {
+            const double next = m_scheduler->nextDueIn();
+            if (next < 0 || elapsed() + next > limit) {
+                advanceTo(limit);
+                break;
+            }
+            m_scheduler->advance(next);
+        }
     }
     flushPending();
     emitLine({{QStringLiteral("event"), QStringLiteral("end")},
@@ -281,10 +287,10 @@ void ScenarioRunner::apply(const ScenarioStep &step)
     }
 }
 
-NotchNotification ScenarioRunner::makeCard(const ScenarioCard &spec) const
+NotchNotification ScenarioRunner::makeCard(const ScenarioCard &wanted) const
 {
     using Kind = NotchNotification::Kind;
-    const QString &f = spec.factory;
+    const QString &f = wanted.factory;
     std::optional<NotchNotification> made;
     if (f == QLatin1String("welcome"))
         made = CardFactories::welcome();
@@ -295,74 +301,74 @@ NotchNotification ScenarioRunner::makeCard(const ScenarioCard &spec) const
     else if (f == QLatin1String("media") || f == QLatin1String("mediaIntro"))
         made = CardFactories::media(f == QLatin1String("mediaIntro"));
     else if (f == QLatin1String("meeting"))
-        made = CardFactories::meeting(spec.bundleIdentifier);
+        made = CardFactories::meeting(wanted.bundleIdentifier);
     else if (f == QLatin1String("tray"))
         made = CardFactories::tray();
     else if (f == QLatin1String("missedPill"))
         made = missedPillCard();
     else if (f.startsWith(QLatin1String("sample")))
         made = CardFactories::samples().value(f.mid(6).toInt() - 1);
-    else if (f == QLatin1String("pending") && spec.bundleIdentifier)
-        made = CardFactories::pending(*spec.bundleIdentifier);
+    else if (f == QLatin1String("pending") && wanted.bundleIdentifier)
+        made = CardFactories::pending(*wanted.bundleIdentifier);
 
     NotchNotification card = made.value_or(NotchNotification(
-        spec.appName, spec.title, spec.body, NotchNotification::Icon::symbol(QStringLiteral("bell.fill"), Qt::white)));
+        wanted.appName, wanted.title, wanted.body, NotchNotification::Icon::symbol(QStringLiteral("bell.fill"), Qt::white)));
     if (f == QLatin1String("pending") && !made) {
         // Not installed here: a placeholder all the same, named after what the scenario gives.
-        const QString bundle = spec.bundleIdentifier.value_or(QStringLiteral("app"));
+        const QString bundle = wanted.bundleIdentifier.value_or(QStringLiteral("app"));
         card.bundleIdentifier = bundle;
-        card.appName = spec.appName.isEmpty() ? bundle : spec.appName;
+        card.appName = wanted.appName.isEmpty() ? bundle : wanted.appName;
         card.title = QStringLiteral("1 nuova notifica");
         card.pendingKey = bundle.toLower();
         card.pendingCount = 1;
     }
 
-    const auto given = [&spec](const char *field) { return spec.setFields.contains(QLatin1String(field)); };
+    const auto given = [&wanted](const char *field) { return wanted.setFields.contains(QLatin1String(field)); };
     if (given("kind"))
-        card.kind = NotchNotification::Kind(ScenarioCard::kindNames().indexOf(spec.kind));
+        card.kind = NotchNotification::Kind(ScenarioCard::kindNames().indexOf(wanted.kind));
     if (given("bundleIdentifier"))
-        card.bundleIdentifier = spec.bundleIdentifier;
+        card.bundleIdentifier = wanted.bundleIdentifier;
     if (given("appName"))
-        card.appName = spec.appName;
+        card.appName = wanted.appName;
     if (given("title"))
-        card.title = spec.title;
+        card.title = wanted.title;
     if (given("body"))
-        card.body = spec.body;
+        card.body = wanted.body;
     if (given("subtitle"))
-        card.subtitle = spec.subtitle;
+        card.subtitle = wanted.subtitle;
     if (given("holdSeconds"))
-        card.holdSeconds = spec.holdSeconds;
+        card.holdSeconds = wanted.holdSeconds;
     if (given("pendingKey")) {
-        card.pendingKey = spec.pendingKey;
+        card.pendingKey = wanted.pendingKey;
         if (card.pendingKey && !given("pendingCount"))
             card.pendingCount = 1;
     }
     if (given("pendingCount"))
-        card.pendingCount = spec.pendingCount;
+        card.pendingCount = wanted.pendingCount;
     if (given("stackCount"))
-        card.stackCount = spec.stackCount;
+        card.stackCount = wanted.stackCount;
     if (given("mediaIntro"))
-        card.mediaIntro = spec.mediaIntro;
+        card.mediaIntro = wanted.mediaIntro;
     if (given("pomodoroDone"))
-        card.pomodoroDone = spec.pomodoroDone;
+        card.pomodoroDone = wanted.pomodoroDone;
     if (given("updateCelebration"))
-        card.updateCelebration = spec.updateCelebration;
+        card.updateCelebration = wanted.updateCelebration;
     if (given("wave"))
-        card.wave = spec.wave;
+        card.wave = wanted.wave;
     if (given("reopened"))
-        card.reopened = spec.reopened;
+        card.reopened = wanted.reopened;
     if (given("meetingStartIn"))
-        card.meetingStart = m_scheduler->now().addingSeconds(*spec.meetingStartIn);
+        card.meetingStart = m_scheduler->now().addingSeconds(*wanted.meetingStartIn);
     if (given("liveTabs")) {
         card.liveTabs.clear();
-        for (const QString &id : spec.liveTabs) {
+        for (const QString &id : wanted.liveTabs) {
             if (auto tab = liveTabFromId(id))
                 card.liveTabs.append(*tab);
         }
     }
-    if (given("callID") && spec.callID) {
+    if (given("callID") && wanted.callID) {
         IncomingCall call;
-        call.id = callUuid(*spec.callID);
+        call.id = callUuid(*wanted.callID);
         call.caller = card.title;
         call.detail = card.body;
         card.call = call;

@@ -62,7 +62,7 @@ public:
 private:
     void build();
     void apply(const ScenarioStep &step);
-    NotchNotification makeCard(const ScenarioCard &spec) const;
+    NotchNotification makeCard(const ScenarioCard &wanted) const;
     void advanceTo(double t);
     void phaseChanged();
     void currentChanged();

@@ -52,7 +52,7 @@ TEST(NotchSimTool, PrintsOneJsonLinePerEventForAFixtureScenario)
     }
     EXPECT_EQ(events, (QStringList{"phase@0 dropping", "render@0", "phase@0.32 shown", "render@0.32", "render@2",
                                    "card@2.52 shown", "render@5", "phase@7.52 retracting", "card@8.32 retracting",
-                                   "phase@8.47 idle", "end@8.5 idle"}));
+                                   "phase@8.47 idle", "end@8.47 idle"}));
 }
 
 TEST(NotchSimTool, HelpDocumentsTheScenarioFormat)
