@@ -96,6 +96,22 @@ void BM_PostIntoABusyQueue(benchmark::State &state)
 }
 BENCHMARK(BM_PostIntoABusyQueue)->Unit(benchmark::kMicrosecond);
 
+// The queue walk alone, without the priority list's bookkeeping of the post.
+void BM_EnqueueIntoABusyQueue(benchmark::State &state)
+{
+    Notch notch;
+    QList<NotchNotification> waiting;
+    for (int i = 0; i < 30; ++i)
+        waiting.append(Notch::card(QStringLiteral("com.app%1").arg(i), QStringLiteral("C%1").arg(i)));
+    const NotchNotification fresh = Notch::card(QStringLiteral("com.new"), QStringLiteral("Nuova"));
+    for (auto _ : state) {
+        notch.model->queue = waiting;
+        notch.model->enqueue(fresh);
+        benchmark::DoNotOptimize(notch.model->queue.size());
+    }
+}
+BENCHMARK(BM_EnqueueIntoABusyQueue)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char **argv)
