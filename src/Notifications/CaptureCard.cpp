@@ -1,14 +1,14 @@
 #include "Notifications/CaptureCard.h"
 
-#include "Notifications/SenderLookup.h"
+#include "Notch/Core/CardFactories.h"
 
 #include <QCoreApplication>
 
 NotchNotification makeCaptureCard(const std::optional<QString> &bundleIdentifier, const QString &title,
                                   const QString &subtitle, const QString &body, Date now)
 {
-    const InstalledSender installed = installedSender(bundleIdentifier);
-    const std::optional<SystemSenderInfo> system = systemSenderOf(bundleIdentifier);
+    const AppLookup::IconAndName installed = AppLookup::shared().appIconAndName(bundleIdentifier);
+    const std::optional<AppLookup::Sender> system = AppLookup::shared().systemSender(bundleIdentifier);
 
     QString cardTitle = title;
     QString cardBody = body;
@@ -27,7 +27,7 @@ NotchNotification makeCaptureCard(const std::optional<QString> &bundleIdentifier
     else
         appName = QCoreApplication::translate("NotificationWatcher", "Notifica");
 
-    NotchNotification::Icon icon = NotchNotification::Icon::symbol(QStringLiteral("bell.fill"), senderGray());
+    NotchNotification::Icon icon = NotchNotification::Icon::symbol(QStringLiteral("bell.fill"), QColor(142, 142, 147));
     if (installed.icon && !installed.icon->isNull())
         icon = NotchNotification::Icon::image(*installed.icon);
     else if (system)
@@ -45,6 +45,6 @@ NotchNotification makeCaptureCard(const std::optional<QString> &bundleIdentifier
 
 bool hasInstalledIcon(const std::optional<QString> &bundleIdentifier)
 {
-    const InstalledSender installed = installedSender(bundleIdentifier);
+    const AppLookup::IconAndName installed = AppLookup::shared().appIconAndName(bundleIdentifier);
     return installed.icon && !installed.icon->isNull();
 }

@@ -30,15 +30,23 @@ public:
 };
 
 // A list held in memory only: the stand-in until the persistent missed list exists, and the
-// scripted list of tests. It keeps every recorded card as one entry.
+// scripted list of tests. It keeps each card it takes as one entry.
 class InMemoryMissedList final : public MissedList
 {
 public:
     int shownCount() const override { return m_enabled && !m_paused ? itemCount() : 0; }
     int itemCount() const override { return int(m_entries.size()); }
     double expandedExtraHeight() const override { return m_expandedExtraHeight; }
+    // Takes what the persistent list would take at all: while enabled and not paused, standard
+    // cards that are no placeholder and not the program's own (its update notice excepted).
+    // Keeping every card would let the missed pill record itself and come back for ever.
     void record(const NotchNotification &card) override
     {
+        if (!m_enabled || m_paused || card.kind != NotchNotification::Kind::standard || card.pendingKey)
+            return;
+        if (card.appName == QLatin1String("Quillanthor")
+            && card.url.value_or(QUrl()) != QUrl(QStringLiteral("quillanthor-app:aggiornamento")))
+            return;
         m_entries.append(card);
         changed();
     }

@@ -2,6 +2,7 @@
 
 #include "Messaging/ReplyState.h"
 #include "Notch/Controller/NotchGeometry.h"
+#include "Notch/Core/CardServices.h"
 #include "Notch/Core/MissedList.h"
 #include "Notch/Core/NotchModelTypes.h"
 #include "Notch/Core/NotchNotification.h"
@@ -299,10 +300,84 @@ public:
     void snapToRest();
     // Clears the whole discard state at `now`.
     void resetDiscard(double now);
-    // Queues the missed pill when the notch is idle and something was missed.
+    // Queues and starts the missed pill when the notch is idle and something was missed.
     void showMissedPill();
     // Follows a change of the missed list.
     void missedDidChange();
+
+    // --- Card flow: posting, queue, lifecycle, hold, closing and hand-over ---------------------
+    // A card's road: post() ranks, merges, stacks on the lock screen, queues or swaps it in;
+    // startNext() starts one run (runCard) at a time, which drops the card, holds it while it
+    // checks every 0.05 s whether it must give way, and ends in retract() or vanish(), which
+    // start the next run. Everything else steers the shown card through `remaining`,
+    // `vanishRequested`, `trayRequested`, `ringingCallID` and `withdrawnID`.
+
+    // The single door through which every source hands a card to the notch.
+    void post(NotchNotification card);
+    // Empties the queue and shows `card` next (the goodbye card): no ranking, merging or stacking.
+    void replaceAll(NotchNotification card);
+    // Queues a card: other kinds at the end, standard cards before the first queued standard
+    // card of a lower priority.
+    void enqueue(const NotchNotification &card);
+    // Folds a standard card into the shown, dropping or first queued card of its application;
+    // true when it took that card's place.
+    bool mergeSameApp(NotchNotification card);
+    // Puts a card on the lock-screen stack, folding it into the newest entry of its application.
+    void postToLockStack(NotchNotification card);
+    // The shown card may not be replaced by waiting cards (a finished Pomodoro, the countdown).
+    bool isUninterruptible() const;
+    // Starts the run of the first queued card when the notch is idle.
+    void startNext();
+    // Exchanges the shown card for `card` while the notch stays open.
+    void swapCard(NotchNotification card);
+    // Keeps the replaced card `card` as the back card, starting from `frame` and `radius`.
+    void sendBehind(const NotchNotification &card, const QRectF &frame, double radius);
+    // Waits `seconds` times the card pace (read now). Await it inside a card task.
+    SleepAwaiter pacedSleep(double seconds);
+    // Priority of a card's application (AppPriority rank of its bundle identifier or pending key).
+    int cardRank(const NotchNotification &card) const;
+
+    // The hold time `card` gets when it becomes the shown card (possibly infinite).
+    double holdTime(const NotchNotification &card) const;
+    // The countdown of the shown card stands still.
+    bool holdPaused() const;
+    // One 0.05 s countdown step of the shown card's `remaining`.
+    void countdownStep();
+
+    // Closing sequences awaited at the end of a run; both return the model to idle and start
+    // what comes next.
+    Task retract();
+    Task vanish();
+    // First moment from `start` (steps of 1/240 s, before start + 1.5 s) at which spring `index`
+    // is at or below `threshold`.
+    std::optional<double> crossingTime(int index, double threshold, double start) const;
+    // Animates the notch back to its rest size (swollen while the pointer is on it).
+    void settleToRest();
+
+    // Hand-over while a card is shown: up to three queued cards come in at once.
+    QList<NotchNotification> takeChainBatch();
+    void chain(const QList<NotchNotification> &batch);
+    // The shown blob grows into `card`, which becomes the shown card with its own hold.
+    void growInto(NotchNotification card);
+    // Puts the card of the shown card's next live tab behind it.
+    void peekNextLiveTab();
+    // Hands a card that ended unseen to the missed list, once.
+    void recordIfUnseen(const std::optional<NotchNotification> &card);
+    // The waiting bounce of a shown placeholder.
+    void pendingBounce();
+
+    // The back card fades in `duration` seconds and is dropped, with the desk stack, after
+    // twice that; without a back card the desk stack is emptied at once.
+    void clearBehind(double duration);
+    // Drops the back card and the desk stack at once.
+    void clearBehindNow();
+    // Closes the open reply; a sent reply ends its card.
+    void endReply(bool sent);
+    // Discards the shown card: it vanishes instead of retracting and is not missed.
+    void discardCard();
+
+    // Neighbouring services the card flow asks (voice notes, meetings, Telegram, Pomodoro).
+    CardServices services;
 
     // The text measurer card sizes use (the process-wide one unless replaced).
     void setTextMeasurer(TextMeasurer *measurer) { m_measurer = measurer; }
@@ -414,6 +489,15 @@ private:
     QVariantList lockStackVariant() const;
 
     Task runStopTask(double end);
+    // The lifecycle run of one card, started by startNext().
+    Task runCard(NotchNotification card);
+    // What one pass of the hold loop decided.
+    enum class HoldPass { keep, end };
+    HoldPass holdPass(bool &voiceWasActive);
+    void keepWaitingAnimation();
+    void backToIdle();
+    void applyPace(const NotchNotification &card);
+    Task clearBehindAfter(double seconds);
     double cardGap(const NotchNotification *card) const;
     void appendDroplets(NotchRenderState &state, double t, const QRectF &blob, double unsqueezedWidth,
                         double squeeze, double mx, double my, double orbit) const;

@@ -13,6 +13,7 @@ void NotchModel::showMissedPill()
     if (queued)
         return;
     queue.append(missedPillCard());
+    startNext();
 }
 
 void NotchModel::missedDidChange()

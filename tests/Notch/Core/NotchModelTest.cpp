@@ -238,20 +238,25 @@ TEST_F(NotchModelTest, RestSizeOfEachNotch)
     }
 }
 
-TEST_F(NotchModelTest, AStoredMissedListQueuesThePillOnce)
+TEST_F(NotchModelTest, AStoredMissedListStartsThePillOnce)
 {
     auto missed = std::make_unique<InMemoryMissedList>();
     missed->record(card(Kind::standard));
     missed->record(card(Kind::standard));
     NotchModel &m = make(hardwareNotch(), std::move(missed));
     EXPECT_EQ(m.lastMissedCount, 2);
-    ASSERT_EQ(m.queue.size(), 1);
-    EXPECT_EQ(m.queue.first().kind, Kind::missedPill);
-    EXPECT_EQ(m.queue.first().title, "Notifiche perse");
+    // The pill is queued and, the notch being idle, started at once.
+    EXPECT_TRUE(m.queue.isEmpty());
+    EXPECT_EQ(m.phase(), Phase::dropping);
+    scheduler->advance(0);
+    ASSERT_TRUE(m.current());
+    EXPECT_EQ(m.current()->kind, Kind::missedPill);
+    EXPECT_EQ(m.current()->title, "Notifiche perse");
 
     make(hardwareNotch());
     EXPECT_EQ(model->lastMissedCount, 0);
     EXPECT_TRUE(model->queue.isEmpty());
+    EXPECT_EQ(model->phase(), Phase::idle);
 
     // A paused list shows no count, so nothing is queued.
     auto paused = std::make_unique<InMemoryMissedList>();
@@ -260,6 +265,7 @@ TEST_F(NotchModelTest, AStoredMissedListQueuesThePillOnce)
     make(hardwareNotch(), std::move(paused));
     EXPECT_EQ(model->lastMissedCount, 0);
     EXPECT_TRUE(model->queue.isEmpty());
+    EXPECT_EQ(model->phase(), Phase::idle);
 }
 
 TEST_F(NotchModelTest, AChangeOfTheMissedListReachesTheModel)
@@ -270,8 +276,13 @@ TEST_F(NotchModelTest, AChangeOfTheMissedListReachesTheModel)
 
     missed->record(card(Kind::standard));
     EXPECT_EQ(m.lastMissedCount, 1);
-    ASSERT_EQ(m.queue.size(), 1);
-    missed->record(card(Kind::standard));
+    EXPECT_EQ(m.phase(), Phase::dropping); // the pill is on its way
+    EXPECT_TRUE(m.queue.isEmpty());
+
+    // At most one pill: one already queued is not queued again.
+    m.setPhase(Phase::idle);
+    m.queue = {missedPillCard()};
+    m.showMissedPill();
     EXPECT_EQ(m.queue.size(), 1) << "one pill at most";
 
     // While the pill is shown a new entry resizes it and bounces it.
@@ -279,7 +290,7 @@ TEST_F(NotchModelTest, AChangeOfTheMissedListReachesTheModel)
     show(missedPillCard());
     scheduler->advance(1);
     missed->record(card(Kind::standard));
-    EXPECT_EQ(m.lastMissedCount, 3);
+    EXPECT_EQ(m.lastMissedCount, 2);
     EXPECT_TRUE(m.springs[5].isMoving(now()));
     EXPECT_GT(m.springs[5].v0, 0);
     EXPECT_LT(m.springs[4].v0, 0);

@@ -1,0 +1,124 @@
+#include "Notch/Core/AppPriority.h"
+#include "Notch/Core/NotchModel.h"
+#include "Notch/Core/TextMeasurer.h"
+#include "Support/Defaults.h"
+#include "Support/VirtualScheduler.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A notch model on virtual time with its own defaults, fixed metrics and the missed list off.
+struct Notch
+{
+    QTemporaryDir dir;
+    VirtualScheduler scheduler;
+    Defaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
+    FixedTextMeasurer measurer;
+    std::unique_ptr<AppPriority> priority;
+    std::unique_ptr<NotchModel> model;
+
+    Notch()
+    {
+        Scheduler::setShared(&scheduler);
+        Defaults::setShared(&defaults);
+        TextMeasurer::setShared(&measurer);
+        priority = std::make_unique<AppPriority>(&defaults);
+        AppPriority::setShared(priority.get());
+        auto missed = std::make_unique<InMemoryMissedList>();
+        missed->setEnabled(false);
+        model = std::make_unique<NotchModel>(NotchGeometry{QSizeF(185, 32), true, QSizeF(640, 300), 2.0},
+                                             std::move(missed), scheduler);
+        scheduler.advance(1);
+    }
+
+    ~Notch()
+    {
+        model.reset();
+        AppPriority::setShared(nullptr);
+        TextMeasurer::setShared(nullptr);
+        Defaults::setShared(nullptr);
+        Scheduler::setShared(nullptr);
+    }
+
+    static NotchNotification card(const QString &bundle, const QString &title)
+    {
+        NotchNotification c(QStringLiteral("App"), title, QStringLiteral("Testo"),
+                            NotchNotification::Icon::symbol(QStringLiteral("bell.fill"), Qt::white));
+        c.bundleIdentifier = bundle;
+        return c;
+    }
+};
+
+// The whole road of one plain card: post, drop, 100 hold passes of 0.05 s, retract, idle.
+void BM_OneCardFromPostToIdle(benchmark::State &state)
+{
+    Notch notch;
+    for (auto _ : state) {
+        notch.model->post(Notch::card(QStringLiteral("net.whatsapp.WhatsApp"), QStringLiteral("Anna")));
+        notch.scheduler.advance(7);
+        benchmark::DoNotOptimize(notch.model->phase());
+    }
+    state.SetLabel("virtual 7 s per card");
+}
+BENCHMARK(BM_OneCardFromPostToIdle)->Unit(benchmark::kMicrosecond);
+
+// One second of a held card: 20 passes of the hold loop with its checks and countdown.
+void BM_HoldSecond(benchmark::State &state)
+{
+    Notch notch;
+    notch.model->post(Notch::card(QStringLiteral("net.whatsapp.WhatsApp"), QStringLiteral("Anna")));
+    notch.scheduler.advance(1);
+    notch.model->setIsHoveringCard(false);
+    for (auto _ : state) {
+        notch.model->remaining = 1000; // keeps the card held
+        notch.scheduler.advance(1.0);
+    }
+    state.counters["passes/s"] = 20;
+}
+BENCHMARK(BM_HoldSecond)->Unit(benchmark::kMicrosecond);
+
+// Posting into a queue of 30 waiting cards of 30 applications: ranking and queue walk.
+void BM_PostIntoABusyQueue(benchmark::State &state)
+{
+    Notch notch;
+    notch.model->setPhase(NotchModel::Phase::dropping); // a card in flight: posts queue
+    QList<NotchNotification> waiting;
+    for (int i = 0; i < 30; ++i)
+        waiting.append(Notch::card(QStringLiteral("com.app%1").arg(i), QStringLiteral("C%1").arg(i)));
+    for (auto _ : state) {
+        notch.model->queue = waiting;
+        notch.model->post(Notch::card(QStringLiteral("com.new"), QStringLiteral("Nuova")));
+        benchmark::DoNotOptimize(notch.model->queue.size());
+    }
+}
+BENCHMARK(BM_PostIntoABusyQueue)->Unit(benchmark::kMicrosecond);
+
+// The queue walk alone, without the priority list's bookkeeping of the post.
+void BM_EnqueueIntoABusyQueue(benchmark::State &state)
+{
+    Notch notch;
+    QList<NotchNotification> waiting;
+    for (int i = 0; i < 30; ++i)
+        waiting.append(Notch::card(QStringLiteral("com.app%1").arg(i), QStringLiteral("C%1").arg(i)));
+    const NotchNotification fresh = Notch::card(QStringLiteral("com.new"), QStringLiteral("Nuova"));
+    for (auto _ : state) {
+        notch.model->queue = waiting;
+        notch.model->enqueue(fresh);
+        benchmark::DoNotOptimize(notch.model->queue.size());
+    }
+}
+BENCHMARK(BM_EnqueueIntoABusyQueue)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,34 @@
+#include "Notch/Core/NotchModel.h"
+
+void NotchModel::clearBehind(double duration)
+{
+    setDeskExpanded(false);
+    if (!m_behind) {
+        setDeskStack({});
+        return;
+    }
+    setSpring(21, 0, duration, 1.0);
+    behindClearTask.cancel();
+    behindClearTask = clearBehindAfter(2 * duration);
+}
+
+Task NotchModel::clearBehindAfter(double seconds)
+{
+    const bool completed = co_await sleepFor(seconds, this, m_scheduler);
+    // A newer clear, a card swap or the end of a live swap cancelled this fade.
+    if (!completed)
+        co_return;
+    setBehind(std::nullopt);
+    setDeskStack({});
+}
+
+void NotchModel::clearBehindNow()
+{
+    behindClearTask.cancel();
+    setBehind(std::nullopt);
+    setDeskStack({});
+    setDeskExpanded(false);
+    const double t = now();
+    for (int index : {20, 21, 22})
+        springs[size_t(index)].snap(0, t);
+}

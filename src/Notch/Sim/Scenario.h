@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// A notch scenario: a screen geometry, a few starting settings and timed steps that drive the
+// real notch model on the virtual clock. Read by the notch-sim and notch-render tools and by
+// tests; Scenario::formatHelp() documents the format (it is what `notch-sim --help` prints).
+//
+// Parsing is strict: an unknown key, a wrong type or a value out of range is an error that names
+// the place, so a typo in a hand-written file never silently changes what is simulated.
+
+// One card as a scenario writes it. Either a ready-made card (`factory`) or a card built from
+// fields; fields given next to a factory override the factory's values.
+struct ScenarioCard
+{
+    QString factory;                      // "" or one of ScenarioCard::factoryNames()
+    QString kind = QStringLiteral("standard");
+    std::optional<QString> bundleIdentifier;
+    QString appName;
+    QString title;
+    QString body;
+    QString subtitle;
+    std::optional<double> holdSeconds;
+    std::optional<QString> pendingKey;
+    int pendingCount = 0;                 // 0: 1 for a placeholder, else 0
+    int stackCount = 1;
+    bool mediaIntro = false;
+    bool pomodoroDone = false;
+    bool updateCelebration = false;
+    bool wave = false;
+    bool reopened = false;
+    std::optional<double> meetingStartIn; // seconds from the moment of posting
+    QStringList liveTabs;                 // live-tab ids ("media", "meeting", "pomodoro", "ai.claude", …)
+    std::optional<QString> callID;        // for a call card: its call id (any text; hashed to a UUID)
+    QStringList setFields;                // names of the fields the scenario gave, in order
+
+    static const QStringList &kindNames();
+    static const QStringList &factoryNames();
+    static const QStringList &liveTabNames();
+};
+
+struct ScenarioStep
+{
+    enum class Action {
+        Post,          // card: NotchModel.post
+        ReplaceAll,    // card: NotchModel.replaceAll
+        Hover,         // hoverCard / hoverNotch: the pointer poll's hover fields
+        Discard,       // the shown card is discarded (end of a drag-to-discard)
+        Activate,      // the user acted on the shown card (it is not recorded as missed)
+        Remaining,     // number: set the hold left on the shown card
+        Lock,          // flag: the screen is locked
+        LockLayout,    // flag: the lock-screen layout
+        TextHidden,    // flag: card texts are hidden (locked screen with the setting on)
+        Tray,          // flag: the file tray is wanted
+        Ring,          // callID or none: the call that rings now
+        Duration,      // number: the user's duration for plain cards (3, 5 or 8)
+        ReducedMotion, // flag
+        MissedEntries, // number: entries of the missed list (the recorder's count)
+        MissedEnabled, // flag: the missed list takes cards
+        Render,        // print the render state now
+        Advance,       // nothing: only moves the time of the following steps
+    };
+
+    double at = 0;         // scenario seconds
+    Action action = Action::Render;
+    ScenarioCard card;     // Post, ReplaceAll
+    double number = 0;     // Remaining, Duration, MissedEntries
+    bool flag = false;     // Lock, LockLayout, TextHidden, Tray, ReducedMotion, MissedEnabled
+    bool hoverCard = false, hoverNotch = false;
+    std::optional<QString> callID;
+
+    static QString actionName(Action action);
+};
+
+struct ScenarioGeometry
+{
+    QSizeF notchSize{185, 32};
+    bool hasHardwareNotch = true;
+    QSizeF panelSize{640, 300};
+    double backingScale = 2;
+};
+
+struct Scenario
+{
+    QString name;
+    ScenarioGeometry geometry;
+    double displayDuration = 5;
+    bool reducedMotion = false;
+    bool missedEnabled = true;
+    int missedEntries = 0;
+    std::vector<ScenarioStep> steps;     // sorted by time, stable
+    std::vector<double> renderTimes;     // extra render-state prints, sorted
+    std::optional<double> until;         // run to this time; else until the notch is idle again
+
+    // Longest stretch of virtual time a scenario may ask for.
+    static constexpr double maxDuration = 3600;
+
+    static std::optional<Scenario> parse(const QByteArray &json, QString *error);
+    static std::optional<Scenario> load(const QString &path, QString *error);
+    static QString formatHelp();
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Notch/Core/MissedList.h"
+
+#include <functional>
+
+// The missed list of a simulated notch: an in-memory list that also tells the simulator
+// about every card it took, so the simulator can report it.
+class ScenarioMissedList final : public MissedList
+{
+public:
+    ScenarioMissedList()
+    {
+        m_list.onChange = [this] {
+            if (onChange)
+                onChange();
+        };
+    }
+
+    int shownCount() const override { return m_list.shownCount(); }
+    int itemCount() const override { return m_list.itemCount(); }
+    double expandedExtraHeight() const override { return m_list.expandedExtraHeight(); }
+    void record(const NotchNotification &card) override
+    {
+        const int before = m_list.itemCount();
+        m_list.record(card);
+        if (m_list.itemCount() > before && onRecorded)
+            onRecorded(card);
+    }
+
+    InMemoryMissedList &list() { return m_list; }
+
+    // Called with each card the list took.
+    std::function<void(const NotchNotification &)> onRecorded;
+
+private:
+    InMemoryMissedList m_list;
+};

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "Notch/Sim/Scenario.h"
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppPriority;
+class Defaults;
+class NotchModel;
+class NotchNotification;
+class Scheduler;
+class VirtualScheduler;
+struct NotchRenderState;
+class ScenarioMissedList;
+
+// Drives the real NotchModel through a Scenario on a virtual clock and reports what happens as
+// JSON lines (the format is in Scenario::formatHelp()). While it exists it installs its own
+// scheduler, a throw-away user-defaults store and priority list as the shared ones, and the
+// scenario's reduced-motion and hidden-text flags. Its destructor puts back the scheduler and
+// the two flags it found, and the application's own defaults and priority list. One runner at a
+// time; main thread only.
+//
+// The notch-sim tool prints the lines; notch-render runs a scenario to a time and draws
+// `model()` at `modelTime(t)`; tests check the lines.
+class ScenarioRunner
+{
+public:
+    explicit ScenarioRunner(Scenario scenario);
+    ~ScenarioRunner();
+    ScenarioRunner(const ScenarioRunner &) = delete;
+    ScenarioRunner &operator=(const ScenarioRunner &) = delete;
+
+    // Called with each output line (compact JSON, no line break), in time order.
+    std::function<void(const QByteArray &line)> onLine;
+
+    const Scenario &scenario() const { return m_scenario; }
+    NotchModel &model() const { return *m_model; }
+    VirtualScheduler &scheduler() const { return *m_scheduler; }
+
+    // Seconds since the scenario started.
+    double elapsed() const;
+    // The model's time (seconds since 2001) at scenario time `t`.
+    double modelTime(double t) const;
+
+    // Runs every step and render request up to and including scenario time `t`.
+    void runUntil(double t);
+    // Runs the whole scenario: to "until", or until the notch is idle with nothing queued after
+    // the last step (at most `idleWait` seconds later), then reports the end.
+    void run();
+
+    static constexpr double idleWait = 600;
+
+    // The lines' pieces, also useful to other tools.
+    static QJsonValue cardJson(const std::optional<NotchNotification> &card);
+    static QJsonValue renderStateJson(const NotchRenderState &state);
+
+private:
+    void build();
+    void apply(const ScenarioStep &step);
+    NotchNotification makeCard(const ScenarioCard &wanted) const;
+    void advanceTo(double t);
+    void phaseChanged();
+    void currentChanged();
+    void emitLine(const QList<QPair<QString, QJsonValue>> &fields);
+    void flushPending();
+    void emitRender();
+    QList<QPair<QString, QJsonValue>> stateFields(const QString &event) const;
+
+    Scenario m_scenario;
+    QTemporaryDir m_home;
+    Scheduler *m_previousScheduler = nullptr;
+    std::unique_ptr<VirtualScheduler> m_scheduler;
+    std::unique_ptr<Defaults> m_defaults;
+    std::unique_ptr<AppPriority> m_priority;
+    std::unique_ptr<NotchModel> m_model;
+    ScenarioMissedList *m_missed = nullptr;
+    bool m_previousReduced = false;
+    bool m_previousTextHidden = false;
+    double m_start = 0;
+    size_t m_nextStep = 0;
+    size_t m_nextRender = 0;
+    bool m_ended = false;
+
+    // The state line of the current instant, held back so that a card that arrives at the
+    // moment its phase begins is written into that phase's line.
+    std::optional<QList<QPair<QString, QJsonValue>>> m_pending;
+    double m_pendingTime = -1;
+    QString m_lastPhase;
+    QJsonValue m_lastCard;
+};

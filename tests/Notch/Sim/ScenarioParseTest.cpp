@@ -1,0 +1,123 @@
+#include "Notch/Sim/Scenario.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::optional<Scenario> parse(const char *json, QString *error = nullptr)
+{
+    QString local;
+    return Scenario::parse(QByteArray(json), error ? error : &local);
+}
+
+} // namespace
+
+TEST(ScenarioParse, ReadsGeometrySettingsAndTimedSteps)
+{
+    QString error;
+    auto s = parse(R"({
+        "name": "two cards",
+        "geometry": {"notch": [200, 38], "hardwareNotch": false, "panel": [700, 320], "scale": 1},
+        "duration": 8, "missedEnabled": false, "missedEntries": 2, "until": 20,
+        "render": [1.5, 0.25],
+        "steps": [
+            {"at": 1, "post": {"appName": "WhatsApp", "bundleIdentifier": "net.whatsapp.WhatsApp",
+                               "title": "Anna", "body": "Ciao"}},
+            {"after": 0.5, "post": {"factory": "welcome", "holdSeconds": 2.4}},
+            {"at": 0.2, "hover": {"card": true}},
+            {"advance": 2},
+            {"render": true}
+        ]})", &error);
+    ASSERT_TRUE(s) << error.toStdString();
+    EXPECT_EQ(s->name, "two cards");
+    EXPECT_EQ(s->geometry.notchSize, QSizeF(200, 38));
+    EXPECT_FALSE(s->geometry.hasHardwareNotch);
+    EXPECT_EQ(s->geometry.panelSize, QSizeF(700, 320));
+    EXPECT_EQ(s->displayDuration, 8);
+    EXPECT_FALSE(s->missedEnabled);
+    EXPECT_EQ(s->missedEntries, 2);
+    EXPECT_EQ(s->until, 20);
+    EXPECT_EQ(s->renderTimes, (std::vector<double>{0.25, 1.5}));
+
+    // Sorted by time, "after" counted from the step before it in the file.
+    ASSERT_EQ(s->steps.size(), 5u);
+    EXPECT_EQ(s->steps[0].action, ScenarioStep::Action::Hover);
+    EXPECT_DOUBLE_EQ(s->steps[0].at, 0.2);
+    EXPECT_TRUE(s->steps[0].hoverCard);
+    EXPECT_FALSE(s->steps[0].hoverNotch);
+    EXPECT_EQ(s->steps[1].action, ScenarioStep::Action::Post);
+    EXPECT_EQ(s->steps[1].card.title, "Anna");
+    EXPECT_EQ(s->steps[1].card.bundleIdentifier, QString("net.whatsapp.WhatsApp"));
+    EXPECT_EQ(s->steps[2].card.factory, "welcome");
+    EXPECT_DOUBLE_EQ(s->steps[2].at, 1.5);
+    EXPECT_EQ(s->steps[2].card.holdSeconds, 2.4);
+    EXPECT_EQ(s->steps[2].card.setFields, QStringList{"holdSeconds"});
+    // "advance" moves on from the step before it in the file (the hover at 0.2 s).
+    EXPECT_EQ(s->steps[3].action, ScenarioStep::Action::Advance);
+    EXPECT_DOUBLE_EQ(s->steps[3].at, 2.2);
+    EXPECT_EQ(s->steps[4].action, ScenarioStep::Action::Render);
+    EXPECT_DOUBLE_EQ(s->steps[4].at, 2.2);
+}
+
+TEST(ScenarioParse, DefaultsWhenOnlyStepsAreGiven)
+{
+    auto s = parse(R"({"steps": []})");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->geometry.notchSize, QSizeF(185, 32));
+    EXPECT_TRUE(s->geometry.hasHardwareNotch);
+    EXPECT_EQ(s->displayDuration, 5);
+    EXPECT_TRUE(s->missedEnabled);
+    EXPECT_FALSE(s->until);
+}
+
+// Every malformed file names its fault instead of simulating something else.
+TEST(ScenarioParse, RejectsMalformedScenariosWithAnExplanation)
+{
+    struct Case
+    {
+        const char *name;
+        const char *json;
+        const char *errorPart;
+    };
+    const Case cases[] = {
+        {"not json", "{steps: []", "not JSON"},
+        {"not an object", "[1, 2]", "must be a JSON object"},
+        {"unknown top-level key", R"({"stpes": []})", "unknown key \"stpes\""},
+        {"unknown card field", R"({"steps": [{"post": {"title": "x", "colour": "red"}}]})", "unknown key \"colour\""},
+        {"unknown kind", R"({"steps": [{"post": {"title": "x", "kind": "toast"}}]})", "unknown kind \"toast\""},
+        {"unknown factory", R"({"steps": [{"post": {"factory": "goodbye"}}]})", "unknown factory"},
+        {"empty card", R"({"steps": [{"post": {}}]})", "needs a \"factory\""},
+        {"two actions", R"({"steps": [{"lock": true, "tray": true}]})", "only one action"},
+        {"no action", R"({"steps": [{"at": 1}]})", "needs one action"},
+        {"at and after", R"({"steps": [{"at": 1, "after": 1, "render": true}]})", "either \"at\" or \"after\""},
+        {"negative time", R"({"steps": [{"at": -1, "render": true}]})", "between 0 and 3600"},
+        {"too long", R"({"until": 99999})", "between 0 and 3600"},
+        {"steps add up past the limit", R"({"steps": [{"at": 3000, "render": true}, {"after": 700, "render": true}]})", "past 3600 s"},
+        {"string time", R"({"steps": [{"at": "1", "render": true}]})", "must be a number"},
+        {"bad geometry", R"({"geometry": {"notch": [0, 32]}})", "above 0"},
+        {"bad live tab", R"({"steps": [{"post": {"kind": "media", "title": "m", "liveTabs": ["radio"]}}]})", "unknown live tab"},
+        {"fractional count", R"({"steps": [{"post": {"title": "x", "stackCount": 1.5}}]})", "whole number"},
+        {"render false", R"({"steps": [{"render": false}]})", "takes true"},
+        {"wrong hover", R"({"steps": [{"hover": true}]})", "\"hover\" must be"},
+        {"missed entries out of range", R"({"missedEntries": 51})", "between 0 and 50"},
+    };
+    for (const Case &c : cases) {
+        QString error;
+        EXPECT_FALSE(parse(c.json, &error)) << c.name;
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.errorPart))) << c.name << ": " << error.toStdString();
+    }
+}
+
+TEST(ScenarioParse, ErrorNamesTheStep)
+{
+    QString error;
+    EXPECT_FALSE(parse(R"({"steps": [{"render": true}, {"post": {"title": 3}}]})", &error));
+    EXPECT_TRUE(error.startsWith("steps[1].post:")) << error.toStdString();
+}
+
+TEST(ScenarioParse, MissingFileIsAnError)
+{
+    QString error;
+    EXPECT_FALSE(Scenario::load(QStringLiteral("/nonexistent/scenario.json"), &error));
+    EXPECT_TRUE(error.contains("cannot read"));
+}
