@@ -240,3 +240,24 @@ TEST_F(NotchRootViewTest, ObservedChangesRedrawWhilePaused)
     model->setIsHoveringNotch(true);
     EXPECT_DOUBLE_EQ(frame->time(), before + 1);
 }
+
+TEST_F(NotchRootViewTest, PostedPlaceholderIsDrawnAsTheMorphCard)
+{
+    NotchNotification placeholder = card(Kind::standard, [](auto &n) {
+        n.bundleIdentifier = QStringLiteral("net.whatsapp.WhatsApp");
+        n.pendingKey = QStringLiteral("net.whatsapp.whatsapp");
+        n.pendingCount = 1;
+    });
+    model->post(placeholder);
+    scheduler->advance(0.8);
+    frame->refresh();
+    ASSERT_TRUE(frame->hasCard());
+    auto *loader = root->findChild<QObject *>(QStringLiteral("frontCard"));
+    ASSERT_TRUE(loader);
+    auto *view = loader->property("item").value<QObject *>();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->objectName(), QStringLiteral("pendingMorphCard"));
+    EXPECT_EQ(view->property("progress").toDouble(), 0);
+    EXPECT_NEAR(frame->cardSize().width(), 54, 1e-9);
+    render(QStringLiteral("root-pending.png"));
+}
