@@ -1,0 +1,45 @@
+#include "Notch/Views/CardStyle.h"
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QQmlEngine>
+#include <cmath>
+
+CardStyle::CardStyle(QObject *parent) : QObject(parent) {}
+
+CardStyle *CardStyle::create(QQmlEngine *engine, QJSEngine *)
+{
+    return new CardStyle(engine);
+}
+
+QString CardStyle::fontFamily() { return QStringLiteral("Inter"); }
+QColor CardStyle::acceptGreen() { return QColor::fromRgbF(0.2f, 0.78f, 0.35f); }
+QColor CardStyle::declineRed() { return QColor::fromRgbF(1.0f, 0.23f, 0.19f); }
+QColor CardStyle::discardRed() { return QColor::fromRgbF(1.0f, 0.27f, 0.23f); }
+QColor CardStyle::badgeRed() { return QColor::fromRgbF(1.0f, 0.231f, 0.188f); }
+
+QFont CardStyle::eyebrowFont()
+{
+    QFont font(fontFamily());
+    font.setPixelSize(10);
+    font.setWeight(QFont::DemiBold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+    return font;
+}
+
+double CardStyle::eyebrowWidth(const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    const QFontMetricsF metrics(eyebrowFont());
+    return std::ceil(metrics.horizontalAdvance(text.toUpper()));
+}
+
+QString CardStyle::stackBadgeText(int count)
+{
+    if (count < 100)
+        return QString::number(count);
+    return QCoreApplication::translate("CardStyle", "99+");
+}
+
+void CardStyle::hapticTap() {}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+// The fixed look every card shares: the one font family, the accent colours and the measuring
+// and text rules of the shared card widgets. Sizes are in points (logical pixels).
+class CardStyle : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    // The font family of every card text.
+    Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
+    // Answer, join, allow and unlock accents: sRGB (0.2, 0.78, 0.35).
+    Q_PROPERTY(QColor acceptGreen READ acceptGreen CONSTANT)
+    // Decline and hang-up accents: sRGB (1.0, 0.23, 0.19).
+    Q_PROPERTY(QColor declineRed READ declineRed CONSTANT)
+    // The discard dot: sRGB (1.0, 0.27, 0.23).
+    Q_PROPERTY(QColor discardRed READ discardRed CONSTANT)
+    // The stack badge's fill, the missed list's accent: sRGB (1.0, 0.231, 0.188).
+    Q_PROPERTY(QColor badgeRed READ badgeRed CONSTANT)
+
+public:
+    explicit CardStyle(QObject *parent = nullptr);
+    static CardStyle *create(QQmlEngine *, QJSEngine *);
+
+    static QString fontFamily();
+    static QColor acceptGreen();
+    static QColor declineRed();
+    static QColor discardRed();
+    static QColor badgeRed();
+
+    // The eyebrow's font: 10 pt semibold with 0.4 pt of letter spacing.
+    static QFont eyebrowFont();
+    // The width an eyebrow needs for `text`: upper-cased, measured in the eyebrow's font and
+    // rounded up to a whole point; 0 for an empty text.
+    Q_INVOKABLE static double eyebrowWidth(const QString &text);
+    // The stack badge's text: the count below 100, "99+" from 100 on.
+    Q_INVOKABLE static QString stackBadgeText(int count);
+    // The light tap the shared buttons play before their action. There is no haptic engine on
+    // this platform, so it is silent; the buttons still call it first.
+    Q_INVOKABLE static void hapticTap();
+};

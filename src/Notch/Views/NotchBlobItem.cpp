@@ -1,0 +1,211 @@
+#include "Notch/Views/NotchBlobItem.h"
+
+#include <QJSValue>
+#include <QQuickWindow>
+#include <QSGGeometryNode>
+#include <QSGImageNode>
+#include <QSGMaterial>
+#include <QSGMaterialShader>
+#include <QSGRendererInterface>
+#include <QSGTexture>
+#include <cstring>
+
+namespace {
+
+// Mirrors the uniform block of notchBlob.vert/.frag (std140: every member a vec4 or mat4).
+struct BlobUniforms
+{
+    float matrix[16];
+    float notchRect[4];
+    float blobRect[4];
+    float hudRect[4];
+    float shape[4];
+    float blend[4];
+    float extra[4];
+    float tovrin[4];
+    float drops[NotchBlobShape::maxDrops][4];
+};
+static_assert(offsetof(BlobUniforms, notchRect) == 64);
+static_assert(offsetof(BlobUniforms, drops) == 176);
+
+void putRect(float *out, const QRectF &r)
+{
+    out[0] = float(r.x());
+    out[1] = float(r.y());
+    out[2] = float(r.width());
+    out[3] = float(r.height());
+}
+
+class BlobMaterial final : public QSGMaterial
+{
+public:
+    BlobMaterial() { setFlag(Blending); }
+    QSGMaterialType *type() const override
+    {
+        static QSGMaterialType type;
+        return &type;
+    }
+    QSGMaterialShader *createShader(QSGRendererInterface::RenderMode) const override;
+    int compare(const QSGMaterial *other) const override
+    {
+        // Each blob is unique per frame; never batch two.
+        return this == other ? 0 : (this < other ? -1 : 1);
+    }
+
+    NotchBlobArgs args;
+};
+
+class BlobShader final : public QSGMaterialShader
+{
+public:
+    BlobShader()
+    {
+        setShaderFileName(VertexStage, QStringLiteral(":/Quillanthor/shaders/notchBlob.vert.qsb"));
+        setShaderFileName(FragmentStage, QStringLiteral(":/Quillanthor/shaders/notchBlob.frag.qsb"));
+    }
+
+    bool updateUniformData(RenderState &state, QSGMaterial *newMaterial, QSGMaterial *) override
+    {
+        QByteArray *buffer = state.uniformData();
+        Q_ASSERT(buffer->size() >= qsizetype(sizeof(BlobUniforms)));
+        BlobUniforms u{};
+        const QMatrix4x4 m = state.combinedMatrix();
+        std::memcpy(u.matrix, m.constData(), sizeof u.matrix);
+        const NotchBlobArgs &a = static_cast<BlobMaterial *>(newMaterial)->args;
+        putRect(u.notchRect, a.notchRect);
+        putRect(u.blobRect, a.blobRect);
+        putRect(u.hudRect, a.hudRect);
+        u.shape[0] = float(a.notchRadius);
+        u.shape[1] = float(a.blobRadius);
+        u.shape[2] = float(a.gooeyness);
+        u.shape[3] = float(a.earRadius);
+        u.blend[0] = float(a.edgeWidth);
+        u.blend[1] = float(a.hudRadius);
+        u.blend[2] = float(a.hudGoo);
+        u.blend[3] = float(a.cardMelt);
+        const int drops = int(std::min<qsizetype>(a.drops.size() / 3, NotchBlobShape::maxDrops));
+        u.extra[0] = float(drops);
+        u.extra[1] = float(a.dropMelt);
+        u.extra[2] = state.opacity();
+        u.tovrin[0] = float(a.tovrinPoint.x());
+        u.tovrin[1] = float(a.tovrinPoint.y());
+        u.tovrin[2] = float(a.tovrinAmount);
+        for (int i = 0; i < drops; ++i) {
+            u.drops[i][0] = a.drops[3 * i];
+            u.drops[i][1] = a.drops[3 * i + 1];
+            u.drops[i][2] = a.drops[3 * i + 2];
+        }
+        std::memcpy(buffer->data(), &u, sizeof u);
+        return true;
+    }
+};
+
+QSGMaterialShader *BlobMaterial::createShader(QSGRendererInterface::RenderMode) const
+{
+    return new BlobShader;
+}
+
+class BlobNode final : public QSGGeometryNode
+{
+public:
+    BlobNode() : m_geometry(QSGGeometry::defaultAttributes_Point2D(), 4)
+    {
+        setGeometry(&m_geometry);
+        setMaterial(&m_material);
+    }
+    BlobMaterial &material() { return m_material; }
+    QSGGeometry &rect() { return m_geometry; }
+
+private:
+    QSGGeometry m_geometry;
+    BlobMaterial m_material;
+};
+
+bool softwareSceneGraph(QQuickWindow *window)
+{
+    return window && window->rendererInterface()
+        && window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+}
+
+} // namespace
+
+NotchBlobItem::NotchBlobItem(QQuickItem *parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+}
+
+void NotchBlobItem::setArgs(const NotchBlobArgs &args)
+{
+    if (args == m_args)
+        return;
+    m_args = args;
+    Q_EMIT argsChanged();
+    update();
+}
+
+QList<float> NotchBlobItem::dropsFromVariant(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<QList<float>>())
+        return value.value<QList<float>>();
+    QList<float> out;
+    if (value.metaType() == QMetaType::fromType<QList<double>>()) {
+        for (double v : value.value<QList<double>>())
+            out.append(float(v));
+        return out;
+    }
+    QVariantList list;
+    if (value.metaType() == QMetaType::fromType<QJSValue>()) {
+        const QJSValue js = value.value<QJSValue>();
+        if (!js.isArray())
+            return out;
+        list = js.toVariant().toList();
+    } else if (value.metaType() == QMetaType::fromType<QVariantList>()) {
+        list = value.toList();
+    } else {
+        return out;
+    }
+    for (const QVariant &v : list) {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        out.append(ok ? float(d) : 0.0f);
+    }
+    return out;
+}
+
+void NotchBlobItem::setDrops(const QVariant &drops)
+{
+    change(m_args.drops, dropsFromVariant(drops));
+}
+
+QSGNode *NotchBlobItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
+{
+    const QRectF bounds = boundingRect();
+    if (bounds.isEmpty()) {
+        delete oldNode;
+        return nullptr;
+    }
+
+    if (softwareSceneGraph(window())) {
+        auto *node = dynamic_cast<QSGImageNode *>(oldNode);
+        if (!node) {
+            delete oldNode;
+            node = window()->createImageNode();
+            node->setOwnsTexture(true);
+        }
+        const double scale = window()->effectiveDevicePixelRatio();
+        const QImage image = NotchBlobShape::render(m_args, bounds.size().toSize(), scale);
+        node->setTexture(window()->createTextureFromImage(image, QQuickWindow::TextureHasAlphaChannel));
+        node->setRect(bounds);
+        return node;
+    }
+
+    auto *node = dynamic_cast<BlobNode *>(oldNode);
+    if (!node) {
+        delete oldNode;
+        node = new BlobNode;
+    }
+    QSGGeometry::updateRectGeometry(&node->rect(), bounds);
+    node->material().args = m_args;
+    node->markDirty(QSGNode::DirtyGeometry | QSGNode::DirtyMaterial);
+    return node;
+}

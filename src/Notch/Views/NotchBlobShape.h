@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QSize>
+
+// The arguments of the "notchBlob" shader, in panel points (origin top left), and a CPU
+// evaluation of the same outline. The GPU draws the notch; this copy serves renderers that have
+// no shader support (the software scene graph) and checks of the shape's maths.
+struct NotchBlobArgs
+{
+    QRectF notchRect;     // 1
+    double notchRadius = 0; // 2
+    QRectF blobRect;      // 3: zero size while a live swap runs
+    double blobRadius = 0; // 4
+    double gooeyness = 0; // 5: softness of the card's union with the notch
+    double earRadius = 0; // 6: flares where the notch meets the panel's top edge
+    double edgeWidth = 0.75; // 7: antialiased edge, three quarters of a device pixel in points
+    QRectF hudRect;       // 8
+    double hudRadius = 0; // 9
+    double hudGoo = 0;    // 10
+    double cardMelt = 1;  // 11: 0 for the tray card (no melting into the notch), else 1
+    QList<float> drops;   // 12: consecutive triples (x, y, radius)
+    double dropMelt = 6;  // 13: softness of each droplet's union
+    QPointF tovrinPoint;  // 14: the outline bulges towards this point …
+    double tovrinAmount = 0; //     … by this amount (0 to 1)
+
+    bool operator==(const NotchBlobArgs &) const = default;
+};
+
+namespace NotchBlobShape {
+
+// Most droplets one frame sends to the shader; more are dropped (the newest come first).
+inline constexpr int maxDrops = 160;
+// How far the pointer highlight pushes the outline at full strength, in points, and its reach.
+inline constexpr double tovrinBulge = 4.0;
+inline constexpr double tovrinReach = 30.0;
+
+// Signed distance of panel point `p` from the merged outline: negative inside.
+double signedDistance(const NotchBlobArgs &args, QPointF p);
+// Opacity of the black at `p`: 1 inside, 0 outside, a ramp across the edge width.
+double coverage(const NotchBlobArgs &args, QPointF p);
+// The shape as premultiplied black on transparent, `size` in points at `scale` pixels per point.
+QImage render(const NotchBlobArgs &args, QSize size, double scale);
+
+} // namespace NotchBlobShape

@@ -1,0 +1,164 @@
+#include "Notch/Views/NotchFrame.h"
+
+#include "Support/Scheduler.h"
+
+#include <QMetaMethod>
+#include <algorithm>
+
+using Kind = NotchNotification::Kind;
+
+NotchFrame::NotchFrame(QObject *parent) : QObject(parent) {}
+
+NotchFrame::Schedule NotchFrame::schedule(const ScheduleInputs &in)
+{
+    using HUDPhase = NotchModel::HUDPhase;
+    // The lock glyph resting on the lock screen needs no frames.
+    const bool unlockParked = in.isLocked && in.hudKind == NotchModel::HUDKind::unlock && in.hudPhase == HUDPhase::open;
+    const bool liveCardShown = in.phase == NotchModel::Phase::shown && in.currentKind
+        && (*in.currentKind == Kind::media || *in.currentKind == Kind::meeting);
+    Schedule s;
+    s.needsFrames = in.isAnimating || in.isOrbiting || (in.hudPhase != HUDPhase::hidden && !unlockParked)
+        || liveCardShown || in.liveSwap;
+    s.slow = !in.isAnimating && !in.isOrbiting && in.hudPhase == HUDPhase::hidden && !in.liveSwap;
+    return s;
+}
+
+NotchFrame::Placement NotchFrame::place(const NotchNotification &card, bool replying, double contentHeight,
+                                        const QRectF &blob, double blobRadius)
+{
+    Placement p;
+    const double w = blob.width(), h = blob.height(), m = std::min(w, h);
+    switch (card.kind) {
+    case Kind::media:
+        p.edge = 1.5;
+        break;
+    case Kind::call:
+        p.top = card.call && card.call->ask.has_value();
+        break;
+    case Kind::standard:
+        p.top = replying || contentHeight + 6 < h;
+        break;
+    default:
+        break;
+    }
+    const QSizeF clipSize(std::max(1.0, w) + 2 * p.edge, std::max(1.0, h) + 2 * p.edge);
+    p.clip = QRectF(blob.center() - QPointF(clipSize.width() / 2, clipSize.height() / 2), clipSize);
+    p.radius = std::max(0.0, std::min(blobRadius, m / 2)) + p.edge;
+    return p;
+}
+
+void NotchFrame::setModel(NotchModel *model)
+{
+    if (model == m_model)
+        return;
+    for (const auto &c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_model = model;
+    if (m_model) {
+        // The card first, so that the redraw below already sizes the new one.
+        m_connections.append(connect(m_model, &NotchModel::currentChanged, this, &NotchFrame::updateCard));
+        // Any observed change redraws once, even while the schedule is paused.
+        const QMetaObject *meta = m_model->metaObject();
+        const QMetaMethod redraw = metaObject()->method(metaObject()->indexOfMethod("refresh()"));
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            if (property.hasNotifySignal())
+                m_connections.append(connect(m_model, property.notifySignal(), this, redraw));
+        }
+    }
+    updateCard();
+    Q_EMIT modelChanged();
+    refresh();
+}
+
+void NotchFrame::refresh()
+{
+    advance(Scheduler::shared().now().seconds());
+}
+
+void NotchFrame::updateCard()
+{
+    m_card = m_model ? m_model->current() : std::nullopt;
+    Q_EMIT cardChanged();
+}
+
+void NotchFrame::updateSchedule()
+{
+    ScheduleInputs in;
+    if (m_model) {
+        in.isAnimating = m_model->isAnimating();
+        in.isOrbiting = m_model->isOrbiting();
+        in.hudPhase = m_model->hudPhase();
+        in.hudKind = m_model->hudKind();
+        in.isLocked = m_model->isLocked();
+        in.phase = m_model->phase();
+        if (m_model->current())
+            in.currentKind = m_model->current()->kind;
+        in.liveSwap = m_model->liveSwap().has_value();
+    }
+    const Schedule s = schedule(in);
+    if (s == m_schedule)
+        return;
+    m_schedule = s;
+    Q_EMIT scheduleChanged();
+}
+
+void NotchFrame::advance(double time)
+{
+    updateSchedule();
+    m_time = time;
+    if (!m_model) {
+        Q_EMIT frameChanged();
+        return;
+    }
+    const NotchModel &model = *m_model;
+    m_state = model.renderState(time);
+    const NotchGeometry &g = model.geometry();
+    m_panelSize = QSizeF(g.panelSize.width(), g.panelSize.height() + model.lockExtraHeight());
+    const bool swapping = model.liveSwap().has_value();
+    m_shaderBlobRect = swapping ? QRectF(m_state.blobRect.topLeft(), QSizeF(0, 0)) : m_state.blobRect;
+    m_edgeWidth = 0.75 / (g.backingScale > 0 ? g.backingScale : 1.0);
+    m_cardMelt = m_card && m_card->kind == Kind::tray ? 0 : 1;
+    m_retracting = model.phase() == NotchModel::Phase::retracting;
+    const bool replying = model.isReplying();
+    if (m_card) {
+        m_cardSize = model.cardSize(*m_card);
+        m_placement = place(*m_card, replying, m_cardSize.height(), m_state.blobRect, m_state.blobRadius);
+    } else {
+        m_cardSize = QSizeF();
+        m_placement = Placement();
+    }
+    m_cardOpacity = swapping ? 0 : m_state.contentOpacity;
+    const QVariantMap replyContext = {
+        {QStringLiteral("hovering"), model.isHoveringCard() && !model.lockLayout()},
+        {QStringLiteral("replying"), replying},
+        {QStringLiteral("lock"), model.lockLayout()},
+    };
+    Q_EMIT frameChanged();
+    if (replyContext != m_replyContext) {
+        m_replyContext = replyContext;
+        Q_EMIT replyContextChanged();
+    }
+}
+
+void NotchFrame::invokeOnModel(const char *method, double dy, bool withArgument)
+{
+    if (!m_model)
+        return;
+    // The gesture operations arrive with the card-interaction work; until the model offers
+    // them the gestures do nothing.
+    const QMetaObject *meta = m_model->metaObject();
+    const QByteArray signature = withArgument ? QByteArray(method) + "(double)" : QByteArray(method) + "()";
+    const int index = meta->indexOfMethod(signature.constData());
+    if (index < 0)
+        return;
+    if (withArgument)
+        meta->method(index).invoke(m_model, Qt::DirectConnection, Q_ARG(double, dy));
+    else
+        meta->method(index).invoke(m_model, Qt::DirectConnection);
+}
+
+void NotchFrame::tap() { invokeOnModel("activateCurrent", 0, false); }
+void NotchFrame::dragChanged(double dy) { invokeOnModel("dragChanged", dy, true); }
+void NotchFrame::dragEnded(double dy) { invokeOnModel("dragEnded", dy, true); }

@@ -1,0 +1,99 @@
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QString output;
+    QString errors;
+};
+
+ToolRun notchRender(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(QUILL_BINARY_DIR "/tools/notch-render"), arguments);
+    ToolRun run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.exitCode = process.exitCode();
+    run.output = QString::fromUtf8(process.readAllStandardOutput());
+    run.errors = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QString fixture(const char *name) { return fixturePath(QStringLiteral("views/") + QString::fromUtf8(name)); }
+
+} // namespace
+
+// The reviewers' pictures: each fixture scenario renders to a 2x PNG of the panel with the card
+// drawn on the blob, transparent around it.
+TEST(NotchRenderTool, RendersTheFixtureScenarios)
+{
+    QTemporaryDir dir;
+    struct Case { const char *scenario; const char *at; QPoint inside; QPoint outside; };
+    const Case cases[] = {
+        {"render-plain.json", "1.2", {240, 91}, {30, 91}},
+        {"render-stacked.json", "1.2", {240, 91}, {30, 91}},
+        {"render-locked.json", "1.2", {240, 91}, {30, 91}},
+        {"render-pending.json", "0.8", {240, 76}, {150, 76}},
+    };
+    for (const Case &c : cases) {
+        const QString out = dir.filePath(QString::fromUtf8(c.scenario) + QStringLiteral(".png"));
+        const ToolRun run = notchRender({QStringLiteral("--scenario"), fixture(c.scenario), QStringLiteral("--at"),
+                                     QString::fromUtf8(c.at), QStringLiteral("--out"), out});
+        ASSERT_EQ(run.exitCode, 0) << c.scenario << ": " << run.errors.toStdString();
+        EXPECT_TRUE(run.output.startsWith(out)) << run.output.toStdString();
+        const QImage image = QImage(out).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), QSize(960, 320)) << c.scenario;
+        EXPECT_EQ(image.pixelColor(c.inside * 2).alpha(), 255) << c.scenario;
+        EXPECT_EQ(image.pixelColor(c.outside * 2).alpha(), 0) << c.scenario;
+    }
+}
+
+TEST(NotchRenderTool, RendersANamedViewAtTheCardsSize)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("card.png"));
+    const ToolRun run = notchRender({QStringLiteral("--scenario"), fixture("render-plain.json"), QStringLiteral("--at"),
+                                 QStringLiteral("1.2"), QStringLiteral("--view"), QStringLiteral("NotificationCard"),
+                                 QStringLiteral("--scale"), QStringLiteral("1"), QStringLiteral("--out"), out});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(QImage(out).size(), QSize(380, 84));
+}
+
+TEST(NotchRenderTool, RefusesBadRequests)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("x.png"));
+    // A card that retracts and leaves nothing behind (no missed pill).
+    const QString gone = dir.filePath(QStringLiteral("gone.json"));
+    QFile file(gone);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"missedEnabled": false, "steps": [{"at": 0, "post": {"appName": "Mail", "title": "T", "body": "B"}}]})");
+    file.close();
+    struct Case { const char *name; QStringList arguments; };
+    const Case cases[] = {
+        {"no scenario", {QStringLiteral("--out"), out}},
+        {"missing file", {QStringLiteral("--scenario"), dir.filePath(QStringLiteral("none.json")), QStringLiteral("--out"), out}},
+        {"negative time", {QStringLiteral("--scenario"), fixture("render-plain.json"), QStringLiteral("--at"), QStringLiteral("-1"),
+                           QStringLiteral("--out"), out}},
+        {"view name that is no type", {QStringLiteral("--scenario"), fixture("render-plain.json"), QStringLiteral("--view"),
+                                       QStringLiteral("../Evil"), QStringLiteral("--out"), out}},
+        {"view after the card has gone", {QStringLiteral("--scenario"), gone, QStringLiteral("--at"),
+                                       QStringLiteral("30"), QStringLiteral("--view"), QStringLiteral("NotificationCard"),
+                                       QStringLiteral("--out"), out}},
+    };
+    for (const Case &c : cases) {
+        const ToolRun run = notchRender(c.arguments);
+        EXPECT_EQ(run.exitCode, 1) << c.name;
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("notch-render:"))) << c.name << ": " << run.errors.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(out));
+}

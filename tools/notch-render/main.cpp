@@ -1,0 +1,175 @@
+// notch-render: draws the notch as the application would for a scenario's model state, to PNG.
+#include "Notch/Core/NotchModel.h"
+#include "Notch/Sim/ScenarioRunner.h"
+#include "Notch/Views/CardTextMasking.h"
+#include "Notch/Views/PendingMorphLayout.h"
+#include "Notch/Views/NotchFrame.h"
+#include "Notch/Views/ViewSnapshot.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QRegularExpression>
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(QuillanthorPlugin)
+
+namespace {
+
+const char *helpText = R"(Renders the notch root view (or one named card view) for the model state that a
+scenario reaches at a given time, to a PNG with a transparent background.
+
+  notch-render --scenario FILE --at SECONDS --out FILE.png [options]
+
+The scenario is the notch-sim format (see notch-sim --help). The model runs on a
+virtual clock to the time given, then one frame is drawn at that time.
+
+With a display (a desktop or Xvfb) the notch is drawn through the GPU path, the
+blob shader included; without one the software renderer draws the same shapes.
+
+Options:
+  --view NAME            draw only the current card in that view (NotificationCard,
+                         PendingMorphCard, ...) on a black card of the card's size
+  --scale N              pixels per point (default: the scenario's backing scale)
+  --sharing-hides-text   a meeting shares the screen with "hideTextWhileSharing" on
+
+Examples:
+  xvfb-run -a notch-render --scenario tests/fixtures/views/render-plain.json --at 1.2 --out plain.png
+  notch-render --scenario render-pending.json --at 0.8 --view PendingMorphCard --out pending.png
+)";
+
+// The value of `--name V` or `--name=V` on the command line, read before the application exists.
+QString argument(int argc, char **argv, const char *name)
+{
+    const QByteArray flag = QByteArray("--") + name;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == flag && i + 1 < argc)
+            return QString::fromLocal8Bit(argv[i + 1]);
+        if (arg.startsWith(flag + '='))
+            return QString::fromLocal8Bit(arg.mid(flag.size() + 1));
+    }
+    return {};
+}
+
+// A window on a display draws at the screen's pixel ratio: ask Qt for the one wanted, so the
+// picture is drawn at that resolution rather than scaled afterwards.
+void requestWindowScale(int argc, char **argv)
+{
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" || qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        return;
+    double scale = argument(argc, argv, "scale").toDouble();
+    if (scale <= 0) {
+        QString ignored;
+        const std::optional<Scenario> scenario = Scenario::load(argument(argc, argv, "scenario"), &ignored);
+        scale = scenario ? scenario->geometry.backingScale : 1;
+    }
+    if (scale >= 0.5 && scale <= 4)
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
+}
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "notch-render: %s\n", qPrintable(message));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    requestWindowScale(argc, argv);
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromUtf8(helpText));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("scenario"), QStringLiteral("Scenario file."), QStringLiteral("file")});
+    parser.addOption({QStringLiteral("at"), QStringLiteral("Scenario time to draw, in seconds."), QStringLiteral("seconds")});
+    parser.addOption({QStringLiteral("out"), QStringLiteral("PNG file to write."), QStringLiteral("file")});
+    parser.addOption({QStringLiteral("view"), QStringLiteral("Card view to draw alone."), QStringLiteral("name")});
+    parser.addOption({QStringLiteral("scale"), QStringLiteral("Pixels per point."), QStringLiteral("n")});
+    parser.addOption({QStringLiteral("sharing-hides-text"), QStringLiteral("Shared text is hidden.")});
+    parser.process(app);
+
+    if (!parser.isSet(QStringLiteral("scenario")) || !parser.isSet(QStringLiteral("out")))
+        return fail(QStringLiteral("--scenario and --out are required (see --help)"));
+    bool ok = true;
+    const double at = parser.isSet(QStringLiteral("at")) ? parser.value(QStringLiteral("at")).toDouble(&ok) : 0;
+    if (!ok || at < 0 || at > Scenario::maxDuration)
+        return fail(QStringLiteral("--at takes seconds from 0 to %1").arg(Scenario::maxDuration));
+    const QString viewName = parser.value(QStringLiteral("view"));
+    if (!viewName.isEmpty() && !QRegularExpression(QStringLiteral("^[A-Z][A-Za-z0-9]*$")).match(viewName).hasMatch())
+        return fail(QStringLiteral("--view takes a view name such as NotificationCard"));
+
+    QString error;
+    const std::optional<Scenario> scenario = Scenario::load(parser.value(QStringLiteral("scenario")), &error);
+    if (!scenario)
+        return fail(error);
+
+    double scale = scenario->geometry.backingScale;
+    if (parser.isSet(QStringLiteral("scale"))) {
+        scale = parser.value(QStringLiteral("scale")).toDouble(&ok);
+        if (!ok || scale < 0.5 || scale > 4)
+            return fail(QStringLiteral("--scale takes 0.5 to 4"));
+    }
+
+    ScenarioRunner runner(*scenario);
+    CardTextMasking::shared().setSharingHidesText(parser.isSet(QStringLiteral("sharing-hides-text")));
+    runner.runUntil(at);
+    NotchModel *model = &runner.model();
+    const double time = runner.modelTime(at);
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine);
+    QSize size;
+    if (viewName.isEmpty()) {
+        component.setData("import Quillanthor\nNotchRootView { live: false }", QUrl(QStringLiteral("qrc:/notch-render/Root.qml")));
+        size = model->geometry().panelSize.toSize() + QSize(0, int(model->lockExtraHeight()));
+    } else {
+        if (!model->current())
+            return fail(QStringLiteral("no card is current at %1 s, nothing to draw in %2").arg(at).arg(viewName));
+        const QSizeF card = model->cardSize(*model->current());
+        const double radius = NotchModel::cardCornerRadius(card.width(), card.height());
+        component.setData(QStringLiteral("import QtQuick\nimport Quillanthor\n"
+                                         "Rectangle { color: \"black\"; radius: %1\n"
+                                         "  %2 { objectName: \"view\"; anchors.fill: parent } }")
+                              .arg(radius)
+                              .arg(viewName)
+                              .toUtf8(),
+                          QUrl(QStringLiteral("qrc:/notch-render/View.qml")));
+        size = card.toSize();
+    }
+    std::unique_ptr<QObject> object(component.create());
+    auto *item = qobject_cast<QQuickItem *>(object.get());
+    if (!item)
+        return fail(component.errorString().trimmed());
+    item->setSize(QSizeF(size));
+    if (viewName.isEmpty()) {
+        item->setProperty("model", QVariant::fromValue(static_cast<QObject *>(model)));
+        item->property("frame").value<NotchFrame *>()->advance(time);
+    } else {
+        QObject *view = item->findChild<QObject *>(QStringLiteral("view"));
+        view->setProperty("notification", QVariant::fromValue(*model->current()));
+        const NotchRenderState state = model->renderState(time);
+        view->setProperty("progress", PendingMorphLayout::progressFor(model->current()->pendingKey.has_value(),
+                                                                      model->phase() == NotchModel::Phase::retracting,
+                                                                      state.blobRect.width()));
+    }
+
+    const QImage image = ViewSnapshot::render(item, size, scale);
+    if (image.isNull())
+        return fail(QStringLiteral("nothing could be rendered"));
+    const QString out = parser.value(QStringLiteral("out"));
+    if (!image.save(out, "PNG"))
+        return fail(QStringLiteral("cannot write %1").arg(out));
+    std::printf("%s: %dx%d px (%gx), %s at %.3f s%s\n", qPrintable(out), image.width(), image.height(), scale,
+                viewName.isEmpty() ? "notch" : qPrintable(viewName), at,
+                ViewSnapshot::offscreen() ? ", software renderer" : "");
+    return 0;
+}
