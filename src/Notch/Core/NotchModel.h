@@ -348,6 +348,7 @@ public:
     // what comes next.
     Task retract();
     Task vanish();
+    void gulp(const QSizeF &rest);
     // First moment from `start` (steps of 1/240 s, before start + 1.5 s) at which spring `index`
     // is at or below `threshold`.
     std::optional<double> crossingTime(int index, double threshold, double start) const;

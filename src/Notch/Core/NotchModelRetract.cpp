@@ -12,6 +12,18 @@ constexpr double maxGulpSpeed = 700;
 
 } // namespace
 
+// The notch swallows the rising card: it springs back to rest with a kick as strong as the rise.
+void NotchModel::gulp(const QSizeF &rest)
+{
+    const double t = now();
+    const double v = springs[3].isMoving(t) ? std::min(std::abs(springs[3].velocity(t)), maxGulpSpeed) : 0.0;
+    setSpring(0, rest.width(), 0.55, 0.5);
+    setSpring(1, rest.height(), 0.55, 0.5);
+    springs[0].kick(v * 0.55, t);
+    springs[1].kick(v * 0.11, t);
+    wake();
+}
+
 Task NotchModel::retract()
 {
     // Stage 1: the card fades and shrinks.
@@ -54,15 +66,7 @@ Task NotchModel::retract()
     wake();
     if (const auto crossing = crossingTime(3, rest.height(), riseStart); crossing && *crossing > now())
         co_await sleepFor(*crossing - now(), this, m_scheduler);
-    {
-        const double t = now();
-        const double v = springs[3].isMoving(t) ? std::min(std::abs(springs[3].velocity(t)), maxGulpSpeed) : 0.0;
-        setSpring(0, rest.width(), 0.55, 0.5);
-        setSpring(1, rest.height(), 0.55, 0.5);
-        springs[0].kick(v * 0.55, t);
-        springs[1].kick(v * 0.11, t);
-        wake();
-    }
+    gulp(rest);
     if (const double end = riseStart + cardPace * 0.6; end > now())
         co_await sleepFor(end - now(), this, m_scheduler);
 
@@ -94,15 +98,7 @@ Task NotchModel::vanish()
     wake();
     if (const auto crossing = crossingTime(3, rest.height(), riseStart); crossing && *crossing > now())
         co_await sleepFor(*crossing - now(), this, m_scheduler);
-    {
-        const double t = now();
-        const double v = springs[3].isMoving(t) ? std::min(std::abs(springs[3].velocity(t)), maxGulpSpeed) : 0.0;
-        setSpring(0, rest.width(), 0.55, 0.5);
-        setSpring(1, rest.height(), 0.55, 0.5);
-        springs[0].kick(v * 0.55, t);
-        springs[1].kick(v * 0.11, t);
-        wake();
-    }
+    gulp(rest);
     if (const double end = riseStart + cardPace * 0.6; end > now())
         co_await sleepFor(end - now(), this, m_scheduler);
 
