@@ -16,6 +16,13 @@ import sys
 import time
 
 
+def write_atomically(path, text):
+    temporary = path + ".tmp"
+    with open(temporary, "w") as f:
+        f.write(text)
+    os.replace(temporary, path)
+
+
 def main():
     folder = os.environ.get("FAKE_LOG_DIR")
     if not folder:
@@ -26,10 +33,9 @@ def main():
     if os.path.exists(runs_file):
         with open(runs_file) as f:
             run = int(f.read().strip() or "0") + 1
-    with open(runs_file, "w") as f:
-        f.write(str(run))
-    with open(os.path.join(folder, f"argv-{run}.json"), "w") as f:
-        json.dump(sys.argv[1:], f)
+    # Tests poll for these files: they must never see one half written.
+    write_atomically(runs_file, str(run))
+    write_atomically(os.path.join(folder, f"argv-{run}.json"), json.dumps(sys.argv[1:]))
 
     script = os.path.join(folder, f"script-{run}.txt")
     if not os.path.exists(script):
