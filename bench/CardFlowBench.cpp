@@ -1,46 +1,20 @@
-#include "Notch/Core/AppPriority.h"
-#include "Notch/Core/NotchModel.h"
-#include "Notch/Core/TextMeasurer.h"
-#include "Support/Defaults.h"
-#include "Support/VirtualScheduler.h"
+#include "BenchNotch.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// A notch model on virtual time with its own defaults, fixed metrics and the missed list off.
-struct Notch
+// The missed list is off so that cards ending unseen don't bring the pill in.
+struct Notch : BenchNotch
 {
-    QTemporaryDir dir;
-    VirtualScheduler scheduler;
-    Defaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
-    FixedTextMeasurer measurer;
-    std::unique_ptr<AppPriority> priority;
-    std::unique_ptr<NotchModel> model;
+    Notch() : BenchNotch(quietMissedList()) { scheduler.advance(1); }
 
-    Notch()
+    static std::unique_ptr<MissedList> quietMissedList()
     {
-        Scheduler::setShared(&scheduler);
-        Defaults::setShared(&defaults);
-        TextMeasurer::setShared(&measurer);
-        priority = std::make_unique<AppPriority>(&defaults);
-        AppPriority::setShared(priority.get());
         auto missed = std::make_unique<InMemoryMissedList>();
         missed->setEnabled(false);
-        model = std::make_unique<NotchModel>(NotchGeometry{QSizeF(185, 32), true, QSizeF(640, 300), 2.0},
-                                             std::move(missed), scheduler);
-        scheduler.advance(1);
-    }
-
-    ~Notch()
-    {
-        model.reset();
-        AppPriority::setShared(nullptr);
-        TextMeasurer::setShared(nullptr);
-        Defaults::setShared(nullptr);
-        Scheduler::setShared(nullptr);
+        return missed;
     }
 
     static NotchNotification card(const QString &bundle, const QString &title)

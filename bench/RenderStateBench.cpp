@@ -1,47 +1,11 @@
-#include "Notch/Core/AppPriority.h"
-#include "Notch/Core/NotchModel.h"
-#include "Notch/Core/TextMeasurer.h"
-#include "Support/Defaults.h"
-#include "Support/VirtualScheduler.h"
+#include "BenchNotch.h"
 
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// A model on virtual time with its own defaults, fixed metrics and a card dropping out of the notch.
-struct Scene
-{
-    QTemporaryDir dir;
-    VirtualScheduler scheduler;
-    Defaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
-    FixedTextMeasurer measurer;
-    std::unique_ptr<AppPriority> priority;
-    std::unique_ptr<NotchModel> model;
-
-    Scene()
-    {
-        Scheduler::setShared(&scheduler);
-        Defaults::setShared(&defaults);
-        TextMeasurer::setShared(&measurer);
-        priority = std::make_unique<AppPriority>(&defaults);
-        AppPriority::setShared(priority.get());
-        model = std::make_unique<NotchModel>(NotchGeometry{QSizeF(185, 32), true, QSizeF(640, 300), 2.0}, nullptr,
-                                             scheduler);
-    }
-
-    ~Scene()
-    {
-        model.reset();
-        AppPriority::setShared(nullptr);
-        TextMeasurer::setShared(nullptr);
-        Defaults::setShared(nullptr);
-        Scheduler::setShared(nullptr);
-    }
-
-    double now() const { return scheduler.now().seconds(); }
-};
+using Scene = BenchNotch;
 
 // The notch at rest: every spring settled, no card, one zero droplet.
 void BM_RenderStateAtRest(benchmark::State &state)
