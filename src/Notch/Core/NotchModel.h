@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Messaging/ReplyState.h"
-#include "Notch/Controller/NotchGeometry.h"
+#include "Notch/Core/NotchGeometry.h"
 #include "Notch/Core/CardServices.h"
 #include "Notch/Core/MissedList.h"
 #include "Notch/Core/NotchModelTypes.h"
