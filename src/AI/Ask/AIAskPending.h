@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AI/Ask/AIAskInfo.h"
+#include "Records/AIAskInfo.h"
 #include "AI/Ask/HookConnection.h"
 #include "Support/Date.h"
 #include "Support/Task.h"

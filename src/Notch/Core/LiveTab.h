@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AI/Usage/AITool.h"
+#include "Records/AITool.h"
 
 #include <QHashFunctions>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Messaging/ReplyState.h"
+#include "Records/ReplyState.h"
 #include "Notch/Core/NotchGeometry.h"
 #include "Notch/Core/CardServices.h"
 #include "Notch/Core/MissedList.h"

@@ -1,4 +1,4 @@
-#include "AI/Ask/AIAskInfo.h"
+#include "Records/AIAskInfo.h"
 #include "AI/Ask/AskFormatting.h"
 #include "AI/Ask/AskReplies.h"
 #include "AI/Ask/AskRequestCheck.h"

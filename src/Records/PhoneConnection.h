@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Devices/ConnectedDevice.h"
+#include "Records/ConnectedDevice.h"
 
 #include <QString>
 #include <optional>

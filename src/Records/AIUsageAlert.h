@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AI/Usage/AIUsageSnapshot.h"
+#include "Records/AIUsageSnapshot.h"
 
 // What a usage monitor reports: a window reached 90 % (near) or 100 % (full), or started again.
 struct AIUsageAlert

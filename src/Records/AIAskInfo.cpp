@@ -1,4 +1,4 @@
-#include "AI/Ask/AIAskInfo.h"
+#include "Records/AIAskInfo.h"
 
 #include <QJsonArray>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AI/Usage/AIUsageAlert.h"
-#include "AI/Usage/AIUsageSnapshot.h"
-#include "AI/Usage/AITool.h"
+#include "Records/AIUsageAlert.h"
+#include "Records/AIUsageSnapshot.h"
+#include "Records/AITool.h"
 
 #include <optional>
 

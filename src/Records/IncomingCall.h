@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AI/Ask/AIAskInfo.h"
+#include "Records/AIAskInfo.h"
 
 #include <QString>
 #include <QUuid>

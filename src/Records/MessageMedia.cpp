@@ -1,4 +1,4 @@
-#include "Messaging/MessageMedia.h"
+#include "Records/MessageMedia.h"
 
 MessageMedia::MessageMedia(Kind kind, QList<MessageMediaRef> refs, Resolve resolve, QObject *parent)
     : QObject(parent)
