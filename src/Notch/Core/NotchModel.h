@@ -493,6 +493,9 @@ private:
     QVariantList lockStackVariant() const;
 
     Task runStopTask(double end);
+    // The closing rise shared by retract and vanish: the drop rises into the notch, which gulps
+    // it at the crossing; ends `cardPace` × 0.6 s after the rise began.
+    Task riseAndGulp(QSizeF rest);
     // The lifecycle run of one card, started by startNext().
     Task runCard(NotchNotification card);
     // What one pass of the hold loop decided.

@@ -45,6 +45,22 @@ void NotchModel::gulp(const QSizeF &rest)
     wake();
 }
 
+Task NotchModel::riseAndGulp(QSizeF rest)
+{
+    const double riseStart = now();
+    setSpring(NotchSpring::gooeyness, SpringTargets::mergedGooeyness, SpringMotions::quickSettle);
+    setSpring(NotchSpring::blobCenterY, riseTargetY, SpringMotions::rise);
+    wake();
+    // The gulp comes as the blob's centre passes the bottom of the resting notch.
+    const std::optional<double> crossing = crossingTime(NotchSpring::blobCenterY, rest.height(), riseStart);
+    if (crossing && *crossing > now())
+        co_await sleepFor(*crossing - now(), this, m_scheduler);
+    gulp(rest);
+    const double end = riseStart + cardPace * riseDuration;
+    if (end > now())
+        co_await sleepFor(end - now(), this, m_scheduler);
+}
+
 Task NotchModel::retract()
 {
     // Stage 1: the card fades and shrinks.
@@ -75,19 +91,11 @@ Task NotchModel::retract()
     co_await pacedSleep(0.2);
 
     // Stage 2: the drop rises into the notch, which swallows it with a gulp.
-    const double riseStart = now();
     const double drop = SpringTargets::notchDrop;
-    setSpring(NotchSpring::gooeyness, SpringTargets::mergedGooeyness, SpringMotions::quickSettle);
-    setSpring(NotchSpring::blobCenterY, riseTargetY, SpringMotions::rise);
     setSpring(NotchSpring::blobWidth, drop, riseResponse, damping.rise);
     setSpring(NotchSpring::blobHeight, drop, riseResponse, damping.rise);
     setSpring(NotchSpring::blobRadius, drop / 2, riseCorner);
-    wake();
-    if (const auto crossing = crossingTime(NotchSpring::blobCenterY, rest.height(), riseStart); crossing && *crossing > now())
-        co_await sleepFor(*crossing - now(), this, m_scheduler);
-    gulp(rest);
-    if (const double end = riseStart + cardPace * riseDuration; end > now())
-        co_await sleepFor(end - now(), this, m_scheduler);
+    co_await riseAndGulp(rest);
 
     // Stage 3: clear.
     springs.snap({NotchSpring::blobWidth, NotchSpring::blobHeight, NotchSpring::blobRadius, NotchSpring::gooeyness},
@@ -108,17 +116,9 @@ Task NotchModel::vanish()
     setIsDraggingCard(false);
     setPhase(Phase::retracting);
     const QSizeF rest = closedSize();
-    const double riseStart = now();
-    setSpring(NotchSpring::gooeyness, SpringTargets::mergedGooeyness, SpringMotions::quickSettle);
     setSpring(NotchSpring::cardOffsetY, 0, offsetReturn);
-    setSpring(NotchSpring::blobCenterY, riseTargetY, SpringMotions::rise);
     setSpring(NotchSpring::discardPoof, 1.0, poof);
-    wake();
-    if (const auto crossing = crossingTime(NotchSpring::blobCenterY, rest.height(), riseStart); crossing && *crossing > now())
-        co_await sleepFor(*crossing - now(), this, m_scheduler);
-    gulp(rest);
-    if (const double end = riseStart + cardPace * riseDuration; end > now())
-        co_await sleepFor(end - now(), this, m_scheduler);
+    co_await riseAndGulp(rest);
 
     // Stage 2: snap shut.
     const double t = now();

@@ -216,3 +216,31 @@ TEST_F(CardClosingTest, ClearBehindFadesThenDropsAndANewerFadeWins)
     EXPECT_FALSE(m.behind());
     EXPECT_TRUE(m.deskStack().isEmpty());
 }
+
+TEST_F(CardClosingTest, AModelGoneDuringTheRiseEndsTheSequenceWithoutTouchingIt)
+{
+    struct Row
+    {
+        const char *name;
+        bool discard;    // ends in a vanish instead of a retract
+        double intoRise; // seconds after the sequence began at which the rise is under way
+    };
+    const Row rows[] = {{"retract", false, 0.21}, {"vanish", true, 0.01}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        NotchModel &m = ending(appCard("com.a", "A", "A"), 2.0);
+        if (row.discard)
+            m.discardCard();
+        while (m.phase() != Phase::retracting)
+            scheduler->advance(0.01);
+        scheduler->advance(row.intoRise);
+        ASSERT_DOUBLE_EQ(m.springs[NotchSpring::blobCenterY].target, -28);
+        ASSERT_NE(m.springs[NotchSpring::notchWidth].zeta, 0.5) << "the gulp has not come yet";
+        QPointer<NotchModel> gone(&m);
+        model.reset(); // the rise's wait finds its owner gone: neither it nor its sequence runs on
+        scheduler->advance(2);
+        EXPECT_FALSE(gone);
+        EXPECT_EQ(scheduler->pendingCount(), 0) << "every waiting frame was released";
+        events.clear();
+    }
+}
