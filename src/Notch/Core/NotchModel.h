@@ -7,6 +7,7 @@
 #include "Notch/Core/NotchModelTypes.h"
 #include "Notch/Core/NotchNotification.h"
 #include "Notch/Core/NotchRenderState.h"
+#include "Notch/Core/NotchSpring.h"
 #include "Notch/Core/Spring.h"
 #include "Support/Scheduler.h"
 #include "Support/Task.h"
@@ -142,8 +143,6 @@ public:
         QRectF rect;
     };
 
-    static constexpr int springCount = 27;
-
     // Builds the model for `geometry`: every field at its default, the springs snapped to the
     // rest geometry (which wakes the animation), and the missed list hooked up. Without a
     // `missed` list an empty in-memory list is used.
@@ -255,9 +254,13 @@ public:
 
     // --- Springs and frames -------------------------------------------------------------------
 
-    // Re-aims spring `index` (0 to 26) at `target` from its value and velocity now; `response`
-    // is the undamped period in seconds, `damping` the damping ratio. Does not wake.
-    void setSpring(int index, double target, double response, double damping);
+    // Re-aims `spring` at `target` from its value and velocity now; `response` is the undamped
+    // period in seconds, `damping` the damping ratio. Does not wake.
+    void setSpring(NotchSpring spring, double target, double response, double damping);
+    void setSpring(NotchSpring spring, double target, SpringMotion motion)
+    {
+        setSpring(spring, target, motion.response, motion.damping);
+    }
     // Starts the frame animation, or keeps it going, until every spring has settled and
     // `awakeUntil` has passed; calls `onWake` every time.
     void wake();
@@ -349,9 +352,9 @@ public:
     Task retract();
     Task vanish();
     void gulp(const QSizeF &rest);
-    // First moment from `start` (steps of 1/240 s, before start + 1.5 s) at which spring `index`
-    // is at or below `threshold`.
-    std::optional<double> crossingTime(int index, double threshold, double start) const;
+    // First moment from `start` (steps of 1/240 s, before start + 1.5 s) at which `spring` is at
+    // or below `threshold`.
+    std::optional<double> crossingTime(NotchSpring spring, double threshold, double start) const;
     // Animates the notch back to its rest size (swollen while the pointer is on it).
     void settleToRest();
 
@@ -404,7 +407,7 @@ public:
     std::optional<QUuid> activatedID;        // card acted on, withdrawn or answered: not missed
     double cardPace = 1.0;                   // time factor of the card animations
     bool cardCalm = false;                   // card springs use at least 0.85 damping
-    std::array<Spring, springCount> springs; // animated geometry values, by index
+    NotchSprings springs;                    // animated geometry values, by name
     QList<NotchNotification> queue;          // cards waiting to be shown
     double remaining = 0;                    // seconds the current card is still held
     Task stopTask;                           // ends the frame animation once springs settle
@@ -490,6 +493,9 @@ private:
     QVariantList lockStackVariant() const;
 
     Task runStopTask(double end);
+    // The closing rise shared by retract and vanish: the drop rises into the notch, which gulps
+    // it at the crossing; ends `cardPace` × 0.6 s after the rise began.
+    Task riseAndGulp(QSizeF rest);
     // The lifecycle run of one card, started by startNext().
     Task runCard(NotchNotification card);
     // What one pass of the hold loop decided.

@@ -151,8 +151,8 @@ protected:
         model->setPhase(Phase::shown);
         model->retargetCardSprings();
         // What the card's drop does to its content (the lifecycle's part): fade and scale in.
-        model->setSpring(8, 1, 0.3, 1);
-        model->setSpring(9, 1, 0.3, 1);
+        model->setSpring(NotchSpring::contentOpacity, 1, 0.3, 1);
+        model->setSpring(NotchSpring::contentScale, 1, 0.3, 1);
         model->wake();
         scheduler->advance(3);
         frame->refresh();
