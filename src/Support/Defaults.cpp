@@ -1,5 +1,8 @@
 #include "Support/Defaults.h"
 
+#include "Support/Scheduler.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,9 +17,19 @@ namespace {
 Defaults *g_override = nullptr;
 }
 
-Defaults::Defaults(QString filePath, QObject *parent) : QObject(parent), m_filePath(std::move(filePath))
+Defaults::Defaults(QString filePath, double delay, QObject *parent)
+    : QObject(parent), m_filePath(std::move(filePath)), m_delay(delay)
 {
     load();
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &Defaults::flush);
+}
+
+Defaults::~Defaults()
+{
+    // The scheduler may already be gone (static destruction order); a write still waiting there
+    // holds this object as its context, so it never runs.
+    flush();
 }
 
 Defaults &Defaults::shared()
@@ -84,6 +97,37 @@ QJsonValue Defaults::value(const QString &key) const
     return m_values.contains(key) ? m_values.value(key) : QJsonValue(QJsonValue::Undefined);
 }
 
+bool Defaults::flush()
+{
+    if (!m_dirty)
+        return true;
+    m_writeScheduled = false;
+    ++m_writeGeneration;
+    if (!save())
+        return false;
+    m_dirty = false;
+    return true;
+}
+
+void Defaults::scheduleWrite()
+{
+    m_dirty = true;
+    if (m_writeScheduled)
+        return;
+    m_writeScheduled = true;
+    const quint64 generation = ++m_writeGeneration;
+    Scheduler::shared().after(m_delay, this, [this, generation] {
+        if (generation == m_writeGeneration)
+            flush();
+    });
+}
+
+void Defaults::changedValue(const QString &key)
+{
+    scheduleWrite();
+    Q_EMIT changed(key);
+}
+
 void Defaults::set(const QString &key, const QJsonValue &value)
 {
     if (value.isUndefined()) {
@@ -93,8 +137,7 @@ void Defaults::set(const QString &key, const QJsonValue &value)
     if (m_values.contains(key) && m_values.value(key) == value)
         return;
     m_values.insert(key, value);
-    save();
-    Q_EMIT changed(key);
+    changedValue(key);
 }
 
 void Defaults::remove(const QString &key)
@@ -102,8 +145,7 @@ void Defaults::remove(const QString &key)
     if (!m_values.contains(key))
         return;
     m_values.remove(key);
-    save();
-    Q_EMIT changed(key);
+    changedValue(key);
 }
 
 bool Defaults::boolSwitch(const QString &key, bool defaultValue) const
