@@ -217,3 +217,16 @@ TEST(NotificationPreferenceEntries, ReadsTheSenderEntriesOfAPropertyList)
     ASSERT_TRUE(entries);
     EXPECT_EQ(*entries, (QList<NotificationPreferenceEntry>{{"com.a", "/A.app"}, {"com.b", std::nullopt}}));
 }
+
+TEST(NotificationPreferenceEntries, AStringHoldingANulByteIsReadNotAborted)
+{
+    // Found by fuzzing: the property-list library asserted, and so aborted, when a string of an
+    // XML file held a NUL byte. It keeps such a string up to the NUL.
+    const QByteArray xml = QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>apps</key><array><dict>"
+                                      "<key>bundle-id</key><string>com.a")
+        + QByteArray(1, '\0') + QByteArray("b</string></dict></array></dict></plist>");
+    const auto entries = notificationPreferenceEntries(xml);
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 1);
+    EXPECT_EQ(entries->first().bundleID, QStringLiteral("com.a"));
+}

@@ -84,8 +84,8 @@ MAIL_SCHEMA = {
                  ("flagged", "INTEGER NOT NULL DEFAULT 0"), ("deleted", "INTEGER NOT NULL DEFAULT 0"),
                  ("size", "INTEGER NOT NULL DEFAULT 0"), ("conversation_id", "INTEGER NOT NULL DEFAULT 0")],
     "addresses": [("ROWID", "INTEGER PRIMARY KEY"), ("address", "TEXT COLLATE NOCASE"), ("comment", "TEXT")],
-    "subjects": [("ROWID", "INTEGER PRIMARY KEY"), ("subject", "TEXT COLLATE BINARY"), ("normalized_subject", "TEXT")],
-    "summaries": [("ROWID", "INTEGER PRIMARY KEY"), ("summary", "TEXT")],
+    "subjects": [("ROWID", "INTEGER PRIMARY KEY"), ("subject", "TEXT COLLATE BINARY UNIQUE"), ("normalized_subject", "TEXT")],
+    "summaries": [("ROWID", "INTEGER PRIMARY KEY"), ("summary", "TEXT UNIQUE")],
     "mailboxes": [("ROWID", "INTEGER PRIMARY KEY"), ("url", "TEXT UNIQUE"), ("total_count", "INTEGER DEFAULT 0"),
                   ("unread_count", "INTEGER DEFAULT 0")],
 }
@@ -143,6 +143,7 @@ def open_store(command, schema, extra=()):
             if os.path.exists(path + suffix):
                 os.remove(path + suffix)
     db = sqlite3.connect(path)
+    COLUMNS.clear()
     if not command.get("append"):
         omitted = command.get("omit_columns", {})
         for table, columns in schema.items():
@@ -154,8 +155,14 @@ def open_store(command, schema, extra=()):
     return db
 
 
+COLUMNS = {}
+
+
 def columns_of(db, table):
-    return {row[1] for row in db.execute(f"PRAGMA table_info({table})")}
+    key = (id(db), table)
+    if key not in COLUMNS:
+        COLUMNS[key] = {row[1] for row in db.execute(f"PRAGMA table_info({table})")}
+    return COLUMNS[key]
 
 
 def insert(db, table, values):
