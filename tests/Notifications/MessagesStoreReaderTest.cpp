@@ -246,4 +246,12 @@ TEST_F(MessagesReaderTest, BrokenRowsEndInAPlaceholderNotACrash)
     EXPECT_EQ(result->notification.body, "Nuovo messaggio");
     EXPECT_EQ(result->texts, (QStringList{"", "", ""}));
     EXPECT_FALSE(result->notification.media);
+
+    // A blob where the text belongs is read as text, however garbled, and the handle may be NULL.
+    build({message({{"text_blob_hex", "4369616fff"}}, now() - 1, 1, 0)});
+    reader = std::make_unique<AppMessageReader>();
+    const auto blob = reader->readMessages(sms);
+    ASSERT_TRUE(blob);
+    EXPECT_TRUE(blob->notification.body.startsWith("Ciao"));
+    EXPECT_EQ(blob->notification.title, "Messaggi");
 }

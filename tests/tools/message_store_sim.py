@@ -13,12 +13,13 @@ Commands:
   messages  {"path", "append": false, "omit_columns": {"attachment": ["is_sticker"]},
              "handles": ["+39333..."],                        rowids 1, 2, ...
              "chats": [{"guid", "style": 45|43, "display_name"}],   rowids 1, 2, ...
-             "messages": [{"text", "body_text", "attributed_body_hex", "handle": rowid,
+             "messages": [{"text", "text_blob_hex", "body_text", "attributed_body_hex", "handle": rowid,
                            "date", "date_ns": true, "is_from_me", "item_type", "chats": [rowid, ...]}],
              "attachments": [{"message": rowid, "filename", "mime_type", "uti", "transfer_name",
                               "total_bytes", "is_sticker"}],
              "bulk": {"count", "date", "recent": k, "recent_date"}}
-            chat.db; "body_text" stores the text only as a typedstream `attributedBody`; bulk adds
+            chat.db; "body_text" stores the text only as a typedstream `attributedBody`, "text_blob_hex"
+            puts a blob where the text belongs; bulk adds
             `count` messages in one chat, the newest `recent` of them dated `recent_date`
   mail      {"path", "append": false, "omit_columns": {"messages": ["summary", "read", "deleted"]},
              "mails": [{"address", "comment", "subject", "summary", "date_received", "read", "deleted"}],
@@ -192,7 +193,8 @@ def build_messages(command):
             body = bytes.fromhex(message["attributed_body_hex"])
         date = messages_date(message.get("date", 0), message.get("date_ns", True))
         rowid = insert(db, "message", {
-            "guid": os.urandom(8).hex(), "text": message.get("text"), "attributedBody": body,
+            "guid": os.urandom(8).hex(), "attributedBody": body,
+            "text": bytes.fromhex(message["text_blob_hex"]) if "text_blob_hex" in message else message.get("text"),
             "handle_id": message.get("handle", 0), "date": date, "is_from_me": message.get("is_from_me", 0),
             "item_type": message.get("item_type", 0), "service": "iMessage"})
         for chat in message.get("chats", []):
