@@ -88,10 +88,9 @@ public:
     std::optional<Result> readWhatsApp(const QString &bundleIdentifier);
 
     // The file behind a media reference that a card of this reader carries, as the store and the
-    // disk have it now; none while it is not there. resolver() wraps this for `MessageMedia` and
-    // answers none once the reader is gone.
+    // disk have it now; none while it is not there. The cards' media call it through a resolver
+    // that answers none once the reader is gone.
     std::optional<MessageMediaFile> resolveMedia(const MessageMediaRef &ref);
-    MessageMedia::Resolve resolver();
     std::optional<MessageMediaFile> messagesMediaFile(qint64 attachmentRowId);
     std::optional<MessageMediaFile> whatsAppMediaFile(qint64 messageRowId);
 
@@ -127,6 +126,7 @@ private:
     struct MessagesAttachment;
     struct MailRow;
 
+    MessageMedia::Resolve resolver();
     double now2001() const;
     void setStatus(const QString &label, const QString &text) { m_status.insert(label, text); }
     void noteFailure(const SqliteReader &database);
