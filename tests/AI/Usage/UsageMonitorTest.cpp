@@ -118,6 +118,7 @@ TEST_F(UsageMonitorTest, ReadsAgainShortlyAfterANearReset)
         monitor->start();
         settle();
         ASSERT_EQ(backend->cliCalls, 1);
+        defaults->flush(); // its delayed write is no timer of the monitor
         EXPECT_EQ(scheduler->pendingCount(), row.extraRead ? 2 : 1); // the poll, and the extra read
         if (row.extraRead && row.resetIn < AIUsageMonitor::pollInterval - AIUsageMonitor::resetReadDelay) {
             advance(row.resetIn + AIUsageMonitor::resetReadDelay - 0.5);
