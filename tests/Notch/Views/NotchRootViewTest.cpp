@@ -1,5 +1,6 @@
 #include "Notch/Core/NotchModel.h"
 #include "Notch/Views/NotchFrame.h"
+#include "Notch/Views/PendingMorphLayout.h"
 #include "Notch/Views/ViewSnapshot.h"
 #include "support/TestSupport.h"
 
@@ -257,7 +258,9 @@ TEST_F(NotchRootViewTest, PostedPlaceholderIsDrawnAsTheMorphCard)
     auto *view = loader->property("item").value<QObject *>();
     ASSERT_TRUE(view);
     EXPECT_EQ(view->objectName(), QStringLiteral("pendingMorphCard"));
-    EXPECT_EQ(view->property("progress").toDouble(), 0);
+    auto *layout = view->property("layout").value<PendingMorphLayout *>();
+    ASSERT_TRUE(layout) << "the morph card got its layout through the contract";
+    EXPECT_EQ(layout->progress(), 0);
     EXPECT_NEAR(frame->cardSize().width(), 54, 1e-9);
     render(QStringLiteral("root-pending.png"));
 }
