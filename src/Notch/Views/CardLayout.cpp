@@ -18,7 +18,7 @@ void CardLayout::setRender(CardRender *render)
     m_connections.clear();
     m_render = render;
     if (render) {
-        m_connections.append(connect(render, &CardRender::shapeChanged, this, &CardLayout::refresh));
+        m_connections.append(connect(render, &CardRender::shapeChanged, this, &CardLayout::followShape));
         m_connections.append(connect(render, &CardRender::replyChanged, this, &CardLayout::refresh));
     }
     Q_EMIT renderChanged();

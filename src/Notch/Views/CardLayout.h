@@ -38,8 +38,11 @@ Q_SIGNALS:
 
 protected:
     // Works the rules out again: after a new card, a new render object, or a change of its
-    // shape or reply values (not of its time, which changes every frame).
+    // reply values.
     virtual void refresh() {}
+    // The render object's blob width or retracting flag changed (during a drop, every frame):
+    // only rules that follow the blob's shape override this.
+    virtual void followShape() {}
 
 private:
     NotchNotification m_card;

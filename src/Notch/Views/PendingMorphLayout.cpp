@@ -49,6 +49,11 @@ void PendingMorphLayout::refresh()
         m_stackCount = n.stackCount;
         Q_EMIT inputsChanged();
     }
+    followShape();
+}
+
+void PendingMorphLayout::followShape()
+{
     if (const CardRender *r = render())
         setProgress(progressFor(m_placeholder, r->retracting(), r->blobWidth()));
 }

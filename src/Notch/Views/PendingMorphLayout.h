@@ -96,6 +96,7 @@ Q_SIGNALS:
 
 protected:
     void refresh() override;
+    void followShape() override;
 
 private:
     NotificationCardLayout *m_text;
