@@ -388,6 +388,14 @@ public:
     // Discards the shown card: it vanishes instead of retracting and is not missed.
     void discardCard();
 
+    // A call-style card rings: it is shown at once (before anything queued, or in place of the
+    // shown card unless that is the tray) and held while its call id is `ringingCallID`.
+    void showCallCard(NotchNotification card);
+    // The call `id` stopped ringing: its card ends at the next hold tick, queued ones go.
+    void endCall(const QUuid &id);
+    // The meeting's own window is back: the shown meeting card ends, queued ones go.
+    void dismissMeetingCards();
+
     // Neighbouring services the card flow asks (voice notes, meetings, Telegram, Pomodoro).
     CardServices services;
 
