@@ -93,7 +93,9 @@ void readWhatsApp(benchmark::State &state, bool namesLoaded)
             reader->loadSavedNames();
         state.ResumeTiming();
         const std::optional<AppMessageReader::Result> result = reader->readWhatsApp(QStringLiteral("net.whatsapp.WhatsApp"));
-        if (!result || result->count != newRows || !result->notification.reply) {
+        // The fixture marks every seventh message as sent by the user: 8 of the 10 are new.
+        if (!result || result->count != newRows - 2 || !result->notification.reply) {
+            std::fprintf(stderr, "%s\n", qPrintable(reader->diagnosticsText()));
             state.SkipWithError("the read did not find the new messages and their reply number");
             break;
         }
