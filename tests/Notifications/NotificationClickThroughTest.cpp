@@ -5,6 +5,7 @@
 #include "Platform/UrlOpener.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -232,7 +233,7 @@ TEST_F(ClickThroughTest, AHungScriptIsEndedAfterTenSeconds)
     runOSA(mailOpenScript(), {"a", "b"}, nullptr, [&result](const OSAResult &r) { result = r; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !recordedArguments().isEmpty(); }, 20000));
     scheduler->advance(9.9);
-    QTest::qWait(20);
+    QCoreApplication::processEvents(); // an answer queued by then would arrive here
     EXPECT_FALSE(result);
     scheduler->advance(0.1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 20000));
@@ -269,6 +270,18 @@ TEST_F(ClickThroughTest, NoAnswerReachesAnOwnerThatIsGone)
     openNotificationSource(card("com.apple.mail", "Mail", "Giulia", "Preventivo"), owner.get(), [&called](bool) { called = true; });
     owner.reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return lastClickNote() == "Mail: aperta la schermata esatta"; }, 20000));
-    QTest::qWait(20);
+    QCoreApplication::processEvents(); // an answer queued by then would arrive here
     EXPECT_FALSE(called);
+}
+
+TEST_F(ClickThroughTest, TheControllersOpenerTakesTheSameRoad)
+{
+    NotificationClickThrough sourceOpener;
+    NotchNotification whatsApp = card("net.whatsapp.WhatsApp", "WhatsApp", "Anna");
+    whatsApp.reply = ReplyTarget{ReplyTarget::WhatsApp{"391234567890"}, "Anna", false};
+    std::optional<bool> answer;
+    sourceOpener.open(whatsApp, [&answer](bool handled) { answer = handled; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 20000));
+    EXPECT_EQ(answer, true);
+    EXPECT_EQ(opener.opened.value(0), QUrl("whatsapp://send?phone=391234567890"));
 }
