@@ -16,11 +16,11 @@
 #include "Messaging/CallWatcher.h"
 #include "Messaging/WebMessenger.h"
 #include "Notch/Core/MissedList.h"
-#include "Notifications/BannerSwitch.h"
-#include "Notifications/MessageBaselines.h"
+#include "Notifications/AppMessageReader.h"
 #include "Notifications/NotificationLogWatcher.h"
-#include "Notifications/NotificationSourceOpener.h"
+#include "Notifications/NotificationClickThrough.h"
 #include "Notifications/NotificationWatcher.h"
+#include "Notifications/SystemBanners.h"
 #include "Platform/BulletinSignal.h"
 #include "Platform/HapticFeedback.h"
 #include "Platform/ModifierKeys.h"
@@ -46,9 +46,9 @@ NotchControllerSources NotchControllerSources::createDefault(Scheduler &schedule
     sources.devices = DeviceMonitor::create();
     sources.tray = FileTray::create();
     sources.airdrop = AirDropSender::create();
-    sources.banners = BannerSwitch::create();
+    sources.banners = std::make_unique<SystemBanners>(nullptr, &scheduler.clock());
     sources.aiAsk = std::make_unique<AIAskCenter>(scheduler);
-    sources.appReader = MessageBaselines::create();
+    sources.appReader = std::make_unique<AppMessageReader>(&scheduler.clock());
     sources.callWatcher = CallWatcher::create();
     sources.focus = FocusWatcher::create();
 
@@ -68,7 +68,7 @@ NotchControllerSources NotchControllerSources::createDefault(Scheduler &schedule
     sources.workspace = Workspace::create();
     sources.haptics = HapticFeedback::create();
     sources.browserTabs = BrowserTabLocator::create();
-    sources.sourceOpener = NotificationSourceOpener::create();
+    sources.sourceOpener = std::make_unique<NotificationClickThrough>();
 
     sources.screens = ScreenProvider::create();
     sources.missed = std::make_unique<InMemoryMissedList>();
