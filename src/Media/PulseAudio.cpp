@@ -36,6 +36,8 @@ struct PulseAudio::Private
     pa_context *context = nullptr;
     bool ready = false;
     PulseAudio *owner = nullptr;
+    // Main-thread receiver of the server's change events: calls queued to it die with it.
+    std::unique_ptr<QObject> receiver = std::make_unique<QObject>();
 
     void wait(pa_operation *op)
     {
@@ -152,7 +154,7 @@ PulseAudio::PulseAudio() : d(std::make_unique<Private>())
             [](pa_context *, pa_subscription_event_type_t, uint32_t, void *data) {
                 auto *self = static_cast<Private *>(data);
                 QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
+                    self->receiver.get(),
                     [self] {
                         if (self->owner && self->owner->onDefaultSinkChanged)
                             self->owner->onDefaultSinkChanged();
@@ -176,6 +178,7 @@ PulseAudio::~PulseAudio()
     d->owner = nullptr;
     if (d->loop)
         pa_threaded_mainloop_stop(d->loop);
+    d->receiver.reset();
     if (d->context) {
         pa_context_disconnect(d->context);
         pa_context_unref(d->context);

@@ -23,8 +23,8 @@ protected:
         server.setProcessEnvironment(env);
         server.start("pulseaudio", {"-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm", "--log-target=stderr",
                                     "-L", "module-native-protocol-unix socket=" + socket + " auth-anonymous=1",
-                                    "-L", "module-null-sink sink_name=first sink_properties=device.description=\"Altoparlanti MacBook Pro\"",
-                                    "-L", "module-null-sink sink_name=second sink_properties=device.description=\"JBL Flip 5\""});
+                                    "-L", "module-null-sink sink_name=first sink_properties=\"device.description='Altoparlanti MacBook Pro'\"",
+                                    "-L", "module-null-sink sink_name=second sink_properties=\"device.description='JBL Flip 5'\""});
         ASSERT_TRUE(server.waitForStarted(5000));
         address = "unix:" + socket;
         QElapsedTimer timer;

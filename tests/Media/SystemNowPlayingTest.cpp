@@ -98,7 +98,7 @@ TEST_F(SystemNowPlayingTest, AnExitIsReportedAndRelaunchedAndAFifthQuickStartIsR
     EXPECT_EQ(logLines().size(), 1) << "not relaunched before 3 s";
     for (int launch = 2; launch <= 4; ++launch) {
         scheduler->advance(0.1);
-        EXPECT_EQ(logLines().size(), launch);
+        QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), launch, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!adapter.isRunning(), 10000);
         scheduler->advance(2.9);
     }
@@ -106,7 +106,7 @@ TEST_F(SystemNowPlayingTest, AnExitIsReportedAndRelaunchedAndAFifthQuickStartIsR
     EXPECT_EQ(logLines().size(), 4) << "the fifth start within 60 s is refused";
     EXPECT_EQ(adapter.status(), "l'adattatore si chiude subito: riprovo tra 5 minuti");
     scheduler->advance(300);
-    EXPECT_EQ(logLines().size(), 5) << "tried again 300 s later";
+    QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 5, 10000);
 }
 
 TEST_F(SystemNowPlayingTest, CommandsRunTheAdapterWithTheirNumber)
