@@ -8,6 +8,11 @@
 #include "Devices/MacBatteryMonitor.h"
 #include "Devices/PhoneLink.h"
 #include "Media/BrowserTabLocator.h"
+#include "Media/DesktopBrowserTabLocator.h"
+#include "Media/DesktopFocusWatcher.h"
+#include "Media/NowPlayingModel.h"
+#include "Media/SpotifyScripting.h"
+#include "Media/TapMediaKeyInterceptor.h"
 #include "Media/FocusWatcher.h"
 #include "Media/MediaKeyInterceptor.h"
 #include "Media/SpotifyController.h"
@@ -26,7 +31,9 @@
 #include "Platform/ModifierKeys.h"
 #include "Platform/ScreenProvider.h"
 #include "Platform/Workspace.h"
+#include "Platform/KeyEventTap.h"
 #include "Pomodoro/PomodoroTimer.h"
+#include "Support/Defaults.h"
 #include "Tray/AirDropSender.h"
 #include "Tray/FileTray.h"
 
@@ -40,8 +47,9 @@ NotchControllerSources NotchControllerSources::createDefault(Scheduler &schedule
     NotchControllerSources sources;
     sources.watcher = std::make_unique<NotificationWatcher>(scheduler);
     sources.logWatcher = std::make_unique<NotificationLogWatcher>(scheduler);
-    sources.mediaKeys = MediaKeyInterceptor::create();
-    sources.spotify = SpotifyController::create();
+    sources.mediaKeys = std::make_unique<TapMediaKeyInterceptor>(scheduler, Defaults::shared(), KeyEventTap::create());
+    sources.spotify = std::make_unique<NowPlayingModel>(scheduler, std::make_unique<UnavailableSpotifyScripting>(),
+                                                        SystemNowPlaying::mprisAdapter());
     sources.meetings = MeetingMonitor::create();
     sources.devices = DeviceMonitor::create();
     sources.tray = FileTray::create();
@@ -50,7 +58,7 @@ NotchControllerSources NotchControllerSources::createDefault(Scheduler &schedule
     sources.aiAsk = std::make_unique<AIAskCenter>(scheduler);
     sources.appReader = std::make_unique<AppMessageReader>(&scheduler.clock());
     sources.callWatcher = CallWatcher::create();
-    sources.focus = FocusWatcher::create();
+    sources.focus = std::make_unique<DesktopFocusWatcher>(scheduler);
 
     sources.whatsAppWeb = WebMessenger::create(WebMessenger::Service::whatsApp);
     sources.telegramWeb = WebMessenger::create(WebMessenger::Service::telegram);
@@ -67,7 +75,9 @@ NotchControllerSources NotchControllerSources::createDefault(Scheduler &schedule
 
     sources.workspace = Workspace::create();
     sources.haptics = HapticFeedback::create();
-    sources.browserTabs = BrowserTabLocator::create();
+    Workspace *workspace = sources.workspace.get();
+    sources.browserTabs = std::make_unique<DesktopBrowserTabLocator>(
+        [workspace](const QString &bundleIdentifier) { workspace->openApplication(bundleIdentifier); });
     sources.sourceOpener = std::make_unique<NotificationClickThrough>();
 
     sources.screens = ScreenProvider::create();
