@@ -8,7 +8,7 @@ public:
     void setValue(const QString &, const QString &, const QByteArray &) override {}
 };
 
-SystemPreferences *&installed()
+SystemPreferences *&installedPreferences()
 {
     static SystemPreferences *preferences = nullptr;
     return preferences;
@@ -19,10 +19,10 @@ SystemPreferences *&installed()
 SystemPreferences &SystemPreferences::shared()
 {
     static AbsentSystemPreferences absent;
-    return installed() ? *installed() : absent;
+    return installedPreferences() ? *installedPreferences() : absent;
 }
 
 void SystemPreferences::setShared(SystemPreferences *preferences)
 {
-    installed() = preferences;
+    installedPreferences() = preferences;
 }

@@ -16,7 +16,7 @@ public:
     }
 };
 
-ToolRunner *&installed()
+ToolRunner *&installedRunner()
 {
     static ToolRunner *runner = nullptr;
     return runner;
@@ -27,10 +27,10 @@ ToolRunner *&installed()
 ToolRunner &ToolRunner::shared()
 {
     static InertToolRunner inert;
-    return installed() ? *installed() : inert;
+    return installedRunner() ? *installedRunner() : inert;
 }
 
 void ToolRunner::setShared(ToolRunner *runner)
 {
-    installed() = runner;
+    installedRunner() = runner;
 }

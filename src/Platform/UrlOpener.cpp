@@ -10,7 +10,7 @@ public:
     bool open(const QUrl &url) override { return QDesktopServices::openUrl(url); }
 };
 
-UrlOpener *&installed()
+UrlOpener *&installedOpener()
 {
     static UrlOpener *opener = nullptr;
     return opener;
@@ -21,10 +21,10 @@ UrlOpener *&installed()
 UrlOpener &UrlOpener::shared()
 {
     static DesktopUrlOpener desktop;
-    return installed() ? *installed() : desktop;
+    return installedOpener() ? *installedOpener() : desktop;
 }
 
 void UrlOpener::setShared(UrlOpener *opener)
 {
-    installed() = opener;
+    installedOpener() = opener;
 }
