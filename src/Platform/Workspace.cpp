@@ -1,0 +1,20 @@
+#include "Platform/Workspace.h"
+
+#include "Platform/ProcWorkspace.h"
+
+namespace {
+Workspace *s_override = nullptr;
+}
+
+Workspace &Workspace::shared()
+{
+    if (s_override)
+        return *s_override;
+    static ProcWorkspace workspace;
+    return workspace;
+}
+
+void Workspace::setShared(Workspace *workspace)
+{
+    s_override = workspace;
+}
