@@ -3,7 +3,7 @@
 #include "Meetings/DiscordButtons.h"
 #include "Meetings/LabelRules.h"
 #include "Meetings/MeetingElementFinders.h"
-#include "Meetings/MeetingMonitor.h"
+#include "Meetings/MeetingAppMonitor.h"
 #include "Platform/AccessibilityHelpers.h"
 #include "Platform/MicrophoneUsers.h"
 #include "Platform/WindowList.h"

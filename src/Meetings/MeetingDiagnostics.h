@@ -4,7 +4,7 @@
 #include <QStringList>
 
 class AXElement;
-class MeetingMonitor;
+class MeetingAppMonitor;
 struct RunningApplication;
 
 // The meeting part of the diagnostics report: who uses the microphone, the followed call, and
@@ -19,7 +19,7 @@ public:
     static constexpr int elementLimit = 30000;
     static constexpr int deepestDescending = 119;
 
-    explicit MeetingDiagnostics(MeetingMonitor &monitor) : m_monitor(monitor) {}
+    explicit MeetingDiagnostics(MeetingAppMonitor &monitor) : m_monitor(monitor) {}
 
     // Lines joined by line feeds, none at the end.
     QString report();
@@ -44,5 +44,5 @@ private:
     void walkDiscordTree(const AXElement &element, int depth, Walk &walk);
     QString applicationLine(const QString &name, const RunningApplication &app, int windows, int manualResult) const;
 
-    MeetingMonitor &m_monitor;
+    MeetingAppMonitor &m_monitor;
 };

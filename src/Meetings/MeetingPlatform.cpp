@@ -11,7 +11,12 @@
 
 MeetingPlatform MeetingPlatform::system()
 {
+    return system(Scheduler::shared());
+}
+
+MeetingPlatform MeetingPlatform::system(Scheduler &scheduler)
+{
     return MeetingPlatform{AccessibilityTree::shared(), Workspace::shared(), KeyPoster::shared(),
                            WindowList::shared(),        MicrophoneUsers::shared(), AppCatalog::shared(),
-                           Defaults::shared(),          Scheduler::shared()};
+                           Defaults::shared(),          scheduler};
 }

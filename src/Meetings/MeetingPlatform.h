@@ -24,4 +24,6 @@ struct MeetingPlatform
     Scheduler &scheduler;
 
     static MeetingPlatform system();
+    // The system's facilities with waits and time from `scheduler`.
+    static MeetingPlatform system(Scheduler &scheduler);
 };

@@ -7,8 +7,8 @@
 #include <QRectF>
 #include <QString>
 
-// The records the meeting monitor and its helpers pass around. MeetingMonitor names them as its
-// own nested types (MeetingMonitor::Service, ::Meeting, ::Win, ::Control).
+// The records the meeting monitor and its helpers pass around. MeetingAppMonitor names them as its
+// own nested types (MeetingAppMonitor::Service, ::Meeting, ::Win, ::Control).
 
 // A meeting application the monitor follows. The raw value is the service name in every status
 // line and diagnostic.

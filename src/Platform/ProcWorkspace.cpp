@@ -1,9 +1,13 @@
 #include "Platform/ProcWorkspace.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <QLoggingCategory>
 #include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcWorkspace, "quillanthor.platform.workspace", QtWarningMsg)
 
 namespace {
 // The kernel marks the program of a process whose file was replaced (an update) this way.
@@ -18,6 +22,23 @@ ProcWorkspace::ProcWorkspace(QString procRoot, AppCatalog *catalog)
 AppCatalog &ProcWorkspace::catalog() const
 {
     return m_catalog ? *m_catalog : AppCatalog::shared();
+}
+
+void ProcWorkspace::openUrl(const QUrl &url)
+{
+    if (!url.isValid() || !QDesktopServices::openUrl(url))
+        qCWarning(lcWorkspace) << "no handler opened" << url.toDisplayString();
+}
+
+bool ProcWorkspace::knowsApplication(const QString &bundleIdentifier) const
+{
+    return !bundleIdentifier.isEmpty() && catalog().isInstalled(bundleIdentifier);
+}
+
+bool ProcWorkspace::openApplication(const QString &bundleIdentifier)
+{
+    qCDebug(lcWorkspace) << "applications can't be launched here:" << bundleIdentifier;
+    return false;
 }
 
 QString ProcWorkspace::executablePath(qint32 pid)

@@ -5,7 +5,9 @@
 
 #include <QHash>
 
-// The workspace on Linux: processes from the proc file system, tied to applications through the
+// The workspace on Linux. Links go through the desktop's URL handlers; applications are known from
+// the catalog, which carries no way to launch one, so opening an application reports that it
+// can't. Running applications are processes from the proc file system, tied to applications through the
 // executable paths of the application catalog. A running application is a process whose program
 // belongs to a catalog entry and whose parent runs no program of that same entry (so an
 // application's helper processes are not listed on their own); processes are listed by number,
@@ -17,13 +19,15 @@ public:
     // `procRoot`: where the proc file system is (tests point it at a folder of their own).
     explicit ProcWorkspace(QString procRoot = QStringLiteral("/proc"), AppCatalog *catalog = nullptr);
 
+    void openUrl(const QUrl &url) override;
+    bool knowsApplication(const QString &bundleIdentifier) const override;
+    bool openApplication(const QString &bundleIdentifier) override;
     QList<RunningApplication> runningApplications() override;
     std::optional<RunningApplication> runningApplication(qint32 pid) override;
     std::optional<RunningApplication> frontmostApplication() override { return std::nullopt; }
     QString executablePath(qint32 pid) override;
     bool activate(qint32) override { return false; }
     bool hide(qint32) override { return false; }
-    bool openApplication(const QString &) override { return false; }
 
 private:
     AppCatalog &catalog() const;

@@ -6,6 +6,11 @@ namespace {
 Workspace *s_override = nullptr;
 }
 
+std::unique_ptr<Workspace> Workspace::create()
+{
+    return std::make_unique<ProcWorkspace>();
+}
+
 Workspace &Workspace::shared()
 {
     if (s_override)
