@@ -34,7 +34,7 @@ public:
     virtual QList<MicrophoneUser> users() const = 0;
 };
 
-// For tests: a scripted list.
+// For tests: a scripted list, counting how often it was asked.
 class FakeMicrophoneUsers final : public MicrophoneUsers
 {
 public:
@@ -42,9 +42,15 @@ public:
     void setServerReachable(bool reachable) { m_reachable = reachable; }
 
     bool serverReachable() const override { return m_reachable; }
-    QList<MicrophoneUser> users() const override { return m_users; }
+    QList<MicrophoneUser> users() const override
+    {
+        ++m_reads;
+        return m_users;
+    }
+    int readCount() const { return m_reads; }
 
 private:
     QList<MicrophoneUser> m_users;
+    mutable int m_reads = 0;
     bool m_reachable = true;
 };
