@@ -4,14 +4,15 @@
 
 namespace {
 // A run that may be a link: a scheme with "://", "www.", or a dotted host name, then everything
-// up to white space or a character that never belongs to a link written in text. Possessive
+// up to white space, an invisible format character or a character that never belongs to a link
+// written in text. Possessive
 // quantifiers, so a failed candidate costs no backtracking.
 const QRegularExpression &candidatePattern()
 {
     static const QRegularExpression pattern(
         QStringLiteral("(?<![\\w@.+-])"
                        "(?:(?<scheme>[a-z][a-z0-9+.-]{0,31}+://)|(?<host>[a-z0-9-]++(?:\\.[a-z0-9-]++)++))"
-                       "(?<rest>[^\\s<>\"\\x{00A0}\\x{2028}\\x{2029}]*+)"),
+                       "(?<rest>[^\\s<>\"\\x{00A0}\\x{2028}\\x{2029}\\p{Cf}]*+)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     return pattern;
 }
