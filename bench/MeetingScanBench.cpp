@@ -12,6 +12,7 @@
 #include "Support/Defaults.h"
 #include "Support/VirtualScheduler.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -64,8 +65,11 @@ void discordScan(benchmark::State &state)
 }
 BENCHMARK(discordScan)->Unit(benchmark::kMillisecond);
 
+// A steady poll during a Teams meeting (state.range(0) == 0), or the first poll that finds the
+// meeting and reads every control (1).
 void teamsPoll(benchmark::State &state)
 {
+    const bool first = state.range(0) == 1;
     QTemporaryDir folder;
     VirtualScheduler scheduler;
     Defaults defaults(folder.filePath(QStringLiteral("defaults.json")));
@@ -85,17 +89,31 @@ void teamsPoll(benchmark::State &state)
     FakeMicrophoneUsers microphone;
     microphone.setUsers({{QStringLiteral("com.microsoft.teams2"), 4242}});
     FixtureAppCatalog catalog;
-    MeetingAppMonitor monitor(MeetingPlatform{tree, workspace, keys, windows, microphone, catalog, defaults, scheduler});
-    monitor.poll();
-    if (!monitor.inMeeting())
+    const MeetingPlatform platform{tree, workspace, keys, windows, microphone, catalog, defaults, scheduler};
+    auto monitor = std::make_unique<MeetingAppMonitor>(platform);
+    monitor->poll();
+    if (!monitor->inMeeting())
         state.SkipWithError("no Teams meeting was seen");
     for (auto _ : state) {
-        scheduler.advance(1);
-        monitor.poll();
+        if (first) {
+            state.PauseTiming();
+            monitor = std::make_unique<MeetingAppMonitor>(platform);
+            state.ResumeTiming();
+        } else {
+            scheduler.advance(1);
+        }
+        monitor->poll();
     }
 }
-BENCHMARK(teamsPoll)->Unit(benchmark::kMicrosecond);
+BENCHMARK(teamsPoll)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv); // the defaults store's write timer
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
