@@ -11,6 +11,7 @@ packages=(
   qml6-module-qttest qml6-module-qt5compat-graphicaleffects
   libqt6svg6 adwaita-icon-theme
   libplist-dev libsqlite3-dev sqlite3
+  libpulse-dev pulseaudio pulseaudio-utils xdg-utils
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 libglx-mesa0 mesa-utils
   fonts-inter fonts-noto-color-emoji

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+class Scheduler;
+
 // Follows the online meeting that is running (the meeting application using the microphone).
 //
 // Contract: the owner sets onHidden and onVisible, then calls start() once; both run on the main
@@ -32,7 +34,9 @@ public:
     virtual void start() = 0;
     virtual std::optional<Meeting> meeting() const = 0;
 
-    static std::unique_ptr<MeetingMonitor> create();
+    // The monitor of the meeting applications on this system (MeetingAppMonitor), polling on
+    // `scheduler`.
+    static std::unique_ptr<MeetingMonitor> create(Scheduler &scheduler);
 };
 
 // Sees no meeting: no meeting card and no meeting live tab.
@@ -60,8 +64,3 @@ public:
 private:
     QStringList *m_log;
 };
-
-inline std::unique_ptr<MeetingMonitor> MeetingMonitor::create()
-{
-    return std::make_unique<NoMeetingMonitor>();
-}

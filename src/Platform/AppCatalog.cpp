@@ -13,7 +13,7 @@
 Q_LOGGING_CATEGORY(lcAppCatalog, "quillanthor.platform.apps", QtWarningMsg)
 
 namespace {
-AppCatalog *s_override = nullptr;
+AppCatalog *s_appCatalogOverride = nullptr;
 
 // The icon named by a catalog entry, only when it stays inside the catalog's folder: the file
 // is edited by hand and must not become a way to read images from anywhere.
@@ -35,17 +35,60 @@ QImage loadIcon(const QDir &folder, const QString &relative, const QString &cata
 }
 }
 
+namespace {
+// An absolute path in the form /proc/<pid>/exe reports: symbolic links resolved where the file
+// exists, and a folder kept with its closing slash.
+QString executablePath(const QString &written, const QString &catalogPath)
+{
+    if (written.isEmpty())
+        return {};
+    if (!QDir::isAbsolutePath(written)) {
+        qCWarning(lcAppCatalog) << catalogPath << ": executable path must be absolute:" << written;
+        return {};
+    }
+    const bool folder = written.endsWith(QLatin1Char('/'));
+    const QString canonical = QFileInfo(written).canonicalFilePath();
+    QString path = canonical.isEmpty() ? QDir::cleanPath(written) : canonical;
+    if (folder && !path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path;
+}
+}
+
+std::optional<InstalledApp> AppCatalog::matchExecutable(const QHash<QString, InstalledApp> &apps, const QString &path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    const InstalledApp *best = nullptr;
+    for (const InstalledApp &app : apps) {
+        const QString &executable = app.executable;
+        if (executable.isEmpty())
+            continue;
+        const bool inside = executable.endsWith(QLatin1Char('/'))
+            ? path.startsWith(executable)
+            : (path == executable || path.startsWith(executable + QLatin1Char('/')));
+        // The innermost folder wins; equal paths are decided by identifier, not by hash order.
+        if (inside
+            && (!best || executable.size() > best->executable.size()
+                || (executable.size() == best->executable.size() && app.bundleIdentifier < best->bundleIdentifier)))
+            best = &app;
+    }
+    if (!best)
+        return std::nullopt;
+    return *best;
+}
+
 AppCatalog &AppCatalog::shared()
 {
-    if (s_override)
-        return *s_override;
+    if (s_appCatalogOverride)
+        return *s_appCatalogOverride;
     static FileAppCatalog catalog;
     return catalog;
 }
 
 void AppCatalog::setShared(AppCatalog *catalog)
 {
-    s_override = catalog;
+    s_appCatalogOverride = catalog;
 }
 
 QHash<QString, InstalledApp> AppCatalog::readCatalogFile(const QString &path, QString *error)
@@ -90,6 +133,7 @@ QHash<QString, InstalledApp> AppCatalog::readCatalogFile(const QString &path, QS
         app.bundleIdentifier = identifier.toString();
         app.displayName = name.toString();
         app.icon = loadIcon(folder, object.value(QLatin1String("icon")).toString(), path);
+        app.executable = executablePath(object.value(QLatin1String("executable")).toString(), path);
         apps.insert(key, app);
         ++position;
     }
@@ -108,19 +152,15 @@ QString FileAppCatalog::defaultFilePath()
     return HomePaths::shared().applicationSupport() + QStringLiteral("/Quillanthor/applications.json");
 }
 
-std::optional<InstalledApp> FileAppCatalog::application(const QString &bundleIdentifier) const
+const QHash<QString, InstalledApp> &FileAppCatalog::currentApps() const
 {
-    if (bundleIdentifier.isEmpty())
-        return std::nullopt;
     const QString path = m_filePath.isEmpty() ? defaultFilePath() : m_filePath;
     const QFileInfo info(path);
-
-    QMutexLocker lock(&m_mutex);
     if (!info.exists()) {
         m_apps.clear();
         m_loadedPath.clear();
         m_loadedSize = -1;
-        return std::nullopt;
+        return m_apps;
     }
     if (path != m_loadedPath || info.lastModified() != m_loadedModified || info.size() != m_loadedSize) {
         QString error;
@@ -131,8 +171,23 @@ std::optional<InstalledApp> FileAppCatalog::application(const QString &bundleIde
         m_loadedModified = info.lastModified();
         m_loadedSize = info.size();
     }
-    const auto found = m_apps.constFind(bundleIdentifier.toLower());
-    if (found == m_apps.constEnd())
+    return m_apps;
+}
+
+std::optional<InstalledApp> FileAppCatalog::applicationForExecutable(const QString &path) const
+{
+    QMutexLocker lock(&m_mutex);
+    return matchExecutable(currentApps(), path);
+}
+
+std::optional<InstalledApp> FileAppCatalog::application(const QString &bundleIdentifier) const
+{
+    if (bundleIdentifier.isEmpty())
+        return std::nullopt;
+    QMutexLocker lock(&m_mutex);
+    const QHash<QString, InstalledApp> &apps = currentApps();
+    const auto found = apps.constFind(bundleIdentifier.toLower());
+    if (found == apps.constEnd())
         return std::nullopt;
     return *found;
 }

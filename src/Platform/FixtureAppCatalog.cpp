@@ -15,6 +15,13 @@ std::optional<InstalledApp> FixtureAppCatalog::application(const QString &bundle
     return *found;
 }
 
+std::optional<InstalledApp> FixtureAppCatalog::applicationForExecutable(const QString &path) const
+{
+    ++m_lookups;
+    QMutexLocker lock(&m_mutex);
+    return matchExecutable(m_apps, path);
+}
+
 void FixtureAppCatalog::install(const InstalledApp &app)
 {
     QMutexLocker lock(&m_mutex);

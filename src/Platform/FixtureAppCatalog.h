@@ -15,6 +15,7 @@ public:
     explicit FixtureAppCatalog(const QString &fixturePath);
 
     std::optional<InstalledApp> application(const QString &bundleIdentifier) const override;
+    std::optional<InstalledApp> applicationForExecutable(const QString &path) const override;
 
     void install(const InstalledApp &app);
     void uninstall(const QString &bundleIdentifier);

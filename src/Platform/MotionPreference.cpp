@@ -5,7 +5,7 @@
 
 namespace {
 const QString kAppReduceKey = QStringLiteral("reduceMotionInApp");
-MotionPreference *s_override = nullptr;
+MotionPreference *s_motionPreferenceOverride = nullptr;
 }
 
 MotionPreference::MotionPreference(SystemMotionSetting *system, Defaults *defaults, QObject *parent)
@@ -19,15 +19,15 @@ MotionPreference::MotionPreference(SystemMotionSetting *system, Defaults *defaul
 
 MotionPreference &MotionPreference::shared()
 {
-    if (s_override)
-        return *s_override;
+    if (s_motionPreferenceOverride)
+        return *s_motionPreferenceOverride;
     static MotionPreference preference;
     return preference;
 }
 
 void MotionPreference::setShared(MotionPreference *preference)
 {
-    s_override = preference;
+    s_motionPreferenceOverride = preference;
 }
 
 void MotionPreference::refresh()

@@ -1,20 +1,20 @@
 #include "Platform/SystemMotionSetting.h"
 
 namespace {
-SystemMotionSetting *s_override = nullptr;
+SystemMotionSetting *s_systemMotionSettingOverride = nullptr;
 }
 
 SystemMotionSetting &SystemMotionSetting::shared()
 {
-    if (s_override)
-        return *s_override;
+    if (s_systemMotionSettingOverride)
+        return *s_systemMotionSettingOverride;
     static NoSystemMotionSetting system;
     return system;
 }
 
 void SystemMotionSetting::setShared(SystemMotionSetting *setting)
 {
-    s_override = setting;
+    s_systemMotionSettingOverride = setting;
 }
 
 void ScriptedSystemMotionSetting::setReduceMotion(bool reduce)

@@ -1,30 +1,25 @@
 #include "Platform/Workspace.h"
 
-#include "Platform/AppCatalog.h"
+#include "Platform/ProcWorkspace.h"
 
-#include <QDesktopServices>
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcWorkspace, "quillanthor.platform.workspace", QtWarningMsg)
+namespace {
+Workspace *s_workspaceOverride = nullptr;
+}
 
 std::unique_ptr<Workspace> Workspace::create()
 {
-    return std::make_unique<DesktopWorkspace>();
+    return std::make_unique<ProcWorkspace>();
 }
 
-void DesktopWorkspace::openUrl(const QUrl &url)
+Workspace &Workspace::shared()
 {
-    if (!url.isValid() || !QDesktopServices::openUrl(url))
-        qCWarning(lcWorkspace) << "no handler opened" << url.toDisplayString();
+    if (s_workspaceOverride)
+        return *s_workspaceOverride;
+    static ProcWorkspace workspace;
+    return workspace;
 }
 
-bool DesktopWorkspace::knowsApplication(const QString &bundleIdentifier) const
+void Workspace::setShared(Workspace *workspace)
 {
-    return !bundleIdentifier.isEmpty() && AppCatalog::shared().isInstalled(bundleIdentifier);
-}
-
-bool DesktopWorkspace::openApplication(const QString &bundleIdentifier)
-{
-    qCDebug(lcWorkspace) << "applications can't be launched here:" << bundleIdentifier;
-    return false;
+    s_workspaceOverride = workspace;
 }

@@ -2,6 +2,7 @@
 #include "Notifications/ClickThroughServices.h"
 #include "Notifications/NotificationClickThrough.h"
 #include "Platform/AppleScriptTool.h"
+#include "Platform/RecordingUrlOpener.h"
 #include "Platform/UrlOpener.h"
 #include "support/TestSupport.h"
 
@@ -158,8 +159,8 @@ TEST_F(ClickThroughTest, ReplyTargetsOpenTheirChat)
     NotchNotification whatsApp = card("net.whatsapp.WhatsApp", "WhatsApp", "Anna");
     whatsApp.reply = ReplyTarget{ReplyTarget::WhatsApp{"391234567890"}, "Anna", false};
     EXPECT_EQ(click(whatsApp), true);
-    ASSERT_EQ(opener.opened.size(), 1);
-    EXPECT_EQ(opener.opened[0].toString(QUrl::FullyEncoded), "whatsapp://send?phone=391234567890");
+    ASSERT_EQ(opener.opened().size(), 1);
+    EXPECT_EQ(opener.opened()[0].toString(QUrl::FullyEncoded), "whatsapp://send?phone=391234567890");
     EXPECT_EQ(lastClickNote(), "WhatsApp: aperta la schermata esatta");
 
     whatsApp.reply = ReplyTarget{ReplyTarget::WhatsAppChat{"Calcetto"}, "Calcetto", true};
@@ -170,15 +171,15 @@ TEST_F(ClickThroughTest, ReplyTargetsOpenTheirChat)
     messages.reply = ReplyTarget{ReplyTarget::Messages{"iMessage;-;bruno@example.com", QString("bruno@example.com")}, "Bruno", false};
     EXPECT_EQ(click(messages), true);
     // Qt's URLs take no "@" or "+" in a host: such handles go in the form without "//".
-    EXPECT_EQ(opener.opened.last().toString(QUrl::FullyEncoded), "imessage:bruno%40example.com");
+    EXPECT_EQ(opener.opened().last().toString(QUrl::FullyEncoded), "imessage:bruno%40example.com");
     messages.reply = ReplyTarget{ReplyTarget::Messages{"iMessage;-;+393331112222", QString("+393331112222")}, "Bruno", false};
     EXPECT_EQ(click(messages), true);
-    EXPECT_EQ(opener.opened.last().toString(QUrl::FullyEncoded), "imessage:+393331112222");
+    EXPECT_EQ(opener.opened().last().toString(QUrl::FullyEncoded), "imessage:+393331112222");
     messages.reply = ReplyTarget{ReplyTarget::Messages{"iMessage;-;bruno", QString("bruno")}, "Bruno", false};
     EXPECT_EQ(click(messages), true);
-    EXPECT_EQ(opener.opened.last().toString(QUrl::FullyEncoded), "imessage://bruno");
+    EXPECT_EQ(opener.opened().last().toString(QUrl::FullyEncoded), "imessage://bruno");
 
-    opener.answer = false;
+    opener.setOpens(false);
     EXPECT_EQ(click(messages), false);
     EXPECT_EQ(lastClickNote(), "Messaggi: aperta l'app");
 }
@@ -194,7 +195,7 @@ TEST_F(ClickThroughTest, TargetsThatCannotOpenAnswerFalse)
     NotchNotification whatsApp = card("net.whatsapp.WhatsApp", "WhatsApp", "Anna");
     whatsApp.reply = ReplyTarget{ReplyTarget::WhatsApp{"39123&text=ciao"}, "Anna", false};
     EXPECT_EQ(click(whatsApp), false);
-    EXPECT_TRUE(opener.opened.isEmpty());
+    EXPECT_TRUE(opener.opened().isEmpty());
     EXPECT_EQ(lastClickNote(), "WhatsApp: aperta l'app");
 }
 
@@ -283,5 +284,5 @@ TEST_F(ClickThroughTest, TheControllersOpenerTakesTheSameRoad)
     sourceOpener.open(whatsApp, [&answer](bool handled) { answer = handled; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 20000));
     EXPECT_EQ(answer, true);
-    EXPECT_EQ(opener.opened.value(0), QUrl("whatsapp://send?phone=391234567890"));
+    EXPECT_EQ(opener.opened().value(0), QUrl("whatsapp://send?phone=391234567890"));
 }

@@ -50,7 +50,7 @@ NotchControllerSources NotchControllerSources::createDefault(Scheduler &schedule
     sources.mediaKeys = std::make_unique<TapMediaKeyInterceptor>(scheduler, Defaults::shared(), KeyEventTap::create());
     sources.spotify = std::make_unique<NowPlayingModel>(scheduler, std::make_unique<UnavailableSpotifyScripting>(),
                                                         SystemNowPlaying::mprisAdapter());
-    sources.meetings = MeetingMonitor::create();
+    sources.meetings = MeetingMonitor::create(scheduler);
     sources.devices = DeviceMonitor::create();
     sources.tray = FileTray::create();
     sources.airdrop = AirDropSender::create();

@@ -1,0 +1,21 @@
+// Labels and texts read from another application's user interface: a toggle's label, a share
+// button's label, a call clock, and an event title folded for matching.
+#include "Meetings/LabelRules.h"
+#include "Meetings/MeetingJoinFinder.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+    (void)parseToggleLabel(text);
+    (void)parseShareLabel(text);
+    const std::optional<int> seconds = parseDuration(text);
+    if (seconds && (*seconds < 0 || text.size() > 40))
+        __builtin_trap();
+    const QString folded = foldTitle(text);
+    if (folded.startsWith(QLatin1Char(' ')) || folded.endsWith(QLatin1Char(' ')))
+        __builtin_trap();
+    return 0;
+}

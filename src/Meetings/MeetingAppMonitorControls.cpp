@@ -1,0 +1,214 @@
+// Pressing the meeting's controls for the card's buttons (Teams, Zoom, Meet; Discord dispatches
+// to MeetingAppMonitorDiscord.cpp), the hover refresh and the demo monitor.
+#include "Meetings/MeetingAppMonitor.h"
+
+#include "Meetings/MeetingElementFinders.h"
+#include "Platform/AccessibilityHelpers.h"
+#include "Platform/AppCatalog.h"
+#include "Platform/Workspace.h"
+
+namespace {
+using namespace MeetingElementFinders;
+
+constexpr double verifyDelay = 0.6;
+constexpr double teamsKeyDelay = 0.25;
+constexpr double hoverRescanDelay = 0.9;
+constexpr double demoElapsed = 754; // 12:34
+// Re-reads after Teams was asked to start a share: its picker takes a while.
+constexpr double teamsShareFollowWaits[] = {1.5, 3, 4, 6};
+constexpr quint64 commandShift = 0x120000;
+
+std::optional<quint16> teamsKey(MeetingControl control)
+{
+    switch (control) {
+    case MeetingControl::mic: return 46;    // M
+    case MeetingControl::camera: return 31; // O
+    case MeetingControl::share: return 14;  // E
+    default: return std::nullopt;
+    }
+}
+
+std::optional<QString> zoomLetter(MeetingControl control)
+{
+    switch (control) {
+    case MeetingControl::mic: return QStringLiteral("A");
+    case MeetingControl::camera: return QStringLiteral("V");
+    case MeetingControl::share: return QStringLiteral("S");
+    default: return std::nullopt;
+    }
+}
+
+std::optional<bool> flipped(const std::optional<bool> &value)
+{
+    return value ? std::optional<bool>(!*value) : std::nullopt;
+}
+}
+
+void MeetingAppMonitor::toggle(Control control)
+{
+    if (!m_meeting)
+        return;
+    const Meeting meeting = *m_meeting;
+    bool pressed = false;
+    switch (meeting.service) {
+    case Service::discord:
+        if (control == Control::share) {
+            toggleDiscordShare(meeting.pid);
+            return;
+        }
+        if (control != Control::hangup) {
+            toggleDiscord(control, meeting.pid);
+            return;
+        }
+        pressed = pressDiscordOrRetry(control, meeting.pid);
+        break;
+    case Service::teams:
+        pressed = pressTeamsControl(control, meeting.pid);
+        break;
+    case Service::zoom:
+        pressed = pressZoomControl(control, meeting.pid);
+        break;
+    case Service::meet: {
+        const AXElement button = findMeetButton(m_platform.accessibility, meeting.pid, control);
+        pressed = !button.isNull()
+            && m_platform.accessibility.performAction(button, QStringLiteral("AXPress")) == AXError::success;
+        break;
+    }
+    }
+    setStatus(rawValue(meeting.service) + QStringLiteral(" · ") + caseName(control) + QStringLiteral(": ")
+              + (pressed ? QStringLiteral("premuto") : QStringLiteral("pulsante non trovato")));
+    if (control == Control::hangup) {
+        if (pressed) {
+            m_hungUpAt = now();
+            m_quietSince.reset();
+            endMeeting(true);
+        }
+        return;
+    }
+    applyOptimisticChange(control);
+}
+
+bool MeetingAppMonitor::pressZoomControl(Control control, qint32 pid)
+{
+    const std::optional<QString> letter = zoomLetter(control);
+    if (!letter)
+        return false;
+    const AXElement item = zoomMenuItem(pid, *letter);
+    return !item.isNull() && m_platform.accessibility.performAction(item, QStringLiteral("AXPress")) == AXError::success;
+}
+
+bool MeetingAppMonitor::pressTeamsControl(Control control, qint32 pid)
+{
+    const QStringList prefixes = teamsPrefixes(control);
+    if (!prefixes.isEmpty()) {
+        const AXElement button = findTeamsElement(m_platform.accessibility, pid, prefixes);
+        if (!button.isNull()
+            && m_platform.accessibility.performAction(button, QStringLiteral("AXPress")) == AXError::success)
+            return true;
+    }
+    const std::optional<quint16> key = teamsKey(control);
+    if (!key || !m_platform.accessibility.isTrusted() || !m_platform.workspace.runningApplication(pid))
+        return false;
+    // The shortcut reaches only the frontmost application: bring Teams forward, type, give the
+    // focus back (pressKey). "premuto" is reported now, although the key is only scheduled.
+    const std::optional<RunningApplication> previous = m_platform.workspace.frontmostApplication();
+    m_platform.workspace.activate(pid);
+    Workspace &workspace = m_platform.workspace;
+    KeyPoster &keys = m_platform.keys;
+    Scheduler &scheduler = m_platform.scheduler;
+    scheduler.after(teamsKeyDelay, [pid, code = *key, previous, &workspace, &keys, &scheduler]() {
+        pressKey(pid, code, commandShift, previous, workspace, keys, scheduler);
+    });
+    return true;
+}
+
+void MeetingAppMonitor::applyOptimisticChange(Control control)
+{
+    const Service service = m_meeting->service;
+    if (service == Service::teams) {
+        switch (control) {
+        case Control::mic: setMicMuted(m_micMuted != true); break;
+        case Control::camera: setCameraOn(m_cameraOn == false); break;
+        case Control::share:
+            if (m_sharing != true) {
+                m_platform.workspace.activate(m_meeting->pid);
+                followTeamsShareStart();
+                return;
+            }
+            setSharing(false);
+            break;
+        default: break;
+        }
+    } else {
+        switch (control) {
+        case Control::mic: setMicMuted(flipped(m_micMuted)); break;
+        case Control::camera: setCameraOn(flipped(m_cameraOn)); break;
+        case Control::share: setSharing(flipped(m_sharing)); break;
+        case Control::deafen:
+            if (m_deafened) {
+                setDeafened(!*m_deafened);
+                setMicMuted(m_deafened);
+            }
+            break;
+        default: break;
+        }
+    }
+    verifyAfterPress();
+}
+
+Task MeetingAppMonitor::verifyAfterPress()
+{
+    co_await sleepFor(verifyDelay, this, m_platform.scheduler);
+    readStates();
+}
+
+Task MeetingAppMonitor::followTeamsShareStart()
+{
+    for (double wait : teamsShareFollowWaits) {
+        co_await sleepFor(wait, this, m_platform.scheduler);
+        readStates();
+    }
+}
+
+void MeetingAppMonitor::refreshOnHover()
+{
+    if (!m_meeting) {
+        readStates();
+        return;
+    }
+    const qint32 pid = m_meeting->pid;
+    if (m_meeting->service == Service::discord && m_discordButtonCachePID == pid && !m_discordButtonCache.isEmpty()) {
+        refreshDiscordFromCache();
+        if (m_sharing != true && m_discordShareFollowUntil < uptime()
+            && uptime() - m_discordShareScannedAt > discordShareRescanInterval) {
+            m_discordShareScannedAt = uptime();
+            rescanShareAfterHover(pid);
+        }
+        return;
+    }
+    readStates();
+}
+
+Task MeetingAppMonitor::rescanShareAfterHover(qint32 pid)
+{
+    co_await sleepFor(hoverRescanDelay, this, m_platform.scheduler);
+    if (sameMeeting(pid))
+        rescanDiscordShare(pid);
+}
+
+std::unique_ptr<MeetingAppMonitor> MeetingAppMonitor::demo(const MeetingPlatform &platform)
+{
+    auto monitor = std::make_unique<MeetingAppMonitor>(platform);
+    QString bundle = QStringLiteral("com.microsoft.teams2");
+    for (const QString &candidate : {QStringLiteral("com.microsoft.teams2"), QStringLiteral("com.microsoft.teams")}) {
+        if (platform.catalog.isInstalled(candidate)) {
+            bundle = candidate;
+            break;
+        }
+    }
+    monitor->setMeeting(Meeting{Service::teams, bundle, 0, monitor->now().addingSeconds(-demoElapsed)});
+    monitor->setMicMuted(false);
+    monitor->setCameraOn(true);
+    monitor->setSharing(false);
+    return monitor;
+}

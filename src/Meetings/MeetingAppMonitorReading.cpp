@@ -1,0 +1,249 @@
+// Reading the meeting's control states out of the meeting application's own user interface.
+#include "Meetings/MeetingAppMonitor.h"
+
+#include "Meetings/DiscordButtons.h"
+#include "Meetings/LabelRules.h"
+#include "Meetings/MeetingElementFinders.h"
+#include "Platform/AccessibilityHelpers.h"
+
+namespace {
+using namespace MeetingElementFinders;
+
+std::optional<bool> negated(const std::optional<bool> &value)
+{
+    return value ? std::optional<bool>(!*value) : std::nullopt;
+}
+
+QString word(const std::optional<bool> &value, const char *whenTrue, const char *whenFalse)
+{
+    if (!value)
+        return QStringLiteral("?");
+    return QString::fromUtf8(*value ? whenTrue : whenFalse);
+}
+}
+
+AXElement MeetingAppMonitor::zoomMenuItem(qint32 pid, const QString &letter)
+{
+    return findZoomMenuItem(m_platform.accessibility, pid, letter, zoomMenuBudget);
+}
+
+void MeetingAppMonitor::readStates()
+{
+    if (!m_meeting)
+        return;
+    const qint32 pid = m_meeting->pid;
+    const Service service = m_meeting->service;
+    if (m_timerElement.isNull() && (service == Service::teams || service == Service::zoom)) {
+        if (std::optional<QList<TimerCandidate>> found =
+                scanCallTimer(m_platform.accessibility, pid, timerScanBudget, timerScanDepth, now()))
+            m_timerCandidates = *found;
+    }
+    switch (service) {
+    case Service::teams: readTeamsStates(pid); break;
+    case Service::zoom: readZoomStates(pid); break;
+    case Service::meet: readMeetStates(pid); break;
+    case Service::discord: readDiscordStates(pid); break;
+    }
+}
+
+void MeetingAppMonitor::readTeamsStates(qint32 pid)
+{
+    AccessibilityTree &tree = m_platform.accessibility;
+    if (const std::optional<bool> muted =
+            parseToggleLabel(axLabel(findTeamsElement(tree, pid, teamsPrefixes(Control::mic)))))
+        setMicMuted(muted);
+    if (const std::optional<bool> off = parseToggleLabel(axLabel(findTeamsElement(tree, pid, teamsPrefixes(Control::camera)))))
+        setCameraOn(!*off);
+    if (const std::optional<bool> shared = teamsSharingState(pid))
+        setSharing(shared);
+}
+
+void MeetingAppMonitor::readZoomStates(qint32 pid)
+{
+    // A missing menu item makes the microphone and camera unknown: Zoom shows those items
+    // whenever a meeting runs.
+    setMicMuted(parseToggleLabel(axLabel(zoomMenuItem(pid, QStringLiteral("A")))));
+    setCameraOn(negated(parseToggleLabel(axLabel(zoomMenuItem(pid, QStringLiteral("V"))))));
+    if (const std::optional<bool> shared = parseShareLabel(axLabel(zoomMenuItem(pid, QStringLiteral("S")))))
+        setSharing(shared);
+}
+
+void MeetingAppMonitor::readMeetStates(qint32 pid)
+{
+    AccessibilityTree &tree = m_platform.accessibility;
+    setMicMuted(parseToggleLabel(axLabel(findMeetButton(tree, pid, Control::mic))));
+    setCameraOn(negated(parseToggleLabel(axLabel(findMeetButton(tree, pid, Control::camera)))));
+    if (const std::optional<bool> shared = parseShareLabel(axLabel(findMeetButton(tree, pid, Control::share))))
+        setSharing(shared);
+}
+
+// Microphone and deafen: the check box's value when it has one, else the label.
+std::optional<bool> MeetingAppMonitor::discordToggleState(const AXElement &element, bool labelFirst) const
+{
+    if (element.isNull())
+        return std::nullopt;
+    const std::optional<double> value = axNumber(element, QStringLiteral("AXValue"));
+    if (!labelFirst && value)
+        return *value != 0;
+    return parseToggleLabel(axLabel(element));
+}
+
+void MeetingAppMonitor::readDiscordStates(qint32 pid)
+{
+    const DiscordButtonMap found = DiscordButtons::scanDiscordButtons(
+        m_platform.accessibility, pid,
+        {Control::mic, Control::camera, Control::share, Control::deafen, Control::hangup});
+    m_discordShareScannedAt = uptime();
+    m_discordButtonCache = found;
+    m_discordButtonCachePID = pid;
+
+    const AXElement mic = found.value(Control::mic);
+    const AXElement deafen = found.value(Control::deafen);
+    const AXElement share = found.value(Control::share);
+    if (const std::optional<bool> muted = discordToggleState(mic, false))
+        setMicMuted(muted);
+    if (const std::optional<bool> deaf = discordToggleState(deafen, false))
+        setDeafened(deaf);
+    if (const AXElement camera = found.value(Control::camera); !camera.isNull()) {
+        // For the camera the label says more than the value.
+        if (const std::optional<bool> off = parseToggleLabel(axLabel(camera)))
+            setCameraOn(!*off);
+        else if (const std::optional<double> value = axNumber(camera, QStringLiteral("AXValue")))
+            setCameraOn(*value != 0);
+    }
+    if (const std::optional<bool> shared = DiscordButtons::discordShareState(share))
+        setSharing(shared);
+    if (m_deafened == true)
+        setMicMuted(true);
+
+    setStatus(QStringLiteral("Discord · microfono ") + word(m_micMuted, "spento", "acceso") + QStringLiteral(" · audio ")
+              + word(m_deafened, "silenziato", "attivo") + QStringLiteral(" · video ") + word(m_cameraOn, "acceso", "spento")
+              + QStringLiteral(" · schermo ") + word(m_sharing, "condiviso", "no") + QStringLiteral(" (\"") + axLabel(share)
+              + QStringLiteral("\") · letti da: microfono ") + describeReadSource(mic) + QStringLiteral(", audio ")
+              + describeReadSource(deafen));
+}
+
+void MeetingAppMonitor::refreshDiscordFromCache()
+{
+    if (!m_meeting || m_meeting->service != Service::discord || m_discordButtonCachePID != m_meeting->pid
+        || m_discordButtonCache.isEmpty())
+        return;
+    const qint32 pid = m_meeting->pid;
+    m_discordButtonCache.removeIf([](const auto &entry) {
+        return DiscordButtons::classifyDiscordButton(entry.value()) != entry.key();
+    });
+    if (const std::optional<bool> muted = discordToggleState(m_discordButtonCache.value(Control::mic), false))
+        setMicMuted(muted);
+    if (const std::optional<bool> deaf = discordToggleState(m_discordButtonCache.value(Control::deafen), false))
+        setDeafened(deaf);
+    if (const AXElement camera = m_discordButtonCache.value(Control::camera); !camera.isNull()) {
+        if (const std::optional<bool> off = parseToggleLabel(axLabel(camera)))
+            setCameraOn(!*off);
+        else if (const std::optional<double> value = axNumber(camera, QStringLiteral("AXValue")))
+            setCameraOn(*value != 0);
+    }
+    if (m_discordButtonCache.contains(Control::share)) {
+        const std::optional<bool> running = DiscordButtons::discordShareState(m_discordButtonCache.value(Control::share));
+        if (running == true) {
+            setSharing(true);
+        } else if (running == false && m_sharing == true) {
+            // The control may read "share" again before the share really stopped; look afresh,
+            // but not while a follow-up is watching it and not more than every few seconds.
+            if (m_discordShareFollowUntil < uptime() && uptime() - m_discordShareScannedAt > discordShareRescanInterval)
+                rescanDiscordShare(pid);
+        } else if (running == false) {
+            setSharing(false);
+        }
+    }
+    if (m_deafened == true)
+        setMicMuted(true);
+    if (m_discordButtonCache.isEmpty())
+        readStates();
+}
+
+void MeetingAppMonitor::rescanDiscordShare(qint32 pid)
+{
+    m_discordShareScannedAt = uptime();
+    const AXElement share = DiscordButtons::scanDiscordButtons(m_platform.accessibility, pid, {Control::share})
+                                .value(Control::share);
+    if (m_discordButtonCachePID != pid) {
+        m_discordButtonCache.clear();
+        m_discordButtonCachePID = pid;
+    }
+    if (share.isNull())
+        m_discordButtonCache.remove(Control::share);
+    else
+        m_discordButtonCache.insert(Control::share, share);
+    if (const std::optional<bool> shared = DiscordButtons::discordShareState(share))
+        setSharing(shared);
+}
+
+void MeetingAppMonitor::updateTeamsSharing()
+{
+    if (!m_meeting || m_meeting->service != Service::teams)
+        return;
+    const qint32 pid = m_meeting->pid;
+    if (m_detection.teamsShareOverlayVisible(pid)) {
+        setSharing(true);
+        return;
+    }
+    if ((m_windowHidden || m_sharing == true) && now().secondsSince(m_sharingPolledAt) >= teamsSharePollInterval) {
+        m_sharingPolledAt = now();
+        if (const std::optional<bool> shared = teamsSharingState(pid))
+            setSharing(shared);
+    }
+}
+
+void MeetingAppMonitor::refreshSharing()
+{
+    if (!m_meeting)
+        return;
+    m_sharingCheckedAt = now();
+    const qint32 pid = m_meeting->pid;
+    std::optional<bool> shared;
+    switch (m_meeting->service) {
+    case Service::teams:
+        shared = teamsSharingState(pid);
+        break;
+    case Service::zoom:
+        shared = parseShareLabel(axLabel(zoomMenuItem(pid, QStringLiteral("S"))));
+        break;
+    case Service::meet:
+        shared = parseShareLabel(axLabel(findMeetButton(m_platform.accessibility, pid, Control::share)));
+        break;
+    case Service::discord:
+        shared = DiscordButtons::discordShareState(
+            DiscordButtons::scanDiscordButtons(m_platform.accessibility, pid, {Control::share}).value(Control::share));
+        break;
+    }
+    if (shared)
+        setSharing(shared);
+}
+
+std::optional<bool> MeetingAppMonitor::teamsSharingState(qint32 pid)
+{
+    AccessibilityTree &tree = m_platform.accessibility;
+    const std::optional<bool> label = parseShareLabel(axLabel(findTeamsElement(tree, pid, teamsPrefixes(Control::share))));
+    if (label == true)
+        return true;
+    if (!findTeamsSharingControl(tree, pid).isNull())
+        return true;
+    if (m_detection.teamsShareOverlayVisible(pid))
+        return true;
+    return label;
+}
+
+QString MeetingAppMonitor::describeReadSource(const AXElement &element) const
+{
+    if (element.isNull())
+        return QStringLiteral("non trovato");
+    const bool checkbox = axText(element, QStringLiteral("AXRole")) == QLatin1String("AXCheckBox");
+    std::optional<QString> text = axText(element, QStringLiteral("AXTitle"));
+    if (!text)
+        text = axText(element, QStringLiteral("AXDescription"));
+    QString line = (checkbox ? QStringLiteral("interruttore") : QStringLiteral("pulsante")) + QStringLiteral(" \"")
+        + text.value_or(QString()) + QLatin1Char('"');
+    if (const std::optional<double> value = axNumber(element, QStringLiteral("AXValue")))
+        line += QLatin1Char('=') + QString::number(qint64(*value));
+    return line;
+}

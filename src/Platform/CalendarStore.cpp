@@ -1,0 +1,28 @@
+#include "Platform/CalendarStore.h"
+
+#include "Support/Scheduler.h"
+
+namespace {
+CalendarStore *s_calendarStoreOverride = nullptr;
+}
+
+CalendarStore &CalendarStore::shared()
+{
+    if (s_calendarStoreOverride)
+        return *s_calendarStoreOverride;
+    static UnavailableCalendarStore store;
+    return store;
+}
+
+void CalendarStore::setShared(CalendarStore *store)
+{
+    s_calendarStoreOverride = store;
+}
+
+void UnavailableCalendarStore::requestFullAccess(std::function<void(bool granted)> answer)
+{
+    Scheduler::shared().after(0, [answer = std::move(answer)]() {
+        if (answer)
+            answer(false);
+    });
+}

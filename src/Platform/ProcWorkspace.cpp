@@ -1,0 +1,124 @@
+#include "Platform/ProcWorkspace.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <QLoggingCategory>
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcWorkspace, "quillanthor.platform.workspace", QtWarningMsg)
+
+namespace {
+// The kernel marks the program of a process whose file was replaced (an update) this way.
+const QString deletedSuffix = QStringLiteral(" (deleted)");
+}
+
+ProcWorkspace::ProcWorkspace(QString procRoot, AppCatalog *catalog)
+    : m_procRoot(std::move(procRoot)), m_catalog(catalog)
+{
+}
+
+AppCatalog &ProcWorkspace::catalog() const
+{
+    return m_catalog ? *m_catalog : AppCatalog::shared();
+}
+
+void ProcWorkspace::openUrl(const QUrl &url)
+{
+    if (!url.isValid() || !QDesktopServices::openUrl(url))
+        qCWarning(lcWorkspace) << "no handler opened" << url.toDisplayString();
+}
+
+bool ProcWorkspace::knowsApplication(const QString &bundleIdentifier) const
+{
+    return !bundleIdentifier.isEmpty() && catalog().isInstalled(bundleIdentifier);
+}
+
+bool ProcWorkspace::openApplication(const QString &bundleIdentifier)
+{
+    qCDebug(lcWorkspace) << "applications can't be launched here:" << bundleIdentifier;
+    return false;
+}
+
+QString ProcWorkspace::executablePath(qint32 pid)
+{
+    if (pid <= 0)
+        return {};
+    const QByteArray link = QFile::encodeName(QStringLiteral("%1/%2/exe").arg(m_procRoot).arg(pid));
+    char buffer[4096];
+    const ssize_t length = ::readlink(link.constData(), buffer, sizeof buffer);
+    if (length < 1 || length >= ssize_t(sizeof buffer))
+        return {};
+    QString path = QFile::decodeName(QByteArray(buffer, length));
+    if (path.endsWith(deletedSuffix))
+        path.chop(deletedSuffix.size());
+    return path;
+}
+
+qint32 ProcWorkspace::parentOf(qint32 pid) const
+{
+    QFile stat(QStringLiteral("%1/%2/stat").arg(m_procRoot).arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // "pid (name) state ppid …": the name may hold spaces and parentheses, so read after the last ')'.
+    const QByteArray line = stat.read(4096);
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0)
+        return 0;
+    const QList<QByteArray> fields = line.mid(close + 1).simplified().split(' ');
+    return fields.size() >= 2 ? fields.at(1).toInt() : 0;
+}
+
+RunningApplication ProcWorkspace::running(qint32 pid, const InstalledApp &app)
+{
+    RunningApplication result;
+    result.pid = pid;
+    result.bundleIdentifier = app.bundleIdentifier;
+    result.localizedName = app.displayName;
+    result.bundlePath = app.executable;
+    return result;
+}
+
+std::optional<RunningApplication> ProcWorkspace::runningApplication(qint32 pid)
+{
+    const std::optional<InstalledApp> app = catalog().applicationForExecutable(executablePath(pid));
+    if (!app)
+        return std::nullopt;
+    return running(pid, *app);
+}
+
+QList<RunningApplication> ProcWorkspace::runningApplications()
+{
+    QList<qint32> pids;
+    const QStringList entries = QDir(m_procRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool isNumber = false;
+        const qint32 pid = entry.toInt(&isNumber);
+        if (isNumber && pid > 0)
+            pids.append(pid);
+    }
+    std::sort(pids.begin(), pids.end());
+
+    QHash<qint32, QString> owner; // pid → lower-cased identifier of its application, "" for none
+    auto applicationOf = [&](qint32 pid) -> std::optional<InstalledApp> {
+        return catalog().applicationForExecutable(executablePath(pid));
+    };
+    QList<RunningApplication> result;
+    for (qint32 pid : pids) {
+        const std::optional<InstalledApp> app = applicationOf(pid);
+        if (!app)
+            continue;
+        const qint32 parent = parentOf(pid);
+        if (parent > 0) {
+            if (!owner.contains(parent)) {
+                const std::optional<InstalledApp> parentApp = applicationOf(parent);
+                owner.insert(parent, parentApp ? parentApp->bundleIdentifier.toLower() : QString());
+            }
+            if (owner.value(parent) == app->bundleIdentifier.toLower())
+                continue;
+        }
+        result.append(running(pid, *app));
+    }
+    return result;
+}

@@ -1,0 +1,219 @@
+#include "MeetingTestBed.h"
+
+#include "Meetings/DiscordButtons.h"
+#include "Platform/AccessibilityHelpers.h"
+
+namespace {
+
+class DiscordControlsTest : public MeetingTestBed
+{
+protected:
+    MeetingAppMonitor &startDiscord()
+    {
+        loadTree(QStringLiteral("discord.json"));
+        runApplication(discordPid, QStringLiteral("com.hnc.Discord"), QStringLiteral("Discord"),
+                       QStringLiteral("/opt/discord/Discord"));
+        record({{QStringLiteral("com.hnc.Discord"), discordPid}});
+        MeetingAppMonitor &m = makeMonitor();
+        m.start();
+        return m;
+    }
+    AXElement named(const char *id) { return tree.element(QString::fromLatin1(id)); }
+};
+
+TEST_F(DiscordControlsTest, ClassifiesButtonsByTheirLabels)
+{
+    const struct
+    {
+        const char *name;
+        const char *role;
+        const char *label;
+        std::optional<MeetingControl> control;
+    } cases[] = {
+        {"server settings", "AXButton", "Server Settings", std::nullopt},
+        {"video call", "AXButton", "Video Call", std::nullopt},
+        {"share your screen", "AXButton", "Share Your Screen", MeetingControl::share},
+        {"full screen", "AXButton", "Full Screen", std::nullopt},
+        {"disconnect", "AXButton", "Disconnect", MeetingControl::hangup},
+        {"italian deafen", "AXCheckBox", "Silenzia l'audio", MeetingControl::deafen},
+        {"italian mute", "AXCheckBox", "Silenzia", MeetingControl::mic},
+        {"mute", "AXCheckBox", "Mute", MeetingControl::mic},
+        {"deafen", "AXButton", "Deafen", MeetingControl::deafen},
+        {"camera", "AXButton", "Turn On Camera", MeetingControl::camera},
+        {"go live", "AXButton", "Go Live", MeetingControl::share},
+        {"watch stream", "AXButton", "Watch Stream", std::nullopt},
+        {"channel mute", "AXButton", "Mute Channel", std::nullopt},
+        {"static text", "AXStaticText", "Mute", std::nullopt},
+        {"forty-one characters", "AXButton", "Mute this very long label for a microphone", std::nullopt},
+    };
+    for (const auto &row : cases) {
+        FakeAccessibilityTree single;
+        QJsonObject node{{QStringLiteral("id"), QStringLiteral("x")},
+                         {QStringLiteral("AXRole"), QString::fromLatin1(row.role)},
+                         {QStringLiteral("AXTitle"), QString::fromUtf8(row.label)}};
+        ASSERT_TRUE(single.addApplication(1, QJsonObject{{QStringLiteral("AXChildren"), QJsonArray{node}}}));
+        EXPECT_EQ(DiscordButtons::classifyDiscordButton(single.element(QStringLiteral("x"))), row.control) << row.name;
+    }
+}
+
+TEST_F(DiscordControlsTest, ReadsStatesPreferringCheckBoxes)
+{
+    MeetingAppMonitor &m = startDiscord();
+    MeetingAppMonitorProbe probe(m);
+    EXPECT_EQ(probe.discordCache().value(MeetingControl::mic), named("discordMic")) << "the check box, not the button";
+    EXPECT_EQ(m.micMuted(), false) << "value 0";
+    EXPECT_EQ(m.deafened(), false);
+    EXPECT_EQ(m.cameraOn(), false) << "Turn On Camera wins over its value 1";
+    EXPECT_EQ(m.sharing(), false);
+    EXPECT_EQ(m.status(), QStringLiteral("Discord · microfono acceso · audio attivo · video spento · schermo no "
+                                         "(\"Share Your Screen\") · letti da: microfono interruttore \"Mute\"=0, "
+                                         "audio interruttore \"Deafen\"=0"));
+
+    effect(R"({"set": "AXValue", "value": 1, "target": "discordDeafen"})");
+    scheduler->advance(1); // each poll re-reads the cached buttons
+    EXPECT_EQ(m.deafened(), true);
+    EXPECT_EQ(m.micMuted(), true) << "deafened means muted, whatever the microphone says";
+}
+
+TEST_F(DiscordControlsTest, MicrophonePressFlipsAndIsVerified)
+{
+    MeetingAppMonitor &m = startDiscord();
+    MeetingAppMonitorProbe(m).setMicMuted(std::nullopt);
+    m.toggle(MeetingControl::mic);
+    EXPECT_EQ(m.status(), QStringLiteral("Discord · mic: premuto"));
+    EXPECT_EQ(m.micMuted(), true) << "unknown counted as unmuted";
+    EXPECT_EQ(tree.presses(), QStringList{QStringLiteral("discordMic")});
+    scheduler->advance(0.7);
+    EXPECT_EQ(m.micMuted(), true) << "the check box now reads 1";
+    scheduler->advance(2);
+    EXPECT_EQ(tree.pressCount(), 1) << "no second click";
+}
+
+TEST_F(DiscordControlsTest, AClickThatChangesNothingIsRepeatedOnce)
+{
+    // A deafen check box that ignores clicks.
+    ASSERT_TRUE(tree.load(QJsonDocument::fromJson(R"({"applications": {"6161": {"AXWindows": [{"AXRole": "AXWindow",
+        "AXChildren": [{"id": "mic", "AXRole": "AXCheckBox", "AXTitle": "Mute", "AXValue": 0},
+                       {"id": "deafen", "AXRole": "AXCheckBox", "AXTitle": "Deafen", "AXValue": 0}]}]}}})")
+                              .object()));
+    runApplication(discordPid, QStringLiteral("com.hnc.Discord"), QStringLiteral("Discord"));
+    record({{QStringLiteral("com.hnc.Discord"), discordPid}});
+    MeetingAppMonitor &m = makeMonitor();
+    m.start();
+    m.toggle(MeetingControl::deafen);
+    EXPECT_EQ(m.status(), QStringLiteral("Discord · deafen: premuto"));
+    EXPECT_EQ(m.deafened(), true);
+    EXPECT_EQ(m.micMuted(), true) << "deafening mutes as well";
+    scheduler->advance(0.7);
+    EXPECT_EQ(m.deafened(), false) << "first check: unchanged";
+    EXPECT_EQ(tree.pressCount(), 1);
+    scheduler->advance(0.7);
+    EXPECT_EQ(m.status(), QStringLiteral("Discord · deafen: non cambiato, secondo clic"));
+    EXPECT_EQ(tree.presses(), (QStringList{QStringLiteral("deafen"), QStringLiteral("deafen")}));
+    scheduler->advance(5);
+    EXPECT_EQ(tree.pressCount(), 2) << "one second click only";
+    EXPECT_EQ(m.deafened(), false) << "the final re-read shows the real state";
+}
+
+TEST_F(DiscordControlsTest, ANewToggleCancelsTheRunningOne)
+{
+    MeetingAppMonitor &m = startDiscord();
+    effect(R"({"drop": "discordMic"})");
+    effect(R"({"drop": "discordMicButton"})");
+    m.toggle(MeetingControl::mic); // misses, waits 0.4 s for its second attempt
+    m.toggle(MeetingControl::deafen);
+    EXPECT_EQ(m.status(), QStringLiteral("Discord · deafen: premuto"));
+    tree.resetCounts();
+    scheduler->advance(5);
+    EXPECT_FALSE(m.status().startsWith(QLatin1String("Discord · mic:"))) << "the cancelled task wrote nothing";
+    EXPECT_TRUE(workspace.requests().isEmpty()) << "and never brought Discord forward";
+}
+
+TEST_F(DiscordControlsTest, ButtonsNotFoundBringDiscordForwardAndUseItsShortcut)
+{
+    MeetingAppMonitor &m = startDiscord();
+    runApplication(mailPid, QStringLiteral("com.apple.mail"), QStringLiteral("Mail"));
+    workspace.setFrontmost(mailPid);
+    effect(R"({"drop": "discordMic"})");
+    effect(R"({"drop": "discordMicButton"})");
+    workspace.clearRequests();
+    tree.resetCounts();
+    const double start = scheduler->uptime();
+    m.toggle(MeetingControl::mic);
+    EXPECT_EQ(tree.readCount(QStringLiteral("AXWindows")), 1) << "attempt 1 at once";
+    scheduler->advance(0.4);
+    EXPECT_EQ(tree.readCount(QStringLiteral("AXWindows")), 2) << "attempt 2 after 0.4 s";
+    scheduler->advance(0.8);
+    EXPECT_EQ(tree.readCount(QStringLiteral("AXWindows")), 4) << "attempt 3 after 1.2 s, then Discord's windows counted";
+    EXPECT_EQ(workspace.requests(), QStringList{QStringLiteral("open com.hnc.Discord")});
+    // Tries 0.3, 0.8 and 1.6 s after Discord was opened.
+    double due = scheduler->uptime();
+    for (double wait : {0.3, 0.5, 0.8}) {
+        due += wait;
+        const int before = tree.readCount(QStringLiteral("AXWindows"));
+        scheduler->advance(due - 1e-6 - scheduler->uptime());
+        EXPECT_EQ(tree.readCount(QStringLiteral("AXWindows")), before);
+        scheduler->advance(due + 1e-6 - scheduler->uptime());
+        EXPECT_EQ(tree.readCount(QStringLiteral("AXWindows")), before + 1) << "a try after " << wait << " s more";
+    }
+    ASSERT_EQ(keys->presses().size(), 1);
+    EXPECT_EQ(keys->presses().first().keyCode, 46);
+    EXPECT_EQ(keys->presses().first().flags, 0x120000u);
+    EXPECT_NEAR(keys->presses().first().uptime, start + 1.2 + 1.6, 1e-6);
+    scheduler->advance(0.25);
+    EXPECT_EQ(workspace.requests().last(), QStringLiteral("activate 8181")) << "the focus goes back";
+    EXPECT_FALSE(workspace.requests().contains(QStringLiteral("hide 6161"))) << "Discord had a window before";
+    EXPECT_EQ(m.status(), QStringLiteral("Discord · mic: premuto"));
+}
+
+TEST_F(DiscordControlsTest, HangUpRetriesUntilItFindsTheButton)
+{
+    MeetingAppMonitor &m = startDiscord();
+    effect(R"({"set": "AXTitle", "value": "Opzioni", "target": "discordHangup"})");
+    m.toggle(MeetingControl::hangup);
+    EXPECT_EQ(m.status(), QStringLiteral("Discord · hangup: pulsante non trovato"));
+    scheduler->advance(0.5);
+    scheduler->advance(1.0);
+    EXPECT_TRUE(m.inMeeting()) << "misses at 0.5 and 1.5 s";
+    effect(R"({"set": "AXTitle", "value": "Disconnect", "target": "discordHangup"})");
+    scheduler->advance(1.49);
+    EXPECT_TRUE(m.inMeeting());
+    scheduler->advance(0.01);
+    EXPECT_FALSE(m.inMeeting()) << "found at 3.0 s";
+    EXPECT_EQ(MeetingAppMonitorProbe(m).hungUpAt(), scheduler->now());
+    EXPECT_FALSE(defaults->contains(QStringLiteral("meetingLast")));
+}
+
+TEST_F(DiscordControlsTest, ShareStartIsPressedAfterDiscordComesForwardAndFollowed)
+{
+    MeetingAppMonitor &m = startDiscord();
+    workspace.clearRequests();
+    m.toggle(MeetingControl::share);
+    EXPECT_EQ(workspace.requests(), QStringList{QStringLiteral("activate 6161")});
+    EXPECT_TRUE(tree.presses().isEmpty());
+    scheduler->advance(0.35);
+    EXPECT_EQ(m.status(), QStringLiteral("Discord · schermo (avvia): premuto"));
+    EXPECT_EQ(axLabel(named("discordShare")), QStringLiteral("Stop Streaming"));
+    EXPECT_EQ(m.sharing(), false) << "not yet seen";
+    scheduler->advance(1.5);
+    EXPECT_EQ(m.sharing(), true) << "the follow's first rescan";
+
+    m.toggle(MeetingControl::share);
+    EXPECT_EQ(m.status(), QStringLiteral("Discord · schermo (interrompi): premuto"));
+    EXPECT_EQ(m.sharing(), false) << "at once when the press went through";
+}
+
+TEST_F(DiscordControlsTest, HoverRescansTheShareControlAtMostEveryFiveSeconds)
+{
+    MeetingAppMonitor &m = startDiscord();
+    scheduler->advance(6);
+    tree.resetCounts();
+    m.refreshOnHover();
+    scheduler->advance(0.9);
+    EXPECT_EQ(tree.readCount(QStringLiteral("AXWindows")), 1) << "one share rescan 0.9 s after the hover";
+    m.refreshOnHover();
+    scheduler->advance(0.9);
+    EXPECT_EQ(tree.readCount(QStringLiteral("AXWindows")), 1) << "not again within 5 s";
+}
+
+} // namespace

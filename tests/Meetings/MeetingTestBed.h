@@ -1,0 +1,106 @@
+#pragma once
+
+#include "Meetings/MeetingAppMonitor.h"
+#include "Platform/FakeAccessibilityTree.h"
+#include "Platform/FakeKeyPoster.h"
+#include "Platform/Workspace.h"
+#include "Platform/FixtureAppCatalog.h"
+#include "Platform/MicrophoneUsers.h"
+#include "Platform/WindowList.h"
+#include "support/TestSupport.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+// Reaches the monitor's inner state where a behaviour can't be seen from outside.
+class MeetingAppMonitorProbe
+{
+public:
+    explicit MeetingAppMonitorProbe(MeetingAppMonitor &monitor) : m(monitor) {}
+    DiscordButtonMap &discordCache() { return m.m_discordButtonCache; }
+    qint32 discordCachePid() const { return m.m_discordButtonCachePID; }
+    QList<TimerCandidate> &timerCandidates() { return m.m_timerCandidates; }
+    AXElement timerElement() const { return m.m_timerElement; }
+    std::optional<Date> hungUpAt() const { return m.m_hungUpAt; }
+    std::optional<Date> quietSince() const { return m.m_quietSince; }
+    double discordShareFollowUntil() const { return m.m_discordShareFollowUntil; }
+    void readStates() { m.readStates(); }
+    void setSharing(std::optional<bool> value) { m.setSharing(value); }
+    void setMicMuted(std::optional<bool> value) { m.setMicMuted(value); }
+
+private:
+    MeetingAppMonitor &m;
+};
+
+// Fakes of every facility the monitor uses, with the well-known applications of the tests.
+class MeetingTestBed : public VirtualTimeTest
+{
+protected:
+    static constexpr qint32 teamsPid = 4242;
+    static constexpr qint32 zoomPid = 5151;
+    static constexpr qint32 discordPid = 6161;
+    static constexpr qint32 safariPid = 7171;
+    static constexpr qint32 mailPid = 8181;
+
+    void SetUp() override
+    {
+        VirtualTimeTest::SetUp();
+        keys = std::make_unique<FakeKeyPoster>(scheduler.get());
+    }
+
+    void TearDown() override
+    {
+        monitor.reset();
+        VirtualTimeTest::TearDown();
+    }
+
+    MeetingPlatform platform()
+    {
+        return MeetingPlatform{tree, workspace, *keys, windows, microphone, catalog, *defaults, *scheduler};
+    }
+
+    MeetingAppMonitor &makeMonitor()
+    {
+        monitor = std::make_unique<MeetingAppMonitor>(platform());
+        monitor->onHidden = [this]() { callbacks.append(QStringLiteral("hidden")); };
+        monitor->onVisible = [this]() { callbacks.append(QStringLiteral("visible")); };
+        return *monitor;
+    }
+
+    void loadTree(const QString &fixture)
+    {
+        ASSERT_TRUE(tree.loadFile(fixturePath(QStringLiteral("meetings/") + fixture))) << tree.error().toStdString();
+    }
+
+    void runApplication(qint32 pid, const QString &bundle, const QString &name, const QString &path = {})
+    {
+        workspace.addApplication(RunningApplication{pid, bundle, name, path, false});
+    }
+
+    void record(const QList<MicrophoneUser> &users) { microphone.setUsers(users); }
+
+    // One ordinary window, front to back in the order added.
+    static WindowEntry window(qint32 pid, QRectF bounds, double layer = 0)
+    {
+        WindowEntry entry;
+        entry.layer = layer;
+        entry.ownerPid = pid;
+        entry.bounds = bounds;
+        entry.alpha = 1.0;
+        return entry;
+    }
+
+    void effect(const char *json)
+    {
+        ASSERT_TRUE(tree.applyEffect(QJsonDocument::fromJson(QByteArray(json)).object())) << tree.error().toStdString();
+    }
+
+    FakeAccessibilityTree tree;
+    RecordingWorkspace workspace;
+    std::unique_ptr<FakeKeyPoster> keys;
+    FakeWindowList windows;
+    FakeMicrophoneUsers microphone;
+    FixtureAppCatalog catalog;
+    std::unique_ptr<MeetingAppMonitor> monitor;
+    QStringList callbacks;
+};
