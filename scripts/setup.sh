@@ -15,7 +15,8 @@ packages=(
   xvfb xauth libgl1-mesa-dri libegl-mesa0 libglx-mesa0 mesa-utils
   fonts-inter fonts-noto-color-emoji
   python3
-  qtkeychain-qt6-dev libsecret-1-0 dbus-daemon python3-dbus python3-gi
+  qtkeychain-qt6-dev libsecret-1-0 dbus-daemon python3-dbus python3-gi python3-dbusmock
+  libimobiledevice-dev
 )
 
 missing=()
