@@ -17,7 +17,8 @@ packages=(
   fonts-inter fonts-noto-color-emoji
   python3
   qtkeychain-qt6-dev libsecret-1-0 dbus-daemon python3-dbus python3-gi
-  libpulse-dev pulseaudio libddcutil-dev python3-dbusmock
+  libddcutil-dev python3-dbusmock
+  libimobiledevice-dev
 )
 
 missing=()

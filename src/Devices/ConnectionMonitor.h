@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Records/ConnectionAlert.h"
+#include "Support/Scheduler.h"
 
 #include <QStringList>
 #include <functional>
@@ -17,7 +18,8 @@ public:
     std::function<void(const ConnectionAlert &)> onEvent;
     virtual void start() = 0;
 
-    static std::unique_ptr<ConnectionMonitor> create();
+    // This system's implementation.
+    static std::unique_ptr<ConnectionMonitor> create(Scheduler &scheduler);
 };
 
 // Reports no change of the connection.
@@ -41,8 +43,3 @@ public:
 private:
     QStringList *m_log;
 };
-
-inline std::unique_ptr<ConnectionMonitor> ConnectionMonitor::create()
-{
-    return std::make_unique<NoConnectionMonitor>();
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/Scheduler.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -20,7 +22,8 @@ public:
     std::function<bool()> isBusyOnPurpose;
     virtual void start() = 0;
 
-    static std::unique_ptr<EnergyGuard> create();
+    // This system's implementation.
+    static std::unique_ptr<EnergyGuard> create(Scheduler &scheduler);
 };
 
 // Never brakes.
@@ -44,8 +47,3 @@ public:
 private:
     QStringList *m_log;
 };
-
-inline std::unique_ptr<EnergyGuard> EnergyGuard::create()
-{
-    return std::make_unique<NoEnergyGuard>();
-}

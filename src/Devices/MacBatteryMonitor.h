@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Records/MacBatteryAlert.h"
+#include "Support/Scheduler.h"
 
 #include <QStringList>
 #include <functional>
@@ -18,7 +19,8 @@ public:
     std::function<void(const MacBatteryAlert &)> onEvent;
     virtual void start() = 0;
 
-    static std::unique_ptr<MacBatteryMonitor> create();
+    // This system's implementation.
+    static std::unique_ptr<MacBatteryMonitor> create(Scheduler &scheduler);
 };
 
 // Reports no battery event.
@@ -42,8 +44,3 @@ public:
 private:
     QStringList *m_log;
 };
-
-inline std::unique_ptr<MacBatteryMonitor> MacBatteryMonitor::create()
-{
-    return std::make_unique<NoMacBatteryMonitor>();
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/Scheduler.h"
+
 #include <QStringList>
 #include <memory>
 
@@ -15,7 +17,8 @@ public:
     virtual void start() = 0;
     virtual bool isRunning() const = 0;
 
-    static std::unique_ptr<PhoneLink> create();
+    // This system's implementation.
+    static std::unique_ptr<PhoneLink> create(Scheduler &scheduler);
 };
 
 // No phone link: phones are announced without their details.
@@ -43,8 +46,3 @@ private:
     QStringList *m_log;
     bool m_running = false;
 };
-
-inline std::unique_ptr<PhoneLink> PhoneLink::create()
-{
-    return std::make_unique<NoPhoneLink>();
-}

@@ -64,13 +64,13 @@ NotchControllerSources NotchControllerSources::createDefault(Scheduler &schedule
     sources.telegramWeb = WebMessenger::create(WebMessenger::Service::telegram);
     sources.modifierKeys = ModifierKeys::create();
     sources.bulletin = BulletinSignal::create();
-    sources.energyGuard = EnergyGuard::create();
+    sources.energyGuard = EnergyGuard::create(scheduler);
     sources.meetingSoon = MeetingSoonWatcher::create();
-    sources.connection = ConnectionMonitor::create();
-    sources.macBattery = MacBatteryMonitor::create();
+    sources.connection = ConnectionMonitor::create(scheduler);
+    sources.macBattery = MacBatteryMonitor::create(scheduler);
     sources.claudeUsage = AIUsageFeed::create(AITool::claude);
     sources.codexUsage = AIUsageFeed::create(AITool::codex);
-    sources.phoneLink = PhoneLink::create();
+    sources.phoneLink = PhoneLink::create(scheduler);
     sources.pomodoro = PomodoroTimer::create();
 
     sources.workspace = Workspace::create();

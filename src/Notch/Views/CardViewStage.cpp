@@ -37,6 +37,12 @@ CardViewStage::CardViewStage(QQmlEngine &engine, const QString &viewName, const 
     m_item->setSize(size);
 
     QQmlComponent component(&engine, url);
+    // Qt 6.4 crashes creating a component that failed to compile: report its errors instead.
+    if (component.isError()) {
+        m_error = component.errorString().trimmed();
+        m_item.reset();
+        return;
+    }
     const QVariantMap contract = {
         {QStringLiteral("card"), QVariant::fromValue(card)},
         {QStringLiteral("render"), QVariant::fromValue(static_cast<QObject *>(render))},

@@ -1,7 +1,10 @@
 #include "Notch/Views/FrontCardSwitch.h"
 
 #include "Notch/Views/CardRules.h"
+#include "Notch/Views/ConnectionCardLayout.h"
+#include "Notch/Views/MacBatteryCardLayout.h"
 #include "Notch/Views/NotificationCardLayout.h"
+#include "Notch/Views/PhoneCardLayout.h"
 #include "Notch/Views/PendingMorphLayout.h"
 #include "Notch/Views/ViewCatalog.h"
 
@@ -125,6 +128,12 @@ CardLayout *FrontCardSwitch::makeLayout(View view, QObject *parent)
         return new NotificationCardLayout(parent);
     case View::PendingMorph:
         return new PendingMorphLayout(parent);
+    case View::Connection:
+        return new ConnectionCardLayout(parent);
+    case View::MacBattery:
+        return new MacBatteryCardLayout(parent);
+    case View::Phone:
+        return new PhoneCardLayout(parent);
     default:
         return new CardLayout(parent);
     }
