@@ -1,6 +1,7 @@
 #include "Notch/Controller/NotchPanels.h"
 
 #include "Notch/Controller/NotchController.h"
+#include "Notch/Controller/QuickNotchPanel.h"
 #include "Notch/Core/NotchModel.h"
 #include "Platform/HomePaths.h"
 #include "Platform/MotionPreference.h"
@@ -27,6 +28,24 @@ NotchPanels::NotchPanels(NotchController &controller, Services services, Schedul
                                      : *(m_services.gestures = NotchGestures::forModel(*controller.model())))
 {
     Q_ASSERT(m_services.pointer && m_services.poster && m_services.makePanel);
+}
+
+std::unique_ptr<NotchPanels> NotchPanels::forDesktop(NotchController &controller, QQmlEngine &engine,
+                                                     Scheduler &scheduler)
+{
+    std::unique_ptr<PointerSource> pointer = PointerSource::create(scheduler);
+    std::unique_ptr<EventPoster> poster = EventPoster::create();
+    Services services;
+    services.pointer = pointer.get();
+    services.poster = poster.get();
+    NotchModel *model = controller.model();
+    services.makePanel = [&engine, model](const QRectF &frame) -> std::unique_ptr<NotchPanel> {
+        return QuickNotchPanel::create(engine, *model, frame);
+    };
+    auto panels = std::make_unique<NotchPanels>(controller, std::move(services), scheduler);
+    panels->m_ownPointer = std::move(pointer);
+    panels->m_ownPoster = std::move(poster);
+    return panels;
 }
 
 NotchPanels::~NotchPanels()

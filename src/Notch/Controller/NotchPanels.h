@@ -20,6 +20,7 @@
 
 class NotchController;
 class NotchModel;
+class QQmlEngine;
 
 // The notch panels of one controller: the main panel on the controller's screen and one extra
 // panel for every further screen of its target; where each hangs, how opaque it is and when
@@ -65,6 +66,11 @@ public:
 
     NotchPanels(NotchController &controller, Services services, Scheduler &scheduler = Scheduler::shared());
     ~NotchPanels() override;
+
+    // The panels of this desktop: Qt Quick windows built in `engine` (which must outlive them),
+    // the desktop's pointer and its event poster.
+    static std::unique_ptr<NotchPanels> forDesktop(NotchController &controller, QQmlEngine &engine,
+                                                   Scheduler &scheduler = Scheduler::shared());
 
     // --- NotchPanelHost ---------------------------------------------------------------------
 
@@ -158,6 +164,8 @@ private:
     void startEmptyTrayWatch();
     void playAlignmentTap();
 
+    std::unique_ptr<PointerSource> m_ownPointer;
+    std::unique_ptr<EventPoster> m_ownPoster;
     NotchController &m_controller;
     NotchModel &m_model;
     Scheduler &m_scheduler;

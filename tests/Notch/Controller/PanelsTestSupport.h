@@ -62,6 +62,8 @@ protected:
         s.pointer = &pointer;
         s.poster = &poster;
         s.makePanel = [this](const QRectF &frame) -> std::unique_ptr<NotchPanel> {
+            if (realPanels)
+                return realPanels(frame);
             if (!panelsBuildable)
                 return nullptr;
             const QString name = made.isEmpty() || !host || !host->mainPanel()
@@ -101,11 +103,11 @@ protected:
 
     QRectF blob() { return model().renderState(model().now()).blobRect; }
     // A panel point of the main panel as a desktop point.
-    QPointF desktop(QPointF panelPoint) { return main().frame().topLeft() + panelPoint; }
+    QPointF desktop(QPointF panelPoint) { return host->mainPanel()->frame().topLeft() + panelPoint; }
     QRectF notchInPanel()
     {
         const QSizeF notch = model().geometry().notchSize;
-        return QRectF(main().frame().width() / 2 - notch.width() / 2, 0, notch.width(), notch.height());
+        return QRectF(host->mainPanel()->frame().width() / 2 - notch.width() / 2, 0, notch.width(), notch.height());
     }
     int linesWith(const QString &text) const
     {
@@ -122,6 +124,8 @@ protected:
     QList<RecordingNotchPanel *> made;
     int extrasMade = 0;
     bool panelsBuildable = true;
+    // Set: the panels are made by it instead of recording panels.
+    NotchPanels::PanelFactory realPanels;
     int dragChangeCount = 0;
     bool dragHoldsFiles = false;
     bool trayFiles = false;
