@@ -3,6 +3,9 @@
 #include <QQmlExtensionPlugin>
 #include <QTextStream>
 
+#include "Notch/Controller/NotchController.h"
+#include "Notch/Controller/NotchPanels.h"
+#include "Support/Scheduler.h"
 #include "Support/TerminationSignals.h"
 #include "Support/VectorState.h"
 
@@ -17,6 +20,11 @@ int main(int argc, char *argv[])
         }
     }
 
+    // Wayland gives a client neither the pointer's desktop position nor a place at the top of
+    // the screen: the notch runs on XWayland there.
+    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quillanthor"));
     QGuiApplication::setApplicationVersion(QStringLiteral(QUILLANTHOR_VERSION));
@@ -28,9 +36,13 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     clearUpperVectorState();
     engine.addImportPath(QStringLiteral("qrc:/"));
-    // The launch sequence creates the windows; the module is loaded so its types are ready.
     engine.loadData("import QtQuick\nimport Quillanthor\nQtObject {}");
     if (engine.rootObjects().isEmpty())
         return 1;
+
+    // Until the launch sequence exists, the notch starts at once.
+    NotchController controller(NotchControllerSources::createDefault(Scheduler::shared()));
+    controller.setPanelHost(NotchPanels::forDesktop(controller, engine));
+    controller.start();
     return app.exec();
 }

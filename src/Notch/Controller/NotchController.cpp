@@ -133,6 +133,8 @@ NotchController::NotchController(NotchControllerSources sources, Scheduler &sche
 
 NotchController::~NotchController()
 {
+    // The panels show the model: they go first.
+    m_panels.reset();
     m_bannersReapply.cancel();
     detachFromSources();
 }

@@ -14,6 +14,7 @@
 #include "Support/Task.h"
 
 #include <QObject>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -23,6 +24,7 @@
 #include <set>
 
 class Defaults;
+class NotchPanel;
 class Scheduler;
 
 // The hub of the notch: owns the notch model and every event source that feeds it, holds the
@@ -125,6 +127,9 @@ public:
     // The panel layer; set once, before start().
     void setPanelHost(std::unique_ptr<NotchPanelHost> host);
     NotchPanelHost *panelHost() const { return m_panels.get(); }
+    // A right click on the notch of the main panel, with that panel and the notch's rectangle in
+    // it (panel points). Set by the application to open its menu under the notch.
+    std::function<void(NotchPanel *panel, const QRectF &notchRect)> onNotchRightClick;
     // Opens the settings window at a section (none: where it was). Set by the application.
     std::function<void(std::optional<SettingsSection>)> showSettingsWindow;
 
