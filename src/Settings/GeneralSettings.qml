@@ -9,6 +9,9 @@ Column {
     property SettingsHost host
     property SettingsNavigation navigation
 
+    // The startup and language panes, where this build has them.
+    readonly property var extraPanes: SettingsCatalog.generalExtraPanes()
+
     spacing: 28
 
     SettingsGroup {
@@ -87,17 +90,17 @@ Column {
         }
     }
 
-    Repeater {
-        model: ["StartupSettings", "LanguageSettings"].filter(name => ViewCatalog.has(name))
-        delegate: Loader {
-            required property string modelData
-            width: root.width
-            Component.onCompleted: setSource(ViewCatalog.url(modelData), {host: root.host, navigation: root.navigation})
-            onLoaded: {
-                item.host = Qt.binding(() => root.host)
-                item.navigation = Qt.binding(() => root.navigation)
-            }
-        }
+    PaneSlot {
+        width: root.width
+        url: root.extraPanes.length > 0 ? root.extraPanes[0] : ""
+        host: root.host
+        navigation: root.navigation
+    }
+    PaneSlot {
+        width: root.width
+        url: root.extraPanes.length > 1 ? root.extraPanes[1] : ""
+        host: root.host
+        navigation: root.navigation
     }
 
     SettingsGroup {

@@ -7,7 +7,7 @@ Item {
 
     property string icon: ""
     property color tint: "black"
-    property url appIcon: ""
+    property string appIcon: ""
     property bool whiteGlyph: false
     property string title: ""
     property string subtitle: ""
@@ -27,14 +27,14 @@ Item {
         height: 34
         anchors.verticalCenter: parent.verticalCenter
         RowIcon {
-            visible: root.appIcon.toString() === ""
+            visible: root.appIcon === ""
             symbol: root.icon
             tint: root.tint
             whiteGlyph: root.whiteGlyph
         }
         Image {
             objectName: "rowAppIcon"
-            visible: root.appIcon.toString() !== ""
+            visible: root.appIcon !== ""
             anchors.centerIn: parent
             width: 32
             height: 32

@@ -41,3 +41,12 @@ QVariantList SettingsCatalog::pullActionOptions()
         options << QVariantMap{{QStringLiteral("value"), action}, {QStringLiteral("title"), SettingsHost::pullActionTitle(action)}};
     return options;
 }
+
+QStringList SettingsCatalog::generalExtraPanes()
+{
+    QStringList urls;
+    for (const QString &view : {QStringLiteral("StartupSettings"), QStringLiteral("LanguageSettings")})
+        if (const QUrl url = ViewCatalog::url(view); !url.isEmpty())
+            urls << url.toString();
+    return urls;
+}

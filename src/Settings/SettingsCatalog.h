@@ -27,6 +27,8 @@ public:
     // left out.
     Q_INVOKABLE static QStringList paneUrls(const QString &section);
     Q_INVOKABLE static QString appVersion();
+    // The URLs of the startup and language panes the general pane embeds, where this build has them.
+    Q_INVOKABLE static QStringList generalExtraPanes();
     // The pull actions in menu order as {value, title} pairs for the menu.
     Q_INVOKABLE static QVariantList pullActionOptions();
 };

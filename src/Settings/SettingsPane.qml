@@ -32,10 +32,17 @@ Item {
         scrollAnimation.restart()
     }
 
+    // The section's pane views (the feedback section has two).
+    readonly property var paneUrls: SettingsCatalog.paneUrls(section)
+
     clip: true
+    // The first pane appears as it is; later ones rise and fade in.
+    property bool shownOnce: false
+    Component.onCompleted: shownOnce = true
     onSectionChanged: {
         flick.contentY = 0
-        paneIn.restart()
+        if (shownOnce)
+            paneIn.restart()
     }
 
     Connections {
@@ -67,20 +74,17 @@ Item {
 
             PaneTitle { title: SettingsCatalog.title(root.section) }
 
-            Repeater {
-                model: SettingsCatalog.paneUrls(root.section)
-                delegate: Loader {
-                    required property string modelData
-                    width: content.width
-                    // Every pane declares `host` and `navigation`: given at creation, so nothing
-                    // animates from an empty first state, then bound.
-                    Component.onCompleted: setSource(modelData, {host: root.host, navigation: root.navigation})
-                    onLoaded: {
-                        item.width = Qt.binding(() => width)
-                        item.host = Qt.binding(() => root.host)
-                        item.navigation = Qt.binding(() => root.navigation)
-                    }
-                }
+            PaneSlot {
+                width: content.width
+                url: root.paneUrls.length > 0 ? root.paneUrls[0] : ""
+                host: root.host
+                navigation: root.navigation
+            }
+            PaneSlot {
+                width: content.width
+                url: root.paneUrls.length > 1 ? root.paneUrls[1] : ""
+                host: root.host
+                navigation: root.navigation
             }
         }
     }

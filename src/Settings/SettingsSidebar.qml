@@ -8,10 +8,9 @@ Item {
 
     property SettingsNavigation navigation
     property string shownSection: "general"
-    readonly property var groups: [["general", "appearance"],
-                                   ["notifications", "hud", "devices", "tray", "aiTools"],
-                                   ["privacy", "feedback"]]
-    readonly property var order: groups[0].concat(groups[1]).concat(groups[2])
+    // The sections in sidebar order, for the arrow keys.
+    readonly property var order: ["general", "appearance", "notifications", "hud", "devices", "tray", "aiTools",
+                                  "privacy", "feedback"]
 
     function select(section) {
         if (navigation)
@@ -34,7 +33,7 @@ Item {
         objectName: "selectionCapsule"
         readonly property Item target: rows.rowFor(root.shownSection)
         x: 10
-        y: target ? rows.y + target.parent.y + target.y : 0
+        y: target ? rows.y + target.y : 0
         width: root.width - 20
         height: target ? target.height : 0
         radius: height / 2
@@ -52,48 +51,98 @@ Item {
         spacing: 6
 
         function rowFor(section) {
-            for (let i = 0; i < children.length; ++i) {
-                const group = children[i]
-                for (let j = 0; group.children && j < group.children.length; ++j)
-                    if (group.children[j].section === section)
-                        return group.children[j]
-            }
+            for (let i = 0; i < rows.children.length; ++i)
+                if (rows.children[i].objectName === "sidebarRow_" + section)
+                    return rows.children[i]
             return null
         }
 
-        Repeater {
-            model: root.groups
-            delegate: Column {
-                id: group
-                required property var modelData
-                required property int index
-                width: rows.width
-                spacing: 6
-                Item {
-                    visible: group.index > 0
-                    width: rows.width
-                    height: 15
-                    Rectangle {
-                        x: 10
-                        width: parent.width - 20
-                        height: 1
-                        anchors.verticalCenter: parent.verticalCenter
-                        color: SettingsPalette.primary
-                        opacity: 0.5 * 0.15
-                    }
-                }
-                Repeater {
-                    model: group.modelData
-                    delegate: SidebarRow {
-                        required property string modelData
-                        section: modelData
-                        width: rows.width
-                        isSelected: modelData === root.shownSection
-                        updateAvailable: root.navigation ? root.navigation.updateAvailable : false
-                        onActivated: root.select(modelData)
-                    }
-                }
+        SidebarRow {
+            section: "general"
+            width: rows.width
+            isSelected: root.shownSection === "general"
+            updateAvailable: root.navigation ? root.navigation.updateAvailable : false
+            onActivated: root.select("general")
+        }
+        SidebarRow {
+            section: "appearance"
+            width: rows.width
+            isSelected: root.shownSection === "appearance"
+            updateAvailable: root.navigation ? root.navigation.updateAvailable : false
+            onActivated: root.select("appearance")
+        }
+        Item {
+            width: rows.width
+            height: 3
+            Rectangle {
+                x: 10
+                y: 1
+                width: rows.width - 20
+                height: 1
+                color: SettingsPalette.primary
+                opacity: 0.5 * 0.15
             }
+        }
+        SidebarRow {
+            section: "notifications"
+            width: rows.width
+            isSelected: root.shownSection === "notifications"
+            updateAvailable: root.navigation ? root.navigation.updateAvailable : false
+            onActivated: root.select("notifications")
+        }
+        SidebarRow {
+            section: "hud"
+            width: rows.width
+            isSelected: root.shownSection === "hud"
+            updateAvailable: root.navigation ? root.navigation.updateAvailable : false
+            onActivated: root.select("hud")
+        }
+        SidebarRow {
+            section: "devices"
+            width: rows.width
+            isSelected: root.shownSection === "devices"
+            updateAvailable: root.navigation ? root.navigation.updateAvailable : false
+            onActivated: root.select("devices")
+        }
+        SidebarRow {
+            section: "tray"
+            width: rows.width
+            isSelected: root.shownSection === "tray"
+            updateAvailable: root.navigation ? root.navigation.updateAvailable : false
+            onActivated: root.select("tray")
+        }
+        SidebarRow {
+            section: "aiTools"
+            width: rows.width
+            isSelected: root.shownSection === "aiTools"
+            updateAvailable: root.navigation ? root.navigation.updateAvailable : false
+            onActivated: root.select("aiTools")
+        }
+        Item {
+            width: rows.width
+            height: 3
+            Rectangle {
+                x: 10
+                y: 1
+                width: rows.width - 20
+                height: 1
+                color: SettingsPalette.primary
+                opacity: 0.5 * 0.15
+            }
+        }
+        SidebarRow {
+            section: "privacy"
+            width: rows.width
+            isSelected: root.shownSection === "privacy"
+            updateAvailable: root.navigation ? root.navigation.updateAvailable : false
+            onActivated: root.select("privacy")
+        }
+        SidebarRow {
+            section: "feedback"
+            width: rows.width
+            isSelected: root.shownSection === "feedback"
+            updateAvailable: root.navigation ? root.navigation.updateAvailable : false
+            onActivated: root.select("feedback")
         }
     }
 

@@ -17,7 +17,7 @@ Item {
     SettingsSidebar {
         id: sidebar
         objectName: "sidebar"
-        width: Math.max(240, Math.min(300, root.width * 0.3))
+        width: Math.max(250, Math.min(300, root.width * 0.3))
         height: root.height
         navigation: root.navigation
         shownSection: root.shownSection

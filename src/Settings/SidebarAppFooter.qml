@@ -19,7 +19,8 @@ Item {
             width: 30
             height: 30
             source: "qrc:/Quillanthor/Resources/images/AppGlyph.svg"
-            sourceSize: Qt.size(60, 60)
+            sourceSize.width: 60
+            sourceSize.height: 60
             smooth: true
         }
         Column {

@@ -45,6 +45,8 @@ Item {
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, root.width - 12 - 22 - 10 - 12 - (badge.visible ? 25 : 0))
+            elide: Text.ElideRight
             text: SettingsCatalog.title(root.section)
             font.pixelSize: 13
             font.weight: root.isSelected ? Font.DemiBold : Font.Normal
@@ -53,6 +55,7 @@ Item {
         }
     }
     Rectangle {
+        id: badge
         objectName: "updateBadge"
         visible: root.section === "feedback" && root.updateAvailable
         anchors.right: parent.right

@@ -63,12 +63,15 @@ Item {
         id: menu
         Repeater {
             model: root.options
+            // Qt 6.4's qmllint cannot see the control's id from inside a delegate; the marked
+            // lines read it on purpose.
             delegate: MenuItem {
+                id: entry
                 required property var modelData
-                text: modelData.title
+                text: entry.modelData.title
                 checkable: true
-                checked: modelData.value === root.selection
-                onTriggered: root.picked(modelData.value)
+                checked: entry.modelData.value === root.selection // qmllint disable unqualified
+                onTriggered: root.picked(entry.modelData.value) // qmllint disable unqualified
             }
         }
     }

@@ -63,15 +63,17 @@ Item {
         Repeater {
             id: repeater
             model: root.options
+            // Qt 6.4's qmllint cannot see the control's id from inside a delegate; the marked
+            // lines read it on purpose.
             delegate: Item {
                 id: segment
                 required property var modelData
                 required property int index
-                readonly property bool selected: index === root.selectedIndex
+                readonly property bool selected: segment.index === root.selectedIndex // qmllint disable unqualified
                 width: title.implicitWidth + 26
                 height: title.implicitHeight + 10
                 Accessible.role: Accessible.PageTab
-                Accessible.name: modelData.title
+                Accessible.name: segment.modelData.title
                 Accessible.selected: selected
                 Text {
                     id: title
@@ -81,7 +83,7 @@ Item {
                     font.weight: segment.selected ? Font.DemiBold : Font.Normal
                     color: segment.selected ? SettingsPalette.settingsInkInverse : SettingsPalette.secondary
                 }
-                TapHandler { onTapped: root.pickIndex(segment.index) }
+                TapHandler { onTapped: root.pickIndex(segment.index) } // qmllint disable unqualified
             }
         }
     }

@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <cmath>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -195,6 +198,72 @@ TEST(SettingsRenderTool, DrawsTheWindowAtASectionAndTheKitInBothAppearances)
     const ToolRun bad = runBuiltTool("notch-render", {"--settings", "x", "--out", dir.filePath("x.png")});
     EXPECT_NE(bad.exitCode, 0);
     EXPECT_TRUE(bad.errorText().contains("--settings takes"));
+}
+
+} // namespace
+
+namespace {
+
+std::unique_ptr<QQuickItem> makeItem(QQmlEngine &engine, const QByteArray &qml)
+{
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Quillanthor\n" + qml, QUrl(QStringLiteral("qrc:/test/Item.qml")));
+    std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem *>(component.create()));
+    EXPECT_TRUE(item) << qPrintable(component.errorString());
+    return item;
+}
+
+TEST(SettingsKitViews, VaiQuiOpensTheNotificationAppsInsideTheApplication)
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    SettingsNavigation navigation;
+    navigation.setSelection(SettingsSection::appearance);
+    std::unique_ptr<QQuickItem> note = makeItem(engine, "NotificationAppsDisclaimer {}");
+    ASSERT_TRUE(note);
+    note->setProperty("navigation", QVariant::fromValue<QObject *>(&navigation));
+    QMetaObject::invokeMethod(note.get(), "linkActivated", Q_ARG(QString, "quillanthor://settings/notification-apps"));
+    EXPECT_EQ(navigation.scrollTarget(), "notificationApps");
+    EXPECT_EQ(navigation.selection(), SettingsSection::notifications);
+}
+
+TEST(SettingsKitViews, TheFootnoteIsFourHundredWideUnlessGivenAWidthAndWrapsToIt)
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    std::unique_ptr<QQuickItem> free = makeItem(engine, "LinkFootnote {}");
+    std::unique_ptr<QQuickItem> narrow = makeItem(engine, "LinkFootnote { width: 180 }");
+    ASSERT_TRUE(free && narrow);
+    EXPECT_EQ(free->width(), 400);
+    EXPECT_GT(narrow->height(), free->height());
+    EXPECT_EQ(narrow->height(), std::ceil(narrow->height()));
+}
+
+TEST(SettingsKitViews, ArrowsMoveTheSegmentedChoiceAndAnUnknownSelectionShowsNone)
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    std::unique_ptr<QQuickItem> picker = makeItem(engine, R"(TovrinSegmented {
+        accessibleName: "Stile"
+        options: [{value: "ticks", title: "Tacche"}, {value: "ring", title: "Anello"}]
+        selection: "bogus"
+        onPicked: (value) => selection = value
+    })");
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->property("selectedIndex").toInt(), -1);
+    QQuickItem *capsule = findItem(picker.get(), "segmentCapsule");
+    ASSERT_NE(capsule, nullptr);
+    EXPECT_FALSE(capsule->isVisible());
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(picker.get(), &right);
+    EXPECT_EQ(picker->property("selection").toString(), "ticks");
+    QCoreApplication::sendEvent(picker.get(), &right);
+    EXPECT_EQ(picker->property("selection").toString(), "ring");
+    QCoreApplication::sendEvent(picker.get(), &right);
+    EXPECT_EQ(picker->property("selection").toString(), "ring");
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QCoreApplication::sendEvent(picker.get(), &left);
+    EXPECT_EQ(picker->property("selection").toString(), "ticks");
 }
 
 } // namespace
