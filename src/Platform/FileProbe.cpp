@@ -1,6 +1,7 @@
 #include "Platform/FileProbe.h"
 
 #include <QFile>
+#include <dirent.h>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,11 +24,25 @@ void FileProbe::setShared(FileProbe *probe)
 
 int PosixFileProbe::openReadOnly(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO at a probed path would otherwise wait for a writer for ever.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return errno ? errno : ENOENT;
     ::close(fd);
     return 0;
+}
+
+bool PosixFileProbe::canListDirectory(const QString &path)
+{
+    DIR *directory = ::opendir(QFile::encodeName(path).constData());
+    if (!directory)
+        return false;
+    errno = 0;
+    while (::readdir(directory)) {
+    }
+    const bool listed = errno == 0;
+    ::closedir(directory);
+    return listed;
 }
 
 std::optional<quint64> PosixFileProbe::inode(const QString &path)
@@ -41,8 +56,17 @@ std::optional<quint64> PosixFileProbe::inode(const QString &path)
 int ScriptedFileProbe::openReadOnly(const QString &path)
 {
     ++m_openCalls;
+    m_probed << path;
     const auto scripted = m_openErrors.constFind(path);
     if (scripted != m_openErrors.constEnd())
         return *scripted;
     return m_real.openReadOnly(path);
+}
+
+bool ScriptedFileProbe::canListDirectory(const QString &path)
+{
+    m_probed << path;
+    if (m_openErrors.contains(path))
+        return false;
+    return m_real.canListDirectory(path);
 }

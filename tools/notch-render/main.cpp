@@ -5,6 +5,8 @@
 #include "Notch/Views/CardViewStage.h"
 #include "Notch/Views/NotchFrame.h"
 #include "Notch/Views/ViewSnapshot.h"
+#include "SettingsRender.h"
+#include "Settings/SettingsSection.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -37,9 +39,16 @@ Options:
   --scale N              pixels per point (default: the scenario's backing scale)
   --sharing-hides-text   a meeting shares the screen with "hideTextWhileSharing" on
 
+Settings window and control kit (no scenario needed):
+  --settings SECTION     the settings window at a section (general, appearance,
+                         notifications, hud, devices, tray, aiTools, privacy, feedback)
+  --kit                  a sheet of the settings control kit
+  --appearance LOOK      light (default) or dark
+
 Examples:
   xvfb-run -a notch-render --scenario tests/fixtures/views/render-plain.json --at 1.2 --out plain.png
   notch-render --scenario render-pending.json --at 0.8 --view PendingMorphCard --out pending.png
+  xvfb-run -a notch-render --settings general --appearance dark --out settings.png
 )";
 
 // The value of `--name V` or `--name=V` on the command line, read before the application exists.
@@ -78,6 +87,41 @@ int fail(const QString &message)
     return 1;
 }
 
+// The settings window or the kit sheet, to --out.
+int renderSettings(const QCommandLineParser &parser)
+{
+    if (!parser.isSet(QStringLiteral("out")))
+        return fail(QStringLiteral("--out is required (see --help)"));
+    const QString appearance = parser.value(QStringLiteral("appearance")).isEmpty()
+        ? QStringLiteral("light") : parser.value(QStringLiteral("appearance"));
+    if (appearance != QLatin1String("light") && appearance != QLatin1String("dark"))
+        return fail(QStringLiteral("--appearance takes light or dark"));
+    const QString section = parser.value(QStringLiteral("settings"));
+    if (parser.isSet(QStringLiteral("settings")) && !SettingsSections::fromRawValue(section))
+        return fail(QStringLiteral("--settings takes general, appearance, notifications, hud, devices, tray, aiTools, privacy or feedback"));
+    double scale = 1;
+    if (parser.isSet(QStringLiteral("scale"))) {
+        bool ok = false;
+        scale = parser.value(QStringLiteral("scale")).toDouble(&ok);
+        if (!ok || scale < 0.5 || scale > 4)
+            return fail(QStringLiteral("--scale takes 0.5 to 4"));
+    }
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QString error;
+    const QImage image = parser.isSet(QStringLiteral("kit"))
+        ? SettingsRender::kit(engine, appearance, scale, &error)
+        : SettingsRender::window(engine, section, appearance, scale, &error);
+    if (image.isNull())
+        return fail(error.isEmpty() ? QStringLiteral("nothing could be rendered") : error);
+    const QString out = parser.value(QStringLiteral("out"));
+    if (!image.save(out, "PNG"))
+        return fail(QStringLiteral("cannot write %1").arg(out));
+    std::printf("%s: %dx%d px, settings %s (%s)\n", qPrintable(out), image.width(), image.height(),
+                parser.isSet(QStringLiteral("kit")) ? "kit" : qPrintable(section), qPrintable(appearance));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -95,7 +139,13 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("view"), QStringLiteral("Card view to draw alone."), QStringLiteral("name")});
     parser.addOption({QStringLiteral("scale"), QStringLiteral("Pixels per point."), QStringLiteral("n")});
     parser.addOption({QStringLiteral("sharing-hides-text"), QStringLiteral("Shared text is hidden.")});
+    parser.addOption({QStringLiteral("settings"), QStringLiteral("Settings section to draw."), QStringLiteral("section")});
+    parser.addOption({QStringLiteral("kit"), QStringLiteral("Draw the settings control kit.")});
+    parser.addOption({QStringLiteral("appearance"), QStringLiteral("light or dark."), QStringLiteral("look")});
     parser.process(app);
+
+    if (parser.isSet(QStringLiteral("settings")) || parser.isSet(QStringLiteral("kit")))
+        return renderSettings(parser);
 
     if (!parser.isSet(QStringLiteral("scenario")) || !parser.isSet(QStringLiteral("out")))
         return fail(QStringLiteral("--scenario and --out are required (see --help)"));

@@ -1,0 +1,13 @@
+import QtQuick
+import Quillanthor
+
+Text {
+    property string title: ""
+    leftPadding: 4
+    text: title
+    font.pixelSize: 13
+    font.weight: Font.DemiBold
+    color: SettingsPalette.primary
+    Accessible.role: Accessible.Heading
+    Accessible.name: title
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+class QQmlEngine;
+
+// notch-render's drawings of the settings window and its control kit.
+namespace SettingsRender {
+
+// The settings window at `section` ("general", …) in `appearance` ("light" or "dark").
+QImage window(QQmlEngine &engine, const QString &section, const QString &appearance, double scale, QString *error);
+// A sheet of the control kit's views in `appearance`.
+QImage kit(QQmlEngine &engine, const QString &appearance, double scale, QString *error);
+
+} // namespace SettingsRender
