@@ -1,34 +1,431 @@
 #include "Support/PropertyList.h"
 
-#include <cstdlib>
-#include <limits>
-#include <plist/plist.h>
+#include "Support/Date.h"
 
-void PropertyList::Free::operator()(void *node) const
+#include <QDateTime>
+#include <QXmlStreamReader>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+struct PropertyListItem
 {
-    if (node)
-        plist_free(static_cast<plist_t>(node));
-}
+    enum class Type { dictionary, array, string, integer, real, date, data, boolean, other };
+
+    Type type = Type::other;
+    QString text;        // string
+    double number = 0;   // integer, real, date
+    QByteArray data;     // data
+    bool flag = false;   // boolean
+    QList<QString> keys; // dictionary, one per child
+    std::vector<PropertyListItem> children; // array items, dictionary values
+};
+
+namespace {
+
+using Item = PropertyListItem;
+using Type = PropertyListItem::Type;
+
+const QByteArray binaryMagic = QByteArrayLiteral("bplist00");
+constexpr qsizetype trailerSize = 32;
+
+// Counts every value made, so shared references can't expand a small blob without end.
+struct Budget
+{
+    int left = PropertyList::maxItems;
+    bool take() { return --left >= 0; }
+};
+
+// The "bplist00" format: objects, then a table of their offsets, then a trailer that says how
+// wide offsets and object references are, how many objects there are and which one is the top.
+class BinaryDecoder
+{
+public:
+    explicit BinaryDecoder(const QByteArray &bytes)
+        : m_data(reinterpret_cast<const uchar *>(bytes.constData())), m_size(bytes.size())
+    {
+    }
+
+    bool decode(Item &root)
+    {
+        if (m_size < binaryMagic.size() + 1 + trailerSize)
+            return false;
+        const uchar *trailer = m_data + m_size - trailerSize;
+        m_offsetWidth = trailer[6];
+        m_refWidth = trailer[7];
+        const quint64 objectCount = bigEndian(trailer + 8, 8);
+        const quint64 top = bigEndian(trailer + 16, 8);
+        const quint64 tableOffset = bigEndian(trailer + 24, 8);
+        if (m_offsetWidth < 1 || m_offsetWidth > 8 || m_refWidth < 1 || m_refWidth > 8)
+            return false;
+        const quint64 tableRoom = quint64(m_size - trailerSize);
+        if (tableOffset < quint64(binaryMagic.size()) || tableOffset > tableRoom)
+            return false;
+        if (objectCount == 0 || objectCount > (tableRoom - tableOffset) / quint64(m_offsetWidth) || top >= objectCount)
+            return false;
+        m_objectCount = objectCount;
+        m_tableOffset = qsizetype(tableOffset);
+        return decodeObject(top, 0, root);
+    }
+
+private:
+    static quint64 bigEndian(const uchar *p, int width)
+    {
+        quint64 value = 0;
+        for (int i = 0; i < width; ++i)
+            value = (value << 8) | p[i];
+        return value;
+    }
+
+    // Whether `count` units of `width` bytes starting at `pos` lie inside the object area.
+    bool fits(qsizetype pos, quint64 count, quint64 width) const
+    {
+        if (pos > m_tableOffset)
+            return false;
+        return count <= quint64(m_tableOffset - pos) / width;
+    }
+
+    bool objectOffset(quint64 index, qsizetype &offset) const
+    {
+        if (index >= m_objectCount)
+            return false;
+        const quint64 value = bigEndian(m_data + m_tableOffset + qsizetype(index) * m_offsetWidth, m_offsetWidth);
+        if (value < quint64(binaryMagic.size()) || value >= quint64(m_tableOffset))
+            return false;
+        offset = qsizetype(value);
+        return true;
+    }
+
+    // The element count of a marker whose low nibble is 15: an integer object follows.
+    bool readCount(quint8 marker, qsizetype &pos, quint64 &count) const
+    {
+        count = marker & 0x0F;
+        if (count != 0x0F)
+            return true;
+        if (!fits(pos, 1, 1))
+            return false;
+        const quint8 intMarker = m_data[pos++];
+        if ((intMarker & 0xF0) != 0x10 || (intMarker & 0x0F) > 3)
+            return false;
+        const int width = 1 << (intMarker & 0x0F);
+        if (!fits(pos, 1, quint64(width)))
+            return false;
+        count = bigEndian(m_data + pos, width);
+        pos += width;
+        return true;
+    }
+
+    bool readRefs(qsizetype pos, quint64 count, std::vector<quint64> &refs) const
+    {
+        if (!fits(pos, count, quint64(m_refWidth)))
+            return false;
+        refs.resize(count);
+        for (quint64 i = 0; i < count; ++i)
+            refs[i] = bigEndian(m_data + pos + qsizetype(i) * m_refWidth, m_refWidth);
+        return true;
+    }
+
+    bool decodeString(quint64 index, QString &out)
+    {
+        Item key;
+        if (!decodeObject(index, PropertyList::maxDepth, key) || key.type != Type::string)
+            return false;
+        out = key.text;
+        return true;
+    }
+
+    bool decodeObject(quint64 index, int depth, Item &out)
+    {
+        if (!m_budget.take())
+            return false;
+        // A text or data object named from many places is read once and then shared.
+        if (const auto cached = m_leaves.find(index); cached != m_leaves.end()) {
+            out = cached->second;
+            return true;
+        }
+        qsizetype pos = 0;
+        if (!objectOffset(index, pos))
+            return false;
+        if (!decodeAt(pos, depth, out))
+            return false;
+        if (out.type == Type::string || out.type == Type::data)
+            m_leaves.emplace(index, out);
+        return true;
+    }
+
+    bool decodeAt(qsizetype pos, int depth, Item &out)
+    {
+        const quint8 marker = m_data[pos++];
+        const int low = marker & 0x0F;
+        switch (marker >> 4) {
+        case 0x0:
+            if (marker == 0x08 || marker == 0x09) {
+                out.type = Type::boolean;
+                out.flag = marker == 0x09;
+                return true;
+            }
+            out.type = Type::other; // null or fill
+            return marker == 0x00 || marker == 0x0F;
+        case 0x1: {
+            if (low > 4)
+                return false;
+            const int width = 1 << low;
+            if (!fits(pos, 1, quint64(width)))
+                return false;
+            // Sixteen-byte integers keep their low eight bytes; eight-byte ones are signed.
+            const int used = std::min(width, 8);
+            const quint64 bits = bigEndian(m_data + pos + (width - used), used);
+            out.type = Type::integer;
+            out.number = width >= 8 ? double(qint64(bits)) : double(bits);
+            return true;
+        }
+        case 0x2:
+        case 0x3: {
+            const bool isDate = (marker >> 4) == 0x3;
+            if (isDate ? marker != 0x33 : (low != 2 && low != 3))
+                return false;
+            const int width = 1 << low;
+            if (!fits(pos, 1, quint64(width)))
+                return false;
+            const quint64 bits = bigEndian(m_data + pos, width);
+            if (width == 4) {
+                float value;
+                const quint32 narrow = quint32(bits);
+                std::memcpy(&value, &narrow, sizeof value);
+                out.number = value;
+            } else {
+                std::memcpy(&out.number, &bits, sizeof out.number);
+            }
+            out.type = isDate ? Type::date : Type::real;
+            return true;
+        }
+        case 0x4:
+        case 0x5:
+        case 0x7: {
+            quint64 count = 0;
+            if (!readCount(marker, pos, count) || !fits(pos, count, 1))
+                return false;
+            const auto *chars = reinterpret_cast<const char *>(m_data + pos);
+            if ((marker >> 4) == 0x4) {
+                out.type = Type::data;
+                out.data = QByteArray(chars, qsizetype(count));
+            } else {
+                out.type = Type::string;
+                out.text = QString::fromUtf8(chars, qsizetype(count));
+            }
+            return true;
+        }
+        case 0x6: {
+            quint64 count = 0;
+            if (!readCount(marker, pos, count) || !fits(pos, count, 2))
+                return false;
+            QString text(qsizetype(count), Qt::Uninitialized);
+            for (quint64 i = 0; i < count; ++i)
+                text[qsizetype(i)] = QChar(char16_t(bigEndian(m_data + pos + qsizetype(i) * 2, 2)));
+            out.type = Type::string;
+            out.text = std::move(text);
+            return true;
+        }
+        case 0x8:
+            out.type = Type::other; // a keyed archiver's object reference
+            return fits(pos, 1, quint64(low + 1));
+        case 0xA:
+        case 0xB:
+        case 0xC: { // array, ordered set, set: all read as arrays
+            if (depth >= PropertyList::maxDepth)
+                return false;
+            quint64 count = 0;
+            std::vector<quint64> refs;
+            if (!readCount(marker, pos, count) || count > quint64(m_budget.left) || !readRefs(pos, count, refs))
+                return false;
+            out.type = Type::array;
+            out.children.resize(refs.size());
+            for (size_t i = 0; i < refs.size(); ++i) {
+                if (!decodeObject(refs[i], depth + 1, out.children[i]))
+                    return false;
+            }
+            return true;
+        }
+        case 0xD: {
+            if (depth >= PropertyList::maxDepth)
+                return false;
+            quint64 count = 0;
+            std::vector<quint64> keyRefs;
+            std::vector<quint64> valueRefs;
+            if (!readCount(marker, pos, count) || count > quint64(m_budget.left) || !readRefs(pos, count, keyRefs)
+                || !readRefs(pos + qsizetype(count) * m_refWidth, count, valueRefs))
+                return false;
+            out.type = Type::dictionary;
+            out.children.resize(count);
+            out.keys.reserve(qsizetype(count));
+            for (quint64 i = 0; i < count; ++i) {
+                QString key;
+                if (!decodeString(keyRefs[i], key) || !decodeObject(valueRefs[i], depth + 1, out.children[i]))
+                    return false;
+                out.keys.append(key);
+            }
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+    const uchar *m_data;
+    qsizetype m_size;
+    int m_offsetWidth = 0;
+    int m_refWidth = 0;
+    quint64 m_objectCount = 0;
+    qsizetype m_tableOffset = 0;
+    Budget m_budget;
+    std::unordered_map<quint64, Item> m_leaves;
+};
+
+// The XML form: <plist><dict><key>…</key><string>…</string>…</dict></plist>. A value whose text
+// can't be read (an integer that is no number, a malformed date) stays a value of no type, as a
+// lenient reader would keep it; a structure that is not a property list fails the whole parse.
+class XmlDecoder
+{
+public:
+    explicit XmlDecoder(const QByteArray &bytes) : m_xml(bytes) {}
+
+    bool decode(Item &root)
+    {
+        if (!m_xml.readNextStartElement() || m_xml.name() != QLatin1String("plist"))
+            return false;
+        if (!m_xml.readNextStartElement() || !decodeValue(0, root))
+            return false;
+        // Only the closing </plist> may follow the value.
+        if (m_xml.readNextStartElement() || m_xml.hasError())
+            return false;
+        return true;
+    }
+
+private:
+    bool decodeValue(int depth, Item &out)
+    {
+        if (!m_budget.take())
+            return false;
+        const QStringView name = m_xml.name();
+        if (name == QLatin1String("dict") || name == QLatin1String("array")) {
+            if (depth >= PropertyList::maxDepth)
+                return false;
+            const bool isDictionary = name == QLatin1String("dict");
+            out.type = isDictionary ? Type::dictionary : Type::array;
+            while (m_xml.readNextStartElement()) {
+                if (isDictionary) {
+                    if (m_xml.name() != QLatin1String("key"))
+                        return false;
+                    out.keys.append(m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement));
+                    if (m_xml.hasError() || !m_xml.readNextStartElement())
+                        return false;
+                }
+                out.children.emplace_back();
+                if (!decodeValue(depth + 1, out.children.back()))
+                    return false;
+            }
+            return !m_xml.hasError();
+        }
+        if (name == QLatin1String("true") || name == QLatin1String("false")) {
+            out.type = Type::boolean;
+            out.flag = name == QLatin1String("true");
+            m_xml.skipCurrentElement();
+            return !m_xml.hasError();
+        }
+
+        enum class Scalar { string, integer, real, date, data };
+        Scalar scalar;
+        if (name == QLatin1String("string"))
+            scalar = Scalar::string;
+        else if (name == QLatin1String("integer"))
+            scalar = Scalar::integer;
+        else if (name == QLatin1String("real"))
+            scalar = Scalar::real;
+        else if (name == QLatin1String("date"))
+            scalar = Scalar::date;
+        else if (name == QLatin1String("data"))
+            scalar = Scalar::data;
+        else
+            return false;
+        const QString text = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+        if (m_xml.hasError())
+            return false;
+        switch (scalar) {
+        case Scalar::string:
+            out.type = Type::string;
+            out.text = text;
+            break;
+        case Scalar::integer:
+            readInteger(text.trimmed(), out);
+            break;
+        case Scalar::real: {
+            bool ok = false;
+            const double value = text.trimmed().toDouble(&ok);
+            if (ok) {
+                out.type = Type::real;
+                out.number = value;
+            }
+            break;
+        }
+        case Scalar::date: {
+            const QDateTime moment = QDateTime::fromString(text.trimmed(), Qt::ISODate);
+            if (moment.isValid()) {
+                out.type = Type::date;
+                out.number = Date::fromDateTime(moment).seconds();
+            }
+            break;
+        }
+        case Scalar::data:
+            out.type = Type::data;
+            out.data = QByteArray::fromBase64(text.toLatin1());
+            break;
+        }
+        return true;
+    }
+
+    static void readInteger(const QString &text, Item &out)
+    {
+        bool ok = false;
+        const qint64 value = text.toLongLong(&ok, 0);
+        if (ok) {
+            out.type = Type::integer;
+            out.number = double(value);
+            return;
+        }
+        // Values past the signed range are stored as their bit pattern, as the binary form does.
+        const quint64 bits = text.toULongLong(&ok, 0);
+        if (ok) {
+            out.type = Type::integer;
+            out.number = double(qint64(bits));
+        }
+    }
+
+    QXmlStreamReader m_xml;
+    Budget m_budget;
+};
+
+} // namespace
 
 std::optional<PropertyList> PropertyList::parse(const QByteArray &bytes)
 {
-    if (bytes.isEmpty() || bytes.size() > std::numeric_limits<uint32_t>::max())
+    if (bytes.isEmpty())
         return std::nullopt;
-    plist_t root = nullptr;
-    plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &root);
-    if (!root)
+    auto root = std::make_shared<Item>();
+    const bool ok = bytes.startsWith(binaryMagic) ? BinaryDecoder(bytes).decode(*root) : XmlDecoder(bytes).decode(*root);
+    if (!ok)
         return std::nullopt;
-    return PropertyList(root);
+    return PropertyList(std::move(root));
 }
 
 bool PropertyList::isDictionary(Node node)
 {
-    return node && plist_get_node_type(static_cast<plist_t>(node)) == PLIST_DICT;
+    return node && node->type == Type::dictionary;
 }
 
 bool PropertyList::isArray(Node node)
 {
-    return node && plist_get_node_type(static_cast<plist_t>(node)) == PLIST_ARRAY;
+    return node && node->type == Type::array;
 }
 
 QList<std::pair<QString, PropertyList::Node>> PropertyList::dictionaryItems(Node node)
@@ -36,22 +433,9 @@ QList<std::pair<QString, PropertyList::Node>> PropertyList::dictionaryItems(Node
     QList<std::pair<QString, Node>> items;
     if (!isDictionary(node))
         return items;
-    plist_dict_iter iter = nullptr;
-    plist_dict_new_iter(static_cast<plist_t>(node), &iter);
-    if (!iter)
-        return items;
-    for (;;) {
-        char *key = nullptr;
-        plist_t value = nullptr;
-        plist_dict_next_item(static_cast<plist_t>(node), iter, &key, &value);
-        if (!value) {
-            std::free(key);
-            break;
-        }
-        items.append({QString::fromUtf8(key ? key : ""), value});
-        std::free(key);
-    }
-    std::free(iter);
+    items.reserve(node->keys.size());
+    for (qsizetype i = 0; i < node->keys.size(); ++i)
+        items.append({node->keys[i], &node->children[size_t(i)]});
     return items;
 }
 
@@ -60,9 +444,9 @@ QList<PropertyList::Node> PropertyList::arrayItems(Node node)
     QList<Node> items;
     if (!isArray(node))
         return items;
-    const uint32_t count = plist_array_get_size(static_cast<plist_t>(node));
-    for (uint32_t i = 0; i < count; ++i)
-        items.append(plist_array_get_item(static_cast<plist_t>(node), i));
+    items.reserve(qsizetype(node->children.size()));
+    for (const Item &child : node->children)
+        items.append(&child);
     return items;
 }
 
@@ -70,47 +454,27 @@ PropertyList::Node PropertyList::value(Node dictionary, const QString &key)
 {
     if (!isDictionary(dictionary))
         return nullptr;
-    return plist_dict_get_item(static_cast<plist_t>(dictionary), key.toUtf8().constData());
+    const qsizetype index = dictionary->keys.indexOf(key);
+    return index < 0 ? nullptr : &dictionary->children[size_t(index)];
 }
 
 std::optional<QString> PropertyList::string(Node node)
 {
-    if (!node || plist_get_node_type(static_cast<plist_t>(node)) != PLIST_STRING)
+    if (!node || node->type != Type::string)
         return std::nullopt;
-    char *text = nullptr;
-    plist_get_string_val(static_cast<plist_t>(node), &text);
-    QString result = QString::fromUtf8(text ? text : "");
-    std::free(text);
-    return result;
+    return node->text;
 }
 
 std::optional<double> PropertyList::date(Node node)
 {
-    if (!node || plist_get_node_type(static_cast<plist_t>(node)) != PLIST_DATE)
+    if (!node || node->type != Type::date || !std::isfinite(node->number))
         return std::nullopt;
-    int32_t seconds = 0;
-    int32_t microseconds = 0;
-    plist_get_date_val(static_cast<plist_t>(node), &seconds, &microseconds);
-    return double(seconds) + double(microseconds) / 1e6;
+    return node->number;
 }
 
 std::optional<double> PropertyList::number(Node node)
 {
-    if (!node)
+    if (!node || (node->type != Type::real && node->type != Type::integer) || !std::isfinite(node->number))
         return std::nullopt;
-    switch (plist_get_node_type(static_cast<plist_t>(node))) {
-    case PLIST_REAL: {
-        double value = 0;
-        plist_get_real_val(static_cast<plist_t>(node), &value);
-        return value;
-    }
-    case PLIST_UINT: {
-        uint64_t value = 0;
-        plist_get_uint_val(static_cast<plist_t>(node), &value);
-        // Negative integers come back as their two's-complement bit pattern.
-        return double(static_cast<int64_t>(value));
-    }
-    default:
-        return std::nullopt;
-    }
+    return node->number;
 }
