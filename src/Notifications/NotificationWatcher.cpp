@@ -1,5 +1,6 @@
 #include "Notifications/NotificationWatcher.h"
 
+#include "Notifications/NotificationPollSteps.h"
 #include "Platform/FileProbe.h"
 #include "Platform/HomePaths.h"
 #include "Support/FileEventSource.h"
@@ -208,42 +209,19 @@ void NotificationWatcher::poll(const QString &reason)
     const NotificationMarks &current = *read.marks;
     const Date now = m_scheduler.now();
 
-    NotificationMarks next;
-    QList<qint64> changed;
-    for (const auto &[id, mark] : current) {
-        const auto old = m_marks.find(id);
-        if (old != m_marks.end() && old->second.stamp == mark.stamp && old->second.size == mark.size) {
-            next[id] = old->second;
-        } else {
-            changed.append(id);
-            next[id] = mark;
-        }
-    }
-
-    QList<NotchNotification::SourceKey> withdrawn;
-    for (const auto &[id, mark] : m_marks) {
-        if (!current.count(id) && mark.key)
-            withdrawn.append(*mark.key);
-    }
-
-    if (changed.isEmpty()) {
-        m_marks = std::move(next);
-        reportRemoved(withdrawn, m_marks);
+    MarksDiff diff = diffMarks(m_marks, current, maxFetchedPerPoll);
+    if (diff.changed.isEmpty()) {
+        m_marks = std::move(diff.next);
+        reportRemoved(diff.withdrawn, m_marks);
         return;
     }
+    NotificationMarks &next = diff.next;
 
     const auto stampOf = [&current](qint64 id) {
         const auto found = current.find(id);
         return found == current.end() ? 0.0 : found->second.stamp;
     };
-    std::sort(changed.begin(), changed.end(), [&](qint64 a, qint64 b) {
-        const double sa = stampOf(a), sb = stampOf(b);
-        return sa != sb ? sa > sb : a > b;
-    });
-    if (changed.size() > maxFetchedPerPoll)
-        changed.resize(maxFetchedPerPoll); // the rest keep their fresh marks and are never shown
-
-    QList<Row> rows = m_database.fetchRows(changed);
+    QList<Row> rows = m_database.fetchRows(diff.changed);
     std::sort(rows.begin(), rows.end(), [&](const Row &a, const Row &b) {
         const double sa = stampOf(a.id), sb = stampOf(b.id);
         return sa != sb ? sa < sb : a.id < b.id;
@@ -284,30 +262,10 @@ void NotificationWatcher::poll(const QString &reason)
         mark.content = content;
         mark.key = record ? std::optional(sourceKey(*record)) : std::nullopt;
 
-        if (!record) {
-            if (!prior || !prior->content || *prior->content != content)
-                lines.append({tag + QStringLiteral("scartata (") + describeRecord(row.data) + QLatin1Char(')'), -1, {}, {}});
-            continue;
-        }
-
-        QString rowClass;
-        bool candidate = false;
-        if (!prior) {
-            rowClass = QStringLiteral("riga nuova");
-            candidate = age.recent;
-        } else if (stamp > prior->stamp) {
-            rowClass = QStringLiteral("data aggiornata");
-            candidate = age.recent;
-        } else if (!prior->content) {
-            rowClass = QStringLiteral("riga riscritta");
-            candidate = age.fresh;
-        } else if (*prior->content == content) {
-            candidate = false; // only moved or touched
-        } else {
-            rowClass = QStringLiteral("notifica sostituita");
-            candidate = true;
-        }
-        if (!candidate)
+        const RowClass rowClass = classifyRow(prior, stamp, content, record.has_value(), age);
+        if (rowClass.kind == RowClass::Kind::unreadable)
+            lines.append({tag + QStringLiteral("scartata (") + describeRecord(row.data) + QLatin1Char(')'), -1, {}, {}});
+        if (!rowClass.candidate)
             continue;
 
         const QString key = dedupKey(*record, app);
@@ -319,7 +277,7 @@ void NotificationWatcher::poll(const QString &reason)
         m_recentContent.insert(key, now);
         const QString delay =
             age.dated ? QString::asprintf("%.1f s", now.seconds() - date) : QStringLiteral("?");
-        lines.append({tag, int(candidates.size()), rowClass, delay});
+        lines.append({tag, int(candidates.size()), rowClass.name(), delay});
         candidates.append(*record);
     }
 
@@ -344,7 +302,7 @@ void NotificationWatcher::poll(const QString &reason)
         }
     }
 
-    reportRemoved(withdrawn, m_marks);
+    reportRemoved(diff.withdrawn, m_marks);
 
     QPointer<NotificationWatcher> alive(this);
     bool deliveredAny = false;
