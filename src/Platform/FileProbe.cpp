@@ -30,6 +30,17 @@ int PosixFileProbe::openReadOnly(const QString &path)
     return 0;
 }
 
+int PosixFileProbe::checkReadable(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info{};
+    if (::stat(name.constData(), &info) != 0)
+        return errno ? errno : ENOENT;
+    if (::access(name.constData(), R_OK) != 0)
+        return errno ? errno : EACCES;
+    return 0;
+}
+
 std::optional<quint64> PosixFileProbe::inode(const QString &path)
 {
     struct stat info{};
@@ -45,4 +56,12 @@ int ScriptedFileProbe::openReadOnly(const QString &path)
     if (scripted != m_openErrors.constEnd())
         return *scripted;
     return m_real.openReadOnly(path);
+}
+
+int ScriptedFileProbe::checkReadable(const QString &path)
+{
+    const auto scripted = m_openErrors.constFind(path);
+    if (scripted != m_openErrors.constEnd())
+        return *scripted;
+    return m_real.checkReadable(path);
 }
