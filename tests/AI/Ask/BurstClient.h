@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <arpa/inet.h>
+#include <atomic>
+#include <cerrno>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <thread>
+#include <unistd.h>
+
+// Sends complete requests back to back from another thread, one connection each and with plain
+// blocking sockets, as many hook processes of the agent do at once; then reads every reply to
+// its end. The test's event loop keeps running meanwhile, so the server sees a real burst.
+class BurstClient
+{
+public:
+    BurstClient(quint16 port, QList<QByteArray> requests) : m_requests(std::move(requests))
+    {
+        replies.resize(m_requests.size());
+        m_thread = std::thread([this, port] { run(port); });
+    }
+    ~BurstClient() { m_thread.join(); }
+
+    bool finished() const { return m_finished; }
+    int sent() const { return m_sent; }
+
+    // Per request, what came back before the server closed; "reset" when it reset the connection.
+    QList<QByteArray> replies;
+
+private:
+    void run(quint16 port)
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QList<int> sockets;
+        for (const QByteArray &request : std::as_const(m_requests)) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            timeval timeout{60, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+            if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0)
+                ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
+            sockets.append(fd);
+            ++m_sent;
+        }
+        for (qsizetype i = 0; i < sockets.size(); ++i) {
+            char buffer[4096];
+            for (;;) {
+                const ssize_t got = ::recv(sockets[i], buffer, sizeof buffer, 0);
+                if (got > 0) {
+                    replies[i].append(buffer, got);
+                    continue;
+                }
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got < 0)
+                    replies[i] = errno == ECONNRESET ? QByteArrayLiteral("reset") : QByteArrayLiteral("error");
+                break;
+            }
+            ::close(sockets[i]);
+        }
+        m_finished = true;
+    }
+
+    QList<QByteArray> m_requests;
+    std::thread m_thread;
+    std::atomic<bool> m_finished = false;
+    std::atomic<int> m_sent = 0;
+};
