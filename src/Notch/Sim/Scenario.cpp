@@ -109,6 +109,7 @@ public:
         if (auto v = take(key)) {
             const QJsonArray a = v->toArray();
             if (!v->isArray() || a.size() != 2 || !a[0].isDouble() || !a[1].isDouble()
+                || !std::isfinite(a[0].toDouble()) || !std::isfinite(a[1].toDouble())
                 || !(a[0].toDouble() > 0) || !(a[1].toDouble() > 0) || a[0].toDouble() > high
                 || a[1].toDouble() > high) {
                 fail(QStringLiteral("\"%1\" must be [width, height], both above 0 and at most %2").arg(key).arg(high));
@@ -439,7 +440,8 @@ std::optional<Scenario> Scenario::parse(const QByteArray &json, QString *error)
         if (!render->isArray())
             r.fail(QStringLiteral("\"render\" must be a list of times"));
         for (const QJsonValue &time : render->toArray()) {
-            if (!time.isDouble() || time.toDouble() < 0 || time.toDouble() > maxDuration) {
+            if (!time.isDouble() || !std::isfinite(time.toDouble()) || time.toDouble() < 0
+                || time.toDouble() > maxDuration) {
                 r.fail(QStringLiteral("\"render\" times must lie between 0 and %1").arg(maxDuration));
                 break;
             }
