@@ -4,9 +4,11 @@
 
 #include <QDateTime>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 struct PropertyListItem
@@ -66,7 +68,8 @@ public:
             return false;
         m_objectCount = objectCount;
         m_tableOffset = qsizetype(tableOffset);
-        return decodeObject(top, 0, root);
+        Extent extent;
+        return measure(top, 0, extent) && decodeObject(top, 0, root);
     }
 
 private:
@@ -113,6 +116,53 @@ private:
             return false;
         count = bigEndian(m_data + pos, width);
         pos += width;
+        return true;
+    }
+
+    // Size and nesting of an object as a tree, every use of a shared object counted. Each object
+    // is measured once, so a blob of shared references is turned down before anything is built.
+    struct Extent
+    {
+        qint64 items = 1;
+        int height = 0; // containers nested inside each other, this one included
+    };
+
+    bool measure(quint64 index, int depth, Extent &out)
+    {
+        if (const auto known = m_extents.find(index); known != m_extents.end()) {
+            out = known->second;
+            return depth + out.height <= PropertyList::maxDepth;
+        }
+        if (m_onPath.count(index))
+            return false; // contains itself
+        qsizetype pos = 0;
+        if (!objectOffset(index, pos))
+            return false;
+        const quint8 marker = m_data[pos++];
+        const int kind = marker >> 4;
+        Extent extent;
+        if (kind == 0xA || kind == 0xB || kind == 0xC || kind == 0xD) {
+            quint64 count = 0;
+            if (depth >= PropertyList::maxDepth || !readCount(marker, pos, count) || count > quint64(m_size))
+                return false;
+            const quint64 refs = kind == 0xD ? 2 * count : count; // a dictionary's keys count as items too
+            if (!fits(pos, refs, quint64(m_refWidth)))
+                return false;
+            m_onPath.insert(index);
+            for (quint64 i = 0; i < refs; ++i) {
+                Extent child;
+                if (!measure(bigEndian(m_data + pos + qsizetype(i) * m_refWidth, m_refWidth), depth + 1, child))
+                    return false;
+                extent.items += child.items;
+                if (extent.items > PropertyList::maxItems)
+                    return false;
+                extent.height = std::max(extent.height, child.height);
+            }
+            m_onPath.erase(index);
+            extent.height += 1;
+        }
+        m_extents.emplace(index, extent);
+        out = extent;
         return true;
     }
 
@@ -280,6 +330,8 @@ private:
     qsizetype m_tableOffset = 0;
     Budget m_budget;
     std::unordered_map<quint64, Item> m_leaves;
+    std::unordered_map<quint64, Extent> m_extents;
+    std::unordered_set<quint64> m_onPath;
 };
 
 // The XML form: <plist><dict><key>…</key><string>…</string>…</dict></plist>. A value whose text

@@ -16,14 +16,15 @@ struct PropertyListItem;
 // The bytes come from other programs, so the decoder is our own and bounded: strings keep their
 // length (a U+0000 inside is just a character), containers nest at most maxDepth deep, and a
 // document expands to at most maxItems values, counting every use of a shared object (a binary
-// list can point at one object from many places). Past a bound the bytes are no property list.
+// list can point at one object from many places; a record holds a few dozen values). Past a
+// bound the bytes are no property list.
 class PropertyList
 {
 public:
     using Node = const PropertyListItem *;
 
     static constexpr int maxDepth = 64;
-    static constexpr int maxItems = 100'000;
+    static constexpr int maxItems = 10'000;
 
     // None when the bytes are no property list we can read within the bounds.
     static std::optional<PropertyList> parse(const QByteArray &bytes);

@@ -242,6 +242,16 @@ TEST(PropertyList, SharedReferencesCannotExpandWithoutEnd)
     EXPECT_FALSE(decodeRecord(blob, QStringLiteral("com.example.chat"), Date()));
     EXPECT_LT(timer.elapsed(), 2000);
 
+    // The bound counts every use: one text named from maxItems − 1 places fits, one more does not.
+    const auto namedFrom = [](int uses) {
+        QByteArray array = marker(0xA0, uses);
+        for (int i = 0; i < uses; ++i)
+            array += bigEndian(1, 2);
+        return bplist({array, ascii("x")}, 2);
+    };
+    EXPECT_TRUE(PropertyList::parse(namedFrom(PropertyList::maxItems - 1)));
+    EXPECT_FALSE(PropertyList::parse(namedFrom(PropertyList::maxItems)));
+
     // A reference back to itself never ends either.
     EXPECT_FALSE(PropertyList::parse(bplist({QByteArray::fromHex("a100")})));
 }
