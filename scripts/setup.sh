@@ -12,6 +12,7 @@ packages=(
   libqt6svg6 adwaita-icon-theme
   libplist-dev libsqlite3-dev sqlite3
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 libglx-mesa0 mesa-utils
   fonts-inter fonts-noto-color-emoji
   python3
