@@ -34,7 +34,9 @@ fi
 cmake --build "$build_dir" -j "$(nproc)" --target "${names[@]/#/fuzz_}" | grep -v '^\[' || true
 test -x "$build_dir/fuzz/fuzz_${names[0]}"
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:allocator_may_return_null=1}
+# Giving freed memory back to the system stalls in madvise on a busy machine, for over a second
+# at times; that would read as a hang of whatever input is running then.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:allocator_may_return_null=1:allocator_release_to_os_interval_ms=-1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 status=0
 for name in "${names[@]}"; do

@@ -21,18 +21,21 @@ struct PropertyListItem
     QByteArray data;     // data
     bool flag = false;   // boolean
     QList<QString> keys; // dictionary, one per child
-    std::vector<PropertyListItem> children; // array items, dictionary values
+    // Array items, dictionary values. A binary list may name one object from many places; it is
+    // then shared here too, never copied.
+    std::vector<std::shared_ptr<const PropertyListItem>> children;
 };
 
 namespace {
 
 using Item = PropertyListItem;
+using ItemPointer = std::shared_ptr<const Item>;
 using Type = PropertyListItem::Type;
 
 const QByteArray binaryMagic = QByteArrayLiteral("bplist00");
 constexpr qsizetype trailerSize = 32;
 
-// Counts every value made, so shared references can't expand a small blob without end.
+// Counts the values an XML list makes (a binary one is measured before it is built).
 struct Budget
 {
     int left = PropertyList::maxItems;
@@ -49,10 +52,10 @@ public:
     {
     }
 
-    bool decode(Item &root)
+    ItemPointer decode()
     {
         if (m_size < binaryMagic.size() + 1 + trailerSize)
-            return false;
+            return nullptr;
         const uchar *trailer = m_data + m_size - trailerSize;
         m_offsetWidth = trailer[6];
         m_refWidth = trailer[7];
@@ -60,16 +63,19 @@ public:
         const quint64 top = bigEndian(trailer + 16, 8);
         const quint64 tableOffset = bigEndian(trailer + 24, 8);
         if (m_offsetWidth < 1 || m_offsetWidth > 8 || m_refWidth < 1 || m_refWidth > 8)
-            return false;
+            return nullptr;
         const quint64 tableRoom = quint64(m_size - trailerSize);
         if (tableOffset < quint64(binaryMagic.size()) || tableOffset > tableRoom)
-            return false;
+            return nullptr;
         if (objectCount == 0 || objectCount > (tableRoom - tableOffset) / quint64(m_offsetWidth) || top >= objectCount)
-            return false;
+            return nullptr;
         m_objectCount = objectCount;
         m_tableOffset = qsizetype(tableOffset);
+        // Measured first: past this, objects nest within the bound and never contain themselves.
         Extent extent;
-        return measure(top, 0, extent) && decodeObject(top, 0, root);
+        if (!measure(top, 0, extent))
+            return nullptr;
+        return decodeObject(top);
     }
 
 private:
@@ -119,6 +125,11 @@ private:
         return true;
     }
 
+    quint64 refAt(qsizetype pos, quint64 i) const
+    {
+        return bigEndian(m_data + pos + qsizetype(i) * m_refWidth, m_refWidth);
+    }
+
     // Size and nesting of an object as a tree, every use of a shared object counted. Each object
     // is measured once, so a blob of shared references is turned down before anything is built.
     struct Extent
@@ -151,7 +162,7 @@ private:
             m_onPath.insert(index);
             for (quint64 i = 0; i < refs; ++i) {
                 Extent child;
-                if (!measure(bigEndian(m_data + pos + qsizetype(i) * m_refWidth, m_refWidth), depth + 1, child))
+                if (!measure(refAt(pos, i), depth + 1, child))
                     return false;
                 extent.items += child.items;
                 if (extent.items > PropertyList::maxItems)
@@ -166,45 +177,20 @@ private:
         return true;
     }
 
-    bool readRefs(qsizetype pos, quint64 count, std::vector<quint64> &refs) const
+    // Each object is built once; every further reference shares it.
+    ItemPointer decodeObject(quint64 index)
     {
-        if (!fits(pos, count, quint64(m_refWidth)))
-            return false;
-        refs.resize(count);
-        for (quint64 i = 0; i < count; ++i)
-            refs[i] = bigEndian(m_data + pos + qsizetype(i) * m_refWidth, m_refWidth);
-        return true;
-    }
-
-    bool decodeString(quint64 index, QString &out)
-    {
-        Item key;
-        if (!decodeObject(index, PropertyList::maxDepth, key) || key.type != Type::string)
-            return false;
-        out = key.text;
-        return true;
-    }
-
-    bool decodeObject(quint64 index, int depth, Item &out)
-    {
-        if (!m_budget.take())
-            return false;
-        // A text or data object named from many places is read once and then shared.
-        if (const auto cached = m_leaves.find(index); cached != m_leaves.end()) {
-            out = cached->second;
-            return true;
-        }
+        if (const auto built = m_objects.find(index); built != m_objects.end())
+            return built->second;
         qsizetype pos = 0;
-        if (!objectOffset(index, pos))
-            return false;
-        if (!decodeAt(pos, depth, out))
-            return false;
-        if (out.type == Type::string || out.type == Type::data)
-            m_leaves.emplace(index, out);
-        return true;
+        auto item = std::make_shared<Item>();
+        if (!objectOffset(index, pos) || !decodeAt(pos, *item))
+            return nullptr;
+        m_objects.emplace(index, item);
+        return item;
     }
 
-    bool decodeAt(qsizetype pos, int depth, Item &out)
+    bool decodeAt(qsizetype pos, Item &out)
     {
         const quint8 marker = m_data[pos++];
         const int low = marker & 0x0F;
@@ -283,37 +269,33 @@ private:
         case 0xA:
         case 0xB:
         case 0xC: { // array, ordered set, set: all read as arrays
-            if (depth >= PropertyList::maxDepth)
-                return false;
             quint64 count = 0;
-            std::vector<quint64> refs;
-            if (!readCount(marker, pos, count) || count > quint64(m_budget.left) || !readRefs(pos, count, refs))
+            if (!readCount(marker, pos, count) || !fits(pos, count, quint64(m_refWidth)))
                 return false;
             out.type = Type::array;
-            out.children.resize(refs.size());
-            for (size_t i = 0; i < refs.size(); ++i) {
-                if (!decodeObject(refs[i], depth + 1, out.children[i]))
+            out.children.reserve(count);
+            for (quint64 i = 0; i < count; ++i) {
+                ItemPointer child = decodeObject(refAt(pos, i));
+                if (!child)
                     return false;
+                out.children.push_back(std::move(child));
             }
             return true;
         }
         case 0xD: {
-            if (depth >= PropertyList::maxDepth)
-                return false;
             quint64 count = 0;
-            std::vector<quint64> keyRefs;
-            std::vector<quint64> valueRefs;
-            if (!readCount(marker, pos, count) || count > quint64(m_budget.left) || !readRefs(pos, count, keyRefs)
-                || !readRefs(pos + qsizetype(count) * m_refWidth, count, valueRefs))
+            if (!readCount(marker, pos, count) || count > quint64(m_size) || !fits(pos, 2 * count, quint64(m_refWidth)))
                 return false;
             out.type = Type::dictionary;
-            out.children.resize(count);
             out.keys.reserve(qsizetype(count));
+            out.children.reserve(count);
             for (quint64 i = 0; i < count; ++i) {
-                QString key;
-                if (!decodeString(keyRefs[i], key) || !decodeObject(valueRefs[i], depth + 1, out.children[i]))
+                const ItemPointer key = decodeObject(refAt(pos, i));
+                ItemPointer value = decodeObject(refAt(pos, count + i));
+                if (!key || key->type != Type::string || !value)
                     return false;
-                out.keys.append(key);
+                out.keys.append(key->text);
+                out.children.push_back(std::move(value));
             }
             return true;
         }
@@ -328,8 +310,7 @@ private:
     int m_refWidth = 0;
     quint64 m_objectCount = 0;
     qsizetype m_tableOffset = 0;
-    Budget m_budget;
-    std::unordered_map<quint64, Item> m_leaves;
+    std::unordered_map<quint64, ItemPointer> m_objects;
     std::unordered_map<quint64, Extent> m_extents;
     std::unordered_set<quint64> m_onPath;
 };
@@ -342,16 +323,17 @@ class XmlDecoder
 public:
     explicit XmlDecoder(const QByteArray &bytes) : m_xml(bytes) {}
 
-    bool decode(Item &root)
+    ItemPointer decode()
     {
+        auto root = std::make_shared<Item>();
         if (!m_xml.readNextStartElement() || m_xml.name() != QLatin1String("plist"))
-            return false;
-        if (!m_xml.readNextStartElement() || !decodeValue(0, root))
-            return false;
+            return nullptr;
+        if (!m_xml.readNextStartElement() || !decodeValue(0, *root))
+            return nullptr;
         // Only the closing </plist> may follow the value.
         if (m_xml.readNextStartElement() || m_xml.hasError())
-            return false;
-        return true;
+            return nullptr;
+        return root;
     }
 
 private:
@@ -373,9 +355,10 @@ private:
                     if (m_xml.hasError() || !m_xml.readNextStartElement())
                         return false;
                 }
-                out.children.emplace_back();
-                if (!decodeValue(depth + 1, out.children.back()))
+                auto child = std::make_shared<Item>();
+                if (!decodeValue(depth + 1, *child))
                     return false;
+                out.children.push_back(std::move(child));
             }
             return !m_xml.hasError();
         }
@@ -463,9 +446,8 @@ std::optional<PropertyList> PropertyList::parse(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return std::nullopt;
-    auto root = std::make_shared<Item>();
-    const bool ok = bytes.startsWith(binaryMagic) ? BinaryDecoder(bytes).decode(*root) : XmlDecoder(bytes).decode(*root);
-    if (!ok)
+    ItemPointer root = bytes.startsWith(binaryMagic) ? BinaryDecoder(bytes).decode() : XmlDecoder(bytes).decode();
+    if (!root)
         return std::nullopt;
     return PropertyList(std::move(root));
 }
@@ -487,7 +469,7 @@ QList<std::pair<QString, PropertyList::Node>> PropertyList::dictionaryItems(Node
         return items;
     items.reserve(node->keys.size());
     for (qsizetype i = 0; i < node->keys.size(); ++i)
-        items.append({node->keys[i], &node->children[size_t(i)]});
+        items.append({node->keys[i], node->children[size_t(i)].get()});
     return items;
 }
 
@@ -497,8 +479,8 @@ QList<PropertyList::Node> PropertyList::arrayItems(Node node)
     if (!isArray(node))
         return items;
     items.reserve(qsizetype(node->children.size()));
-    for (const Item &child : node->children)
-        items.append(&child);
+    for (const ItemPointer &child : node->children)
+        items.append(child.get());
     return items;
 }
 
@@ -507,7 +489,7 @@ PropertyList::Node PropertyList::value(Node dictionary, const QString &key)
     if (!isDictionary(dictionary))
         return nullptr;
     const qsizetype index = dictionary->keys.indexOf(key);
-    return index < 0 ? nullptr : &dictionary->children[size_t(index)];
+    return index < 0 ? nullptr : dictionary->children[size_t(index)].get();
 }
 
 std::optional<QString> PropertyList::string(Node node)
