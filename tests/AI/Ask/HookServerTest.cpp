@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QTcpServer>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -236,6 +238,34 @@ TEST_F(HookServerTest, ABurstOfCompleteCallsIsAnsweredInFull)
     int answered = 0;
     for (const QByteArray &reply : std::as_const(burst.replies))
         answered += reply.startsWith("HTTP/1.1 200 OK\r\n") && reply.endsWith("\r\n\r\n{}");
+    EXPECT_EQ(answered, count);
+}
+
+TEST_F(HookServerTest, ASilentConnectionWhoseRequestWaitsUnreadIsAnsweredNotPushedOut)
+{
+    // Forty connections fall silent for a while; their requests then arrive while the server is
+    // busy elsewhere, and a newcomer finds the cap full. What the kernel holds is read before any
+    // connection is pushed out, so all of them are answered.
+    server->listen();
+    const int count = 40;
+    BurstClient burst(base, QList<QByteArray>(count, httpPost("/claude/x", R"({"hook_event_name":"Stop"})")), true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->readingConnections() == count; }, 30000));
+    scheduler->advance(HookServer::evictableSilence);
+
+    burst.release();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (burst.sent() < count && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield(); // the event loop must not read them first
+    ASSERT_EQ(burst.sent(), count);
+
+    RawClient newcomer(base);
+    newcomer.write(httpPost("/claude/x", "{}"));
+    ASSERT_TRUE(newcomer.waitClosed());
+    EXPECT_EQ(newcomer.status(), 200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return burst.finished(); }, 60000));
+    int answered = 0;
+    for (const QByteArray &reply : std::as_const(burst.replies))
+        answered += reply.startsWith("HTTP/1.1 200 OK\r\n");
     EXPECT_EQ(answered, count);
 }
 
