@@ -35,8 +35,9 @@ cmake --build "$build_dir" -j "$(nproc)" --target "${names[@]/#/fuzz_}" | grep -
 test -x "$build_dir/fuzz/fuzz_${names[0]}"
 
 # Giving freed memory back to the system stalls in madvise on a busy machine, for over a second
-# at times; that would read as a hang of whatever input is running then.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:allocator_may_return_null=1:allocator_release_to_os_interval_ms=-1}
+# at times, and so does recycling a large quarantine; either would read as a hang of whatever input
+# runs then.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:allocator_may_return_null=1:allocator_release_to_os_interval_ms=-1:quarantine_size_mb=64}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 status=0
 for name in "${names[@]}"; do
@@ -63,7 +64,15 @@ for name in "${names[@]}"; do
     status=1
     echo "   FOUND A FAULT (exit $rc):"
     grep -m 3 -E '^(==[0-9]+==ERROR|SUMMARY|.*runtime error|.*broken promise|ALARM|.*deadly signal)' "$log" | sed 's/^/     /' || true
-    for file in $found; do echo "   reproducer: $file   (replay: $build_dir/fuzz/fuzz_$name $file)"; done
+    for file in $found; do
+      echo "   reproducer: $file   (replay: $build_dir/fuzz/fuzz_$name $file)"
+      case $(basename "$file") in
+        timeout-*)
+          # A busy machine can stall one input; a real hang is slow every time.
+          replay=$("$build_dir/fuzz/fuzz_$name" -runs=5 "$file" 2>&1 | grep -o 'in [0-9]* ms' | tail -1 || true)
+          echo "   five replays of it ran ${replay:-?}" ;;
+      esac
+    done
   else
     echo "   no crash, hang, leak or sanitizer report"
   fi
