@@ -39,6 +39,22 @@ void BM_OneCardFromPostToIdle(benchmark::State &state)
 }
 BENCHMARK(BM_OneCardFromPostToIdle)->Unit(benchmark::kMicrosecond);
 
+// A burst of 20 cards from 20 applications posted at once, then shown one after another until
+// idle: each post counts the application in the priority list, a user-defaults change.
+void BM_TwentyCardsInABurst(benchmark::State &state)
+{
+    Notch notch;
+    for (auto _ : state) {
+        for (int i = 0; i < 20; ++i)
+            notch.model->post(Notch::card(QStringLiteral("com.app%1").arg(i), QStringLiteral("C%1").arg(i)));
+        while (notch.model->phase() != NotchModel::Phase::idle || !notch.model->queue.isEmpty())
+            notch.scheduler.advance(1);
+        benchmark::DoNotOptimize(notch.model->phase());
+    }
+    state.SetLabel("20 posts, then idle");
+}
+BENCHMARK(BM_TwentyCardsInABurst)->Unit(benchmark::kMillisecond);
+
 // One second of a held card: 20 passes of the hold loop with its checks and countdown.
 void BM_HoldSecond(benchmark::State &state)
 {

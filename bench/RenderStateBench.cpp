@@ -27,17 +27,17 @@ void BM_RenderStateBusyFrame(benchmark::State &state)
                            NotchNotification::Icon::symbol(QStringLiteral("envelope.fill"), Qt::white));
     m.setCurrent(card);
     m.setPhase(NotchModel::Phase::dropping);
-    m.setSpring(0, 209, 0.5, 0.8);
-    m.setSpring(1, 36, 0.5, 0.8);
+    m.setSpring(NotchSpring::notchWidth, 209, 0.5, 0.8);
+    m.setSpring(NotchSpring::notchHeight, 36, 0.5, 0.8);
     m.retargetCardSprings();
-    m.setSpring(7, 1, 0.4, 0.7);
-    m.setSpring(8, 1, 0.3, 1);
-    m.setSpring(9, 1, 0.4, 0.7);
-    m.setSpring(10, 60, 0.4, 0.8);
-    m.setSpring(11, 264, 0.4, 0.8);
-    m.setSpring(12, 74, 0.4, 0.8);
-    m.setSpring(14, 1, 0.3, 1);
-    m.setSpring(24, 1, 0.5, 1);
+    m.setSpring(NotchSpring::gooeyness, 1, 0.4, 0.7);
+    m.setSpring(NotchSpring::contentOpacity, 1, 0.3, 1);
+    m.setSpring(NotchSpring::contentScale, 1, 0.4, 0.7);
+    m.setSpring(NotchSpring::hudCenterY, 60, 0.4, 0.8);
+    m.setSpring(NotchSpring::hudWidth, 264, 0.4, 0.8);
+    m.setSpring(NotchSpring::hudHeight, 74, 0.4, 0.8);
+    m.setSpring(NotchSpring::hudOpacity, 1, 0.3, 1);
+    m.setSpring(NotchSpring::tovrinAmount, 1, 0.5, 1);
     m.startDropChain({card, card, card});
     const double t0 = scene.now();
     m.hoverDrops = {NotchHoverDrop{t0, QPointF(510, 100), QPointF(1, 0), 15, 6},
@@ -57,9 +57,9 @@ void BM_RenderStateCrumbleAndSplash(benchmark::State &state)
     Scene scene;
     NotchModel &m = *scene.model;
     const double t0 = scene.now();
-    m.springs[4].snap(380, t0);
-    m.springs[5].snap(84, t0);
-    m.springs[18].snap(0.3, t0);
+    m.springs[NotchSpring::blobWidth].snap(380, t0);
+    m.springs[NotchSpring::blobHeight].snap(84, t0);
+    m.springs[NotchSpring::discardSqueeze].snap(0.3, t0);
     m.crumble = NotchModel::Crumble{t0, QRectF(130, 50, 380, 328)};
     const double t = t0 + 0.5;
     for (auto _ : state)

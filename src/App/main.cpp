@@ -3,6 +3,7 @@
 #include <QQmlExtensionPlugin>
 #include <QTextStream>
 
+#include "Support/TerminationSignals.h"
 #include "Support/VectorState.h"
 
 Q_IMPORT_QML_PLUGIN(QuillanthorPlugin)
@@ -20,6 +21,9 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Quillanthor"));
     QGuiApplication::setApplicationVersion(QStringLiteral(QUILLANTHOR_VERSION));
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    // A logout or `kill` quits like the menu's quit, so pending user-defaults writes are flushed
+    // (the store writes them when the application is about to quit).
+    TerminationSignals terminationSignals;
 
     QQmlApplicationEngine engine;
     clearUpperVectorState();

@@ -1,5 +1,8 @@
 #include "Support/Defaults.h"
 
+#include "Support/Scheduler.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,9 +17,19 @@ namespace {
 Defaults *g_override = nullptr;
 }
 
-Defaults::Defaults(QString filePath, QObject *parent) : QObject(parent), m_filePath(std::move(filePath))
+Defaults::Defaults(QString filePath, double delay, QObject *parent)
+    : QObject(parent), m_filePath(std::move(filePath)), m_delay(delay)
 {
     load();
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &Defaults::flush);
+}
+
+Defaults::~Defaults()
+{
+    // The scheduler may already be gone (static destruction order), so the waiting write is not
+    // cancelled there: it holds this object as its context and never runs.
+    writePending();
 }
 
 Defaults &Defaults::shared()
@@ -84,6 +97,39 @@ QJsonValue Defaults::value(const QString &key) const
     return m_values.contains(key) ? m_values.value(key) : QJsonValue(QJsonValue::Undefined);
 }
 
+bool Defaults::flush()
+{
+    if (m_writeScheduled)
+        Scheduler::shared().cancel(m_writeTimer);
+    return writePending();
+}
+
+bool Defaults::writePending()
+{
+    m_writeScheduled = false;
+    if (!m_dirty)
+        return true;
+    if (!save())
+        return false;
+    m_dirty = false;
+    return true;
+}
+
+void Defaults::scheduleWrite()
+{
+    m_dirty = true;
+    if (m_writeScheduled)
+        return;
+    m_writeScheduled = true;
+    m_writeTimer = Scheduler::shared().after(m_delay, this, [this] { writePending(); });
+}
+
+void Defaults::changedValue(const QString &key)
+{
+    scheduleWrite();
+    Q_EMIT changed(key);
+}
+
 void Defaults::set(const QString &key, const QJsonValue &value)
 {
     if (value.isUndefined()) {
@@ -93,8 +139,7 @@ void Defaults::set(const QString &key, const QJsonValue &value)
     if (m_values.contains(key) && m_values.value(key) == value)
         return;
     m_values.insert(key, value);
-    save();
-    Q_EMIT changed(key);
+    changedValue(key);
 }
 
 void Defaults::remove(const QString &key)
@@ -102,8 +147,7 @@ void Defaults::remove(const QString &key)
     if (!m_values.contains(key))
         return;
     m_values.remove(key);
-    save();
-    Q_EMIT changed(key);
+    changedValue(key);
 }
 
 bool Defaults::boolSwitch(const QString &key, bool defaultValue) const

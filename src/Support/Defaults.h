@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/Scheduler.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -9,13 +11,28 @@
 
 // The user defaults: a typed key/value store kept as one JSON object on disk, so Bool, number,
 // string, array and dictionary stay apart (switch rules depend on a value's stored type).
-// Every change is written at once, atomically. A file that can't be parsed is moved aside to
-// "<file>.corrupt" and the store starts empty, so a damaged file never stops the application.
+// A file that can't be parsed is moved aside to "<file>.corrupt" and the store starts empty, so a
+// damaged file never stops the application.
+//
+// Writing: a change is seen by every reader in this process at once, but reaches the disk
+// `writeDelay` later on the shared Scheduler, together with every other change made meanwhile,
+// as one atomic replace of the whole file (a burst of changes costs one durable write). Pending
+// changes are also written by flush(), when the application is about to quit, and when the store
+// is destroyed; a termination signal becomes a normal quit (TerminationSignals), so it flushes too.
+// Main thread only.
 class Defaults : public QObject
 {
     Q_OBJECT
 public:
-    explicit Defaults(QString filePath, QObject *parent = nullptr);
+    static constexpr double writeDelay = 0.5; // seconds
+
+    // `delay`: how long changes wait to be written together (tests and fixtures choose theirs).
+    explicit Defaults(QString filePath, QObject *parent = nullptr)
+        : Defaults(std::move(filePath), writeDelay, parent)
+    {
+    }
+    Defaults(QString filePath, double delay, QObject *parent = nullptr);
+    ~Defaults() override;
 
     // The application's store (in the XDG config folder) unless replaced.
     static Defaults &shared();
@@ -40,6 +57,11 @@ public:
     std::optional<QJsonArray> array(const QString &key) const;
     std::optional<QJsonObject> dictionary(const QString &key) const;
 
+    // Writes pending changes now; false when the file could not be written (the changes stay
+    // pending and are written with the next change, flush, quit or the store's end).
+    bool flush();
+    bool hasPendingWrite() const { return m_dirty; }
+
     QString filePath() const { return m_filePath; }
     // Set when the file on disk was unreadable at load and was moved aside.
     QString recoveredCorruptFile() const { return m_corruptCopy; }
@@ -50,8 +72,15 @@ Q_SIGNALS:
 private:
     void load();
     bool save();
+    void changedValue(const QString &key);
+    void scheduleWrite();
+    bool writePending();
 
     QString m_filePath;
+    double m_delay;
     QJsonObject m_values;
     QString m_corruptCopy;
+    bool m_dirty = false;          // memory differs from the file
+    bool m_writeScheduled = false; // a delayed write is waiting on the Scheduler
+    TimerId m_writeTimer = 0;
 };

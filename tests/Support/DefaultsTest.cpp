@@ -78,6 +78,7 @@ TEST(Defaults, CorruptFileIsKeptAsideAndTheStoreStartsEmpty)
     EXPECT_EQ(kept.readAll(), QByteArray("{\"flag\": tru"));
 
     d.set("flag", true); // and the store works again
+    ASSERT_TRUE(d.flush());
     EXPECT_EQ(Defaults(path).boolValue("flag"), true);
 }
 
@@ -111,5 +112,6 @@ TEST(Defaults, WriteLeavesNoTemporaryFilesBehind)
     Defaults d(dir.filePath("d.json"));
     d.set("a", 1);
     d.set("b", 2);
+    ASSERT_TRUE(d.flush());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"d.json"});
 }

@@ -25,6 +25,9 @@ public:
     virtual double expandedExtraHeight() const = 0;
     // Keeps a card that ended unseen, under the list's own rules.
     virtual void record(const NotchNotification &card) = 0;
+    // A paused list shows no count and takes no card (while real notifications are off).
+    virtual bool isPaused() const = 0;
+    virtual void setPaused(bool paused) = 0;
 
     std::function<void()> onChange;
 };
@@ -62,7 +65,8 @@ public:
         m_enabled = enabled;
         changed();
     }
-    void setPaused(bool paused)
+    bool isPaused() const override { return m_paused; }
+    void setPaused(bool paused) override
     {
         m_paused = paused;
         changed();

@@ -7,6 +7,7 @@
 #include "Notch/Core/NotchModelTypes.h"
 #include "Notch/Core/NotchNotification.h"
 #include "Notch/Core/NotchRenderState.h"
+#include "Notch/Core/NotchSpring.h"
 #include "Notch/Core/Spring.h"
 #include "Support/Scheduler.h"
 #include "Support/Task.h"
@@ -50,8 +51,10 @@ class NotchModel : public QObject
 
     // Card phase of the notch.
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
-    // The card dropping, shown or retracting (a NotchNotification), or null.
-    Q_PROPERTY(QVariant current READ currentVariant NOTIFY currentChanged)
+    // The card dropping, shown or retracting; an empty record while `hasCurrent` is false.
+    Q_PROPERTY(NotchNotification current READ currentCard NOTIFY currentChanged)
+    // There is a current card.
+    Q_PROPERTY(bool hasCurrent READ hasCurrent NOTIFY currentChanged)
     // Notch size, hardware-notch flag, panel size and backing scale of the screen.
     Q_PROPERTY(NotchGeometry geometry READ geometry NOTIFY geometryChanged)
     // The pointer is over the shown card.
@@ -85,8 +88,10 @@ class NotchModel : public QObject
     Q_PROPERTY(bool isDropTargeted READ isDropTargeted NOTIFY isDropTargetedChanged)
     // The tray card shows its confirm step.
     Q_PROPERTY(bool trayConfirming READ trayConfirming NOTIFY trayConfirmingChanged)
-    // The back card kept behind the current one (a NotchNotification), or null.
-    Q_PROPERTY(QVariant behind READ behindVariant NOTIFY behindChanged)
+    // The back card kept behind the current one; an empty record while `hasBehind` is false.
+    Q_PROPERTY(NotchNotification behind READ behindCard NOTIFY behindChanged)
+    // There is a back card.
+    Q_PROPERTY(bool hasBehind READ hasBehind NOTIFY behindChanged)
     // The live-tab cross-fade in progress (a NotchLiveSwap), or null.
     Q_PROPERTY(QVariant liveSwap READ liveSwapVariant NOTIFY liveSwapChanged)
     // The user drags the shown card.
@@ -142,8 +147,6 @@ public:
         QRectF rect;
     };
 
-    static constexpr int springCount = 27;
-
     // Builds the model for `geometry`: every field at its default, the springs snapped to the
     // rest geometry (which wakes the animation), and the missed list hooked up. Without a
     // `missed` list an empty in-memory list is used.
@@ -156,6 +159,8 @@ public:
     Phase phase() const { return m_phase; }
     void setPhase(Phase phase);
     const std::optional<NotchNotification> &current() const { return m_current; }
+    NotchNotification currentCard() const;
+    bool hasCurrent() const { return m_current.has_value(); }
     void setCurrent(std::optional<NotchNotification> card); // always notifies
     const NotchGeometry &geometry() const { return m_geometry; }
     // Stores a geometry that differs in any field and snaps the springs to its rest state.
@@ -194,6 +199,8 @@ public:
     // Plain observed write (the tray operation `setTrayConfirming` belongs to the tray card).
     void storeTrayConfirming(bool confirming);
     const std::optional<NotchNotification> &behind() const { return m_behind; }
+    NotchNotification behindCard() const;
+    bool hasBehind() const { return m_behind.has_value(); }
     void setBehind(std::optional<NotchNotification> card); // always notifies
     const std::optional<LiveSwap> &liveSwap() const { return m_liveSwap; }
     void setLiveSwap(std::optional<LiveSwap> swap); // always notifies
@@ -255,9 +262,13 @@ public:
 
     // --- Springs and frames -------------------------------------------------------------------
 
-    // Re-aims spring `index` (0 to 26) at `target` from its value and velocity now; `response`
-    // is the undamped period in seconds, `damping` the damping ratio. Does not wake.
-    void setSpring(int index, double target, double response, double damping);
+    // Re-aims `spring` at `target` from its value and velocity now; `response` is the undamped
+    // period in seconds, `damping` the damping ratio. Does not wake.
+    void setSpring(NotchSpring spring, double target, double response, double damping);
+    void setSpring(NotchSpring spring, double target, SpringMotion motion)
+    {
+        setSpring(spring, target, motion.response, motion.damping);
+    }
     // Starts the frame animation, or keeps it going, until every spring has settled and
     // `awakeUntil` has passed; calls `onWake` every time.
     void wake();
@@ -349,9 +360,9 @@ public:
     Task retract();
     Task vanish();
     void gulp(const QSizeF &rest);
-    // First moment from `start` (steps of 1/240 s, before start + 1.5 s) at which spring `index`
-    // is at or below `threshold`.
-    std::optional<double> crossingTime(int index, double threshold, double start) const;
+    // First moment from `start` (steps of 1/240 s, before start + 1.5 s) at which `spring` is at
+    // or below `threshold`.
+    std::optional<double> crossingTime(NotchSpring spring, double threshold, double start) const;
     // Animates the notch back to its rest size (swollen while the pointer is on it).
     void settleToRest();
 
@@ -376,6 +387,14 @@ public:
     void endReply(bool sent);
     // Discards the shown card: it vanishes instead of retracting and is not missed.
     void discardCard();
+
+    // A call-style card rings: it is shown at once (before anything queued, or in place of the
+    // shown card unless that is the tray) and held while its call id is `ringingCallID`.
+    void showCallCard(NotchNotification card);
+    // The call `id` stopped ringing: its card ends at the next hold tick, queued ones go.
+    void endCall(const QUuid &id);
+    // The meeting's own window is back: the shown meeting card ends, queued ones go.
+    void dismissMeetingCards();
 
     // Neighbouring services the card flow asks (voice notes, meetings, Telegram, Pomodoro).
     CardServices services;
@@ -404,7 +423,7 @@ public:
     std::optional<QUuid> activatedID;        // card acted on, withdrawn or answered: not missed
     double cardPace = 1.0;                   // time factor of the card animations
     bool cardCalm = false;                   // card springs use at least 0.85 damping
-    std::array<Spring, springCount> springs; // animated geometry values, by index
+    NotchSprings springs;                    // animated geometry values, by name
     QList<NotchNotification> queue;          // cards waiting to be shown
     double remaining = 0;                    // seconds the current card is still held
     Task stopTask;                           // ends the frame animation once springs settle
@@ -478,8 +497,6 @@ Q_SIGNALS:
     void lockScreenMediaChanged();
 
 private:
-    QVariant currentVariant() const;
-    QVariant behindVariant() const;
     QVariant liveSwapVariant() const;
     QVariant replyingIDVariant() const;
     QVariant askExpandedVariant() const;
@@ -490,6 +507,9 @@ private:
     QVariantList lockStackVariant() const;
 
     Task runStopTask(double end);
+    // The closing rise shared by retract and vanish: the drop rises into the notch, which gulps
+    // it at the crossing; ends `cardPace` × 0.6 s after the rise began.
+    Task riseAndGulp(QSizeF rest);
     // The lifecycle run of one card, started by startNext().
     Task runCard(NotchNotification card);
     // What one pass of the hold loop decided.

@@ -7,7 +7,7 @@ void NotchModel::clearBehind(double duration)
         setDeskStack({});
         return;
     }
-    setSpring(21, 0, duration, 1.0);
+    setSpring(NotchSpring::backOpacity, 0, duration, 1.0);
     behindClearTask.cancel();
     behindClearTask = clearBehindAfter(2 * duration);
 }
@@ -28,7 +28,5 @@ void NotchModel::clearBehindNow()
     setBehind(std::nullopt);
     setDeskStack({});
     setDeskExpanded(false);
-    const double t = now();
-    for (int index : {20, 21, 22})
-        springs[size_t(index)].snap(0, t);
+    springs.snap({NotchSpring::backProgress, NotchSpring::backOpacity, NotchSpring::backDrop}, 0, now());
 }

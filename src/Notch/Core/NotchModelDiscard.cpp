@@ -3,6 +3,15 @@
 #include <algorithm>
 #include <limits>
 
+namespace {
+
+// The discarded card dips a little and its bubble pops once before it vanishes.
+constexpr SpringMotion dipOffset{0.3, 0.7};
+constexpr double poofKick = -3.0;
+constexpr SpringMotion poofRelax{0.192, 0.8};
+
+} // namespace
+
 void NotchModel::discardCard()
 {
     discardArmedAt.reset();
@@ -18,9 +27,9 @@ void NotchModel::discardCard()
     }
     // The hold must not run out before the pop has shown.
     remaining = std::numeric_limits<double>::max();
-    setSpring(17, 14, 0.3, 0.7);
-    springs[19].kick(-3.0, t);
-    setSpring(19, 0, 0.192, 0.8);
+    setSpring(NotchSpring::cardOffsetY, 14, dipOffset);
+    springs[NotchSpring::discardPoof].kick(poofKick, t);
+    setSpring(NotchSpring::discardPoof, 0, poofRelax);
     wake();
     const int generation = discardGeneration;
     awakeUntil = std::max(awakeUntil, t + 0.1);

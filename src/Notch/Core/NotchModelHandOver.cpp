@@ -1,3 +1,4 @@
+#include "Notch/Core/CardMotion.h"
 #include "Notch/Core/NotchModel.h"
 #include "Platform/MotionPreference.h"
 
@@ -7,6 +8,20 @@ namespace {
 
 constexpr qsizetype maxChainBatch = 3;
 constexpr qsizetype maxDeskStack = 3;
+
+// A placeholder growing into its card: the orbit stops, the blob grows with a small wobble while
+// blob and notch stay merged for a moment.
+constexpr SpringMotion orbitOut{0.35, 0.85};
+constexpr SpringMotion growWidth{0.5, 0.72};
+constexpr SpringMotion growHeight{0.46, 0.7};
+constexpr SpringMotion growCorner{0.46, 0.9};
+constexpr SpringMotion growMerge{0.2, 1.0};
+// The next live tab's card sliding in behind the shown one.
+constexpr SpringMotion backSlide{0.5, 0.8};
+// The waiting bounce of a placeholder: kicks in points per second, y growing downwards.
+constexpr double bounceDown = 110;
+constexpr double bounceWiden = 70;
+constexpr double bounceFlatten = -50;
 
 bool isPlainStandard(const NotchNotification &card)
 {
@@ -57,7 +72,7 @@ void NotchModel::growInto(NotchNotification card)
     card.grewFromPending = true;
     if (m_isOrbiting) {
         setIsOrbiting(false);
-        setSpring(23, 0, 0.35, 0.85);
+        setSpring(NotchSpring::orbit, 0, orbitOut);
         wake();
     }
     const double hold = holdTime(card);
@@ -66,18 +81,18 @@ void NotchModel::growInto(NotchNotification card)
     cardCalm = false;
 
     const QSizeF size = cardSize(card);
-    springs[9].snap(0.9, now());
-    setSpring(9, 1, 0.55, 0.8);
-    setSpring(4, size.width(), 0.5, 0.72);
-    setSpring(5, size.height(), 0.46, 0.7);
-    setSpring(6, cardCornerRadius(size.width(), size.height()), 0.46, 0.9);
-    setSpring(3, cardCenterY(card), 0.46, 0.74);
-    setSpring(7, 16, 0.2, 1.0);
+    springs[NotchSpring::contentScale].snap(0.9, now());
+    setSpring(NotchSpring::contentScale, 1, SpringMotions::contentPop);
+    setSpring(NotchSpring::blobWidth, size.width(), growWidth);
+    setSpring(NotchSpring::blobHeight, size.height(), growHeight);
+    setSpring(NotchSpring::blobRadius, cardCornerRadius(size.width(), size.height()), growCorner);
+    setSpring(NotchSpring::blobCenterY, cardCenterY(card), SpringMotions::cardCentre);
+    setSpring(NotchSpring::gooeyness, 16, growMerge);
     // The merge with the notch relaxes once the new card has settled in.
     m_scheduler.after(cardPace * 0.35, this, [this] {
         if (m_phase != Phase::shown)
             return;
-        setSpring(7, m_current && m_current->kind == Kind::missedPill ? 2.5 : 8, 0.5, 1.0);
+        setSpring(NotchSpring::gooeyness, CardMotion::heldGooeyness(m_current), SpringMotions::holdGoo);
         wake();
     });
     remaining = hold;
@@ -106,10 +121,10 @@ void NotchModel::peekNextLiveTab()
     setBehind(std::move(back));
 
     const double t = now();
-    springs[20].snap(0, t);
-    springs[21].snap(1, t);
-    springs[22].snap(0, t);
-    setSpring(20, 1, 0.5, 0.8);
+    springs[NotchSpring::backProgress].snap(0, t);
+    springs[NotchSpring::backOpacity].snap(1, t);
+    springs[NotchSpring::backDrop].snap(0, t);
+    setSpring(NotchSpring::backProgress, 1, backSlide);
     wake();
 }
 
@@ -128,8 +143,8 @@ void NotchModel::pendingBounce()
 {
     const double t = now();
     lastPendingBounce = t;
-    springs[3].kick(110, t);
-    springs[4].kick(70, t);
-    springs[5].kick(-50, t);
+    springs[NotchSpring::blobCenterY].kick(bounceDown, t);
+    springs[NotchSpring::blobWidth].kick(bounceWiden, t);
+    springs[NotchSpring::blobHeight].kick(bounceFlatten, t);
     wake();
 }

@@ -1,4 +1,5 @@
 #include "Notch/Core/CardFactories.h"
+#include "Notch/Core/CardMotion.h"
 #include "Notch/Core/NotchModel.h"
 #include "Platform/MotionPreference.h"
 
@@ -8,6 +9,20 @@ using Kind = NotchNotification::Kind;
 
 namespace {
 
+// The drop's way out of the notch: the notch bulges while the drop is squeezed out, releases it,
+// and the drop falls and opens to the card's size.
+constexpr SpringMotion bulgeMerge{0.25, 1.0};
+constexpr SpringMotion notchBulge{0.34, 0.78};
+constexpr SpringMotion dropBulge{0.32, 0.9};
+constexpr SpringMotion notchRelease{0.5, 0.68};
+constexpr SpringMotion dropFall{0.36, 0.8};
+constexpr SpringMotion openWidth{0.52, 0.8};
+constexpr SpringMotion openHeight{0.48, 0.78};
+constexpr SpringMotion contentFadeIn{0.4, 1.0};
+constexpr SpringMotion contentGrow{0.5, 0.82};
+// The placeholder's orbit sets in slowly and ends a little quicker.
+constexpr SpringMotion orbitIn{0.7, 1.0};
+constexpr SpringMotion orbitOut{0.4, 0.85};
 
 bool isPlaceholder(const std::optional<NotchNotification> &card)
 {
@@ -35,44 +50,46 @@ Task NotchModel::runCard(NotchNotification card)
     applyPace(card);
     double t = now();
     resetDiscard(t);
-    springs[2].snap(m_geometry.panelSize.width() / 2, t);
-    springs[3].snap(std::max(0.0, rest.height() / 2), t);
-    springs[4].snap(22, t);
-    springs[5].snap(22, t);
-    springs[6].snap(11, t);
+    const double drop = SpringTargets::notchDrop;
+    springs[NotchSpring::blobCenterX].snap(m_geometry.panelSize.width() / 2, t);
+    springs[NotchSpring::blobCenterY].snap(std::max(0.0, rest.height() / 2), t);
+    springs[NotchSpring::blobWidth].snap(drop, t);
+    springs[NotchSpring::blobHeight].snap(drop, t);
+    springs[NotchSpring::blobRadius].snap(drop / 2, t);
 
     // Bulge: the notch swells while a drop is squeezed out of it.
-    setSpring(7, 34, 0.25, 1.0);
-    setSpring(0, rest.width() + 14, 0.34, 0.78);
-    setSpring(1, rest.height() + 5, 0.34, 0.78);
-    setSpring(3, rest.height() + 10, 0.32, 0.9);
-    setSpring(4, 32, 0.32, 0.9);
-    setSpring(5, 32, 0.32, 0.9);
-    setSpring(6, 16, 0.32, 0.9);
+    setSpring(NotchSpring::gooeyness, SpringTargets::mergedGooeyness, bulgeMerge);
+    setSpring(NotchSpring::notchWidth, rest.width() + 14, notchBulge);
+    setSpring(NotchSpring::notchHeight, rest.height() + 5, notchBulge);
+    setSpring(NotchSpring::blobCenterY, rest.height() + 10, dropBulge);
+    setSpring(NotchSpring::blobWidth, 32, dropBulge);
+    setSpring(NotchSpring::blobHeight, 32, dropBulge);
+    setSpring(NotchSpring::blobRadius, 16, dropBulge);
     wake();
     co_await pacedSleep(0.12);
 
     // Fall: the drop leaves the notch for the card's place.
-    setSpring(0, rest.width(), 0.5, 0.68);
-    setSpring(1, rest.height(), 0.5, 0.68);
-    setSpring(3, cardCenterY(m_current ? *m_current : card), 0.46, 0.74);
-    setSpring(4, 42, 0.36, 0.8);
-    setSpring(5, 42, 0.36, 0.8);
-    setSpring(6, 21, 0.36, 0.8);
+    setSpring(NotchSpring::notchWidth, rest.width(), notchRelease);
+    setSpring(NotchSpring::notchHeight, rest.height(), notchRelease);
+    setSpring(NotchSpring::blobCenterY, cardCenterY(m_current ? *m_current : card), SpringMotions::cardCentre);
+    setSpring(NotchSpring::blobWidth, 42, dropFall);
+    setSpring(NotchSpring::blobHeight, 42, dropFall);
+    setSpring(NotchSpring::blobRadius, 21, dropFall);
     wake();
     co_await pacedSleep(0.1);
 
     // Open to the card's size.
     const QSizeF dropSize = cardSize(m_current ? *m_current : card);
-    setSpring(4, dropSize.width(), 0.52, 0.8);
-    setSpring(5, dropSize.height(), 0.48, 0.78);
-    setSpring(6, cardCornerRadius(dropSize.width(), dropSize.height()), 0.48, 0.9);
+    setSpring(NotchSpring::blobWidth, dropSize.width(), openWidth);
+    setSpring(NotchSpring::blobHeight, dropSize.height(), openHeight);
+    const double corner = cardCornerRadius(dropSize.width(), dropSize.height());
+    setSpring(NotchSpring::blobRadius, corner, SpringMotions::cardCorner);
     wake();
     co_await pacedSleep(0.1);
 
     // Content.
-    setSpring(8, 1, 0.4, 1.0);
-    setSpring(9, 1, 0.5, 0.82);
+    setSpring(NotchSpring::contentOpacity, 1, contentFadeIn);
+    setSpring(NotchSpring::contentScale, 1, contentGrow);
     wake();
     setPhase(Phase::shown);
     contentSince = now();
@@ -84,7 +101,7 @@ Task NotchModel::runCard(NotchNotification card)
     co_await pacedSleep(0.25);
 
     // Hold setup.
-    setSpring(7, isKind(m_current, Kind::missedPill) ? 2.5 : 8, 0.5, 1.0);
+    setSpring(NotchSpring::gooeyness, CardMotion::heldGooeyness(m_current), SpringMotions::holdGoo);
     wake();
     remaining = isPlaceholder(m_current) ? HoldTime::placeholderHold : holdTime(card);
     if (m_current && withdrawnID && m_current->id() == *withdrawnID)
@@ -177,12 +194,12 @@ void NotchModel::keepWaitingAnimation()
         } else if (!m_isOrbiting) {
             orbitStart = t;
             setIsOrbiting(true);
-            setSpring(23, 1.0, 0.7, 1.0);
+            setSpring(NotchSpring::orbit, 1.0, orbitIn);
             wake();
         }
     } else if (m_isOrbiting) {
         setIsOrbiting(false);
-        setSpring(23, 0, 0.4, 0.85);
+        setSpring(NotchSpring::orbit, 0, orbitOut);
         wake();
     }
 }

@@ -4,6 +4,14 @@
 
 using Kind = NotchNotification::Kind;
 
+namespace {
+
+// The pill's bounce for a new entry: kicks in points per second.
+constexpr double entryBounceStretch = 90;
+constexpr double entryBounceNarrow = -60;
+
+} // namespace
+
 void NotchModel::showMissedPill()
 {
     if (m_missed->shownCount() <= 0 || trayRequested || m_isLocked || m_phase != Phase::idle)
@@ -32,8 +40,8 @@ void NotchModel::missedDidChange()
             retargetCardSprings();
             if (count > previous) {
                 const double t = now();
-                springs[5].kick(90, t);
-                springs[4].kick(-60, t);
+                springs[NotchSpring::blobHeight].kick(entryBounceStretch, t);
+                springs[NotchSpring::blobWidth].kick(entryBounceNarrow, t);
             }
         }
     } else if (shown && m_current->kind == Kind::missed) {

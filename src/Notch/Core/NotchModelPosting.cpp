@@ -1,4 +1,5 @@
 #include "Notch/Core/AppPriority.h"
+#include "Notch/Core/CardMotion.h"
 #include "Notch/Core/NotchModel.h"
 
 #include <QLoggingCategory>
@@ -12,6 +13,23 @@ namespace {
 constexpr qsizetype maxLockStack = 12;
 constexpr qsizetype maxDeskStack = 3;
 
+// A card swapped in front of the old one grows out of the notch from a small seed, merged with
+// the notch at first; swapped in place, it gets a jolt (kicks in points per second).
+constexpr double seedWidthFactor = 0.45;
+constexpr double seedHeightFactor = 0.4;
+constexpr double seedCornerFactor = 0.2;
+constexpr double seedContentScale = 0.88;
+constexpr SpringMotion seedRelax{0.45, 1.0};
+constexpr SpringMotion swapMerge{0.35, 1.0};
+constexpr double joltStretch = 160;
+constexpr double joltNarrow = -110;
+constexpr double joltShrinkContent = -0.5;
+// The old card slides behind: it moves, drops 22 pt and comes back up.
+constexpr SpringMotion backMove{0.6, 0.86};
+constexpr double backDropDepth = 22;
+constexpr SpringMotion backDropDown{0.28, 1.0};
+constexpr SpringMotion backDropReturn{0.5, 0.72};
+
 bool isPlaceholder(const NotchNotification &card)
 {
     return card.pendingKey.has_value();
@@ -22,21 +40,6 @@ std::optional<QString> lowerBundle(const NotchNotification &card)
     if (!card.bundleIdentifier)
         return std::nullopt;
     return card.bundleIdentifier->toLower();
-}
-
-bool isLiveCard(const NotchNotification &card)
-{
-    switch (card.kind) {
-    case Kind::media:
-    case Kind::meeting:
-        return true;
-    case Kind::aiUsage:
-        return card.aiUsage.has_value();
-    case Kind::pomodoro:
-        return !card.pomodoroDone;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -214,11 +217,9 @@ void NotchModel::startNext()
 
 void NotchModel::applyPace(const NotchNotification &card)
 {
-    if (isPlaceholder(card))
-        cardPace = 1.4;
-    else
-        cardPace = isLiveCard(card) ? 0.95 : 1.0;
-    cardCalm = cardPace == 0.95;
+    const CardMotion::Pace pace = CardMotion::pace(card);
+    cardPace = pace.factor;
+    cardCalm = pace.calm;
 }
 
 void NotchModel::swapCard(NotchNotification card)
@@ -260,7 +261,7 @@ void NotchModel::swapCard(NotchNotification card)
         sendBehind(*previous, frame.blobRect, frame.blobRadius);
     } else if (card.kind != Kind::standard && card.liveTabs.size() < 2) {
         clearBehind(0.2);
-    } else if (m_behind && isLiveCard(*m_behind) && card.liveTabs.size() < 2) {
+    } else if (m_behind && CardMotion::isLiveCard(*m_behind) && card.liveTabs.size() < 2) {
         clearBehind(0.2);
     }
 
@@ -273,35 +274,34 @@ void NotchModel::swapCard(NotchNotification card)
     applyPace(card);
     setCurrent(std::move(card));
 
-    const auto gooeyness = [this] { return m_current && m_current->kind == Kind::missedPill ? 2.5 : 8.0; };
     if (goesBehind) {
         // The new card grows out of the notch in front of the old one.
-        springs[3].snap(closedSize().height() + 4, t);
-        springs[4].snap(0.45 * size.width(), t);
-        springs[5].snap(0.4 * size.height(), t);
-        springs[6].snap(0.2 * size.height(), t);
-        springs[7].snap(34, t);
-        springs[8].snap(0, t);
-        springs[9].snap(0.88, t);
-        setSpring(9, 1.0, 0.55, 0.8);
+        springs[NotchSpring::blobCenterY].snap(closedSize().height() + 4, t);
+        springs[NotchSpring::blobWidth].snap(seedWidthFactor * size.width(), t);
+        springs[NotchSpring::blobHeight].snap(seedHeightFactor * size.height(), t);
+        springs[NotchSpring::blobRadius].snap(seedCornerFactor * size.height(), t);
+        springs[NotchSpring::gooeyness].snap(SpringTargets::mergedGooeyness, t);
+        springs[NotchSpring::contentOpacity].snap(0, t);
+        springs[NotchSpring::contentScale].snap(seedContentScale, t);
+        setSpring(NotchSpring::contentScale, 1.0, SpringMotions::contentPop);
         m_scheduler.after(cardPace * 0.12, this, [this, id] {
             if (m_current && m_current->id() == id) {
-                setSpring(8, 1.0, 0.3, 1.0);
+                setSpring(NotchSpring::contentOpacity, 1.0, SpringMotions::quickSettle);
                 wake();
             }
         });
-        m_scheduler.after(0.3, this, [this, gooeyness] {
+        m_scheduler.after(0.3, this, [this] {
             if (m_phase == Phase::shown) {
-                setSpring(7, gooeyness(), 0.45, 1.0);
+                setSpring(NotchSpring::gooeyness, CardMotion::heldGooeyness(m_current), seedRelax);
                 wake();
             }
         });
     } else {
-        setSpring(7, gooeyness(), 0.35, 1.0);
+        setSpring(NotchSpring::gooeyness, CardMotion::heldGooeyness(m_current), swapMerge);
         if (!mediaToMedia && !hasLiveTab && !reopened) {
-            springs[5].kick(160, t);
-            springs[4].kick(-110, t);
-            springs[9].kick(-0.5, t);
+            springs[NotchSpring::blobHeight].kick(joltStretch, t);
+            springs[NotchSpring::blobWidth].kick(joltNarrow, t);
+            springs[NotchSpring::contentScale].kick(joltShrinkContent, t);
         }
     }
 
@@ -319,15 +319,15 @@ void NotchModel::sendBehind(const NotchNotification &card, const QRectF &frame, 
     behindRadius = radius;
     setBehind(card);
     const double t = now();
-    springs[20].snap(0, t);
-    springs[21].snap(1, t);
-    springs[22].snap(0, t);
-    setSpring(20, 1.0, 0.6, 0.86);
-    setSpring(22, 22, 0.28, 1.0);
+    springs[NotchSpring::backProgress].snap(0, t);
+    springs[NotchSpring::backOpacity].snap(1, t);
+    springs[NotchSpring::backDrop].snap(0, t);
+    setSpring(NotchSpring::backProgress, 1.0, backMove);
+    setSpring(NotchSpring::backDrop, backDropDepth, backDropDown);
     const QUuid id = card.id();
     m_scheduler.after(cardPace * 0.26, this, [this, id] {
         if (m_behind && m_behind->id() == id) {
-            setSpring(22, 0, 0.5, 0.72);
+            setSpring(NotchSpring::backDrop, 0, backDropReturn);
             wake();
         }
     });

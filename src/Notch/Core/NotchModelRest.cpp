@@ -7,16 +7,17 @@ void NotchModel::snapToRest()
     const double t = now();
     const QSizeF rest = restNotchSize();
     const double centreY = std::max(0.0, closedSize().height() / 2);
-    const auto snap = [&](int index, double value) { springs[size_t(index)].snap(value, t); };
 
-    snap(0, rest.width());
-    snap(1, rest.height());
-    snap(2, m_geometry.panelSize.width() / 2);
-    snap(3, centreY);
-    snap(10, centreY);
-    for (int index : {4, 5, 6, 7, 8, 11, 12, 13, 14, 16, 23})
-        snap(index, 0);
-    snap(9, 0.94);
+    springs[NotchSpring::notchWidth].snap(rest.width(), t);
+    springs[NotchSpring::notchHeight].snap(rest.height(), t);
+    springs[NotchSpring::blobCenterX].snap(m_geometry.panelSize.width() / 2, t);
+    springs[NotchSpring::blobCenterY].snap(centreY, t);
+    springs[NotchSpring::hudCenterY].snap(centreY, t);
+    springs.snap({NotchSpring::blobWidth, NotchSpring::blobHeight, NotchSpring::blobRadius, NotchSpring::gooeyness,
+                  NotchSpring::contentOpacity, NotchSpring::hudWidth, NotchSpring::hudHeight, NotchSpring::hudGoo,
+                  NotchSpring::hudOpacity, NotchSpring::notchExtraWidth, NotchSpring::orbit},
+                 0, t);
+    springs[NotchSpring::contentScale].snap(SpringTargets::hiddenContentScale, t);
 
     setIsOrbiting(false);
     resetDiscard(t);
@@ -32,6 +33,5 @@ void NotchModel::resetDiscard(double at)
     discardArmedAt.reset();
     discardRingDone = false;
     vanishRequested = false;
-    for (int index : {17, 18, 19})
-        springs[size_t(index)].snap(0, at);
+    springs.snap({NotchSpring::cardOffsetY, NotchSpring::discardSqueeze, NotchSpring::discardPoof}, 0, at);
 }

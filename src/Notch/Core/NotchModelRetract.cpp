@@ -1,14 +1,34 @@
+#include "Notch/Core/CardMotion.h"
 #include "Notch/Core/NotchModel.h"
 
 #include <algorithm>
 #include <cmath>
 
-using Kind = NotchNotification::Kind;
-
 namespace {
 
 // Strongest rise speed that still adds to the gulp, points per second.
 constexpr double maxGulpSpeed = 700;
+// The notch springs back to rest wobbling; the kicks are this share of the rise speed.
+constexpr SpringMotion gulpWobble{0.55, 0.5};
+constexpr double gulpWidthKick = 0.55;
+constexpr double gulpHeightKick = 0.11;
+
+// Where the drop rises to: above the screen edge, into the notch.
+constexpr double riseTargetY = -28;
+// How long the rise and gulp take at pace 1.
+constexpr double riseDuration = 0.6;
+
+// The retract's shrink: the content fades and the card shrinks to a drop before it rises.
+constexpr SpringMotion orbitOut{0.25, 0.85};
+constexpr SpringMotion contentFadeOut{0.16, 1.0};
+constexpr double shrinkResponse = 0.42;
+constexpr SpringMotion shrinkCorner{0.42, 0.9};
+constexpr double riseResponse = 0.5;
+constexpr SpringMotion riseCorner{0.5, 0.9};
+
+// The vanish: the card's drag offset eases back while its bubble pops.
+constexpr SpringMotion offsetReturn{0.42, 1.0};
+constexpr SpringMotion poof{0.5, 0.95};
 
 } // namespace
 
@@ -16,12 +36,29 @@ constexpr double maxGulpSpeed = 700;
 void NotchModel::gulp(const QSizeF &rest)
 {
     const double t = now();
-    const double v = springs[3].isMoving(t) ? std::min(std::abs(springs[3].velocity(t)), maxGulpSpeed) : 0.0;
-    setSpring(0, rest.width(), 0.55, 0.5);
-    setSpring(1, rest.height(), 0.55, 0.5);
-    springs[0].kick(v * 0.55, t);
-    springs[1].kick(v * 0.11, t);
+    const Spring &rising = springs[NotchSpring::blobCenterY];
+    const double v = rising.isMoving(t) ? std::min(std::abs(rising.velocity(t)), maxGulpSpeed) : 0.0;
+    setSpring(NotchSpring::notchWidth, rest.width(), gulpWobble);
+    setSpring(NotchSpring::notchHeight, rest.height(), gulpWobble);
+    springs[NotchSpring::notchWidth].kick(v * gulpWidthKick, t);
+    springs[NotchSpring::notchHeight].kick(v * gulpHeightKick, t);
     wake();
+}
+
+Task NotchModel::riseAndGulp(QSizeF rest)
+{
+    const double riseStart = now();
+    setSpring(NotchSpring::gooeyness, SpringTargets::mergedGooeyness, SpringMotions::quickSettle);
+    setSpring(NotchSpring::blobCenterY, riseTargetY, SpringMotions::rise);
+    wake();
+    // The gulp comes as the blob's centre passes the bottom of the resting notch.
+    const std::optional<double> crossing = crossingTime(NotchSpring::blobCenterY, rest.height(), riseStart);
+    if (crossing && *crossing > now())
+        co_await sleepFor(*crossing - now(), this, m_scheduler);
+    gulp(rest);
+    const double end = riseStart + cardPace * riseDuration;
+    if (end > now())
+        co_await sleepFor(end - now(), this, m_scheduler);
 }
 
 Task NotchModel::retract()
@@ -29,7 +66,7 @@ Task NotchModel::retract()
     // Stage 1: the card fades and shrinks.
     if (m_isOrbiting) {
         setIsOrbiting(false);
-        setSpring(23, 0, 0.25, 0.85);
+        setSpring(NotchSpring::orbit, 0, orbitOut);
         wake();
     }
     clearBehind(0.14);
@@ -40,40 +77,29 @@ Task NotchModel::retract()
         discardArmedAt.reset();
         discardRingDone = false;
     }
-    setSpring(17, 0, 0.3, 1.0);
-    setSpring(18, 0, 0.3, 1.0);
+    setSpring(NotchSpring::cardOffsetY, 0, SpringMotions::quickSettle);
+    setSpring(NotchSpring::discardSqueeze, 0, SpringMotions::quickSettle);
     setPhase(Phase::retracting);
     const QSizeF rest = closedSize();
-    // The missed list leaves without a wobble.
-    const bool calm = m_current && m_current->kind == Kind::missed;
-    const double shrinkDamping = calm ? 1.0 : 0.78;
-    const double riseDamping = calm ? 1.0 : 0.72;
-    setSpring(8, 0, 0.16, 1.0);
-    setSpring(9, 0.94, 0.3, 1.0);
-    setSpring(4, 44, 0.42, shrinkDamping);
-    setSpring(5, 40, 0.42, shrinkDamping);
-    setSpring(6, 20, 0.42, 0.9);
+    const CardMotion::RetractDamping damping = CardMotion::retractDamping(m_current);
+    setSpring(NotchSpring::contentOpacity, 0, contentFadeOut);
+    setSpring(NotchSpring::contentScale, SpringTargets::hiddenContentScale, SpringMotions::quickSettle);
+    setSpring(NotchSpring::blobWidth, 44, shrinkResponse, damping.shrink);
+    setSpring(NotchSpring::blobHeight, 40, shrinkResponse, damping.shrink);
+    setSpring(NotchSpring::blobRadius, 20, shrinkCorner);
     wake();
     co_await pacedSleep(0.2);
 
     // Stage 2: the drop rises into the notch, which swallows it with a gulp.
-    const double riseStart = now();
-    setSpring(7, 34, 0.3, 1.0);
-    setSpring(3, -28, 0.5, 1.0);
-    setSpring(4, 22, 0.5, riseDamping);
-    setSpring(5, 22, 0.5, riseDamping);
-    setSpring(6, 11, 0.5, 0.9);
-    wake();
-    if (const auto crossing = crossingTime(3, rest.height(), riseStart); crossing && *crossing > now())
-        co_await sleepFor(*crossing - now(), this, m_scheduler);
-    gulp(rest);
-    if (const double end = riseStart + cardPace * 0.6; end > now())
-        co_await sleepFor(end - now(), this, m_scheduler);
+    const double drop = SpringTargets::notchDrop;
+    setSpring(NotchSpring::blobWidth, drop, riseResponse, damping.rise);
+    setSpring(NotchSpring::blobHeight, drop, riseResponse, damping.rise);
+    setSpring(NotchSpring::blobRadius, drop / 2, riseCorner);
+    co_await riseAndGulp(rest);
 
     // Stage 3: clear.
-    const double t = now();
-    for (int index : {4, 5, 6, 7})
-        springs[size_t(index)].snap(0, t);
+    springs.snap({NotchSpring::blobWidth, NotchSpring::blobHeight, NotchSpring::blobRadius, NotchSpring::gooeyness},
+                 0, now());
     setCurrent(std::nullopt);
     clearBehindNow();
     if (m_replyingID)
@@ -90,26 +116,19 @@ Task NotchModel::vanish()
     setIsDraggingCard(false);
     setPhase(Phase::retracting);
     const QSizeF rest = closedSize();
-    const double riseStart = now();
-    setSpring(7, 34, 0.3, 1.0);
-    setSpring(17, 0, 0.42, 1.0);
-    setSpring(3, -28, 0.5, 1.0);
-    setSpring(19, 1.0, 0.5, 0.95);
-    wake();
-    if (const auto crossing = crossingTime(3, rest.height(), riseStart); crossing && *crossing > now())
-        co_await sleepFor(*crossing - now(), this, m_scheduler);
-    gulp(rest);
-    if (const double end = riseStart + cardPace * 0.6; end > now())
-        co_await sleepFor(end - now(), this, m_scheduler);
+    setSpring(NotchSpring::cardOffsetY, 0, offsetReturn);
+    setSpring(NotchSpring::discardPoof, 1.0, poof);
+    co_await riseAndGulp(rest);
 
     // Stage 2: snap shut.
     const double t = now();
     resetDiscard(t);
-    springs[2].snap(m_geometry.panelSize.width() / 2, t);
-    springs[3].snap(std::max(0.0, rest.height() / 2), t);
-    for (int index : {4, 5, 6, 7, 8})
-        springs[size_t(index)].snap(0, t);
-    springs[9].snap(0.94, t);
+    springs[NotchSpring::blobCenterX].snap(m_geometry.panelSize.width() / 2, t);
+    springs[NotchSpring::blobCenterY].snap(std::max(0.0, rest.height() / 2), t);
+    springs.snap({NotchSpring::blobWidth, NotchSpring::blobHeight, NotchSpring::blobRadius, NotchSpring::gooeyness,
+                  NotchSpring::contentOpacity},
+                 0, t);
+    springs[NotchSpring::contentScale].snap(SpringTargets::hiddenContentScale, t);
     setCurrent(std::nullopt);
     clearBehindNow();
     co_await pacedSleep(0.15);
@@ -126,11 +145,11 @@ void NotchModel::backToIdle()
     showMissedPill();
 }
 
-std::optional<double> NotchModel::crossingTime(int index, double threshold, double start) const
+std::optional<double> NotchModel::crossingTime(NotchSpring which, double threshold, double start) const
 {
-    if (index < 0 || index >= springCount)
+    if (!isNotchSpring(which))
         return std::nullopt;
-    const Spring &spring = springs[size_t(index)];
+    const Spring &spring = springs[which];
     // 360 steps of 1/240 s cover the 1.5 s window; counting steps keeps the times exact.
     for (int step = 0; step < 360; ++step) {
         const double t = start + step / 240.0;
@@ -146,7 +165,7 @@ void NotchModel::settleToRest()
     const QSizeF size = hovering ? closedSize() : restNotchSize();
     const QSizeF extra = hovering ? QSizeF(24, 4) : QSizeF(0, 0);
     const double damping = hovering ? 0.9 : 0.95;
-    setSpring(0, size.width() + extra.width(), 0.68, damping);
-    setSpring(1, size.height() + extra.height(), 0.56, damping);
+    setSpring(NotchSpring::notchWidth, size.width() + extra.width(), 0.68, damping);
+    setSpring(NotchSpring::notchHeight, size.height() + extra.height(), 0.56, damping);
     wake();
 }

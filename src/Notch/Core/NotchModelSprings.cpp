@@ -7,19 +7,26 @@
 #include <numbers>
 #include <numeric>
 
-void NotchModel::setSpring(int index, double target, double response, double damping)
+namespace {
+
+// The least damping of the card springs while the card moves calmly.
+constexpr double calmDamping = 0.85;
+
+} // namespace
+
+void NotchModel::setSpring(NotchSpring spring, double target, double response, double damping)
 {
-    // Outside the spring table there is nothing to aim; never index past the array.
-    if (index < 0 || index >= springCount)
+    // A name cast from a number outside the table aims nothing; never index past the array.
+    if (!isNotchSpring(spring))
         return;
-    if (index <= 9) {
+    if (isCardSpring(spring)) {
         response *= cardPace;
         if (cardCalm)
-            damping = std::max(damping, 0.85);
+            damping = std::max(damping, calmDamping);
     }
     const double omega = 2.0 * std::numbers::pi / std::max(response, 0.01);
     const double zeta = MotionPreference::reduced() ? 1.0 : std::clamp(damping, 0.05, 1.0);
-    springs[size_t(index)].moveTo(target, omega, zeta, now());
+    springs[spring].moveTo(target, omega, zeta, now());
 }
 
 void NotchModel::wake()

@@ -5,6 +5,7 @@
 #include "Notch/Core/LockedTextHidden.h"
 #include "Notch/Core/NotchModel.h"
 #include "Notch/Sim/ScenarioMissedList.h"
+#include "Platform/FixtureAppCatalog.h"
 #include "Platform/MotionPreference.h"
 #include "Support/Defaults.h"
 #include "Support/VirtualScheduler.h"
@@ -76,6 +77,10 @@ ScenarioRunner::ScenarioRunner(Scenario scenario) : m_scenario(std::move(scenari
 ScenarioRunner::~ScenarioRunner()
 {
     m_model.reset();
+    AppLookup::setShared(m_previousLookup);
+    m_lookup.reset();
+    AppCatalog::setShared(m_previousCatalog);
+    m_catalog.reset();
     AppPriority::setShared(nullptr);
     m_priority.reset();
     Defaults::setShared(nullptr);
@@ -96,6 +101,14 @@ void ScenarioRunner::build()
     Defaults::setShared(m_defaults.get());
     m_priority = std::make_unique<AppPriority>(m_defaults.get());
     AppPriority::setShared(m_priority.get());
+    // Only the scenario's applications are installed, and nothing is remembered from before.
+    m_previousCatalog = &AppCatalog::shared();
+    m_previousLookup = &AppLookup::shared();
+    m_catalog = m_scenario.catalog.isEmpty() ? std::make_unique<FixtureAppCatalog>()
+                                             : std::make_unique<FixtureAppCatalog>(m_scenario.catalog);
+    AppCatalog::setShared(m_catalog.get());
+    m_lookup = std::make_unique<AppLookup>();
+    AppLookup::setShared(m_lookup.get());
     m_previousReduced = MotionPreference::reduced();
     MotionPreference::setReduced(m_scenario.reducedMotion);
     m_previousTextHidden = lockedTextHidden();
@@ -256,6 +269,10 @@ void ScenarioRunner::apply(const ScenarioStep &step)
     case A::Tray:
         m.trayRequested = step.flag;
         break;
+    case A::DropTarget:
+        m.dropLocation = step.dropPoint;
+        m.setIsDropTargeted(step.dropPoint.has_value());
+        break;
     case A::Ring:
         m.ringingCallID = step.callID ? std::optional<QUuid>(callUuid(*step.callID)) : std::nullopt;
         break;
@@ -313,6 +330,14 @@ NotchNotification ScenarioRunner::makeCard(const ScenarioCard &wanted) const
 
     NotchNotification card = made.value_or(NotchNotification(
         wanted.appName, wanted.title, wanted.body, NotchNotification::Icon::symbol(QStringLiteral("bell.fill"), Qt::white)));
+    if (!made && wanted.bundleIdentifier) {
+        // A card of an installed application shows its icon and, unless given, its name.
+        const AppLookup::IconAndName app = AppLookup::shared().appIconAndName(wanted.bundleIdentifier);
+        if (app.icon)
+            card.icon = NotchNotification::Icon::image(*app.icon);
+        if (app.name && wanted.appName.isEmpty())
+            card.appName = *app.name;
+    }
     if (f == QLatin1String("pending") && !made) {
         // Not installed here: a placeholder all the same, named after what the scenario gives.
         const QString bundle = wanted.bundleIdentifier.value_or(QStringLiteral("app"));
@@ -365,6 +390,17 @@ NotchNotification ScenarioRunner::makeCard(const ScenarioCard &wanted) const
             if (auto tab = liveTabFromId(id))
                 card.liveTabs.append(*tab);
         }
+    }
+    if (given("reply")) {
+        card.reply = wanted.reply;
+        if (card.reply && card.reply->name.isEmpty())
+            card.reply->name = card.title;
+    }
+    if (given("join"))
+        card.join = wanted.join;
+    if (given("invite") && wanted.invite) {
+        const ScenarioInvite &invite = *wanted.invite;
+        card.invite = EventInvite{invite.title, m_scheduler->now().addingSeconds(invite.startIn), invite.preview};
     }
     if (given("callID") && wanted.callID) {
         IncomingCall call;

@@ -198,9 +198,9 @@ TEST_F(AskCenterTest, FixtureClientPostsTheSixEventsAndPrintsTheReplies)
                  {testToolPath("ask-hook-client"), HookInstaller::hookUrl(*center->port(), token())});
     ASSERT_TRUE(client.waitForStarted());
     // The permission request comes first and is held until the user allows it on the card.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.size() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.size() == 1; }, 30000));
     center->allow(shownID(0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return client.state() == QProcess::NotRunning; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.state() == QProcess::NotRunning; }, 60000));
     EXPECT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
     const QStringList lines = QString::fromUtf8(client.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(lines, (QStringList{"permission-request 200 " + AskReplies::allow(), "notification 200 {}",

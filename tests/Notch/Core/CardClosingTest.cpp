@@ -42,15 +42,15 @@ TEST_F(CardClosingTest, RetractShrinksWithWobbleExceptForTheMissedList)
         show(c);
         m.retract();
         EXPECT_EQ(m.phase(), Phase::retracting);
-        EXPECT_DOUBLE_EQ(m.springs[4].target, 44);
-        EXPECT_DOUBLE_EQ(m.springs[5].target, 40);
-        EXPECT_DOUBLE_EQ(m.springs[4].zeta, row.shrink);
-        EXPECT_DOUBLE_EQ(m.springs[8].target, 0);
+        EXPECT_DOUBLE_EQ(m.springs[NotchSpring::blobWidth].target, 44);
+        EXPECT_DOUBLE_EQ(m.springs[NotchSpring::blobHeight].target, 40);
+        EXPECT_DOUBLE_EQ(m.springs[NotchSpring::blobWidth].zeta, row.shrink);
+        EXPECT_DOUBLE_EQ(m.springs[NotchSpring::contentOpacity].target, 0);
         // Model times near 8e8 s resolve to 1e-7 s: step a millisecond past each boundary.
         scheduler->advance(0.201);
-        EXPECT_DOUBLE_EQ(m.springs[3].target, -28);
-        EXPECT_DOUBLE_EQ(m.springs[4].target, 22);
-        EXPECT_DOUBLE_EQ(m.springs[4].zeta, row.rise);
+        EXPECT_DOUBLE_EQ(m.springs[NotchSpring::blobCenterY].target, -28);
+        EXPECT_DOUBLE_EQ(m.springs[NotchSpring::blobWidth].target, 22);
+        EXPECT_DOUBLE_EQ(m.springs[NotchSpring::blobWidth].zeta, row.rise);
         scheduler->advance(0.6);
         EXPECT_FALSE(m.current());
         EXPECT_EQ(m.phase(), Phase::retracting);
@@ -67,9 +67,9 @@ TEST_F(CardClosingTest, TheGulpFollowsTheRiseAndIsCapped)
     const QSizeF rest = m.closedSize();
     runTo(2.2 + 0.001); // retracting since 2.0; the rise starts after the 0.2 s shrink
     ASSERT_EQ(m.phase(), Phase::retracting);
-    EXPECT_DOUBLE_EQ(m.springs[3].target, -28);
-    const Spring rising = m.springs[3];
-    const std::optional<double> crossing = m.crossingTime(3, rest.height(), rising.t0);
+    EXPECT_DOUBLE_EQ(m.springs[NotchSpring::blobCenterY].target, -28);
+    const Spring rising = m.springs[NotchSpring::blobCenterY];
+    const std::optional<double> crossing = m.crossingTime(NotchSpring::blobCenterY, rest.height(), rising.t0);
     ASSERT_TRUE(crossing);
     EXPECT_GT(*crossing, rising.t0);
     scheduler->advance(*crossing - now() + 0.001);
@@ -78,30 +78,30 @@ TEST_F(CardClosingTest, TheGulpFollowsTheRiseAndIsCapped)
     // rising blob's speed at the crossing, capped at 700 pt/s.
     const double speed = std::min(std::abs(rising.velocity(*crossing)), 700.0);
     EXPECT_GT(speed, 100);
-    EXPECT_DOUBLE_EQ(m.springs[0].target, rest.width());
-    EXPECT_DOUBLE_EQ(m.springs[1].target, rest.height());
-    EXPECT_NEAR(m.springs[0].zeta, 0.5, 1e-12);
-    EXPECT_NEAR(m.springs[0].t0, *crossing, 1e-6);
-    EXPECT_GE(m.springs[0].v0, speed * 0.55 - 1e-3); // the notch was at rest before the kick
-    EXPECT_LE(m.springs[0].v0, 700 * 0.55 + 1e-3);
-    EXPECT_NEAR(m.springs[1].v0, speed * 0.11, 1);
+    EXPECT_DOUBLE_EQ(m.springs[NotchSpring::notchWidth].target, rest.width());
+    EXPECT_DOUBLE_EQ(m.springs[NotchSpring::notchHeight].target, rest.height());
+    EXPECT_NEAR(m.springs[NotchSpring::notchWidth].zeta, 0.5, 1e-12);
+    EXPECT_NEAR(m.springs[NotchSpring::notchWidth].t0, *crossing, 1e-6);
+    EXPECT_GE(m.springs[NotchSpring::notchWidth].v0, speed * 0.55 - 1e-3); // the notch was at rest before the kick
+    EXPECT_LE(m.springs[NotchSpring::notchWidth].v0, 700 * 0.55 + 1e-3);
+    EXPECT_NEAR(m.springs[NotchSpring::notchHeight].v0, speed * 0.11, 1);
 }
 
 TEST_F(CardClosingTest, CrossingTime)
 {
     NotchModel &m = start(false);
     const double t = now();
-    m.springs[3] = Spring::atRest(50, t);
-    EXPECT_EQ(m.crossingTime(3, 60, t), t); // already below at the start
-    EXPECT_FALSE(m.crossingTime(3, 10, t)); // never within 1.5 s
-    EXPECT_FALSE(m.crossingTime(27, 10, t)); // no such spring
-    m.springs[3].moveTo(0, 2 * M_PI / 0.5, 1.0, t);
-    const std::optional<double> c = m.crossingTime(3, 25, t);
+    m.springs[NotchSpring::blobCenterY] = Spring::atRest(50, t);
+    EXPECT_EQ(m.crossingTime(NotchSpring::blobCenterY, 60, t), t); // already below at the start
+    EXPECT_FALSE(m.crossingTime(NotchSpring::blobCenterY, 10, t)); // never within 1.5 s
+    EXPECT_FALSE(m.crossingTime(NotchSpring(27), 10, t)); // no such spring
+    m.springs[NotchSpring::blobCenterY].moveTo(0, 2 * M_PI / 0.5, 1.0, t);
+    const std::optional<double> c = m.crossingTime(NotchSpring::blobCenterY, 25, t);
     ASSERT_TRUE(c);
     const double steps = (*c - t) * 240;
     EXPECT_NEAR(steps, std::round(steps), 1e-3); // on the 1/240 s grid
-    EXPECT_LE(m.springs[3].value(*c), 25);
-    EXPECT_GT(m.springs[3].value(*c - 1.0 / 240), 25);
+    EXPECT_LE(m.springs[NotchSpring::blobCenterY].value(*c), 25);
+    EXPECT_GT(m.springs[NotchSpring::blobCenterY].value(*c - 1.0 / 240), 25);
 }
 
 TEST_F(CardClosingTest, RetractClearsAnArmedDiscardAndEndsTheReply)
@@ -140,15 +140,17 @@ TEST_F(CardClosingTest, VanishPopsAndResetsTheDiscardState)
     m.discardArmedAt = now();
     m.vanish();
     EXPECT_EQ(m.phase(), Phase::retracting);
-    EXPECT_DOUBLE_EQ(m.springs[19].target, 1.0);
-    EXPECT_DOUBLE_EQ(m.springs[3].target, -28);
+    EXPECT_DOUBLE_EQ(m.springs[NotchSpring::discardPoof].target, 1.0);
+    EXPECT_DOUBLE_EQ(m.springs[NotchSpring::blobCenterY].target, -28);
     scheduler->advance(0.601);
     EXPECT_FALSE(m.current());
     EXPECT_FALSE(m.vanishRequested);
     EXPECT_FALSE(m.discardArmedAt);
-    for (int i : {17, 18, 19, 4, 5, 6, 7, 8})
-        EXPECT_EQ(m.springs[size_t(i)].value(now()), 0) << i;
-    EXPECT_EQ(m.springs[9].value(now()), 0.94);
+    for (NotchSpring spring : {NotchSpring::cardOffsetY, NotchSpring::discardSqueeze, NotchSpring::discardPoof,
+                               NotchSpring::blobWidth, NotchSpring::blobHeight, NotchSpring::blobRadius,
+                               NotchSpring::gooeyness, NotchSpring::contentOpacity})
+        EXPECT_EQ(m.springs[spring].value(now()), 0) << int(spring);
+    EXPECT_EQ(m.springs[NotchSpring::contentScale].value(now()), 0.94);
     EXPECT_EQ(m.phase(), Phase::retracting);
     scheduler->advance(0.15);
     EXPECT_EQ(m.phase(), Phase::idle);
@@ -167,8 +169,8 @@ TEST_F(CardClosingTest, BackToIdleResetsThePaceAndStartsWhatWaits)
     EXPECT_EQ(m.phase(), Phase::idle);
     EXPECT_EQ(m.cardPace, 1.0);
     EXPECT_FALSE(m.cardCalm);
-    EXPECT_DOUBLE_EQ(m.springs[0].target, m.restNotchSize().width());
-    EXPECT_DOUBLE_EQ(m.springs[0].zeta, 0.95);
+    EXPECT_DOUBLE_EQ(m.springs[NotchSpring::notchWidth].target, m.restNotchSize().width());
+    EXPECT_DOUBLE_EQ(m.springs[NotchSpring::notchWidth].zeta, 0.95);
 
     // With entries in the missed list the pill is offered once the notch is idle.
     m.post(appCard("com.a", "A", "A"));
@@ -205,7 +207,7 @@ TEST_F(CardClosingTest, ClearBehindFadesThenDropsAndANewerFadeWins)
     m.setBehind(appCard("com.b", "B", "B"));
     m.setDeskStack({NotchModel::LockStackItem{QUuid::createUuid(), appCard("com.a", "A", "A")}});
     m.clearBehind(0.2);
-    EXPECT_DOUBLE_EQ(m.springs[21].target, 0);
+    EXPECT_DOUBLE_EQ(m.springs[NotchSpring::backOpacity].target, 0);
     scheduler->advance(0.3);
     m.clearBehind(0.5); // restarts the wait
     scheduler->advance(0.3);
@@ -213,4 +215,32 @@ TEST_F(CardClosingTest, ClearBehindFadesThenDropsAndANewerFadeWins)
     scheduler->advance(0.71);
     EXPECT_FALSE(m.behind());
     EXPECT_TRUE(m.deskStack().isEmpty());
+}
+
+TEST_F(CardClosingTest, AModelGoneDuringTheRiseEndsTheSequenceWithoutTouchingIt)
+{
+    struct Row
+    {
+        const char *name;
+        bool discard;    // ends in a vanish instead of a retract
+        double intoRise; // seconds after the sequence began at which the rise is under way
+    };
+    const Row rows[] = {{"retract", false, 0.21}, {"vanish", true, 0.01}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        NotchModel &m = ending(appCard("com.a", "A", "A"), 2.0);
+        if (row.discard)
+            m.discardCard();
+        while (m.phase() != Phase::retracting)
+            scheduler->advance(0.01);
+        scheduler->advance(row.intoRise);
+        ASSERT_DOUBLE_EQ(m.springs[NotchSpring::blobCenterY].target, -28);
+        ASSERT_NE(m.springs[NotchSpring::notchWidth].zeta, 0.5) << "the gulp has not come yet";
+        QPointer<NotchModel> gone(&m);
+        model.reset(); // the rise's wait finds its owner gone: neither it nor its sequence runs on
+        scheduler->advance(2);
+        EXPECT_FALSE(gone);
+        EXPECT_EQ(scheduler->pendingCount(), 0) << "every waiting frame was released";
+        events.clear();
+    }
 }

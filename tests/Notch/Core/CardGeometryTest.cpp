@@ -440,15 +440,15 @@ TEST_F(CardGeometryTest, RetargetingAHoveredStandardCard)
         EXPECT_DOUBLE_EQ(s.omega, omega(response));
         EXPECT_DOUBLE_EQ(s.zeta, damping);
     };
-    expectAim(model->springs[4], 386, 0.4, 0.75);
-    expectAim(model->springs[5], 86, 0.4, 0.75);
-    expectAim(model->springs[6], 28, 0.48, 0.9);
-    expectAim(model->springs[3], 18 + 32 + 42, 0.46, 0.74);
+    expectAim(model->springs[NotchSpring::blobWidth], 386, 0.4, 0.75);
+    expectAim(model->springs[NotchSpring::blobHeight], 86, 0.4, 0.75);
+    expectAim(model->springs[NotchSpring::blobRadius], 28, 0.48, 0.9);
+    expectAim(model->springs[NotchSpring::blobCenterY], 18 + 32 + 42, 0.46, 0.74);
 
     model->setIsHoveringCard(false);
     model->retargetCardSprings();
-    expectAim(model->springs[4], 380, 0.4, 0.75);
-    expectAim(model->springs[5], 84, 0.4, 0.75);
+    expectAim(model->springs[NotchSpring::blobWidth], 380, 0.4, 0.75);
+    expectAim(model->springs[NotchSpring::blobHeight], 84, 0.4, 0.75);
 }
 
 TEST_F(CardGeometryTest, RetargetingEachKindOfCard)
@@ -492,14 +492,14 @@ TEST_F(CardGeometryTest, RetargetingEachKindOfCard)
         model->storeLockLayout(c.lockLayout);
         model->setIsHoveringCard(true);
         model->retargetCardSprings();
-        EXPECT_DOUBLE_EQ(model->springs[4].target, c.target.width());
-        EXPECT_DOUBLE_EQ(model->springs[5].target, c.target.height());
-        EXPECT_DOUBLE_EQ(model->springs[4].omega, omega(c.response));
-        EXPECT_DOUBLE_EQ(model->springs[5].zeta, c.damping);
-        EXPECT_DOUBLE_EQ(model->springs[6].target, c.corner);
-        EXPECT_DOUBLE_EQ(model->springs[3].target, model->cardCenterY(c.card));
-        EXPECT_DOUBLE_EQ(model->springs[3].omega, omega(c.centreResponse));
-        EXPECT_DOUBLE_EQ(model->springs[3].zeta, c.centreDamping);
+        EXPECT_DOUBLE_EQ(model->springs[NotchSpring::blobWidth].target, c.target.width());
+        EXPECT_DOUBLE_EQ(model->springs[NotchSpring::blobHeight].target, c.target.height());
+        EXPECT_DOUBLE_EQ(model->springs[NotchSpring::blobWidth].omega, omega(c.response));
+        EXPECT_DOUBLE_EQ(model->springs[NotchSpring::blobHeight].zeta, c.damping);
+        EXPECT_DOUBLE_EQ(model->springs[NotchSpring::blobRadius].target, c.corner);
+        EXPECT_DOUBLE_EQ(model->springs[NotchSpring::blobCenterY].target, model->cardCenterY(c.card));
+        EXPECT_DOUBLE_EQ(model->springs[NotchSpring::blobCenterY].omega, omega(c.centreResponse));
+        EXPECT_DOUBLE_EQ(model->springs[NotchSpring::blobCenterY].zeta, c.centreDamping);
     }
 }
 
@@ -509,12 +509,12 @@ TEST_F(CardGeometryTest, RetargetFollowsPaceAndCalm)
     model->cardPace = 2;
     model->cardCalm = true;
     model->retargetCardSprings();
-    EXPECT_DOUBLE_EQ(model->springs[4].omega, omega(0.8));
-    EXPECT_DOUBLE_EQ(model->springs[4].zeta, 0.85);
-    EXPECT_DOUBLE_EQ(model->springs[3].omega, omega(0.92));
-    EXPECT_DOUBLE_EQ(model->springs[3].zeta, 0.85);
-    EXPECT_DOUBLE_EQ(model->springs[6].omega, omega(0.96));
-    EXPECT_DOUBLE_EQ(model->springs[6].zeta, 0.9);
+    EXPECT_DOUBLE_EQ(model->springs[NotchSpring::blobWidth].omega, omega(0.8));
+    EXPECT_DOUBLE_EQ(model->springs[NotchSpring::blobWidth].zeta, 0.85);
+    EXPECT_DOUBLE_EQ(model->springs[NotchSpring::blobCenterY].omega, omega(0.92));
+    EXPECT_DOUBLE_EQ(model->springs[NotchSpring::blobCenterY].zeta, 0.85);
+    EXPECT_DOUBLE_EQ(model->springs[NotchSpring::blobRadius].omega, omega(0.96));
+    EXPECT_DOUBLE_EQ(model->springs[NotchSpring::blobRadius].zeta, 0.9);
 }
 
 TEST_F(CardGeometryTest, RetargetWithoutACardDoesNothing)

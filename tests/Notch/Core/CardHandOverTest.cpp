@@ -132,19 +132,19 @@ TEST_F(CardHandOverTest, PlaceholderOrbitsOrBouncesWhileItWaits)
     m.post(waiting);
     runTo(0.9);
     EXPECT_TRUE(m.isOrbiting());
-    EXPECT_DOUBLE_EQ(m.springs[23].target, 1.0);
+    EXPECT_DOUBLE_EQ(m.springs[NotchSpring::orbit].target, 1.0);
 
     // Its real card grows out of it: the orbit stops and the real card's hold begins.
     NotchNotification real = appCard("net.whatsapp.WhatsApp", "WhatsApp", "Anna");
     m.growInto(real);
     EXPECT_FALSE(m.isOrbiting());
-    EXPECT_DOUBLE_EQ(m.springs[23].target, 0);
+    EXPECT_DOUBLE_EQ(m.springs[NotchSpring::orbit].target, 0);
     EXPECT_TRUE(m.current()->grewFromPending);
     EXPECT_EQ(m.current()->id(), real.id());
     EXPECT_DOUBLE_EQ(m.remaining, 5.0);
     EXPECT_EQ(m.cardPace, 1.0);
-    EXPECT_DOUBLE_EQ(m.springs[4].target, 380);
-    EXPECT_DOUBLE_EQ(m.springs[5].target, 84);
+    EXPECT_DOUBLE_EQ(m.springs[NotchSpring::blobWidth].target, 380);
+    EXPECT_DOUBLE_EQ(m.springs[NotchSpring::blobHeight].target, 84);
     model.reset();
     events.clear();
 
@@ -192,7 +192,7 @@ TEST_F(CardHandOverTest, NextLiveTabIsPreparedBehindALiveCard)
     EXPECT_EQ(m.behindFrom.width(), 380);
     EXPECT_EQ(m.behindFrom.height(), 84);
     EXPECT_EQ(m.behindFrom.x(), 320 - 190);
-    EXPECT_DOUBLE_EQ(m.springs[20].target, 1);
+    EXPECT_DOUBLE_EQ(m.springs[NotchSpring::backProgress].target, 1);
     runTo(1.5);
     EXPECT_EQ(asked.size(), 1u); // only while no back card is there
 }

@@ -34,14 +34,14 @@ TEST_F(NotchModelTest, AFreshModelHasTheDocumentedDefaults)
 
     // The springs rest on the rest geometry.
     const double t = now();
-    EXPECT_EQ(m.springs[0].value(t), 183);
-    EXPECT_EQ(m.springs[1].value(t), 31);
-    EXPECT_EQ(m.springs[2].value(t), 320);
-    EXPECT_EQ(m.springs[3].value(t), 15.5);
-    EXPECT_EQ(m.springs[10].value(t), 15.5);
-    for (int i : {4, 5, 6})
-        EXPECT_EQ(m.springs[size_t(i)].value(t), 0) << "spring " << i;
-    EXPECT_EQ(m.springs[9].value(t), 0.94);
+    EXPECT_EQ(m.springs[NotchSpring::notchWidth].value(t), 183);
+    EXPECT_EQ(m.springs[NotchSpring::notchHeight].value(t), 31);
+    EXPECT_EQ(m.springs[NotchSpring::blobCenterX].value(t), 320);
+    EXPECT_EQ(m.springs[NotchSpring::blobCenterY].value(t), 15.5);
+    EXPECT_EQ(m.springs[NotchSpring::hudCenterY].value(t), 15.5);
+    for (NotchSpring spring : {NotchSpring::blobWidth, NotchSpring::blobHeight, NotchSpring::blobRadius})
+        EXPECT_EQ(m.springs[spring].value(t), 0) << "spring " << int(spring);
+    EXPECT_EQ(m.springs[NotchSpring::contentScale].value(t), 0.94);
     for (const Spring &spring : m.springs) {
         EXPECT_FALSE(spring.isMoving(t));
         EXPECT_EQ(spring.omega, 2 * M_PI / 0.4);
@@ -158,13 +158,13 @@ TEST_F(NotchModelTest, TwoWakesChangeIsAnimatingOnceAndCallOnWakeTwice)
     m.onWake = [&] { ++wakes; };
     QSignalSpy animating(&m, &NotchModel::isAnimatingChanged);
 
-    m.setSpring(4, 380, 0.4, 0.75);
+    m.setSpring(NotchSpring::blobWidth, 380, 0.4, 0.75);
     m.wake();
-    const double firstEnd = m.springs[4].settleTime;
+    const double firstEnd = m.springs[NotchSpring::blobWidth].settleTime;
     scheduler->advance(0.2);
-    m.setSpring(5, 84, 0.4, 0.75);
+    m.setSpring(NotchSpring::blobHeight, 84, 0.4, 0.75);
     m.wake();
-    const double secondEnd = std::max(firstEnd, m.springs[5].settleTime);
+    const double secondEnd = std::max(firstEnd, m.springs[NotchSpring::blobHeight].settleTime);
 
     EXPECT_EQ(wakes, 2);
     EXPECT_EQ(animating.count(), 1);
@@ -291,9 +291,9 @@ TEST_F(NotchModelTest, AChangeOfTheMissedListReachesTheModel)
     scheduler->advance(1);
     missed->record(card(Kind::standard));
     EXPECT_EQ(m.lastMissedCount, 2);
-    EXPECT_TRUE(m.springs[5].isMoving(now()));
-    EXPECT_GT(m.springs[5].v0, 0);
-    EXPECT_LT(m.springs[4].v0, 0);
+    EXPECT_TRUE(m.springs[NotchSpring::blobHeight].isMoving(now()));
+    EXPECT_GT(m.springs[NotchSpring::blobHeight].v0, 0);
+    EXPECT_LT(m.springs[NotchSpring::blobWidth].v0, 0);
 
     // Emptied: queued pills go and a shown missed list retracts.
     m.queue = {missedPillCard()};
@@ -364,17 +364,17 @@ TEST_F(NotchModelTest, ANewGeometrySnapsTheSpringsToItsRest)
 {
     NotchModel &m = make(hardwareNotch());
     scheduler->advance(1);
-    m.setSpring(0, 400, 0.5, 0.8);
-    const Spring moving = m.springs[0];
+    m.setSpring(NotchSpring::notchWidth, 400, 0.5, 0.8);
+    const Spring moving = m.springs[NotchSpring::notchWidth];
     m.setGeometry(hardwareNotch());
-    EXPECT_EQ(m.springs[0], moving) << "an equal geometry moves no spring";
+    EXPECT_EQ(m.springs[NotchSpring::notchWidth], moving) << "an equal geometry moves no spring";
 
     NotchGeometry sharper = hardwareNotch();
     sharper.backingScale = 3;
     m.setHudPhase(NotchModel::HUDPhase::open);
     m.setGeometry(sharper);
-    EXPECT_FALSE(m.springs[0].isMoving(now()));
-    EXPECT_EQ(m.springs[0].value(now()), 183);
+    EXPECT_FALSE(m.springs[NotchSpring::notchWidth].isMoving(now()));
+    EXPECT_EQ(m.springs[NotchSpring::notchWidth].value(now()), 183);
     EXPECT_EQ(m.hudPhase(), NotchModel::HUDPhase::hidden);
     EXPECT_EQ(m.hudGeneration, 2);
     EXPECT_EQ(m.discardGeneration, 2);
@@ -387,20 +387,20 @@ TEST_F(NotchModelTest, TheRestSnapClearsTheDiscardState)
     m.discardArmedAt = now();
     m.discardRingDone = true;
     m.vanishRequested = true;
-    m.setSpring(17, 40, 0.3, 0.7);
-    m.springs[15].snap(0.6, now());
-    m.springs[20].snap(1, now());
+    m.setSpring(NotchSpring::cardOffsetY, 40, 0.3, 0.7);
+    m.springs[NotchSpring::hudLevel].snap(0.6, now());
+    m.springs[NotchSpring::backProgress].snap(1, now());
     m.setIsOrbiting(true);
     m.snapToRest();
     EXPECT_FALSE(m.discardArmedAt);
     EXPECT_FALSE(m.discardRingDone);
     EXPECT_FALSE(m.vanishRequested);
     EXPECT_FALSE(m.isOrbiting());
-    for (int i : {17, 18, 19})
-        EXPECT_EQ(m.springs[size_t(i)].value(now()), 0);
+    for (NotchSpring spring : {NotchSpring::cardOffsetY, NotchSpring::discardSqueeze, NotchSpring::discardPoof})
+        EXPECT_EQ(m.springs[spring].value(now()), 0);
     // Springs outside the rest table keep their values.
-    EXPECT_EQ(m.springs[15].value(now()), 0.6);
-    EXPECT_EQ(m.springs[20].value(now()), 1);
+    EXPECT_EQ(m.springs[NotchSpring::hudLevel].value(now()), 0.6);
+    EXPECT_EQ(m.springs[NotchSpring::backProgress].value(now()), 1);
 }
 
 TEST_F(NotchModelTest, QmlReadsTheModelAndItsRenderState)
@@ -414,7 +414,7 @@ TEST_F(NotchModelTest, QmlReadsTheModelAndItsRenderState)
                       "  property int phase: notch.phase\n"
                       "  property bool shownPhase: notch.phase === NotchModel.Phase.shown\n"
                       "  property string app: notch.current.appName\n"
-                      "  property bool noBehind: notch.behind === undefined || notch.behind === null\n"
+                      "  property bool noBehind: !notch.hasBehind\n"
                       "  property real notchWidth: notch.geometry.notchSize.width\n"
                       "  property real blobCentreY: notch.renderState(0).blobRect.y\n"
                       "  property real scale: notch.renderState(0).contentScale\n"

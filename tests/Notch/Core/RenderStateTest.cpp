@@ -12,7 +12,7 @@ class RenderStateTest : public NotchModelTest
 protected:
     NotchRenderState frame() const { return model->renderState(now()); }
 
-    void snap(int index, double value) { model->springs[size_t(index)].snap(value, now()); }
+    void snap(NotchSpring spring, double value) { model->springs[spring].snap(value, now()); }
 
     // The number of droplet triples that are not the leading zero triple.
     static int realDrops(const NotchRenderState &state)
@@ -84,10 +84,10 @@ TEST_F(RenderStateTest, ADrawnNotchRisesWithAnOpenHud)
 {
     defaults->set(QStringLiteral("fakeNotchAtRest"), false);
     make(drawnNotch());
-    snap(11, 264);
-    snap(12, 15);
+    snap(NotchSpring::hudWidth, 264);
+    snap(NotchSpring::hudHeight, 15);
     EXPECT_DOUBLE_EQ(frame().notchRect.height(), 0.5 * 28.8 + 40);
-    snap(12, 74);
+    snap(NotchSpring::hudHeight, 74);
     EXPECT_DOUBLE_EQ(frame().notchRect.height(), 28.8 + 40);
 }
 
@@ -97,7 +97,7 @@ TEST_F(RenderStateTest, SetSpringAimsFromWhereTheSpringIs)
     const struct
     {
         const char *name;
-        int index;
+        NotchSpring spring;
         double pace;
         bool calm;
         double response;
@@ -105,38 +105,38 @@ TEST_F(RenderStateTest, SetSpringAimsFromWhereTheSpringIs)
         double omega;
         double zeta;
     } cases[] = {
-        {"plain card spring", 5, 1, false, 0.4, 0.75, 2 * M_PI / 0.4, 0.75},
-        {"paced card spring", 5, 2, false, 0.4, 0.75, 2 * M_PI / 0.8, 0.75},
-        {"pace leaves other springs", 12, 2, false, 0.4, 0.75, 2 * M_PI / 0.4, 0.75},
-        {"calm card spring", 4, 1, true, 0.4, 0.7, 2 * M_PI / 0.4, 0.85},
-        {"calm leaves other springs", 12, 1, true, 0.4, 0.7, 2 * M_PI / 0.4, 0.7},
-        {"response 0 counts as 0.01", 11, 1, false, 0, 1, 2 * M_PI / 0.01, 1},
-        {"damping below range", 11, 1, false, 0.4, 0.01, 2 * M_PI / 0.4, 0.05},
-        {"damping above range", 11, 1, false, 0.4, 3, 2 * M_PI / 0.4, 1},
+        {"plain card spring", NotchSpring::blobHeight, 1, false, 0.4, 0.75, 2 * M_PI / 0.4, 0.75},
+        {"paced card spring", NotchSpring::blobHeight, 2, false, 0.4, 0.75, 2 * M_PI / 0.8, 0.75},
+        {"pace leaves other springs", NotchSpring::hudHeight, 2, false, 0.4, 0.75, 2 * M_PI / 0.4, 0.75},
+        {"calm card spring", NotchSpring::blobWidth, 1, true, 0.4, 0.7, 2 * M_PI / 0.4, 0.85},
+        {"calm leaves other springs", NotchSpring::hudHeight, 1, true, 0.4, 0.7, 2 * M_PI / 0.4, 0.7},
+        {"response 0 counts as 0.01", NotchSpring::hudWidth, 1, false, 0, 1, 2 * M_PI / 0.01, 1},
+        {"damping below range", NotchSpring::hudWidth, 1, false, 0.4, 0.01, 2 * M_PI / 0.4, 0.05},
+        {"damping above range", NotchSpring::hudWidth, 1, false, 0.4, 3, 2 * M_PI / 0.4, 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         model->cardPace = c.pace;
         model->cardCalm = c.calm;
-        model->setSpring(c.index, 50, c.response, c.damping);
-        const Spring &s = model->springs[size_t(c.index)];
+        model->setSpring(c.spring, 50, c.response, c.damping);
+        const Spring &s = model->springs[c.spring];
         EXPECT_DOUBLE_EQ(s.omega, c.omega);
         EXPECT_DOUBLE_EQ(s.zeta, c.zeta);
         EXPECT_EQ(s.target, 50);
         EXPECT_EQ(s.t0, now());
-        model->springs[size_t(c.index)].snap(0, now());
+        model->springs[c.spring].snap(0, now());
     }
 
     // Already resting on the target: settled at once, the value stays.
-    snap(11, 50);
-    model->setSpring(11, 50, 0, 1);
-    EXPECT_EQ(model->springs[11].settleTime, now());
-    EXPECT_EQ(model->springs[11].value(now() + 0.1), 50);
+    snap(NotchSpring::hudWidth, 50);
+    model->setSpring(NotchSpring::hudWidth, 50, 0, 1);
+    EXPECT_EQ(model->springs[NotchSpring::hudWidth].settleTime, now());
+    EXPECT_EQ(model->springs[NotchSpring::hudWidth].value(now() + 0.1), 50);
 
     // An index outside the table is ignored.
     const auto before = model->springs;
-    model->setSpring(27, 1, 0.4, 1);
-    model->setSpring(-1, 1, 0.4, 1);
+    model->setSpring(NotchSpring(27), 1, 0.4, 1);
+    model->setSpring(NotchSpring(-1), 1, 0.4, 1);
     EXPECT_EQ(model->springs, before);
 }
 
@@ -145,30 +145,30 @@ TEST_F(RenderStateTest, ReducedMotionDampsSpringsAndDropsTheEffects)
     make(hardwareNotch());
     show(card(Kind::standard));
     MotionPreference::setReduced(true);
-    model->setSpring(4, 380, 0.4, 0.6);
-    EXPECT_EQ(model->springs[4].zeta, 1);
+    model->setSpring(NotchSpring::blobWidth, 380, 0.4, 0.6);
+    EXPECT_EQ(model->springs[NotchSpring::blobWidth].zeta, 1);
 
     // A fast vertical move: no stretch under reduced motion.
-    snap(4, 380);
-    snap(5, 84);
-    model->springs[3] = Spring{92, 0, 3000, now(), 15.7, 0.7, now() + 1};
+    snap(NotchSpring::blobWidth, 380);
+    snap(NotchSpring::blobHeight, 84);
+    model->springs[NotchSpring::blobCenterY] = Spring{92, 0, 3000, now(), 15.7, 0.7, now() + 1};
     model->chainDrops = {9, 7};
     model->chainStart = now() - 0.1;
     model->hoverDrops = {NotchHoverDrop{now() - 0.2, QPointF(100, 100), QPointF(1, 0), 15, 6}};
     model->crumble = NotchModel::Crumble{now() - 0.5, QRectF(130, 50, 380, 128)};
-    snap(18, 0.3);
+    snap(NotchSpring::discardSqueeze, 0.3);
     NotchRenderState s = frame();
     EXPECT_DOUBLE_EQ(s.blobRect.width(), 380 + 0.3 * (54 - 380));
     EXPECT_EQ(realDrops(s), 0);
 
     // The orbit still sheds its droplets.
-    snap(23, 1);
+    snap(NotchSpring::orbit, 1);
     model->orbitStart = now() - 0.5;
     s = frame();
     EXPECT_EQ(realDrops(s), 3);
 
     MotionPreference::setReduced(false);
-    snap(23, 0);
+    snap(NotchSpring::orbit, 0);
     s = frame();
     EXPECT_LT(s.blobRect.width(), 380 + 0.3 * (54 - 380)) << "the blob stretches while it travels";
     EXPECT_GT(realDrops(s), 2 + 1 + 24);
@@ -177,9 +177,9 @@ TEST_F(RenderStateTest, ReducedMotionDampsSpringsAndDropsTheEffects)
 TEST_F(RenderStateTest, TheBlobStretchesWithItsVerticalSpeed)
 {
     make(hardwareNotch());
-    snap(4, 380);
-    snap(5, 84);
-    model->springs[3] = Spring{92, 92, 1800, now(), 15.7, 1, now() + 1};
+    snap(NotchSpring::blobWidth, 380);
+    snap(NotchSpring::blobHeight, 84);
+    model->springs[NotchSpring::blobCenterY] = Spring{92, 92, 1800, now(), 15.7, 1, now() + 1};
     const double s = 0.18 * std::tanh(1 / 0.18);
     const NotchRenderState state = frame();
     EXPECT_DOUBLE_EQ(state.blobRect.width(), (1 - 0.4 * s) * 380);
@@ -207,8 +207,8 @@ TEST_F(RenderStateTest, DiscardRingProgress)
 TEST_F(RenderStateTest, TheSqueezeFadesContentAndBackCard)
 {
     make(hardwareNotch());
-    snap(8, 0.8);
-    snap(21, 2); // clamped to 1
+    snap(NotchSpring::contentOpacity, 0.8);
+    snap(NotchSpring::backOpacity, 2); // clamped to 1
     const struct
     {
         double squeeze;
@@ -216,7 +216,7 @@ TEST_F(RenderStateTest, TheSqueezeFadesContentAndBackCard)
         double back;
     } cases[] = {{0, 0.8, 1}, {0.25, 0.4, 0.5}, {0.5, 0, 0}, {0.8, 0, 0}, {-0.04, 0.8, 1}};
     for (const auto &c : cases) {
-        snap(18, c.squeeze);
+        snap(NotchSpring::discardSqueeze, c.squeeze);
         const NotchRenderState s = frame();
         EXPECT_NEAR(s.contentOpacity, c.content, 1e-12) << c.squeeze;
         EXPECT_NEAR(s.backOpacity, c.back, 1e-12) << c.squeeze;
@@ -227,23 +227,23 @@ TEST_F(RenderStateTest, TheSqueezeFadesContentAndBackCard)
 TEST_F(RenderStateTest, TheDiscardBubbleAndItsPop)
 {
     make(hardwareNotch());
-    snap(4, 380);
-    snap(5, 84);
-    snap(6, 28);
-    snap(18, 1);
+    snap(NotchSpring::blobWidth, 380);
+    snap(NotchSpring::blobHeight, 84);
+    snap(NotchSpring::blobRadius, 28);
+    snap(NotchSpring::discardSqueeze, 1);
     NotchRenderState s = frame();
     EXPECT_DOUBLE_EQ(s.blobRect.width(), 54);
     EXPECT_DOUBLE_EQ(s.blobRect.height(), 54);
     EXPECT_DOUBLE_EQ(s.blobRadius, 27);
     EXPECT_DOUBLE_EQ(s.contentScale, 0.85 * 0.94);
 
-    snap(19, 1);
+    snap(NotchSpring::discardPoof, 1);
     s = frame();
     EXPECT_DOUBLE_EQ(s.blobRect.width(), 21.6);
     EXPECT_DOUBLE_EQ(s.blobRect.height(), 21.6);
     EXPECT_DOUBLE_EQ(s.discardPoof, 1);
 
-    snap(19, -0.5); // clamped to -0.3: swells to 1.18 times
+    snap(NotchSpring::discardPoof, -0.5); // clamped to -0.3: swells to 1.18 times
     EXPECT_DOUBLE_EQ(frame().blobRect.width(), 54 * 1.18);
     EXPECT_EQ(frame().discardPoof, 0);
 }
@@ -252,9 +252,9 @@ TEST_F(RenderStateTest, TheCardGapAndTheHudPush)
 {
     make(hardwareNotch());
     // A HUD from y = 10 to 70: bottom + 10 = 80.
-    snap(10, 40);
-    snap(11, 116);
-    snap(12, 60);
+    snap(NotchSpring::hudCenterY, 40);
+    snap(NotchSpring::hudWidth, 116);
+    snap(NotchSpring::hudHeight, 60);
     const double ch = 31;
     const double centre = 15.5;
     const struct
@@ -283,19 +283,19 @@ TEST_F(RenderStateTest, TheCardGapAndTheHudPush)
 
     // A HUD of height 0 pushes nothing.
     model->storeLockLayout(false);
-    snap(12, 0);
+    snap(NotchSpring::hudHeight, 0);
     EXPECT_DOUBLE_EQ(frame().blobRect.center().y(), centre);
 }
 
 TEST_F(RenderStateTest, HudValues)
 {
     make(hardwareNotch());
-    snap(10, 50);
-    snap(11, 264);
-    snap(12, 74);
-    snap(13, 2);
-    snap(14, 1.4);
-    snap(15, -0.2);
+    snap(NotchSpring::hudCenterY, 50);
+    snap(NotchSpring::hudWidth, 264);
+    snap(NotchSpring::hudHeight, 74);
+    snap(NotchSpring::hudGoo, 2);
+    snap(NotchSpring::hudOpacity, 1.4);
+    snap(NotchSpring::hudLevel, -0.2);
     const NotchRenderState s = frame();
     expectRect(s.hudRect, 320 - 132, 13, 264, 74);
     EXPECT_EQ(s.hudRadius, 37) << "the ring's 58, capped at half the smaller side";
@@ -305,16 +305,16 @@ TEST_F(RenderStateTest, HudValues)
 
     model->setVolumeRing(false);
     EXPECT_EQ(frame().hudRadius, 24);
-    snap(12, 30);
+    snap(NotchSpring::hudHeight, 30);
     EXPECT_EQ(frame().hudRadius, 15) << "never more than half the smaller side";
 }
 
 TEST_F(RenderStateTest, EarsGrowWithTheNotchWidth)
 {
     make(hardwareNotch());
-    snap(16, 8);
+    snap(NotchSpring::notchExtraWidth, 8);
     EXPECT_DOUBLE_EQ(frame().earRadius, 5);
-    snap(16, 40);
+    snap(NotchSpring::notchExtraWidth, 40);
     EXPECT_DOUBLE_EQ(frame().earRadius, 10);
     EXPECT_DOUBLE_EQ(frame().notchRect.width(), 223);
 }
@@ -322,9 +322,9 @@ TEST_F(RenderStateTest, EarsGrowWithTheNotchWidth)
 TEST_F(RenderStateTest, TheOrbitMovesTheBlobAndShedsDroplets)
 {
     make(hardwareNotch());
-    snap(4, 54);
-    snap(5, 54);
-    snap(23, 1);
+    snap(NotchSpring::blobWidth, 54);
+    snap(NotchSpring::blobHeight, 54);
+    snap(NotchSpring::orbit, 1);
     model->orbitStart = 0; // exact times
     const NotchRenderState s = model->renderState(0.35); // a quarter of a turn
     const double theta = 2 * std::numbers::pi * 0.35 / 1.4;
@@ -409,18 +409,18 @@ TEST_F(RenderStateTest, CrumbleParticlesLiveFor1Point4Seconds)
 TEST_F(RenderStateTest, SplashDropletsOnlyWhileTheCardSqueezes)
 {
     make(hardwareNotch());
-    snap(4, 380);
-    snap(5, 84);
+    snap(NotchSpring::blobWidth, 380);
+    snap(NotchSpring::blobHeight, 84);
     for (double q : {0.0, 0.01, 0.995, 1.0}) {
-        snap(18, q);
+        snap(NotchSpring::discardSqueeze, q);
         EXPECT_EQ(realDrops(frame()), 0) << q;
     }
-    snap(18, 0.3);
+    snap(NotchSpring::discardSqueeze, 0.3);
     const int splash = realDrops(frame());
     EXPECT_GT(splash, 0);
     EXPECT_LE(splash, 14);
     // No card width to spray from.
-    snap(4, 0);
+    snap(NotchSpring::blobWidth, 0);
     EXPECT_EQ(realDrops(frame()), 0);
 }
 

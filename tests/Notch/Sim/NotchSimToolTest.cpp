@@ -1,42 +1,26 @@
 #include "Notch/Sim/Scenario.h"
 #include "support/TestSupport.h"
+#include "support/ToolRun.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 // The built notch-sim tool, run as a child process as a reviewer would run it.
 namespace {
 
-struct Result
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Result runTool(const QStringList &arguments)
-{
-    const QString tool = QStringLiteral(QUILL_BINARY_DIR "/tools/notch-sim");
-    EXPECT_TRUE(QFile::exists(tool)) << "build the notch-sim tool first";
-    QProcess process;
-    process.start(tool, arguments);
-    EXPECT_TRUE(process.waitForFinished(30000));
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            process.readAllStandardError()};
-}
+ToolRun runTool(const QStringList &arguments) { return runBuiltTool(QStringLiteral("notch-sim"), arguments, 30000); }
 
 } // namespace
 
 TEST(NotchSimTool, PrintsOneJsonLinePerEventForAFixtureScenario)
 {
-    const Result r = runTool({QStringLiteral("--render"), QStringLiteral("5"),
-                              fixturePath(QStringLiteral("sim/two-cards.json"))});
-    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    QList<QByteArray> lines = r.out.split('\n');
+    const ToolRun r = runTool({QStringLiteral("--render"), QStringLiteral("5"),
+                               fixturePath(QStringLiteral("sim/two-cards.json"))});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    QList<QByteArray> lines = r.output.split('\n');
     ASSERT_TRUE(lines.last().isEmpty()); // every line ends with a line break
     lines.removeLast();
 
@@ -57,13 +41,14 @@ TEST(NotchSimTool, PrintsOneJsonLinePerEventForAFixtureScenario)
 
 TEST(NotchSimTool, HelpDocumentsTheScenarioFormat)
 {
-    const Result r = runTool({QStringLiteral("--help")});
+    const ToolRun r = runTool({QStringLiteral("--help")});
     ASSERT_EQ(r.exitCode, 0);
-    const QString help = QString::fromUtf8(r.out);
+    const QString help = QString::fromUtf8(r.output);
     EXPECT_TRUE(help.startsWith("usage: notch-sim"));
     EXPECT_TRUE(help.contains(Scenario::formatHelp()));
     for (const char *word : {"\"geometry\"", "\"steps\"", "{\"post\": CARD}", "{\"discard\": true}", "{\"lock\": true}",
-                             "{\"hover\"", "\"event\":\"phase\"", "\"event\":\"render\""})
+                             "{\"hover\"", "\"event\":\"phase\"", "\"event\":\"render\"", "reply:", "join:", "invite:",
+                             "\"catalog\"", "{\"dropTarget\""})
         EXPECT_TRUE(help.contains(QString::fromUtf8(word))) << word;
 }
 
@@ -90,9 +75,9 @@ TEST(NotchSimTool, RefusesBadInputWithAReason)
         {"unknown option", {QStringLiteral("--fast"), bad}, "usage: notch-sim"},
     };
     for (const Case &c : cases) {
-        const Result r = runTool(c.arguments);
+        const ToolRun r = runTool(c.arguments);
         EXPECT_EQ(r.exitCode, 2) << c.name;
-        EXPECT_TRUE(r.out.isEmpty()) << c.name;
-        EXPECT_TRUE(r.err.contains(c.message)) << c.name << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.output.isEmpty()) << c.name;
+        EXPECT_TRUE(r.errors.contains(c.message)) << c.name << ": " << r.errors.toStdString();
     }
 }

@@ -1,32 +1,14 @@
 #include "support/TestSupport.h"
+#include "support/ToolRun.h"
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct ToolRun
-{
-    int exitCode = -1;
-    QString output;
-    QString errors;
-};
-
-ToolRun notchRender(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(QUILL_BINARY_DIR "/tools/notch-render"), arguments);
-    ToolRun run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.exitCode = process.exitCode();
-    run.output = QString::fromUtf8(process.readAllStandardOutput());
-    run.errors = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
+ToolRun notchRender(const QStringList &arguments) { return runBuiltTool(QStringLiteral("notch-render"), arguments); }
 
 QString fixture(const char *name) { return fixturePath(QStringLiteral("views/") + QString::fromUtf8(name)); }
 
@@ -37,21 +19,27 @@ QString fixture(const char *name) { return fixturePath(QStringLiteral("views/") 
 TEST(NotchRenderTool, RendersTheFixtureScenarios)
 {
     QTemporaryDir dir;
-    struct Case { const char *scenario; const char *at; QPoint inside; QPoint outside; };
+    struct Case { const char *scenario; const char *at; QPoint inside; QPoint outside; int panelHeight = 160; };
     const Case cases[] = {
         {"render-plain.json", "1.2", {240, 91}, {30, 91}},
+        {"render-plain.json", "0.25", {240, 41}, {200, 41}}, // the neck of a drop
         {"render-stacked.json", "1.2", {240, 91}, {30, 91}},
         {"render-locked.json", "1.2", {240, 91}, {30, 91}},
         {"render-pending.json", "0.8", {240, 76}, {150, 76}},
+        {"render-app-icon.json", "1.2", {240, 91}, {30, 91}},
+        {"render-meeting-soon.json", "1.2", {240, 114}, {30, 114}, 220},
+        {"render-reply.json", "1.2", {240, 114}, {30, 114}, 220},
+        {"render-invite.json", "1.2", {240, 116}, {30, 116}, 220},
+        {"render-missed-pill.json", "1.2", {240, 54}, {240, 90}},
     };
     for (const Case &c : cases) {
-        const QString out = dir.filePath(QString::fromUtf8(c.scenario) + QStringLiteral(".png"));
+        const QString out = dir.filePath(QString::fromUtf8(c.scenario) + QString::fromUtf8(c.at) + QStringLiteral(".png"));
         const ToolRun run = notchRender({QStringLiteral("--scenario"), fixture(c.scenario), QStringLiteral("--at"),
                                      QString::fromUtf8(c.at), QStringLiteral("--out"), out});
-        ASSERT_EQ(run.exitCode, 0) << c.scenario << ": " << run.errors.toStdString();
-        EXPECT_TRUE(run.output.startsWith(out)) << run.output.toStdString();
+        ASSERT_EQ(run.exitCode, 0) << c.scenario << ": " << run.errorText().toStdString();
+        EXPECT_TRUE(run.outputText().startsWith(out)) << run.outputText().toStdString();
         const QImage image = QImage(out).convertToFormat(QImage::Format_ARGB32);
-        ASSERT_EQ(image.size(), QSize(960, 320)) << c.scenario;
+        ASSERT_EQ(image.size(), QSize(960, 2 * c.panelHeight)) << c.scenario;
         EXPECT_EQ(image.pixelColor(c.inside * 2).alpha(), 255) << c.scenario;
         EXPECT_EQ(image.pixelColor(c.outside * 2).alpha(), 0) << c.scenario;
     }
@@ -64,7 +52,7 @@ TEST(NotchRenderTool, RendersANamedViewAtTheCardsSize)
     const ToolRun run = notchRender({QStringLiteral("--scenario"), fixture("render-plain.json"), QStringLiteral("--at"),
                                  QStringLiteral("1.2"), QStringLiteral("--view"), QStringLiteral("NotificationCard"),
                                  QStringLiteral("--scale"), QStringLiteral("1"), QStringLiteral("--out"), out});
-    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    ASSERT_EQ(run.exitCode, 0) << run.errorText().toStdString();
     EXPECT_EQ(QImage(out).size(), QSize(380, 84));
 }
 
@@ -93,7 +81,8 @@ TEST(NotchRenderTool, RefusesBadRequests)
     for (const Case &c : cases) {
         const ToolRun run = notchRender(c.arguments);
         EXPECT_EQ(run.exitCode, 1) << c.name;
-        EXPECT_TRUE(run.errors.contains(QStringLiteral("notch-render:"))) << c.name << ": " << run.errors.toStdString();
+        EXPECT_TRUE(run.errorText().contains(QStringLiteral("notch-render:")))
+            << c.name << ": " << run.errorText().toStdString();
     }
     EXPECT_FALSE(QFile::exists(out));
 }

@@ -1,3 +1,4 @@
+#include "Notch/Core/CardMotion.h"
 #include "Notch/Core/CardTraits.h"
 #include "Notch/Core/LockedTextHidden.h"
 #include "Notch/Core/NotchModel.h"
@@ -230,27 +231,14 @@ void NotchModel::retargetCardSprings()
         return;
     const NotchNotification &card = *m_current;
     const QSizeF size = cardSize(card);
-    const bool grows = m_isHoveringCard && !card.pendingKey && card.kind != Kind::missed && card.kind != Kind::tray
-        && !m_lockLayout;
-    const double k = grows ? 1 : 0;
+    const CardMotion::Follow follow = CardMotion::follow(card, m_lockLayout);
+    // The growth swells the size only: the card keeps its centre and corner under the pointer.
+    const bool grows = CardMotion::growsOnHover(card, m_isHoveringCard, m_lockLayout);
+    const QSizeF growth = grows ? follow.hoverGrowth : QSizeF(0, 0);
 
-    double gw = 6, gh = 2, response = 0.4, damping = 0.75;
-    if (CardTraits::isJoinEvent(card) || (CardTraits::offersReply(card) && !m_lockLayout)) {
-        gw = 3, gh = 1, response = 0.3, damping = 0.95;
-    } else if (card.kind == Kind::media) {
-        response = 0.55, damping = 0.95;
-    } else if (card.kind == Kind::missed) {
-        damping = 1.0;
-    } else if (card.kind == Kind::missedPill || card.kind == Kind::pomodoro) {
-        gh = 0;
-    }
-
-    setSpring(4, size.width() + k * gw, response, damping);
-    setSpring(5, size.height() + k * gh, response, damping);
-    setSpring(6, cardCornerRadius(size.width(), size.height()), 0.48, 0.9);
-    if (card.kind == Kind::missed)
-        setSpring(3, cardCenterY(card), 0.4, 1.0);
-    else
-        setSpring(3, cardCenterY(card), 0.46, 0.74);
+    setSpring(NotchSpring::blobWidth, size.width() + growth.width(), follow.size);
+    setSpring(NotchSpring::blobHeight, size.height() + growth.height(), follow.size);
+    setSpring(NotchSpring::blobRadius, cardCornerRadius(size.width(), size.height()), SpringMotions::cardCorner);
+    setSpring(NotchSpring::blobCenterY, cardCenterY(card), follow.centre);
     wake();
 }
