@@ -321,7 +321,7 @@ private:
 class XmlDecoder
 {
 public:
-    explicit XmlDecoder(const QByteArray &bytes) : m_xml(bytes) {}
+    explicit XmlDecoder(const QByteArray &bytes) : m_xml(withoutNulTails(bytes)) {}
 
     ItemPointer decode()
     {
@@ -434,6 +434,26 @@ private:
             out.type = Type::integer;
             out.number = double(qint64(bits));
         }
+    }
+
+    // XML has no NUL character, yet the preference files other programs write can hold a NUL
+    // byte inside a string. The text ends there, as those programs read it back, rather than the
+    // whole file being refused: the bytes from the NUL to the next markup are dropped.
+    static QByteArray withoutNulTails(const QByteArray &bytes)
+    {
+        if (!bytes.contains('\0'))
+            return bytes;
+        QByteArray kept;
+        kept.reserve(bytes.size());
+        for (qsizetype i = 0; i < bytes.size();) {
+            if (bytes[i] == '\0') {
+                const qsizetype markup = bytes.indexOf('<', i);
+                i = markup < 0 ? bytes.size() : markup;
+            } else {
+                kept.append(bytes[i++]);
+            }
+        }
+        return kept;
     }
 
     QXmlStreamReader m_xml;

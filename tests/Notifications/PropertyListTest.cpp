@@ -166,6 +166,21 @@ TEST(PropertyList, ReadsTheXmlForm)
     EXPECT_EQ(PropertyList::arrayItems(PropertyList::value(root, "list")).size(), 3);
 }
 
+TEST(PropertyList, AnXmlStringEndsAtANulByte)
+{
+    // XML forbids NUL, but preference files written by other programs can hold one inside a
+    // string (the library we used before asserted on it and took the application down). The
+    // string ends at the NUL; what follows the string still reads.
+    const QByteArray xml = QByteArray("<plist version=\"1.0\"><dict><key>id</key><string>com.a")
+        + QByteArray(1, '\0') + QByteArray("b\xC3\xA8</string><key>n</key><integer>7</integer></dict></plist>");
+    const std::optional<PropertyList> list = PropertyList::parse(xml);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(PropertyList::string(PropertyList::value(list->root(), "id")), QStringLiteral("com.a"));
+    EXPECT_EQ(PropertyList::number(PropertyList::value(list->root(), "n")), 7.0);
+    // A NUL inside markup leaves no property list, never a crash.
+    EXPECT_FALSE(PropertyList::parse(QByteArray("<plist><di") + QByteArray(1, '\0') + QByteArray("ct></dict></plist>")));
+}
+
 TEST(PropertyList, MalformedBytesAreNoPropertyList)
 {
     const QByteArray good = bplist({ascii("ok")});
