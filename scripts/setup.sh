@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git mold
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-shadertools-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libqt6opengl6-dev
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
@@ -17,6 +17,7 @@ packages=(
   fonts-inter fonts-noto-color-emoji
   python3
   qtkeychain-qt6-dev libsecret-1-0 dbus-daemon python3-dbus python3-gi
+  libpulse-dev pulseaudio libddcutil-dev python3-dbusmock
 )
 
 missing=()

@@ -24,8 +24,11 @@ if [ "$sanitize" -eq 0 ]; then
   build_dir=build
   timeout=300
   BUILD_DIR=$build_dir bash scripts/build.sh
-  run_ctest "$@"
-  exit 0
+  rc=0
+  run_ctest "$@" || rc=$?
+  # The build's figures again, where a reader of the run's end sees them.
+  cat "$build_dir/build-time.txt"
+  exit "$rc"
 fi
 
 build_dir=${BUILD_DIR:-build-asan}

@@ -23,6 +23,7 @@ public:
         QString artist;
         double duration = 0; // seconds
         QString source;      // bundle identifier of the playing application
+        QString album;
         bool operator==(const Track &) const = default;
     };
 

@@ -242,11 +242,6 @@ std::optional<AppMessageReader::Result> AppMessageReader::read(const QString &bu
     return std::nullopt;
 }
 
-std::optional<AppMessageReader::Result> AppMessageReader::readWhatsApp(const QString &)
-{
-    return std::nullopt;
-}
-
 QString AppMessageReader::diagnosticsText() const
 {
     if (m_status.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "Notch/Core/NotchNotification.h"
 #include "Notch/Core/StackMessage.h"
+#include "Notifications/MessageBaselines.h"
 #include "Records/MessageMedia.h"
 #include "Support/Clock.h"
 #include "Support/SqliteReader.h"
@@ -36,7 +37,7 @@
 // canRead() and read() when an application presents a notification; the store readers directly
 // from its retry task; openDatabase() for its own look-ups in the WhatsApp store;
 // diagnosticsText() for the diagnostics report.
-class AppMessageReader : public QObject
+class AppMessageReader : public QObject, public MessageBaselines
 {
     Q_OBJECT
 public:
@@ -71,7 +72,7 @@ public:
     std::function<QString()> voiceNote;
 
     // Takes the baseline of every store that has none yet and can be opened.
-    void prepareBaselines();
+    void prepareBaselines() override;
 
     // Whether `bundleIdentifier` (any letter case) has a store reader: always for WhatsApp and
     // Messages, for Mail and Outlook only while their store file is found. Opens nothing.
@@ -84,7 +85,9 @@ public:
     std::optional<Result> readMessages(const QString &bundleIdentifier);
     std::optional<Result> readMail(const QString &bundleIdentifier);
     std::optional<Result> readOutlook(const QString &bundleIdentifier);
-    // WhatsApp's store reader is not part of this reader yet: it always answers none.
+    // WhatsApp: the newest new incoming messages of one chat ("wa:" + chat row id as chat key),
+    // the group member's name, mentions resolved to names, a reply target (the number when one is
+    // found, else the chat's name) and the photos, videos, GIFs, sticker or voice note.
     std::optional<Result> readWhatsApp(const QString &bundleIdentifier);
 
     // The file behind a media reference that a card of this reader carries, as the store and the
@@ -107,6 +110,35 @@ public:
     // The reader's section of the diagnostics report: one line per status label, no texts.
     QString diagnosticsText() const;
 
+    // WhatsApp chats whose unread count dropped to 0 since the last call (read on the telephone
+    // or in WhatsApp), as chat keys "wa:" + chat row id. The first call only learns the counts;
+    // a chat that got a card counts as unread until a call sees it at 0.
+    QSet<QString> whatsAppChatsReadElsewhere();
+
+    // Names and numbers behind WhatsApp's ids. `database` is the open message store (see
+    // openDatabase with whatsAppStorePath() and whatsAppLabel); the address book beside it is
+    // read through loadSavedNames(), at most every 300 s unless its files change.
+    //
+    // The name of a group member (`memberRow` is its ZWAGROUPMEMBER row id, -1 for none) or of a
+    // JID: from the address book, else from the one-to-one chat's name; none when unknown.
+    std::optional<QString> memberName(qint64 memberRow, const std::optional<QString> &jid, const SqliteReader &database);
+    struct ChatPhone
+    {
+        std::optional<QString> phone;  // digits only
+        std::optional<QString> source; // where it came from, for the status text
+    };
+    // The telephone number behind a one-to-one chat (`chatRow` -1 for none), tried from the
+    // candidate JIDs, the chat's other id columns, the address book's LIDs, a chat name that is a
+    // number, and the address book's name-to-number map (unused for names two contacts share).
+    ChatPhone chatPhone(qint64 chatRow, const QList<std::optional<QString>> &candidates,
+                        const std::optional<QString> &chatName, const SqliteReader &database);
+    // The text with each "@" + eight or more digits that names a known person made "@" + name.
+    // The owner also applies it to notification texts it takes from the notification system.
+    QString resolveMentions(const QString &text, const SqliteReader &database);
+    std::optional<QString> mentionName(const QString &digits, const SqliteReader &database);
+    void loadSavedNames();
+    static QString whatsAppContactsPath();
+
     static QString whatsAppContainerPath();
     static QString whatsAppStorePath();
     static QString messagesStorePath();
@@ -120,8 +152,25 @@ public:
     const QMap<QString, QString> &status() const { return m_status; }
     std::optional<qint64> baseline(const QString &storeKey) const;
     QSet<qint64> shown(const QString &storeKey) const { return m_shown.value(storeKey); }
+    // WhatsApp's address book as last loaded: lookup key → name, LID → number, name → number
+    // (empty for a name that two contacts with different numbers share).
+    const QHash<QString, QString> &savedNames() const { return m_savedNames; }
+    const QHash<QString, QString> &lidPhones() const { return m_lidPhones; }
+    const QHash<QString, QString> &namePhones() const { return m_namePhones; }
+    // The unread count last seen per WhatsApp chat key.
+    const QHash<QString, qint64> &unreadSeen() const { return m_unreadSeen; }
+
+    // Body text of a WhatsApp message of `type`: its trimmed text, or the type's label
+    // ("📷 Foto", …) with " · " and the text, or "Nuovo messaggio".
+    static QString whatsAppBodyText(const std::optional<QString> &text, int type);
+
+    // The most distinct mentions of one text looked up in the message store; the rest are
+    // answered from the address book and the names already found.
+    static constexpr int mentionStoreLookups = 40;
+    static constexpr double savedNamesReloadSeconds = 300.0;
 
 private:
+    struct WhatsAppRow;
     struct MessagesRow;
     struct MessagesAttachment;
     struct MailRow;
@@ -146,10 +195,33 @@ private:
                           std::optional<MessageMediaFile> &answer, QString &note) const;
     static std::optional<QUrl> whatsAppMediaURL(const QString &stored);
 
+    void readWhatsAppRow(const SqliteStatement &statement, QList<WhatsAppRow> &rows) const;
+    QString whatsAppLastRowsText(const SqliteReader &database);
+    void setWhatsAppReply(Result &result, const WhatsAppRow &newest, const SqliteReader &database);
+    std::shared_ptr<MessageMedia> whatsAppMedia(const QList<WhatsAppRow> &chatRows);
+    void addAddressBookRow(const SqliteStatement &statement, const QStringList &columns, int nameColumns,
+                           QHash<QString, QString> &names, QHash<QString, QString> &lids,
+                           QHash<QString, QString> &namePhones) const;
+    QStringList groupMemberIDs(qint64 memberRow, const SqliteReader &database);
+    std::optional<QString> oneToOneChatName(const QString &jid, const SqliteReader &database);
+    std::optional<QString> storedMentionName(const QString &digits, const SqliteReader &database);
+    std::optional<QString> addressBookMentionName(const QString &digits) const;
+    std::optional<QString> firstText(const SqliteReader &database, const QString &sql, const QString &pattern,
+                                     int columns);
+
     Clock *m_clock;
     std::optional<QString> m_lastError;
     QHash<QString, QSet<qint64>> m_shown;
     QHash<QString, qint64> m_baseline;
     QMap<QString, QString> m_status;
     std::optional<QSet<QString>> m_whatsAppMediaColumns;
+    QHash<QString, qint64> m_unreadSeen;
+    std::optional<QStringList> m_chatSessionColumns;
+    QHash<QString, QString> m_lidPhones;
+    QHash<QString, QString> m_namePhones;
+    QHash<QString, QString> m_savedNames;
+    std::optional<Date> m_savedNamesStamp;
+    std::optional<Date> m_savedNamesLoadedAt;
+    QHash<QString, QString> m_mentionNames;
+    std::optional<QStringList> m_memberIDColumns;
 };

@@ -110,7 +110,7 @@ TEST_F(MediaFilesTest, AMediaTableWithoutPathsIsReported)
     buildOneItem({}, {{"omit_columns",
                        QJsonObject{{"ZWAMEDIAITEM", QJsonArray{"ZMEDIALOCALPATH", "ZXMPPTHUMBPATH", "ZTHUMBNAILLOCALPATH"}}}}});
     EXPECT_FALSE(reader->whatsAppMediaFile(1));
-    EXPECT_EQ(reader->status().value(mediaStatus), "tabella ZWAMEDIAITEM senza percorsi (8 colonne)");
+    EXPECT_EQ(reader->status().value(mediaStatus), "tabella ZWAMEDIAITEM senza percorsi (21 colonne)");
 }
 
 TEST_F(MediaFilesTest, AMessagesAttachmentIsFoundOnceItsFileIsOnDisk)

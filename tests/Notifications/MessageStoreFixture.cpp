@@ -89,6 +89,13 @@ void MessageStoreTest::buildWhatsApp(QJsonObject command)
     buildStoreFixture(command);
 }
 
+void MessageStoreTest::buildContacts(QJsonObject command)
+{
+    command.insert(QStringLiteral("cmd"), QStringLiteral("contacts"));
+    command.insert(QStringLiteral("path"), AppMessageReader::whatsAppContactsPath());
+    buildStoreFixture(command);
+}
+
 void MessageStoreTest::writeFile(const QString &path, qint64 size)
 {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));

@@ -36,6 +36,8 @@ protected:
     void buildMail(QJsonObject command, int version = 10);
     void buildOutlook(QJsonObject command, const QString &profile = QStringLiteral("Main Profile"));
     void buildWhatsApp(QJsonObject command);
+    // WhatsApp's address book, ContactsV2.sqlite, beside its message store.
+    void buildContacts(QJsonObject command);
     // A file of `size` bytes at `path`.
     void writeFile(const QString &path, qint64 size);
 

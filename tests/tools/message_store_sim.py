@@ -29,9 +29,24 @@ Commands:
              "mails": [{"senders", "subject", "preview", "read"}], "bulk": {...}}
             Outlook.sqlite
   whatsapp  {"path", "append": false, "omit_columns": {"ZWAMEDIAITEM": ["ZMESSAGE"]},
-             "messages": [{"text", "date", "media": media index}],
-             "media": [{"message": pk, "local", "xmpp_thumb", "thumb", "duration", "size"}]}
-            ChatStorage.sqlite (message and media tables)
+             "extra_columns": {"ZWAGROUPMEMBER": ["ZMEMBERLID"]}, "omit_tables": ["ZWAPROFILEPUSHNAME"],
+             "chats": [{"pk", "jid", "name", "name_hex", "type": 0|1, "unread"}],
+             "members": [{"pk", "chat", "jid", "contact_name", "first_name", "contact_name_hex", "<column>"}],
+             "messages": [{"pk", "text", "date", "type", "chat", "member", "from_jid", "push_name",
+                           "from_me", "event", "no_date": true}],
+             "media": [{"message": pk, "local", "xmpp_thumb", "thumb", "duration", "size"}],
+             "push_names": [{"jid", "name"}],
+             "unread": [{"chat": pk, "count"}],
+             "bulk": {"count", "date", "chat", "recent": k, "recent_date"}}
+            ChatStorage.sqlite: chats, group members, messages, media items, profile push names;
+            "unread" only sets the unread counters of existing chats (with "append": true);
+            "*_hex" stores the value as a blob; "no_date" leaves ZMESSAGEDATE NULL
+  contacts  {"path", "append": false, "omit_columns": {"ZWAADDRESSBOOKCONTACT": ["ZLID"]},
+             "extra_columns": {"ZWAADDRESSBOOKCONTACT": ["ZALTJID"]},
+             "contacts": [{"full_name", "given_name", "first_name", "name", "whatsapp_id", "lid", "phone",
+                           "<column>"}],
+             "bulk": {"count"}}
+            ContactsV2.sqlite (the address book); "bulk" adds contacts "Contatto <i>" with numbers
   plist     {"path", "value": any JSON, "format": "binary"|"xml"}   property list via plistlib
   typedstream {"path", "text", "length_marker": "auto"|"0x81"|"0x82"}  one attributedBody blob
 """
@@ -101,20 +116,67 @@ OUTLOOK_SCHEMA = {
 }
 
 WHATSAPP_SCHEMA = {
-    "ZWAMESSAGE": [("Z_PK", "INTEGER PRIMARY KEY"), ("Z_ENT", "INTEGER"), ("Z_OPT", "INTEGER"),
-                   ("ZISFROMME", "INTEGER"), ("ZMESSAGETYPE", "INTEGER"), ("ZCHATSESSION", "INTEGER"),
-                   ("ZGROUPMEMBER", "INTEGER"), ("ZMEDIAITEM", "INTEGER"), ("ZMESSAGEDATE", "TIMESTAMP"),
-                   ("ZSENTDATE", "TIMESTAMP"), ("ZFROMJID", "VARCHAR"), ("ZTOJID", "VARCHAR"),
-                   ("ZPUSHNAME", "VARCHAR"), ("ZTEXT", "VARCHAR"), ("ZSTANZAID", "VARCHAR")],
-    "ZWAMEDIAITEM": [("Z_PK", "INTEGER PRIMARY KEY"), ("Z_ENT", "INTEGER"), ("Z_OPT", "INTEGER"),
-                     ("ZMESSAGE", "INTEGER"), ("ZFILESIZE", "INTEGER"), ("ZMOVIEDURATION", "INTEGER"),
-                     ("ZMEDIALOCALPATH", "VARCHAR"), ("ZMEDIAURL", "VARCHAR"), ("ZTHUMBNAILLOCALPATH", "VARCHAR"),
-                     ("ZXMPPTHUMBPATH", "VARCHAR"), ("ZTITLE", "VARCHAR")],
-    "ZWACHATSESSION": [("Z_PK", "INTEGER PRIMARY KEY"), ("ZCONTACTJID", "VARCHAR"), ("ZPARTNERNAME", "VARCHAR"),
-                       ("ZSESSIONTYPE", "INTEGER"), ("ZUNREADCOUNT", "INTEGER")],
-    "ZWAGROUPMEMBER": [("Z_PK", "INTEGER PRIMARY KEY"), ("ZCONTACTNAME", "VARCHAR"), ("ZFIRSTNAME", "VARCHAR"),
+    "ZWACHATSESSION": [("Z_PK", "INTEGER PRIMARY KEY"), ("Z_ENT", "INTEGER"), ("Z_OPT", "INTEGER"),
+                       ("ZARCHIVED", "INTEGER"), ("ZCONTACTABID", "INTEGER"), ("ZFLAGS", "INTEGER"),
+                       ("ZHIDDEN", "INTEGER"), ("ZIDENTITYVERIFICATIONEPOCH", "INTEGER"),
+                       ("ZIDENTITYVERIFICATIONSTATE", "INTEGER"), ("ZMESSAGECOUNTER", "INTEGER"),
+                       ("ZREMOVED", "INTEGER"), ("ZSESSIONTYPE", "INTEGER"), ("ZSPOTLIGHTSTATUS", "INTEGER"),
+                       ("ZUNREADCOUNT", "INTEGER"), ("ZGROUPINFO", "INTEGER"), ("ZLASTMESSAGE", "INTEGER"),
+                       ("ZPROPERTIES", "INTEGER"), ("ZLASTMESSAGEDATE", "TIMESTAMP"),
+                       ("ZLOCATIONSHARINGENDDATE", "TIMESTAMP"), ("ZCONTACTIDENTIFIER", "VARCHAR"),
+                       ("ZCONTACTJID", "VARCHAR"), ("ZETAG", "VARCHAR"), ("ZLASTMESSAGETEXT", "VARCHAR"),
+                       ("ZPARTNERNAME", "VARCHAR"), ("ZSAVEDINPUT", "VARCHAR")],
+    "ZWAGROUPMEMBER": [("Z_PK", "INTEGER PRIMARY KEY"), ("Z_ENT", "INTEGER"), ("Z_OPT", "INTEGER"),
+                       ("ZISACTIVE", "INTEGER"), ("ZISADMIN", "INTEGER"), ("ZSENDERKEYSENT", "INTEGER"),
+                       ("ZCHATSESSION", "INTEGER"), ("ZRECENTGROUPCHAT", "INTEGER"),
+                       ("ZCONTACTIDENTIFIER", "VARCHAR"), ("ZCONTACTNAME", "VARCHAR"), ("ZFIRSTNAME", "VARCHAR"),
                        ("ZMEMBERJID", "VARCHAR")],
+    "ZWAMESSAGE": [("Z_PK", "INTEGER PRIMARY KEY"), ("Z_ENT", "INTEGER"), ("Z_OPT", "INTEGER"),
+                   ("ZCHILDMESSAGESDELIVEREDCOUNT", "INTEGER"), ("ZCHILDMESSAGESPLAYEDCOUNT", "INTEGER"),
+                   ("ZCHILDMESSAGESREADCOUNT", "INTEGER"), ("ZDATAITEMVERSION", "INTEGER"), ("ZDOCID", "INTEGER"),
+                   ("ZENCRETRYCOUNT", "INTEGER"), ("ZFILTEREDRECIPIENTCOUNT", "INTEGER"), ("ZFLAGS", "INTEGER"),
+                   ("ZGROUPEVENTTYPE", "INTEGER"), ("ZISFROMME", "INTEGER"), ("ZMESSAGEERRORSTATUS", "INTEGER"),
+                   ("ZMESSAGESTATUS", "INTEGER"), ("ZMESSAGETYPE", "INTEGER"), ("ZSORT", "INTEGER"),
+                   ("ZSPOTLIGHTSTATUS", "INTEGER"), ("ZSTARRED", "INTEGER"), ("ZCHATSESSION", "INTEGER"),
+                   ("ZGROUPMEMBER", "INTEGER"), ("ZLASTSESSION", "INTEGER"), ("ZMEDIAITEM", "INTEGER"),
+                   ("ZMESSAGEINFO", "INTEGER"), ("ZPARENTMESSAGE", "INTEGER"), ("ZMESSAGEDATE", "TIMESTAMP"),
+                   ("ZSENTDATE", "TIMESTAMP"), ("ZFROMJID", "VARCHAR"), ("ZMEDIASECTIONID", "VARCHAR"),
+                   ("ZPHASH", "VARCHAR"), ("ZPUSHNAME", "VARCHAR"), ("ZSTANZAID", "VARCHAR"), ("ZTEXT", "VARCHAR"),
+                   ("ZTOJID", "VARCHAR")],
+    "ZWAMEDIAITEM": [("Z_PK", "INTEGER PRIMARY KEY"), ("Z_ENT", "INTEGER"), ("Z_OPT", "INTEGER"),
+                     ("ZCLOUDSTATUS", "INTEGER"), ("ZFILESIZE", "INTEGER"), ("ZMEDIAORIGIN", "INTEGER"),
+                     ("ZMOVIEDURATION", "INTEGER"), ("ZMESSAGE", "INTEGER"), ("ZASPECTRATIO", "FLOAT"),
+                     ("ZHACCURACY", "FLOAT"), ("ZLATITUDE", "FLOAT"), ("ZLONGITUDE", "FLOAT"),
+                     ("ZMEDIAURLDATE", "TIMESTAMP"), ("ZAUTHORNAME", "VARCHAR"), ("ZCOLLECTIONNAME", "VARCHAR"),
+                     ("ZMEDIALOCALPATH", "VARCHAR"), ("ZMEDIAURL", "VARCHAR"), ("ZTHUMBNAILLOCALPATH", "VARCHAR"),
+                     ("ZTITLE", "VARCHAR"), ("ZVCARDNAME", "VARCHAR"), ("ZVCARDSTRING", "VARCHAR"),
+                     ("ZXMPPTHUMBPATH", "VARCHAR"), ("ZMEDIAKEY", "BLOB"), ("ZMETADATA", "BLOB")],
+    "ZWAPROFILEPUSHNAME": [("Z_PK", "INTEGER PRIMARY KEY"), ("Z_ENT", "INTEGER"), ("Z_OPT", "INTEGER"),
+                           ("ZJID", "VARCHAR"), ("ZPUSHNAME", "VARCHAR")],
 }
+WHATSAPP_EXTRA = [
+    "CREATE INDEX ZWACHATSESSION_ZLASTMESSAGE_INDEX ON ZWACHATSESSION (ZLASTMESSAGE)",
+    "CREATE INDEX ZWAGROUPMEMBER_ZCHATSESSION_INDEX ON ZWAGROUPMEMBER (ZCHATSESSION)",
+    "CREATE INDEX ZWAMESSAGE_ZCHATSESSION_INDEX ON ZWAMESSAGE (ZCHATSESSION)",
+    "CREATE INDEX ZWAMESSAGE_ZGROUPMEMBER_INDEX ON ZWAMESSAGE (ZGROUPMEMBER)",
+    "CREATE INDEX ZWAMESSAGE_ZMEDIAITEM_INDEX ON ZWAMESSAGE (ZMEDIAITEM)",
+    "CREATE INDEX ZWAMEDIAITEM_ZMESSAGE_INDEX ON ZWAMEDIAITEM (ZMESSAGE)",
+]
+# Core Data's entity numbers of the tables above, as WhatsApp's model assigns them.
+WHATSAPP_ENTITIES = {"ZWACHATSESSION": 4, "ZWAGROUPMEMBER": 7, "ZWAMEDIAITEM": 9, "ZWAMESSAGE": 10,
+                     "ZWAPROFILEPUSHNAME": 14}
+
+CONTACTS_SCHEMA = {
+    "ZWAADDRESSBOOKCONTACT": [("Z_PK", "INTEGER PRIMARY KEY"), ("Z_ENT", "INTEGER"), ("Z_OPT", "INTEGER"),
+                              ("ZABUSERID", "INTEGER"), ("ZISFAVORITE", "INTEGER"), ("ZBUSINESSNAME", "VARCHAR"),
+                              ("ZFULLNAME", "VARCHAR"), ("ZGIVENNAME", "VARCHAR"), ("ZHIGHLIGHTEDNAME", "VARCHAR"),
+                              ("ZIDENTIFIER", "VARCHAR"), ("ZLID", "VARCHAR"), ("ZPHONENUMBER", "VARCHAR"),
+                              ("ZPHONENUMBERLABEL", "VARCHAR"), ("ZSEARCHTOKENLIST", "VARCHAR"),
+                              ("ZUSERNAME", "VARCHAR"), ("ZWHATSAPPID", "VARCHAR"), ("ZABOUTTEXT", "VARCHAR")],
+}
+CONTACTS_EXTRA = [
+    "CREATE INDEX ZWAADDRESSBOOKCONTACT_ZWHATSAPPID_INDEX ON ZWAADDRESSBOOKCONTACT (ZWHATSAPPID)",
+]
 
 TYPEDSTREAM_HEAD = (b"\x04\x0bstreamtyped\x81\xe8\x03\x84\x01@\x84\x84\x84\x12NSAttributedString\x00"
                     b"\x84\x84\x08NSObject\x00\x85\x92\x84\x84\x84\x08NSString\x01\x94\x84\x01+")
@@ -147,12 +209,18 @@ def open_store(command, schema, extra=()):
     COLUMNS.clear()
     if not command.get("append"):
         omitted = command.get("omit_columns", {})
-        for table, columns in schema.items():
+        added = command.get("extra_columns", {})
+        tables = [table for table in schema if table not in command.get("omit_tables", [])]
+        for table in tables:
             skip = omitted.get(table, [])
-            kept = [f"{name} {kind}" for name, kind in columns if name not in skip]
+            kept = [f"{name} {kind}" for name, kind in schema[table] if name not in skip]
+            kept += [f"{name} VARCHAR" for name in added.get(table, [])]
             db.execute(f"CREATE TABLE {table} ({', '.join(kept)})")
         for statement in extra:
-            db.execute(statement)
+            table = statement.split(" ON ")[1].split(" ")[0]
+            column = statement.split("(")[1].rstrip(")")
+            if table in tables and column not in omitted.get(table, []):
+                db.execute(statement)
     return db
 
 
@@ -275,19 +343,89 @@ def build_outlook(command):
     db.close()
 
 
+def stored(item, key):
+    """A value as given, or the bytes of its "<key>_hex" form (names WhatsApp keeps as blobs)."""
+    if key + "_hex" in item:
+        return bytes.fromhex(item[key + "_hex"])
+    return item.get(key)
+
+
+def with_columns(values, item):
+    """Extra raw columns given by their own names ("ZMEMBERLID": ...)."""
+    values.update({key: value for key, value in item.items() if key.startswith("Z")})
+    return values
+
+
 def build_whatsapp(command):
-    db = open_store(command, WHATSAPP_SCHEMA)
-    pks = []
+    db = open_store(command, WHATSAPP_SCHEMA, WHATSAPP_EXTRA)
+    for chat in command.get("chats", []):
+        insert(db, "ZWACHATSESSION", with_columns({
+            "Z_PK": chat.get("pk"), "Z_ENT": WHATSAPP_ENTITIES["ZWACHATSESSION"], "Z_OPT": 1,
+            "ZCONTACTJID": chat.get("jid"), "ZPARTNERNAME": stored(chat, "name"),
+            "ZSESSIONTYPE": chat.get("type", 0), "ZUNREADCOUNT": chat.get("unread", 0), "ZARCHIVED": 0,
+            "ZHIDDEN": 0, "ZREMOVED": 0}, chat))
+    for member in command.get("members", []):
+        insert(db, "ZWAGROUPMEMBER", with_columns({
+            "Z_PK": member.get("pk"), "Z_ENT": WHATSAPP_ENTITIES["ZWAGROUPMEMBER"], "Z_OPT": 1,
+            "ZCHATSESSION": member.get("chat"), "ZMEMBERJID": member.get("jid"),
+            "ZCONTACTNAME": stored(member, "contact_name"), "ZFIRSTNAME": stored(member, "first_name"),
+            "ZISACTIVE": 1}, member))
     for message in command.get("messages", []):
-        pks.append(insert(db, "ZWAMESSAGE", {"ZTEXT": message.get("text"), "ZMESSAGEDATE": message.get("date"),
-                                             "ZISFROMME": 0, "ZMESSAGETYPE": message.get("type", 0), "Z_ENT": 9}))
+        date = None if message.get("no_date") else message.get("date")
+        insert(db, "ZWAMESSAGE", with_columns({
+            "Z_PK": message.get("pk"), "Z_ENT": WHATSAPP_ENTITIES["ZWAMESSAGE"], "Z_OPT": 1,
+            "ZTEXT": stored(message, "text"), "ZMESSAGEDATE": date, "ZSENTDATE": date,
+            "ZISFROMME": message.get("from_me", 0), "ZMESSAGETYPE": message.get("type", 0),
+            "ZGROUPEVENTTYPE": message.get("event", 0), "ZCHATSESSION": message.get("chat"),
+            "ZGROUPMEMBER": message.get("member"), "ZFROMJID": message.get("from_jid"),
+            "ZPUSHNAME": stored(message, "push_name"), "ZSTANZAID": os.urandom(8).hex()}, message))
     for media in command.get("media", []):
-        pk = insert(db, "ZWAMEDIAITEM", {"ZMESSAGE": media.get("message"), "ZMEDIALOCALPATH": media.get("local"),
+        pk = insert(db, "ZWAMEDIAITEM", {"Z_ENT": WHATSAPP_ENTITIES["ZWAMEDIAITEM"], "Z_OPT": 1,
+                                         "ZMESSAGE": media.get("message"), "ZMEDIALOCALPATH": media.get("local"),
                                          "ZXMPPTHUMBPATH": media.get("xmpp_thumb"),
                                          "ZTHUMBNAILLOCALPATH": media.get("thumb"),
                                          "ZMOVIEDURATION": media.get("duration", 0), "ZFILESIZE": media.get("size", 0)})
         if media.get("message") is not None:
             db.execute("UPDATE ZWAMESSAGE SET ZMEDIAITEM = ? WHERE Z_PK = ?", (pk, media["message"]))
+    for push in command.get("push_names", []):
+        insert(db, "ZWAPROFILEPUSHNAME", {"Z_ENT": WHATSAPP_ENTITIES["ZWAPROFILEPUSHNAME"], "Z_OPT": 1,
+                                          "ZJID": push["jid"], "ZPUSHNAME": push["name"]})
+    for unread in command.get("unread", []):
+        db.execute("UPDATE ZWACHATSESSION SET ZUNREADCOUNT = ? WHERE Z_PK = ?", (unread["count"], unread["chat"]))
+    bulk = command.get("bulk")
+    if bulk:
+        count, recent = bulk["count"], bulk.get("recent", 0)
+        chat = bulk.get("chat")
+        rows = []
+        for i in range(count):
+            seconds = bulk["recent_date"] if i >= count - recent else bulk["date"]
+            rows.append((WHATSAPP_ENTITIES["ZWAMESSAGE"], f"Messaggio {i}", seconds, seconds, i % 7 == 3, 0, chat,
+                         f"bulk-{i}"))
+        db.executemany("INSERT INTO ZWAMESSAGE (Z_ENT, ZTEXT, ZMESSAGEDATE, ZSENTDATE, ZISFROMME, ZMESSAGETYPE, "
+                       "ZCHATSESSION, ZSTANZAID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)", rows)
+    db.commit()
+    db.close()
+
+
+CONTACT_FIELDS = {"full_name": "ZFULLNAME", "given_name": "ZGIVENNAME", "first_name": "ZFIRSTNAME",
+                  "name": "ZNAME", "whatsapp_id": "ZWHATSAPPID", "lid": "ZLID", "phone": "ZPHONENUMBER"}
+
+
+def build_contacts(command):
+    db = open_store(command, CONTACTS_SCHEMA, CONTACTS_EXTRA)
+    contacts = list(command.get("contacts", []))
+    bulk = command.get("bulk")
+    if bulk:
+        for i in range(bulk["count"]):
+            number = f"39347{i:07d}"
+            contacts.append({"full_name": f"Contatto {i}", "given_name": f"Contatto", "phone": f"+{number}",
+                             "whatsapp_id": f"{number}@s.whatsapp.net", "lid": f"{880000000000000 + i}@lid"})
+    for contact in contacts:
+        values = {"Z_ENT": 1, "Z_OPT": 1}
+        for field, column in CONTACT_FIELDS.items():
+            if field in contact:
+                values[column] = contact[field]
+        insert(db, "ZWAADDRESSBOOKCONTACT", with_columns(values, contact))
     db.commit()
     db.close()
 
@@ -306,7 +444,7 @@ def build_typedstream(command):
 
 
 BUILDERS = {"messages": build_messages, "mail": build_mail, "outlook": build_outlook, "whatsapp": build_whatsapp,
-            "plist": build_plist, "typedstream": build_typedstream}
+            "contacts": build_contacts, "plist": build_plist, "typedstream": build_typedstream}
 
 
 def main(arguments):

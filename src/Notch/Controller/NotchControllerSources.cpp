@@ -8,6 +8,11 @@
 #include "Devices/MacBatteryMonitor.h"
 #include "Devices/PhoneLink.h"
 #include "Media/BrowserTabLocator.h"
+#include "Media/DesktopBrowserTabLocator.h"
+#include "Media/DesktopFocusWatcher.h"
+#include "Media/NowPlayingModel.h"
+#include "Media/SpotifyScripting.h"
+#include "Media/TapMediaKeyInterceptor.h"
 #include "Media/FocusWatcher.h"
 #include "Media/MediaKeyInterceptor.h"
 #include "Media/SpotifyController.h"
@@ -16,17 +21,19 @@
 #include "Messaging/CallWatcher.h"
 #include "Messaging/WebMessenger.h"
 #include "Notch/Core/MissedList.h"
-#include "Notifications/BannerSwitch.h"
-#include "Notifications/MessageBaselines.h"
+#include "Notifications/AppMessageReader.h"
 #include "Notifications/NotificationLogWatcher.h"
-#include "Notifications/NotificationSourceOpener.h"
+#include "Notifications/NotificationClickThrough.h"
 #include "Notifications/NotificationWatcher.h"
+#include "Notifications/SystemBanners.h"
 #include "Platform/BulletinSignal.h"
 #include "Platform/HapticFeedback.h"
 #include "Platform/ModifierKeys.h"
 #include "Platform/ScreenProvider.h"
 #include "Platform/Workspace.h"
+#include "Platform/KeyEventTap.h"
 #include "Pomodoro/PomodoroTimer.h"
+#include "Support/Defaults.h"
 #include "Tray/AirDropSender.h"
 #include "Tray/FileTray.h"
 
@@ -40,17 +47,18 @@ NotchControllerSources NotchControllerSources::createDefault(Scheduler &schedule
     NotchControllerSources sources;
     sources.watcher = std::make_unique<NotificationWatcher>(scheduler);
     sources.logWatcher = std::make_unique<NotificationLogWatcher>(scheduler);
-    sources.mediaKeys = MediaKeyInterceptor::create();
-    sources.spotify = SpotifyController::create();
+    sources.mediaKeys = std::make_unique<TapMediaKeyInterceptor>(scheduler, Defaults::shared(), KeyEventTap::create());
+    sources.spotify = std::make_unique<NowPlayingModel>(scheduler, std::make_unique<UnavailableSpotifyScripting>(),
+                                                        SystemNowPlaying::mprisAdapter());
     sources.meetings = MeetingMonitor::create();
     sources.devices = DeviceMonitor::create();
     sources.tray = FileTray::create();
     sources.airdrop = AirDropSender::create();
-    sources.banners = BannerSwitch::create();
+    sources.banners = std::make_unique<SystemBanners>(nullptr, &scheduler.clock());
     sources.aiAsk = std::make_unique<AIAskCenter>(scheduler);
-    sources.appReader = MessageBaselines::create();
+    sources.appReader = std::make_unique<AppMessageReader>(&scheduler.clock());
     sources.callWatcher = CallWatcher::create();
-    sources.focus = FocusWatcher::create();
+    sources.focus = std::make_unique<DesktopFocusWatcher>(scheduler);
 
     sources.whatsAppWeb = WebMessenger::create(WebMessenger::Service::whatsApp);
     sources.telegramWeb = WebMessenger::create(WebMessenger::Service::telegram);
@@ -67,8 +75,10 @@ NotchControllerSources NotchControllerSources::createDefault(Scheduler &schedule
 
     sources.workspace = Workspace::create();
     sources.haptics = HapticFeedback::create();
-    sources.browserTabs = BrowserTabLocator::create();
-    sources.sourceOpener = NotificationSourceOpener::create();
+    Workspace *workspace = sources.workspace.get();
+    sources.browserTabs = std::make_unique<DesktopBrowserTabLocator>(
+        [workspace](const QString &bundleIdentifier) { workspace->openApplication(bundleIdentifier); });
+    sources.sourceOpener = std::make_unique<NotificationClickThrough>();
 
     sources.screens = ScreenProvider::create();
     sources.missed = std::make_unique<InMemoryMissedList>();

@@ -11,7 +11,7 @@ constexpr qsizetype maxDeskStack = 3;
 
 // A placeholder growing into its card: the orbit stops, the blob grows with a small wobble while
 // blob and notch stay merged for a moment.
-constexpr SpringMotion orbitOut{0.35, 0.85};
+constexpr SpringMotion growOrbitOut{0.35, 0.85};
 constexpr SpringMotion growWidth{0.5, 0.72};
 constexpr SpringMotion growHeight{0.46, 0.7};
 constexpr SpringMotion growCorner{0.46, 0.9};
@@ -72,7 +72,7 @@ void NotchModel::growInto(NotchNotification card)
     card.grewFromPending = true;
     if (m_isOrbiting) {
         setIsOrbiting(false);
-        setSpring(NotchSpring::orbit, 0, orbitOut);
+        setSpring(NotchSpring::orbit, 0, growOrbitOut);
         wake();
     }
     const double hold = holdTime(card);

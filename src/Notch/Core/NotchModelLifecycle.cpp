@@ -22,7 +22,7 @@ constexpr SpringMotion contentFadeIn{0.4, 1.0};
 constexpr SpringMotion contentGrow{0.5, 0.82};
 // The placeholder's orbit sets in slowly and ends a little quicker.
 constexpr SpringMotion orbitIn{0.7, 1.0};
-constexpr SpringMotion orbitOut{0.4, 0.85};
+constexpr SpringMotion waitingOrbitOut{0.4, 0.85};
 
 bool isPlaceholder(const std::optional<NotchNotification> &card)
 {
@@ -199,7 +199,7 @@ void NotchModel::keepWaitingAnimation()
         }
     } else if (m_isOrbiting) {
         setIsOrbiting(false);
-        setSpring(NotchSpring::orbit, 0, orbitOut);
+        setSpring(NotchSpring::orbit, 0, waitingOrbitOut);
         wake();
     }
 }

@@ -19,7 +19,7 @@ constexpr double riseTargetY = -28;
 constexpr double riseDuration = 0.6;
 
 // The retract's shrink: the content fades and the card shrinks to a drop before it rises.
-constexpr SpringMotion orbitOut{0.25, 0.85};
+constexpr SpringMotion retractOrbitOut{0.25, 0.85};
 constexpr SpringMotion contentFadeOut{0.16, 1.0};
 constexpr double shrinkResponse = 0.42;
 constexpr SpringMotion shrinkCorner{0.42, 0.9};
@@ -66,7 +66,7 @@ Task NotchModel::retract()
     // Stage 1: the card fades and shrinks.
     if (m_isOrbiting) {
         setIsOrbiting(false);
-        setSpring(NotchSpring::orbit, 0, orbitOut);
+        setSpring(NotchSpring::orbit, 0, retractOrbitOut);
         wake();
     }
     clearBehind(0.14);

@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QByteArray usagePath = "/backend-api/wham/usage";
-const Date readAt = Date::fromUnix(1772460000);
+const QByteArray codexUsagePath = "/backend-api/wham/usage";
+const Date codexReadAt = Date::fromUnix(1772460000);
 
 std::optional<AIUsageLimit> window(const QByteArray &json)
 {
     return CodexUsageBackend::parseWindow(QJsonDocument::fromJson(json).object(), QStringLiteral("primary_window"),
-                                          QStringLiteral("Corrente"), AIUsageLimit::Kind::session, readAt);
+                                          QStringLiteral("Corrente"), AIUsageLimit::Kind::session, codexReadAt);
 }
 
 QByteArray scriptReply(int status, const QByteArray &body = QByteArray())
@@ -28,9 +28,9 @@ QByteArray scriptReply(int status, const QByteArray &body = QByteArray())
 TEST(CodexUsageParsing, ContainerAndRootAnswersReadTheSame)
 {
     const auto container = CodexUsageBackend::parseUsage(usageFixture(QStringLiteral("codex/usage-container.json")),
-                                                         AIUsageSource::cli, readAt);
+                                                         AIUsageSource::cli, codexReadAt);
     const auto root = CodexUsageBackend::parseUsage(usageFixture(QStringLiteral("codex/usage-root.json")),
-                                                    AIUsageSource::web, readAt);
+                                                    AIUsageSource::web, codexReadAt);
     ASSERT_TRUE(container && root);
     EXPECT_EQ(container->tool, AITool::codex);
     EXPECT_EQ(container->session->key, QStringLiteral("primary_window"));
@@ -40,7 +40,7 @@ TEST(CodexUsageParsing, ContainerAndRootAnswersReadTheSame)
     EXPECT_EQ(container->weekly->percent, 61.5);
     // Unix seconds and milliseconds name the same moment.
     EXPECT_EQ(container->weekly->resetsAt, root->weekly->resetsAt);
-    EXPECT_EQ(root->session->resetsAt, readAt.addingSeconds(9120));
+    EXPECT_EQ(root->session->resetsAt, codexReadAt.addingSeconds(9120));
     EXPECT_EQ(container->model, std::nullopt);
     EXPECT_EQ(container->plan, std::nullopt);
     EXPECT_EQ(root->source, AIUsageSource::web);
@@ -71,7 +71,7 @@ TEST(CodexUsageParsing, WindowTable)
         {"resets_at when reset_at is absent", "{\"used_percent\": 1, \"resets_at\": \"1772467200\"}", 1, at},
         {"null reset_at falls to seconds after",
          "{\"used_percent\": 1, \"reset_at\": null, \"resets_at\": 5, \"reset_after_seconds\": 60}", 1,
-         readAt.addingSeconds(60)},
+         codexReadAt.addingSeconds(60)},
         {"infinite reset is none", "{\"used_percent\": 1, \"reset_at\": \"inf\", \"reset_after_seconds\": \"nan\"}", 1,
          std::nullopt},
         {"no reset member", "{\"used_percent\": 1}", 1, std::nullopt},
@@ -90,17 +90,17 @@ TEST(CodexUsageParsing, PresentKeysDecide)
     // "primary_window" is present but unusable, so "primary" is not read.
     const auto snapshot = CodexUsageBackend::parseUsage(
         "{\"primary_window\": 5, \"primary\": {\"used_percent\": 9}, \"secondary\": {\"used_percent\": 3}}",
-        AIUsageSource::cli, readAt);
+        AIUsageSource::cli, codexReadAt);
     ASSERT_TRUE(snapshot);
     EXPECT_FALSE(snapshot->session);
     EXPECT_TRUE(snapshot->weekly);
     const auto onlyPrimary = CodexUsageBackend::parseUsage("{\"rate_limits\": {\"primary\": {\"used_percent\": 9}}}",
-                                                           AIUsageSource::cli, readAt);
+                                                           AIUsageSource::cli, codexReadAt);
     ASSERT_TRUE(onlyPrimary);
     EXPECT_EQ(onlyPrimary->session->key, QStringLiteral("primary_window"));
     EXPECT_FALSE(onlyPrimary->weekly);
-    EXPECT_FALSE(CodexUsageBackend::parseUsage("{}", AIUsageSource::cli, readAt));
-    EXPECT_FALSE(CodexUsageBackend::parseUsage("[]", AIUsageSource::cli, readAt));
+    EXPECT_FALSE(CodexUsageBackend::parseUsage("{}", AIUsageSource::cli, codexReadAt));
+    EXPECT_FALSE(CodexUsageBackend::parseUsage("[]", AIUsageSource::cli, codexReadAt));
 }
 
 TEST(CodexUsageParsing, ScriptResults)
@@ -128,7 +128,7 @@ TEST(CodexUsageParsing, ScriptResults)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        const AIUsageFetchResult result = CodexUsageBackend::readScriptResult(row.text, readAt);
+        const AIUsageFetchResult result = CodexUsageBackend::readScriptResult(row.text, codexReadAt);
         if (!row.error) {
             ASSERT_TRUE(snapshotOf(result));
             EXPECT_EQ(snapshotOf(result)->source, AIUsageSource::web);
@@ -167,7 +167,7 @@ protected:
     {
         UsageTest::SetUp();
         backend = std::make_unique<CodexUsageBackend>(server.endpoints(), *scheduler);
-        server.answer(usagePath, 200, usageFixture(QStringLiteral("codex/usage-container.json")));
+        server.answer(codexUsagePath, 200, usageFixture(QStringLiteral("codex/usage-container.json")));
     }
 
     AIUsageFetchResult fetch()
@@ -192,7 +192,7 @@ TEST_F(CodexUsageBackendTest, SendsTheTokenAccountAndOriginatorInOrder)
     EXPECT_TRUE(present());
     ASSERT_TRUE(snapshotOf(fetch()));
     const LoopbackRequest &request = server.requests().first();
-    EXPECT_EQ(request.path, usagePath);
+    EXPECT_EQ(request.path, codexUsagePath);
     EXPECT_EQ(request.header("Authorization"), "Bearer codex-access-token-1");
     EXPECT_EQ(request.header("ChatGPT-Account-Id"), "acc-7a8b9c");
     EXPECT_EQ(request.header("Accept"), "application/json");
@@ -248,7 +248,7 @@ TEST_F(CodexUsageBackendTest, StatusTable)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.status);
-        server.answer(usagePath, row.status, row.body);
+        server.answer(codexUsagePath, row.status, row.body);
         const AIUsageFetchResult result = fetch();
         ASSERT_TRUE(std::holds_alternative<AIUsageFailure>(result));
         EXPECT_EQ(std::get<AIUsageFailure>(result).error, row.expected);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <optional>
+
+// One now-playing report of the adapter (one player other than Spotify).
+struct NowPlayingItem
+{
+    QString bundleID; // the playing application, letter case as received
+    QString title;    // never empty
+    QString artist;
+    QString album;
+    double duration = 0;  // seconds
+    double elapsed = 0;   // seconds, position at elapsedAt
+    double elapsedAt = 0; // seconds since 2001
+    bool playing = false;
+    std::optional<qint64> artworkID; // hash of the artwork text, when it decoded
+
+    bool operator==(const NowPlayingItem &) const = default;
+
+    // bundleID, title, artist and album joined by U+001F: the track's identity.
+    QString key() const;
+};
+
+// Reads one line of the adapter's stream: an item, "nothing usable plays", or not a data line.
+struct NowPlayingLine
+{
+    enum class Kind { item, nothing, ignored };
+
+    Kind kind = Kind::ignored;
+    NowPlayingItem item;
+    QImage image;
+
+    // `now` (seconds since 2001) stands in for a missing time stamp; `ownBundleId` is this
+    // application's identifier, whose own media is never shown.
+    static NowPlayingLine parse(const QByteArray &line, double now, const QString &ownBundleId);
+};

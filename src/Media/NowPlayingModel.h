@@ -1,0 +1,174 @@
+#pragma once
+
+#include "Media/ArtworkPalette.h"
+#include "Media/SpotifyController.h"
+#include "Media/SystemNowPlaying.h"
+
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QUrl>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <limits>
+#include <memory>
+
+class Scheduler;
+class SpotifyScripting;
+
+// The one now-playing model: merges Spotify (through its script bridge) and every other player
+// (through the now-playing adapter) into one shown track, keeps the position as an anchor from
+// which progress is computed at any moment, keeps the artwork and its palette, and announces
+// each new playing track once through onNewTrack(intro).
+//
+// Contract: main thread only. The owner sets onNewTrack and calls start() once. Sources report
+// through handleSpotifyNotification(), the script replies and the adapter; the media card reads
+// the properties below and commands through togglePlayback(), skip() and seek().
+class NowPlayingModel : public QObject, public SpotifyController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The now-playing model is made by the controller")
+
+    // A track is shown.
+    Q_PROPERTY(bool hasTrack READ hasTrack NOTIFY trackChanged)
+    // The shown track's identifier, title, artist and source application ("" without a track).
+    Q_PROPERTY(QString trackId READ trackId NOTIFY trackChanged)
+    Q_PROPERTY(QString title READ title NOTIFY trackChanged)
+    Q_PROPERTY(QString artist READ artist NOTIFY trackChanged)
+    Q_PROPERTY(QString source READ source NOTIFY trackChanged)
+    // Seconds; 0 when unknown.
+    Q_PROPERTY(double duration READ duration NOTIFY trackChanged)
+    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged)
+    // The shown track's artwork (null image without one).
+    Q_PROPERTY(QImage artwork READ artwork NOTIFY artworkChanged)
+    Q_PROPERTY(bool hasArtwork READ hasArtwork NOTIFY artworkChanged)
+    // The palette's stops (darker first); empty without a palette.
+    Q_PROPERTY(QList<QColor> paletteColors READ paletteColors NOTIFY artworkPaletteChanged)
+    // Display name of the playing application; "Musica" without one.
+    Q_PROPERTY(QString sourceName READ sourceName NOTIFY trackChanged)
+    Q_PROPERTY(bool isOtherSource READ isOtherSource NOTIFY trackChanged)
+
+public:
+    NowPlayingModel(Scheduler &scheduler, std::unique_ptr<SpotifyScripting> scripting,
+                    SystemNowPlaying::Adapter adapter, QObject *parent = nullptr);
+    ~NowPlayingModel() override;
+
+    // A model that is never started, playing the drawn demonstration track.
+    static std::unique_ptr<NowPlayingModel> preview(Scheduler &scheduler);
+    // The drawn 300 × 300 demonstration artwork.
+    static QImage previewArtwork();
+
+    // SpotifyController
+    void start() override;
+    std::optional<Track> track() const override { return m_track; }
+    bool isSpotifyRunning() const override;
+
+    Q_INVOKABLE void refresh(bool force);
+    // Progress 0…1 of the shown track at `now` (seconds since 2001).
+    Q_INVOKABLE double progress(double now) const;
+    Q_INVOKABLE bool canSeek() const;
+    Q_INVOKABLE void seek(double fraction);
+    Q_INVOKABLE void togglePlayback();
+    // The card's previous/next: notes the skip time, then sends the command to the source.
+    Q_INVOKABLE void skip(bool forward);
+    // Seconds since 2001 on the model's clock (for views that draw from it).
+    Q_INVOKABLE double now() const;
+
+    // Spotify's playback-changed report (its user information).
+    void handleSpotifyNotification(const QVariantMap &info);
+    // One report of the adapter (nullopt: nothing usable plays).
+    void handleSystemUpdate(const std::optional<NowPlayingItem> &item, const QImage &image);
+    void runScriptCommand(const QString &command);
+
+    bool hasTrack() const { return m_track.has_value(); }
+    QString trackId() const { return m_track ? m_track->id : QString(); }
+    QString title() const { return m_track ? m_track->name : QString(); }
+    QString artist() const { return m_track ? m_track->artist : QString(); }
+    QString source() const { return m_track ? m_track->source : QString(); }
+    double duration() const { return m_track ? m_track->duration : 0; }
+    bool isPlaying() const { return m_isPlaying; }
+    QImage artwork() const { return m_artwork; }
+    bool hasArtwork() const { return !m_artwork.isNull(); }
+    std::optional<ArtworkPalette> artworkPalette() const { return m_palette; }
+    QList<QColor> paletteColors() const { return m_palette ? m_palette->colors() : QList<QColor>{}; }
+    QString sourceName() const;
+    bool isOtherSource() const;
+
+    SystemNowPlaying &system() { return *m_system; }
+    int artworkCacheSize() const { return int(m_artworkCache.size()); }
+    bool lastChangeWasAutomatic() const { return m_lastChangeWasAutomatic; }
+    double anchorPosition() const { return m_anchorPosition; }
+
+    // Written by the media card before a skip (seconds since 2001).
+    double lastSkipAt = -std::numeric_limits<double>::infinity();
+    // The public site of the track pages and of the oEmbed endpoint.
+    QUrl spotifySite = QUrl(QStringLiteral("https://open.spotify.com"));
+    // Names of applications by identifier (the desktop's application catalogue).
+    std::function<QString(const QString &bundleIdentifier)> appName;
+
+    static constexpr int artworkCacheLimit = 30;
+
+Q_SIGNALS:
+    void trackChanged();
+    void isPlayingChanged();
+    void artworkChanged();
+    void artworkPaletteChanged();
+
+private:
+    struct LastSystem
+    {
+        NowPlayingItem item;
+        QImage artwork;
+    };
+
+    double currentPosition() const;
+    bool isNearEnd() const;
+    void noteTrackChange(bool changed);
+    void setTrack(const std::optional<Track> &track);
+    void setPlaying(bool playing);
+    void setArtwork(const QImage &image);
+    void setPalette(const std::optional<ArtworkPalette> &palette);
+    void applySpotify(const Track &track, bool playing, const std::optional<QUrl> &artworkUrl, double position);
+    void spotifyStopped();
+    void announceIfNew(const QString &id);
+    void announceLater(const QString &id);
+    void pollPosition();
+    void handleFullState(const std::optional<QString> &reply, bool force);
+
+    // Artwork (NowPlayingModelArtwork.cpp)
+    void loadArtwork(const Track &track, const std::optional<QUrl> &artworkUrl);
+    void fetchArtwork(const std::optional<QUrl> &address, const QString &id);
+    void askScriptForArtwork(const QString &id, std::function<void(std::optional<QUrl>)> done);
+    void askOEmbedForArtwork(const QString &id, std::function<void(std::optional<QUrl>)> done);
+    void downloadArtwork(const QUrl &address, const QString &id);
+    void applySystemArtwork(const NowPlayingItem &item, const QString &key, const QImage &image, bool sameKey);
+    void showSystemImage(const NowPlayingItem &item, const QString &key, const QImage &image);
+    void cacheArtwork(const QString &id, const QImage &image);
+    void updatePalette();
+
+    Scheduler &m_scheduler;
+    std::unique_ptr<SpotifyScripting> m_scripting;
+    std::unique_ptr<SystemNowPlaying> m_system;
+    QNetworkAccessManager *m_network = nullptr;
+
+    std::optional<Track> m_track;
+    bool m_isPlaying = false;
+    QImage m_artwork;
+    std::optional<ArtworkPalette> m_palette;
+    bool m_lastChangeWasAutomatic = false;
+    double m_lastEndedAt = -std::numeric_limits<double>::infinity();
+    double m_anchorPosition = 0;
+    double m_anchorTime = 0;
+    std::optional<QString> m_artworkTrackID;
+    QHash<QString, QImage> m_artworkCache;
+    std::optional<QString> m_notifiedTrackID;
+    double m_lastRefresh = 0;
+    std::optional<LastSystem> m_lastSystem;
+    std::optional<qint64> m_shownArtworkID;
+    mutable bool m_runningCached = false;
+    mutable std::optional<double> m_runningCheckedAt;
+    quint64 m_paletteGeneration = 0;
+};

@@ -1,0 +1,178 @@
+#include "Media/SystemNowPlaying.h"
+
+#include "Media/MprisAdapterScript.h"
+#include "Support/Scheduler.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcNowPlaying, "quillanthor.media.nowplaying", QtWarningMsg)
+
+namespace {
+
+constexpr double kGuardWindow = 60.0;
+constexpr int kMaxStartsInWindow = 5;
+constexpr double kRefusedPause = 300.0;
+constexpr double kRelaunchDelay = 3.0;
+constexpr qsizetype kErrorTailBytes = 2048;
+constexpr int kExitTextChars = 160;
+const QStringList kStreamArguments{QStringLiteral("stream"), QStringLiteral("--no-diff"), QStringLiteral("--micros"),
+                                   QStringLiteral("--debounce=150")};
+
+} // namespace
+
+SystemNowPlaying::Adapter SystemNowPlaying::mprisAdapter()
+{
+    const QString python = QStringLiteral("/usr/bin/python3");
+    if (!QFileInfo(python).isExecutable())
+        return {};
+    return {python, {QStringLiteral("-c"), QString::fromUtf8(MprisAdapterScript::source())}};
+}
+
+SystemNowPlaying::SystemNowPlaying(Scheduler &scheduler, Adapter adapter, QObject *parent)
+    : QObject(parent), m_scheduler(scheduler), m_adapter(std::move(adapter))
+{
+}
+
+SystemNowPlaying::~SystemNowPlaying()
+{
+    if (m_process) {
+        m_process->disconnect(this);
+        m_process->kill();
+        m_process->waitForFinished(1000);
+    }
+}
+
+QList<QByteArray> SystemNowPlaying::takeLines(QByteArray &buffer, const QByteArray &chunk, qsizetype limit)
+{
+    buffer.append(chunk);
+    QList<QByteArray> lines;
+    qsizetype from = 0;
+    for (qsizetype end = buffer.indexOf('\n'); end >= 0; end = buffer.indexOf('\n', from)) {
+        if (end > from)
+            lines << buffer.mid(from, end - from);
+        from = end + 1;
+    }
+    buffer.remove(0, from);
+    if (buffer.size() > limit)
+        buffer.clear();
+    return lines;
+}
+
+QString SystemNowPlaying::exitStatusText(int code, const QByteArray &errorTail)
+{
+    QString text = QStringLiteral("adattatore chiuso (codice %1)").arg(code);
+    QString errors = QString::fromUtf8(errorTail);
+    if (errors.contains(QChar::ReplacementCharacter))
+        errors.clear();
+    errors = errors.trimmed();
+    if (!errors.isEmpty())
+        text += QStringLiteral(": ") + errors.left(kExitTextChars);
+    return text;
+}
+
+void SystemNowPlaying::start()
+{
+    if (stopped || m_process)
+        return;
+    if (m_adapter.program.isEmpty()) {
+        m_status = QStringLiteral("adattatore non incluso nell'app (fase di build MediaRemoteAdapter)");
+        return;
+    }
+    const double now = m_scheduler.uptime();
+    m_starts.removeIf([now](double t) { return now - t >= kGuardWindow; });
+    m_starts << now;
+    if (m_starts.size() >= kMaxStartsInWindow) {
+        m_status = QStringLiteral("l'adattatore si chiude subito: riprovo tra 5 minuti");
+        m_scheduler.after(kRefusedPause, this, [this] {
+            m_starts.clear();
+            start();
+        });
+        return;
+    }
+
+    auto *process = new QProcess(this);
+    m_buffer.clear();
+    m_errorTail.clear();
+    connect(process, &QProcess::readyReadStandardOutput, this, &SystemNowPlaying::readOutput);
+    connect(process, &QProcess::readyReadStandardError, this, &SystemNowPlaying::readErrors);
+    connect(process, &QProcess::finished, this, [this, process](int code, QProcess::ExitStatus) {
+        if (process != m_process)
+            return;
+        readOutput();
+        readErrors();
+        processEnded(code);
+    });
+    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart || process != m_process)
+            return;
+        m_status = QStringLiteral("non avviato: ") + process->errorString();
+        m_process = nullptr;
+        process->deleteLater();
+    });
+    m_process = process;
+    m_status = QStringLiteral("in ascolto");
+    process->start(m_adapter.program, m_adapter.arguments + kStreamArguments);
+}
+
+void SystemNowPlaying::send(Command command) const
+{
+    if (m_adapter.program.isEmpty())
+        return;
+    const QStringList arguments = m_adapter.arguments
+                                  + QStringList{QStringLiteral("send"), QString::number(int(command))};
+    if (!QProcess::startDetached(m_adapter.program, arguments))
+        qCDebug(lcNowPlaying) << "adapter command not launched";
+}
+
+void SystemNowPlaying::readOutput()
+{
+    if (!m_process)
+        return;
+    const QString own; // our own media is "app.quillanthor"
+    for (const QByteArray &line : takeLines(m_buffer, m_process->readAllStandardOutput()))
+        apply(NowPlayingLine::parse(line, m_scheduler.now().seconds(), own));
+}
+
+void SystemNowPlaying::readErrors()
+{
+    if (!m_process)
+        return;
+    m_errorTail.append(m_process->readAllStandardError());
+    if (m_errorTail.size() > kErrorTailBytes)
+        m_errorTail = m_errorTail.right(kErrorTailBytes);
+}
+
+void SystemNowPlaying::apply(const NowPlayingLine &parsed)
+{
+    switch (parsed.kind) {
+    case NowPlayingLine::Kind::ignored:
+        return;
+    case NowPlayingLine::Kind::nothing:
+        if (onUpdate)
+            onUpdate(std::nullopt, {});
+        return;
+    case NowPlayingLine::Kind::item:
+        m_status = QStringLiteral("in ascolto · ultima app: ") + parsed.item.bundleID;
+        if (parsed.item.key() != m_lastKey || parsed.item.artworkID != m_lastArtworkID) {
+            m_lastKey = parsed.item.key();
+            m_lastArtworkID = parsed.item.artworkID;
+        }
+        if (onUpdate)
+            onUpdate(parsed.item, parsed.image);
+        return;
+    }
+}
+
+void SystemNowPlaying::processEnded(int code)
+{
+    m_process->deleteLater();
+    m_process = nullptr;
+    m_status = exitStatusText(code, m_errorTail);
+    qCDebug(lcNowPlaying) << m_status;
+    if (onUpdate)
+        onUpdate(std::nullopt, {});
+    m_scheduler.after(kRelaunchDelay, this, [this] { start(); });
+}

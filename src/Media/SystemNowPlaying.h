@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Media/NowPlayingLine.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QProcess>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class Scheduler;
+
+// Runs the now-playing adapter, a child process that streams what every player other than
+// Spotify plays as one JSON object per line, and hands each report to the owner.
+//
+// Contract:
+// - Main thread. The owner sets onUpdate, clears `stopped` and calls start() once; from then on
+//   the adapter runs for the life of the object: an exit reports "nothing plays" and relaunches
+//   3 s later; a fifth start attempt within 60 s is refused and retried after 300 s.
+// - onUpdate(item, image) follows every data line that yields an item (also a repeated one),
+//   onUpdate(nullopt, {}) every line that yields nothing usable and every exit.
+// - send() runs one short adapter command and neither waits for it nor reports.
+// - The adapter is the program and leading arguments of `Adapter`; "stream …" or "send N" follow.
+class SystemNowPlaying : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Command { play = 0, pause = 1, togglePlayPause = 2, nextTrack = 4, previousTrack = 5 };
+
+    struct Adapter
+    {
+        QString program;        // empty: the adapter is not part of this build
+        QStringList arguments;  // before "stream …" or "send N"
+    };
+
+    // The MPRIS adapter this application ships (run by the system's python3).
+    static Adapter mprisAdapter();
+
+    SystemNowPlaying(Scheduler &scheduler, Adapter adapter, QObject *parent = nullptr);
+    ~SystemNowPlaying() override;
+
+    std::function<void(const std::optional<NowPlayingItem> &item, const QImage &image)> onUpdate;
+    bool stopped = true;
+
+    void start();
+    void send(Command command) const;
+    // One-line state for the diagnostics report.
+    QString status() const { return m_status; }
+    bool isRunning() const { return m_process != nullptr; }
+
+    // Cuts the stream into lines at 0x0A; an unterminated remainder past `limit` is dropped.
+    static QList<QByteArray> takeLines(QByteArray &buffer, const QByteArray &chunk, qsizetype limit = 16'000'000);
+    // The status text of an exit: code and the trimmed start of the error tail.
+    static QString exitStatusText(int code, const QByteArray &errorTail);
+
+private:
+    void readOutput();
+    void readErrors();
+    void processEnded(int code);
+    void apply(const NowPlayingLine &parsed);
+
+    Scheduler &m_scheduler;
+    Adapter m_adapter;
+    QString m_status = QStringLiteral("spento");
+    QProcess *m_process = nullptr;
+    QString m_lastKey;
+    std::optional<qint64> m_lastArtworkID;
+    QList<double> m_starts;
+    QByteArray m_buffer;
+    QByteArray m_errorTail;
+};

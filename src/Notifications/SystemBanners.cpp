@@ -1,0 +1,255 @@
+#include "Notifications/SystemBanners.h"
+
+#include "Notifications/NotificationApps.h"
+#include "Platform/SystemPreferences.h"
+#include "Platform/ToolRunner.h"
+#include "Support/Defaults.h"
+#include "Support/Scheduler.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcSystemBanners, "quillanthor.notifications.banners", QtWarningMsg)
+
+const QString SystemBanners::savedStylesKey = QStringLiteral("SystemBanners.savedStyles");
+
+namespace {
+
+const QString killall = QStringLiteral("/usr/bin/killall");
+constexpr int diagnosticsAppLimit = 80;
+// The platform's distant past: 1 January 0001.
+constexpr Date distantPast(-63114076800.0);
+
+std::optional<QByteArray> readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+QString styleName(qint64 flags)
+{
+    switch ((flags & NotificationPreferences::styleMask) >> 3) {
+    case 0:
+        return QStringLiteral("nessuno");
+    case 1:
+        return QStringLiteral("banner");
+    case 2:
+        return QStringLiteral("avviso");
+    default:
+        return QStringLiteral("banner+avviso?");
+    }
+}
+
+} // namespace
+
+BannerStylePlan planBannerStyles(const QList<NotificationPreferences::App> &apps, bool hide,
+                                 QMap<QString, qint64> savedStyles, const QSet<QString> &keep)
+{
+    constexpr qint64 mask = NotificationPreferences::styleMask;
+    BannerStylePlan plan;
+    for (const NotificationPreferences::App &app : apps) {
+        const qint64 style = app.flags & mask;
+        std::optional<qint64> flags;
+        if (!hide || keep.contains(app.bundleID.toLower())) {
+            const auto saved = savedStyles.constFind(app.bundleID);
+            if (saved != savedStyles.cend()) {
+                const qint64 restored = *saved & mask;
+                if (hide)
+                    savedStyles.erase(saved);
+                if (style != restored)
+                    flags = restored | (app.flags & ~mask);
+            }
+        } else if (style != 0) {
+            // A style saved earlier is the user's own; this one may already be ours.
+            if (!savedStyles.contains(app.bundleID))
+                savedStyles.insert(app.bundleID, style);
+            flags = app.flags & ~mask;
+        }
+        if (flags) {
+            plan.newFlags.append({app.index, *flags});
+            ++plan.changed;
+        }
+    }
+    plan.savedStyles = savedStyles;
+    return plan;
+}
+
+SystemBanners::SystemBanners(Defaults *defaults, Clock *clock, QObject *parent)
+    : QObject(parent),
+      m_defaults(defaults),
+      m_clock(clock),
+      m_lastResult(QStringLiteral("non ancora applicato")),
+      m_lastApply(distantPast)
+{
+}
+
+Defaults &SystemBanners::defaults() const
+{
+    return m_defaults ? *m_defaults : Defaults::shared();
+}
+
+Date SystemBanners::now() const
+{
+    return (m_clock ? *m_clock : Scheduler::shared().clock()).now();
+}
+
+void SystemBanners::setLastResult(const QString &result)
+{
+    if (result == m_lastResult)
+        return;
+    m_lastResult = result;
+    Q_EMIT lastResultChanged();
+}
+
+void SystemBanners::setFailure(const std::optional<QString> &failure)
+{
+    if (failure == m_failure)
+        return;
+    m_failure = failure;
+    Q_EMIT failureChanged();
+}
+
+std::optional<SystemBanners::Found> SystemBanners::loadPreferences() const
+{
+    for (const QString &path : NotificationApps::preferenceFiles()) {
+        const std::optional<QByteArray> bytes = readFile(path);
+        std::optional<NotificationPreferences> preferences = bytes ? NotificationPreferences::parse(*bytes) : std::nullopt;
+        if (preferences && preferences->hasStyledApps())
+            return Found{path, std::move(*preferences)};
+    }
+    return std::nullopt;
+}
+
+QMap<QString, qint64> SystemBanners::savedStyles() const
+{
+    QMap<QString, qint64> styles;
+    const QJsonObject stored = defaults().dictionary(savedStylesKey).value_or(QJsonObject());
+    for (auto it = stored.constBegin(); it != stored.constEnd(); ++it) {
+        if (it.value().isDouble())
+            styles.insert(it.key(), qint64(it.value().toDouble()));
+    }
+    return styles;
+}
+
+QSet<QString> SystemBanners::bannersThatStay() const
+{
+    QSet<QString> stay = NotificationApps::loadExcluded(m_defaults);
+    if (waitingBundleIDs) {
+        for (const QString &id : waitingBundleIDs())
+            stay.insert(id.toLower());
+    }
+    return stay;
+}
+
+bool SystemBanners::apply(bool hide, bool restart)
+{
+    std::optional<Found> found = loadPreferences();
+    if (!found) {
+        setLastResult(QStringLiteral("Preferenze delle notifiche non trovate (serve l'Accesso completo al disco?)"));
+        setFailure(tr("Preferenze delle notifiche non trovate: serve l'Accesso completo al disco."));
+        return false;
+    }
+    m_lastApply = now();
+    setFailure(std::nullopt);
+
+    const BannerStylePlan plan = planBannerStyles(found->preferences.apps(), hide, savedStyles(), bannersThatStay());
+    if (hide) {
+        QJsonObject stored;
+        for (auto it = plan.savedStyles.cbegin(); it != plan.savedStyles.cend(); ++it)
+            stored.insert(it.key(), double(it.value()));
+        defaults().set(savedStylesKey, stored);
+    }
+
+    if (plan.changed == 0) {
+        if (hide) {
+            setLastResult(QStringLiteral("Banner di macOS nascosti (%1 app)").arg(found->preferences.appCount()));
+        } else {
+            defaults().remove(savedStylesKey);
+            setLastResult(QStringLiteral("Stili originali già a posto"));
+        }
+        return true;
+    }
+
+    for (const auto &[index, flags] : plan.newFlags)
+        found->preferences.setFlags(index, flags);
+    if (!writePreferences(found->preferences, found->path)) {
+        setLastResult(QStringLiteral("Non riesco a scrivere le preferenze delle notifiche"));
+        setFailure(tr("Non riesco a modificare le preferenze delle notifiche di macOS."));
+        return false;
+    }
+
+    if (!hide)
+        defaults().remove(savedStylesKey);
+    if (restart)
+        ToolRunner::shared().run(killall, {QStringLiteral("usernoted")});
+    setLastResult(hide ? QStringLiteral("Banner di macOS nascosti: %1 app messe su \"Nessuno\"").arg(plan.changed)
+                       : QStringLiteral("Stili originali rimessi a %1 app").arg(plan.changed));
+    return true;
+}
+
+bool SystemBanners::writePreferences(const NotificationPreferences &edited, const QString &path) const
+{
+    const QMap<QString, qint64> wanted = NotificationPreferences::flagsByBundle(edited.apps());
+    const QString domain = QFileInfo(path).path() + QLatin1Char('/') + QFileInfo(path).completeBaseName();
+    if (const std::optional<QByteArray> apps = edited.appsToBinary())
+        SystemPreferences::shared().setValue(domain, QStringLiteral("apps"), *apps);
+
+    const std::optional<QByteArray> readBack = readFile(path);
+    if (const std::optional<NotificationPreferences> current = readBack ? NotificationPreferences::parse(*readBack) : std::nullopt;
+        current && NotificationPreferences::flagsByBundle(current->apps()) == wanted)
+        return true;
+
+    // The service did not take the change (or there is none): the file itself is rewritten.
+    std::optional<NotificationPreferences> file = readBack ? NotificationPreferences::parse(*readBack) : std::nullopt;
+    if (!file)
+        return false;
+    file->setApps(edited);
+    const std::optional<QByteArray> bytes = file->toBinary();
+    if (!bytes)
+        return false;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(*bytes) != bytes->size() || !out.commit()) {
+        qCWarning(lcSystemBanners) << "cannot write" << QFileInfo(path).fileName() << ":" << out.errorString();
+        return false;
+    }
+    ToolRunner::shared().run(killall, {QStringLiteral("cfprefsd")});
+    return true;
+}
+
+QString SystemBanners::diagnosticsText() const
+{
+    QStringList lines{QStringLiteral("Banner di macOS"), QStringLiteral("  ") + m_lastResult};
+    const QStringList candidates = NotificationApps::preferenceFiles();
+    for (const QString &path : candidates) {
+        const QFileInfo info(path);
+        lines.append(QStringLiteral("  ") + path + QStringLiteral(" → ")
+                     + (info.isFile() && info.isReadable() ? QStringLiteral("leggibile") : QStringLiteral("non leggibile o assente")));
+    }
+
+    if (const std::optional<Found> found = loadPreferences()) {
+        const NotificationPreferences &preferences = found->preferences;
+        lines.append(QStringLiteral("  In uso: %1, %2 app").arg(QFileInfo(found->path).fileName()).arg(preferences.appCount()));
+        if (preferences.appCount() > 0)
+            lines.append(QStringLiteral("  Chiavi di un'app: ") + preferences.firstAppKeys().join(QLatin1Char(',')));
+        const QMap<QString, qint64> flags = NotificationPreferences::flagsByBundle(preferences.apps());
+        int listed = 0;
+        for (auto it = flags.cbegin(); it != flags.cend() && listed < diagnosticsAppLimit; ++it, ++listed)
+            lines.append(QStringLiteral("  %1 · flags %2 · %3").arg(it.key()).arg(it.value()).arg(styleName(it.value())));
+        return lines.join(QLatin1Char('\n'));
+    }
+
+    for (const QString &path : candidates) {
+        const std::optional<QByteArray> bytes = readFile(path);
+        if (const std::optional<NotificationPreferences> parsed = bytes ? NotificationPreferences::parse(*bytes) : std::nullopt) {
+            lines.append(QStringLiteral("  Nessun elenco apps con flags. Chiavi: ") + parsed->keys().join(QLatin1Char(',')));
+            break;
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}

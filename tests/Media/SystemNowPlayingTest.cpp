@@ -1,0 +1,161 @@
+#include "Media/MprisAdapterScript.h"
+#include "Media/SystemNowPlaying.h"
+#include "PrivateBus.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+class SystemNowPlayingTest : public VirtualTimeTest
+{
+protected:
+    void SetUp() override
+    {
+        VirtualTimeTest::SetUp();
+        log = tempDir.filePath(QStringLiteral("adapter.log"));
+        qputenv("FAKE_ADAPTER_LOG", log.toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        qunsetenv("FAKE_ADAPTER_LOG");
+        qunsetenv("FAKE_ADAPTER_MODE");
+        qunsetenv("FAKE_ADAPTER_LINES");
+        VirtualTimeTest::TearDown();
+    }
+    SystemNowPlaying::Adapter fake() const
+    {
+        return {QStringLiteral("/bin/sh"), {testToolPath(QStringLiteral("fake_nowplaying_adapter.sh"))}};
+    }
+    QStringList logLines() const
+    {
+        QFile file(log);
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    QString log;
+    struct Update
+    {
+        std::optional<NowPlayingItem> item;
+        bool image = false;
+    };
+    QList<Update> updates;
+    void listen(SystemNowPlaying &adapter)
+    {
+        adapter.onUpdate = [this](const std::optional<NowPlayingItem> &item, const QImage &image) {
+            updates << Update{item, !image.isNull()};
+        };
+    }
+};
+
+} // namespace
+
+TEST_F(SystemNowPlayingTest, StreamsItemsAndSkipsUnusableLines)
+{
+    const QString lines = tempDir.filePath(QStringLiteral("lines.jsonl"));
+    QFile file(lines);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("garbage\n"
+               R"({"type":"data","payload":{"title":"A Teams call","bundleIdentifier":"com.microsoft.teams2"}})" "\n"
+               R"({"type":"data","payload":{"title":"Song","bundleIdentifier":"org.gnome.Lollypop","playing":true}})" "\n");
+    file.close();
+    qputenv("FAKE_ADAPTER_MODE", "lines");
+    qputenv("FAKE_ADAPTER_LINES", lines.toLocal8Bit());
+
+    SystemNowPlaying adapter(*scheduler, fake());
+    listen(adapter);
+    EXPECT_EQ(adapter.status(), "spento");
+    adapter.start();
+    EXPECT_FALSE(adapter.isRunning()) << "stopped until the owner clears the flag";
+    adapter.stopped = false;
+    adapter.start();
+    EXPECT_EQ(adapter.status(), "in ascolto");
+    QTRY_COMPARE_WITH_TIMEOUT(updates.size(), 2, 10000);
+    EXPECT_FALSE(updates[0].item.has_value()) << "a Teams item is (none, none)";
+    EXPECT_FALSE(updates[0].image);
+    ASSERT_TRUE(updates[1].item.has_value());
+    EXPECT_EQ(updates[1].item->title, "Song");
+    EXPECT_EQ(adapter.status(), "in ascolto · ultima app: org.gnome.Lollypop");
+    EXPECT_EQ(logLines().value(0), "stream --no-diff --micros --debounce=150");
+}
+
+TEST_F(SystemNowPlayingTest, AnExitIsReportedAndRelaunchedAndAFifthQuickStartIsRefused)
+{
+    qputenv("FAKE_ADAPTER_MODE", "boom");
+    SystemNowPlaying adapter(*scheduler, fake());
+    listen(adapter);
+    adapter.stopped = false;
+    adapter.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!adapter.isRunning(), 10000);
+    EXPECT_EQ(adapter.status(), "adattatore chiuso (codice 1): boom");
+    ASSERT_EQ(updates.size(), 1);
+    EXPECT_FALSE(updates[0].item.has_value());
+
+    scheduler->advance(2.9);
+    EXPECT_EQ(logLines().size(), 1) << "not relaunched before 3 s";
+    for (int launch = 2; launch <= 4; ++launch) {
+        scheduler->advance(0.1);
+        QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), launch, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!adapter.isRunning(), 10000);
+        scheduler->advance(2.9);
+    }
+    scheduler->advance(0.1);
+    EXPECT_EQ(logLines().size(), 4) << "the fifth start within 60 s is refused";
+    EXPECT_EQ(adapter.status(), "l'adattatore si chiude subito: riprovo tra 5 minuti");
+    scheduler->advance(300);
+    QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 5, 10000);
+}
+
+TEST_F(SystemNowPlayingTest, CommandsRunTheAdapterWithTheirNumber)
+{
+    SystemNowPlaying adapter(*scheduler, fake());
+    adapter.send(SystemNowPlaying::Command::togglePlayPause);
+    adapter.send(SystemNowPlaying::Command::previousTrack);
+    QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 2, 10000);
+    EXPECT_TRUE(logLines().contains("send 2"));
+    EXPECT_TRUE(logLines().contains("send 5"));
+
+    SystemNowPlaying missing(*scheduler, {});
+    missing.stopped = false;
+    missing.start();
+    EXPECT_EQ(missing.status(), "adattatore non incluso nell'app (fase di build MediaRemoteAdapter)");
+    missing.send(SystemNowPlaying::Command::nextTrack); // nothing to launch, nothing happens
+}
+
+TEST(MprisAdapter, WritesTheLineOfAFixturePlayerAndTurnsSendTwoIntoPlayPause)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    QProcess player;
+    player.setProcessEnvironment(bus.environment());
+    player.start(QStringLiteral("/usr/bin/python3"), {testToolPath(QStringLiteral("mpris_fixture_player.py"))});
+    ASSERT_FALSE(waitForLine(player, QStringLiteral("ready")).isEmpty()) << player.readAllStandardError().toStdString();
+
+    const SystemNowPlaying::Adapter adapter = SystemNowPlaying::mprisAdapter();
+    QProcess stream;
+    stream.setProcessEnvironment(bus.environment());
+    stream.start(adapter.program, adapter.arguments + QStringList{"stream", "--no-diff", "--micros", "--debounce=150"});
+    const QString line = waitForLine(stream, QStringLiteral("\"type\""));
+    stream.kill();
+    stream.waitForFinished();
+    const NowPlayingLine parsed = NowPlayingLine::parse(line.toUtf8(), 0, QString());
+    ASSERT_EQ(parsed.kind, NowPlayingLine::Kind::item) << line.toStdString() << stream.readAllStandardError().toStdString();
+    EXPECT_EQ(parsed.item.bundleID, "fixture-player");
+    EXPECT_EQ(parsed.item.title, "Luce dell'alba");
+    EXPECT_EQ(parsed.item.artist, "Notturno");
+    EXPECT_DOUBLE_EQ(parsed.item.duration, 214.0);
+    EXPECT_DOUBLE_EQ(parsed.item.elapsed, 12.5);
+    EXPECT_TRUE(parsed.item.playing);
+
+    QProcess send;
+    send.setProcessEnvironment(bus.environment());
+    send.start(adapter.program, adapter.arguments + QStringList{"send", "2"});
+    ASSERT_TRUE(send.waitForFinished(10000));
+    EXPECT_EQ(send.exitCode(), 0) << send.readAllStandardError().toStdString();
+    EXPECT_EQ(waitForLine(player, QStringLiteral("called")), "called PlayPause");
+    player.kill();
+    player.waitForFinished();
+}
