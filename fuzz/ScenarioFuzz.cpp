@@ -38,6 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FUZZ_CHECK(std::isfinite(*step.card.holdSeconds));
         if (step.card.meetingStartIn)
             FUZZ_CHECK(std::isfinite(*step.card.meetingStartIn));
+        if (step.card.invite)
+            FUZZ_CHECK(std::isfinite(step.card.invite->startIn));
+        if (step.card.join)
+            FUZZ_CHECK(step.card.join->url.isValid());
+        if (step.dropPoint)
+            FUZZ_CHECK(std::isfinite(step.dropPoint->x()) && std::isfinite(step.dropPoint->y()));
     }
     const ScenarioGeometry &geometry = scenario->geometry;
     FUZZ_CHECK(geometry.notchSize.width() > 0 && geometry.notchSize.height() > 0 && std::isfinite(geometry.backingScale));
