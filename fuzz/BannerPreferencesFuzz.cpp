@@ -47,8 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!preferences->hasStyledApps())
         return 0;
 
+    // A file can mark styled apps (a numeric "flags") with no entry that also names its bundle.
     const QList<NotificationPreferences::App> apps = preferences->apps();
-    check(!apps.isEmpty());
+    if (apps.isEmpty())
+        return 0;
     const BannerStylePlan hidden = planBannerStyles(apps, true, {}, {});
     for (const auto &[index, flags] : hidden.newFlags)
         preferences->setFlags(index, flags);

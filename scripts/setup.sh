@@ -13,6 +13,7 @@ packages=(
   libplist-dev libsqlite3-dev sqlite3
   libpulse-dev pulseaudio pulseaudio-utils xdg-utils
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 libglx-mesa0 mesa-utils
   fonts-inter fonts-noto-color-emoji
   python3

@@ -4,13 +4,60 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <plist/plist.h>
 
 namespace {
 
 const char *const appsKey = "apps";
 const char *const flagsKey = "flags";
-const QString bundleIDKey = QStringLiteral("bundle-id");
+const char *const bundleIDKey = "bundle-id";
+
+// Whether a dictionary key anywhere holds U+0000: the library asserts, and so aborts, when it
+// hands out such a key.
+bool hasKeyWithNul(PropertyList::Node node)
+{
+    for (const auto &[key, value] : PropertyList::dictionaryItems(node)) {
+        if (key.contains(QChar(u'\0')) || hasKeyWithNul(value))
+            return true;
+    }
+    const QList<PropertyList::Node> items = PropertyList::arrayItems(node);
+    return std::any_of(items.cbegin(), items.cend(), hasKeyWithNul);
+}
+
+bool isDictionary(plist_t node)
+{
+    return node && plist_get_node_type(node) == PLIST_DICT;
+}
+
+plist_t dictionaryValue(plist_t dictionary, const char *key)
+{
+    return isDictionary(dictionary) ? plist_dict_get_item(dictionary, key) : nullptr;
+}
+
+QList<plist_t> arrayItems(plist_t array)
+{
+    QList<plist_t> items;
+    if (!array || plist_get_node_type(array) != PLIST_ARRAY)
+        return items;
+    const uint32_t count = plist_array_get_size(array);
+    for (uint32_t i = 0; i < count; ++i)
+        items.append(plist_array_get_item(array, i));
+    return items;
+}
+
+// Read by pointer and length: the library's copying reader asserts on a string holding a NUL.
+std::optional<QString> stringValue(plist_t node)
+{
+    if (!node || plist_get_node_type(node) != PLIST_STRING)
+        return std::nullopt;
+    uint64_t length = 0;
+    const char *text = plist_get_string_ptr(node, &length);
+    if (!text)
+        return QString();
+    return QString::fromUtf8(text, qsizetype(std::min<uint64_t>(length, uint64_t(std::numeric_limits<int>::max()))));
+}
 
 // An integral number: what the system reads as an integer "flags".
 std::optional<qint64> integralNumber(plist_t node)
@@ -22,12 +69,15 @@ std::optional<qint64> integralNumber(plist_t node)
         plist_get_uint_val(node, &value);
         return qint64(value); // negative integers are stored as their two's complement
     }
-    const std::optional<double> value = PropertyList::number(node);
+    if (plist_get_node_type(node) != PLIST_REAL)
+        return std::nullopt;
+    double value = 0;
+    plist_get_real_val(node, &value);
     // Outside ±2^62 a double no longer tells integers apart; such "flags" are no style bits.
     constexpr double limit = 4611686018427387904.0;
-    if (!value || !std::isfinite(*value) || std::trunc(*value) != *value || std::fabs(*value) >= limit)
+    if (!std::isfinite(value) || std::trunc(value) != value || std::fabs(value) >= limit)
         return std::nullopt;
-    return qint64(*value);
+    return qint64(value);
 }
 
 std::optional<QByteArray> binary(plist_t node)
@@ -47,8 +97,22 @@ std::optional<QByteArray> binary(plist_t node)
 QStringList sortedKeys(plist_t dictionary)
 {
     QStringList keys;
-    for (const auto &item : PropertyList::dictionaryItems(dictionary))
-        keys.append(item.first);
+    if (!isDictionary(dictionary))
+        return keys;
+    plist_dict_iter iter = nullptr;
+    plist_dict_new_iter(dictionary, &iter);
+    for (;;) {
+        char *key = nullptr;
+        plist_t value = nullptr;
+        plist_dict_next_item(dictionary, iter, &key, &value);
+        if (!value) {
+            std::free(key);
+            break;
+        }
+        keys.append(QString::fromUtf8(key ? key : ""));
+        std::free(key);
+    }
+    std::free(iter);
     std::sort(keys.begin(), keys.end());
     return keys;
 }
@@ -63,45 +127,52 @@ void NotificationPreferences::Free::operator()(void *node) const
 
 std::optional<NotificationPreferences> NotificationPreferences::parse(const QByteArray &bytes)
 {
-    const std::optional<PropertyList> parsed = PropertyList::parse(bytes);
-    if (!parsed || !PropertyList::isDictionary(parsed->root()))
+    // The file is edited and written back through the property-list library, which cannot be
+    // trusted with any bytes: our bounded decoder reads them first (depth, size, shared
+    // references), and what the library would abort on is turned down here. A NUL byte is never
+    // valid XML, so such a file is not edited at all.
+    const std::optional<PropertyList> checked = PropertyList::parse(bytes);
+    if (!checked || !PropertyList::isDictionary(checked->root()) || hasKeyWithNul(checked->root()))
         return std::nullopt;
-    // A tree of our own to edit; the parsed one is freed with `parsed`.
-    plist_t copy = plist_copy(static_cast<plist_t>(parsed->root()));
-    if (!copy)
+    if (!bytes.startsWith("bplist00") && bytes.contains('\0'))
         return std::nullopt;
-    return NotificationPreferences(Tree(copy));
+    if (quint64(bytes.size()) > std::numeric_limits<uint32_t>::max())
+        return std::nullopt;
+    plist_t tree = nullptr;
+    plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &tree);
+    Tree root(tree);
+    if (!isDictionary(tree))
+        return std::nullopt;
+    return NotificationPreferences(std::move(root));
 }
 
 void *NotificationPreferences::appsNode() const
 {
-    void *apps = PropertyList::value(m_root.get(), QString::fromLatin1(appsKey));
-    return PropertyList::isArray(apps) ? apps : nullptr;
+    plist_t apps = dictionaryValue(static_cast<plist_t>(m_root.get()), appsKey);
+    return apps && plist_get_node_type(apps) == PLIST_ARRAY ? apps : nullptr;
 }
 
 bool NotificationPreferences::hasStyledApps() const
 {
-    const QList<PropertyList::Node> items = PropertyList::arrayItems(appsNode());
-    if (!std::all_of(items.cbegin(), items.cend(), PropertyList::isDictionary))
+    const QList<plist_t> items = arrayItems(static_cast<plist_t>(appsNode()));
+    if (!std::all_of(items.cbegin(), items.cend(), isDictionary))
         return false;
-    return std::any_of(items.cbegin(), items.cend(), [](PropertyList::Node item) {
-        return integralNumber(static_cast<plist_t>(PropertyList::value(item, QString::fromLatin1(flagsKey)))).has_value();
-    });
+    return std::any_of(items.cbegin(), items.cend(),
+                       [](plist_t item) { return integralNumber(dictionaryValue(item, flagsKey)).has_value(); });
 }
 
 qsizetype NotificationPreferences::appCount() const
 {
-    return PropertyList::arrayItems(appsNode()).size();
+    return arrayItems(static_cast<plist_t>(appsNode())).size();
 }
 
 QList<NotificationPreferences::App> NotificationPreferences::apps() const
 {
     QList<App> apps;
-    const QList<PropertyList::Node> items = PropertyList::arrayItems(appsNode());
+    const QList<plist_t> items = arrayItems(static_cast<plist_t>(appsNode()));
     for (qsizetype index = 0; index < items.size(); ++index) {
-        const std::optional<QString> bundleID = PropertyList::string(PropertyList::value(items[index], bundleIDKey));
-        const std::optional<qint64> flags =
-            integralNumber(static_cast<plist_t>(PropertyList::value(items[index], QString::fromLatin1(flagsKey))));
+        const std::optional<QString> bundleID = stringValue(dictionaryValue(items[index], bundleIDKey));
+        const std::optional<qint64> flags = integralNumber(dictionaryValue(items[index], flagsKey));
         if (bundleID && flags)
             apps.append({index, *bundleID, *flags});
     }
@@ -110,8 +181,8 @@ QList<NotificationPreferences::App> NotificationPreferences::apps() const
 
 QStringList NotificationPreferences::firstAppKeys() const
 {
-    const QList<PropertyList::Node> items = PropertyList::arrayItems(appsNode());
-    return items.isEmpty() ? QStringList() : sortedKeys(static_cast<plist_t>(items.first()));
+    const QList<plist_t> items = arrayItems(static_cast<plist_t>(appsNode()));
+    return items.isEmpty() ? QStringList() : sortedKeys(items.first());
 }
 
 QStringList NotificationPreferences::keys() const
@@ -121,11 +192,11 @@ QStringList NotificationPreferences::keys() const
 
 void NotificationPreferences::setFlags(qsizetype index, qint64 flags)
 {
-    const QList<PropertyList::Node> items = PropertyList::arrayItems(appsNode());
-    if (index < 0 || index >= items.size() || !PropertyList::isDictionary(items[index]))
+    const QList<plist_t> items = arrayItems(static_cast<plist_t>(appsNode()));
+    if (index < 0 || index >= items.size() || !isDictionary(items[index]))
         return;
     // The dictionary takes the new node and frees the one it replaces.
-    plist_dict_set_item(static_cast<plist_t>(items[index]), flagsKey, plist_new_uint(uint64_t(flags)));
+    plist_dict_set_item(items[index], flagsKey, plist_new_uint(uint64_t(flags)));
 }
 
 void NotificationPreferences::setApps(const NotificationPreferences &other)

@@ -1,5 +1,6 @@
 #include "Notifications/NotificationWatcher.h"
 
+#include "Notifications/NotificationPollSteps.h"
 #include "Platform/FileProbe.h"
 #include "Platform/HomePaths.h"
 #include "Support/FileEventSource.h"
@@ -208,131 +209,95 @@ void NotificationWatcher::poll(const QString &reason)
     const NotificationMarks &current = *read.marks;
     const Date now = m_scheduler.now();
 
-    NotificationMarks next;
-    QList<qint64> changed;
-    for (const auto &[id, mark] : current) {
-        const auto old = m_marks.find(id);
-        if (old != m_marks.end() && old->second.stamp == mark.stamp && old->second.size == mark.size) {
-            next[id] = old->second;
-        } else {
-            changed.append(id);
-            next[id] = mark;
-        }
-    }
-
-    QList<NotchNotification::SourceKey> withdrawn;
-    for (const auto &[id, mark] : m_marks) {
-        if (!current.count(id) && mark.key)
-            withdrawn.append(*mark.key);
-    }
-
-    if (changed.isEmpty()) {
-        m_marks = std::move(next);
-        reportRemoved(withdrawn, m_marks);
+    MarksDiff diff = diffMarks(m_marks, current, maxFetchedPerPoll);
+    if (diff.changed.isEmpty()) {
+        m_marks = std::move(diff.next);
+        reportRemoved(diff.withdrawn, m_marks);
         return;
     }
 
+    PollOutcome outcome;
+    for (const Row &row : fetchChangedRows(diff.changed, current)) {
+        if (const auto mark = current.find(row.id); mark != current.end())
+            judgeRow(row, mark->second.stamp, now, diff.next, outcome);
+    }
+    m_marks = std::move(diff.next);
+    forgetOldContent(now);
+
+    const int firstDelivered = std::max(0, int(outcome.candidates.size()) - maxDeliveredPerPoll);
+    noteOutcome(outcome, firstDelivered, reason);
+    reportRemoved(diff.withdrawn, m_marks);
+    deliver(outcome.candidates, firstDelivered);
+}
+
+QList<NotificationWatcher::Row> NotificationWatcher::fetchChangedRows(const QList<qint64> &ids,
+                                                                     const NotificationMarks &current)
+{
     const auto stampOf = [&current](qint64 id) {
         const auto found = current.find(id);
         return found == current.end() ? 0.0 : found->second.stamp;
     };
-    std::sort(changed.begin(), changed.end(), [&](qint64 a, qint64 b) {
-        const double sa = stampOf(a), sb = stampOf(b);
-        return sa != sb ? sa > sb : a > b;
-    });
-    if (changed.size() > maxFetchedPerPoll)
-        changed.resize(maxFetchedPerPoll); // the rest keep their fresh marks and are never shown
-
-    QList<Row> rows = m_database.fetchRows(changed);
+    // Oldest first, so that when a poll holds more than can be shown the newest are shown.
+    QList<Row> rows = m_database.fetchRows(ids);
     std::sort(rows.begin(), rows.end(), [&](const Row &a, const Row &b) {
         const double sa = stampOf(a.id), sb = stampOf(b.id);
         return sa != sb ? sa < sb : a.id < b.id;
     });
+    return rows;
+}
 
-    // Diary lines wait until it is known which candidates are delivered, so that only those
-    // read "mostrata".
-    struct Line
-    {
-        QString text;
-        int candidate = -1;
-        QString candidateClass;
-        QString delay;
-    };
-    QList<Line> lines;
-    QList<NotchNotification> candidates;
+void NotificationWatcher::judgeRow(const Row &row, double stamp, Date now, NotificationMarks &next,
+                                   PollOutcome &outcome)
+{
+    const auto priorIt = m_marks.find(row.id);
+    const NotificationRowMark *prior = priorIt == m_marks.end() ? nullptr : &priorIt->second;
+    const QString app = row.bundleID.value_or(QStringLiteral("?"));
+    const QString tag = QStringLiteral("#%1 %2 → ").arg(row.id).arg(app);
 
-    for (const Row &row : std::as_const(rows)) {
-        const auto currentMark = current.find(row.id);
-        if (currentMark == current.end())
-            continue;
-        const double stamp = currentMark->second.stamp;
-        const auto priorIt = m_marks.find(row.id);
-        const NotificationRowMark *prior = priorIt == m_marks.end() ? nullptr : &priorIt->second;
-        const QString app = row.bundleID.value_or(QStringLiteral("?"));
-        const QString tag = QStringLiteral("#%1 %2 → ").arg(row.id).arg(app);
+    double date = 0;
+    if (stamp > 0)
+        date = stamp;
+    else if (std::optional<double> own = decodeDate(row.data))
+        date = *own;
+    const RowAge age = rowAge(date, now.seconds());
 
-        double date = 0;
-        if (stamp > 0)
-            date = stamp;
-        else if (std::optional<double> own = decodeDate(row.data))
-            date = *own;
-        const RowAge age = rowAge(date, now.seconds());
+    const QString content = contentSignature(row);
+    const std::optional<NotchNotification> record = decodeRecord(row.data, row.bundleID, now);
+    NotificationRowMark &mark = next[row.id];
+    mark.content = content;
+    mark.key = record ? std::optional(sourceKey(*record)) : std::nullopt;
 
-        const QString content = contentSignature(row);
-        const std::optional<NotchNotification> record = decodeRecord(row.data, row.bundleID, now);
-        NotificationRowMark &mark = next[row.id];
-        mark.content = content;
-        mark.key = record ? std::optional(sourceKey(*record)) : std::nullopt;
+    const RowClass rowClass = classifyRow(prior, stamp, content, record.has_value(), age);
+    if (rowClass.kind == RowClass::Kind::unreadable)
+        outcome.lines.append({tag + QStringLiteral("scartata (") + describeRecord(row.data) + QLatin1Char(')'), -1, {}, {}});
+    if (!rowClass.candidate)
+        return;
 
-        if (!record) {
-            if (!prior || !prior->content || *prior->content != content)
-                lines.append({tag + QStringLiteral("scartata (") + describeRecord(row.data) + QLatin1Char(')'), -1, {}, {}});
-            continue;
-        }
-
-        QString rowClass;
-        bool candidate = false;
-        if (!prior) {
-            rowClass = QStringLiteral("riga nuova");
-            candidate = age.recent;
-        } else if (stamp > prior->stamp) {
-            rowClass = QStringLiteral("data aggiornata");
-            candidate = age.recent;
-        } else if (!prior->content) {
-            rowClass = QStringLiteral("riga riscritta");
-            candidate = age.fresh;
-        } else if (*prior->content == content) {
-            candidate = false; // only moved or touched
-        } else {
-            rowClass = QStringLiteral("notifica sostituita");
-            candidate = true;
-        }
-        if (!candidate)
-            continue;
-
-        const QString key = dedupKey(*record, app);
-        const auto seen = m_recentContent.constFind(key);
-        if (seen != m_recentContent.constEnd() && now.secondsSince(*seen) < duplicateWindow) {
-            lines.append({tag + QStringLiteral("doppione ignorato"), -1, {}, {}});
-            continue;
-        }
-        m_recentContent.insert(key, now);
-        const QString delay =
-            age.dated ? QString::asprintf("%.1f s", now.seconds() - date) : QStringLiteral("?");
-        lines.append({tag, int(candidates.size()), rowClass, delay});
-        candidates.append(*record);
+    const QString key = dedupKey(*record, app);
+    const auto seen = m_recentContent.constFind(key);
+    if (seen != m_recentContent.constEnd() && now.secondsSince(*seen) < duplicateWindow) {
+        outcome.lines.append({tag + QStringLiteral("doppione ignorato"), -1, {}, {}});
+        return;
     }
+    m_recentContent.insert(key, now);
+    const QString delay = age.dated ? QString::asprintf("%.1f s", now.seconds() - date) : QStringLiteral("?");
+    outcome.lines.append({tag, int(outcome.candidates.size()), rowClass.name(), delay});
+    outcome.candidates.append(*record);
+}
 
-    m_marks = std::move(next);
+void NotificationWatcher::forgetOldContent(Date now)
+{
     for (auto it = m_recentContent.begin(); it != m_recentContent.end();) {
         if (now.secondsSince(it.value()) >= duplicateMemory)
             it = m_recentContent.erase(it);
         else
             ++it;
     }
+}
 
-    const int firstDelivered = std::max(0, int(candidates.size()) - maxDeliveredPerPoll);
-    for (const Line &line : std::as_const(lines)) {
+void NotificationWatcher::noteOutcome(const PollOutcome &outcome, int firstDelivered, const QString &reason)
+{
+    for (const PollLine &line : outcome.lines) {
         if (line.candidate < 0) {
             noteEvent(line.text);
         } else if (line.candidate >= firstDelivered) {
@@ -343,18 +308,19 @@ void NotificationWatcher::poll(const QString &reason)
                       + reason + QStringLiteral(": solo le ultime %1 di una lettura)").arg(maxDeliveredPerPoll));
         }
     }
+}
 
-    reportRemoved(withdrawn, m_marks);
-
+void NotificationWatcher::deliver(const QList<NotchNotification> &candidates, int first)
+{
     QPointer<NotificationWatcher> alive(this);
     bool deliveredAny = false;
-    for (int i = firstDelivered; i < candidates.size(); ++i) {
+    for (int i = first; i < candidates.size(); ++i) {
         ++m_delivered;
         deliveredAny = true;
         if (onNotification)
             onNotification(candidates.at(i));
         if (!alive)
-            return;
+            return; // the handler ended this watcher
     }
     if (deliveredAny)
         setStatus(Status::running(m_delivered));

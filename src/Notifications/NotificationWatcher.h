@@ -119,6 +119,27 @@ Q_SIGNALS:
     void statusChanged();
 
 private:
+    // What one poll makes of its changed rows. Diary lines wait until it is known which
+    // candidates are shown, so that only those read "mostrata".
+    struct PollLine
+    {
+        QString text;
+        int candidate = -1; // index into candidates, or none
+        QString candidateClass;
+        QString delay;
+    };
+    struct PollOutcome
+    {
+        QList<PollLine> lines;
+        QList<NotchNotification> candidates;
+    };
+
+    QList<Row> fetchChangedRows(const QList<qint64> &ids, const NotificationMarks &current);
+    // Marks the row in `next` and, when it is to be shown, adds it to the outcome's candidates.
+    void judgeRow(const Row &row, double stamp, Date now, NotificationMarks &next, PollOutcome &outcome);
+    void forgetOldContent(Date now);
+    void noteOutcome(const PollOutcome &outcome, int firstDelivered, const QString &reason);
+    void deliver(const QList<NotchNotification> &candidates, int first);
     void setStatus(const Status &status);
     void noteEvent(const QString &text);
     void closeDatabase();

@@ -60,7 +60,8 @@ QString NotificationWatcher::diagnosticsReport() const
 {
     QStringList lines{QStringLiteral("Quillanthor – diagnostica notifiche"), statusText(), QStringLiteral("Percorsi candidati:")};
     for (const QString &path : databaseCandidates()) {
-        const int error = FileProbe::shared().openReadOnly(path);
+        // Opening and closing the file our connection holds would drop its locks (FileProbe.h).
+        const int error = FileProbe::shared().checkReadable(path);
         QString state;
         if (error == 0)
             state = QStringLiteral("leggibile");

@@ -45,6 +45,17 @@ bool PosixFileProbe::canListDirectory(const QString &path)
     return listed;
 }
 
+int PosixFileProbe::checkReadable(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info{};
+    if (::stat(name.constData(), &info) != 0)
+        return errno ? errno : ENOENT;
+    if (::access(name.constData(), R_OK) != 0)
+        return errno ? errno : EACCES;
+    return 0;
+}
+
 std::optional<quint64> PosixFileProbe::inode(const QString &path)
 {
     struct stat info{};
@@ -69,4 +80,12 @@ bool ScriptedFileProbe::canListDirectory(const QString &path)
     if (m_openErrors.contains(path))
         return false;
     return m_real.canListDirectory(path);
+}
+
+int ScriptedFileProbe::checkReadable(const QString &path)
+{
+    const auto scripted = m_openErrors.constFind(path);
+    if (scripted != m_openErrors.constEnd())
+        return *scripted;
+    return m_real.checkReadable(path);
 }

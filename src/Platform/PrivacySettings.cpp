@@ -12,8 +12,3 @@ void openPrivacySettings(const QString &anchor, UrlOpener &opener)
         return;
     opener.open(url);
 }
-
-void openPrivacySettings(const QString &anchor)
-{
-    openPrivacySettings(anchor, UrlOpener::shared());
-}

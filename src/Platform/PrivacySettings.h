@@ -8,4 +8,3 @@ class UrlOpener;
 // through the system-settings link; nothing when no such link can be formed. On Linux no
 // desktop handles that link, so the opener reports that nothing opened.
 void openPrivacySettings(const QString &anchor, UrlOpener &opener);
-void openPrivacySettings(const QString &anchor);

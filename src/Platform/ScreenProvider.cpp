@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QScreen>
+#include <cmath>
 
 Q_LOGGING_CATEGORY(lcScreens, "quillanthor.platform.screens", QtWarningMsg)
 
@@ -86,9 +87,10 @@ std::optional<QSizeF> QtScreenProvider::parseNotchSize(const QString &text)
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return std::nullopt;
+    // Digits past a double's range read as an infinity.
     const double width = match.captured(1).toDouble();
     const double height = match.captured(2).toDouble();
-    if (width <= 0 || height <= 0)
+    if (!(width > 0 && height > 0 && std::isfinite(width) && std::isfinite(height)))
         return std::nullopt;
     return QSizeF(width, height);
 }

@@ -87,3 +87,8 @@ void DatabaseSimulator::replace(const QJsonArray &rows, bool corrupt)
 {
     run({{"cmd", "replace"}, {"rows", rows}, {"corrupt", corrupt}});
 }
+
+void DatabaseSimulator::close()
+{
+    run({{"cmd", "close"}});
+}

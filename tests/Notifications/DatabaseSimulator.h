@@ -29,6 +29,8 @@ public:
     void remove(const QList<qint64> &ids);
     double burst(int count); // answers the milliseconds the writes took
     void replace(const QJsonArray &rows, bool corrupt = false);
+    // Closes the writer's connection as the daemon does when it saves; the next command reopens.
+    void close();
 
 private:
     QString m_path;

@@ -261,6 +261,27 @@ TEST_F(WatcherTest, DiagnosticsShowShapesNotTexts)
     EXPECT_TRUE(report.contains(QStringLiteral("Ultimi eventi letti:\n  ")));
 }
 
+// What used to go wrong: the report opened and closed the database file the reader holds, which
+// on Linux drops the process's locks on it; the writer, closing next, took itself for the last
+// connection and deleted "-wal" and "-shm", and the reader read a stale snapshot for good while
+// its status still said "in ascolto".
+TEST_F(WatcherTest, TheDiagnosticsReportLeavesTheReaderListening)
+{
+    simulator->create();
+    startWatcher();
+    simulator->insert(chat, "Prima del rapporto", "x", now());
+    pollAfterFileEvents();
+    ASSERT_EQ(titles(), QStringList{"Prima del rapporto"});
+
+    EXPECT_TRUE(watcher->diagnosticsReport().contains(databasePath + QStringLiteral(" → leggibile")));
+    simulator->insert(chat, "Salvata alla chiusura", "y", now());
+    simulator->close();
+    EXPECT_TRUE(QFile::exists(databasePath + QStringLiteral("-shm"))) << "the reader still holds the database";
+    simulator->insert(chat, "Dopo il salvataggio", "z", now());
+    scheduler->advance(NotificationWatcher::pollInterval);
+    EXPECT_EQ(titles(), (QStringList{"Prima del rapporto", "Salvata alla chiusura", "Dopo il salvataggio"}));
+}
+
 TEST_F(WatcherTest, AFileThatIsNoDatabaseFailsWithSqlitesMessage)
 {
     QFile file(databasePath);

@@ -24,6 +24,8 @@ Commands ("date" values are seconds since 1 January 2001 UTC; default: now):
   burst    {"count"}                   that many separate small commits, as fast as possible
   replace  {"rows": [insert commands], "corrupt": false}  builds a new file and renames it over DB
   rows     {}                          lists rec_id, app and dates
+  close    {}                          closes the writer's connection, as the daemon does when it saves
+           its database: the last connection folds the WAL back and removes "-wal" and "-shm"
 """
 import datetime
 import json
@@ -182,6 +184,10 @@ def run(path, command, state):
             state["db"].close()
             state["db"] = None
         replace(path, command)
+    elif cmd == "close":
+        if state.get("db"):
+            state["db"].close()
+            state["db"] = None
     else:
         if not state.get("db"):
             state["db"] = connect(path)

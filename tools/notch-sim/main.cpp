@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QStringList>
 #include <QTextStream>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -38,7 +40,8 @@ int main(int argc, char *argv[])
         if (arg == QLatin1String("--render") && i + 1 < args.size()) {
             bool ok = false;
             const double t = args[++i].toDouble(&ok);
-            if (!ok || t < 0 || t > Scenario::maxDuration) {
+            // toDouble reads "nan" and "inf" too; a NaN would pass the range test and sort anywhere.
+            if (!ok || !std::isfinite(t) || t < 0 || t > Scenario::maxDuration) {
                 err << "notch-sim: --render takes seconds between 0 and " << Scenario::maxDuration << "\n";
                 return 2;
             }

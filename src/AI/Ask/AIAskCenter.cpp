@@ -1,13 +1,11 @@
 #include "AI/Ask/AIAskCenter.h"
 
-#include "AI/Ask/AskFormatting.h"
+#include "AI/Ask/AskEvents.h"
 #include "AI/Ask/AskReplies.h"
 #include "AI/Ask/AskRequestCheck.h"
 #include "Platform/AppCatalog.h"
 #include "Support/Defaults.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcAsk, "quillanthor.ai.ask", QtWarningMsg)
@@ -15,12 +13,6 @@ Q_LOGGING_CATEGORY(lcAsk, "quillanthor.ai.ask", QtWarningMsg)
 namespace {
 
 const QString enabledKey = QStringLiteral("aiAskEnabled");
-
-QString textMember(const QJsonObject &object, const QString &key)
-{
-    const QJsonValue value = object.value(key);
-    return value.isString() ? value.toString() : QString();
-}
 
 } // namespace
 
@@ -172,98 +164,30 @@ void AIAskCenter::handle(const AIAskRequest &request, HookConnection *connection
 
 void AIAskCenter::handleEvent(const QJsonObject &body, HookConnection *connection)
 {
-    const QString event = textMember(body, QStringLiteral("hook_event_name"));
-    const QString sessionID = textMember(body, QStringLiteral("session_id"));
-    const QString project = AskFormatting::projectName(textMember(body, QStringLiteral("cwd")));
-
-    if (event == QLatin1String("PermissionRequest")) {
-        if (!canShow()) {
-            connection->send(200, AskReplies::noDecision());
-            return;
-        }
-        const QString tool = textMember(body, QStringLiteral("tool_name"));
-        const QJsonValue inputValue = body.value(QStringLiteral("tool_input"));
-        const QJsonObject input = inputValue.isObject() ? inputValue.toObject() : QJsonObject();
-        if (tool == QLatin1String("AskUserQuestion")) {
-            handleQuestion(input, sessionID, project, connection);
-            return;
-        }
-        AIAskInfo info;
-        info.kind = AIAskInfo::Kind::permission;
-        info.sessionID = sessionID;
-        info.project = project;
-        info.headline = tr("Claude Code chiede il permesso");
-        info.detail = AskFormatting::askSummary(tool, input);
-        watch(add(info, connection));
-        return;
-    }
-
-    if (event == QLatin1String("Notification")) {
-        if (!canShow()) {
-            connection->send(200, AskReplies::noDecision());
-            return;
-        }
-        const QString message = textMember(body, QStringLiteral("message"));
-        const QString type = textMember(body, QStringLiteral("notification_type"));
-        AIAskInfo info;
-        info.kind = AIAskInfo::Kind::info;
-        info.sessionID = sessionID;
-        info.project = project;
-        info.headline = type == QLatin1String("elicitation_dialog") || type == QLatin1String("agent_needs_input")
-            ? tr("Claude Code ha bisogno di te")
-            : tr("Claude Code ti sta aspettando");
-        dismissInfo(sessionID);
-        info.detail = AskFormatting::shortened(message.isEmpty() ? tr("Aspetta una tua risposta.") : message);
-        add(info, nullptr);
+    const AskEvent event = AskEvents::read(body);
+    const bool makesACard = event.kind != AskEvent::Kind::sessionActivity && event.kind != AskEvent::Kind::other;
+    if (makesACard && !canShow()) {
         connection->send(200, AskReplies::noDecision());
         return;
     }
-
-    static const QStringList sessionEvents = {QStringLiteral("UserPromptSubmit"), QStringLiteral("PostToolUse"),
-                                              QStringLiteral("Stop"), QStringLiteral("SessionEnd")};
-    if (sessionEvents.contains(event))
-        dismissInfo(sessionID);
-    connection->send(200, AskReplies::noDecision());
-}
-
-void AIAskCenter::handleQuestion(const QJsonObject &input, const QString &sessionID, const QString &project,
-                                 HookConnection *connection)
-{
-    const QJsonValue questionsValue = input.value(QStringLiteral("questions"));
-    QJsonArray raw;
-    if (questionsValue.isArray()) {
-        raw = questionsValue.toArray();
-        for (const QJsonValue &question : raw) {
-            if (!question.isObject()) {
-                raw = QJsonArray();
-                break;
-            }
-        }
-    }
-
-    QList<AIQuestion> questions;
-    for (const QJsonValue &question : raw) {
-        if (const std::optional<AIQuestion> parsed = AIQuestion::parse(question.toObject()))
-            questions << *parsed;
-    }
-
-    AIAskInfo info;
-    info.sessionID = sessionID;
-    info.project = project;
-    info.headline = tr("Claude Code ha una domanda");
-    if (!questions.isEmpty() && questions.size() == raw.size()) {
-        info.kind = AIAskInfo::Kind::question;
-        info.detail = AskFormatting::shortened(questions.first().question);
-        info.questions = questions;
-        info.questionsJSON = QJsonDocument(raw).toJson(QJsonDocument::Compact);
-        watch(add(info, connection));
+    switch (event.kind) {
+    case AskEvent::Kind::permission:
+    case AskEvent::Kind::question:
+        watch(add(event.info, connection));
         return;
+    case AskEvent::Kind::unreadableQuestion:
+        add(event.info, nullptr);
+        break;
+    case AskEvent::Kind::notice:
+        dismissInfo(event.sessionID);
+        add(event.info, nullptr);
+        break;
+    case AskEvent::Kind::sessionActivity:
+        dismissInfo(event.sessionID);
+        break;
+    case AskEvent::Kind::other:
+        break;
     }
-
-    const QJsonValue first = raw.isEmpty() ? QJsonValue() : raw.first().toObject().value(QStringLiteral("question"));
-    info.kind = AIAskInfo::Kind::info;
-    info.detail = AskFormatting::shortened(first.isString() ? first.toString() : tr("Ha una domanda per te."));
-    add(info, nullptr);
     connection->send(200, AskReplies::noDecision());
 }
 

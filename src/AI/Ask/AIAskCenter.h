@@ -124,8 +124,6 @@ private:
     void setLastError(std::optional<QString> error);
     void listenerReady(quint16 port);
     void handleEvent(const QJsonObject &body, HookConnection *connection);
-    void handleQuestion(const QJsonObject &input, const QString &sessionID, const QString &project,
-                        HookConnection *connection);
     void watch(AIAskPending *ask);
     AIAskPending *nextToShow() const;
     Task runTimeout(QPointer<AIAskPending> ask, double seconds);

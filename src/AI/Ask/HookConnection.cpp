@@ -5,26 +5,56 @@
 
 Q_LOGGING_CATEGORY(lcAskConnection, "quillanthor.ai.ask.connection", QtWarningMsg)
 
-HookConnection::HookConnection(QTcpSocket *socket, Scheduler &scheduler, double readTimeout, QObject *parent)
+HookConnection::HookConnection(QTcpSocket *socket, Scheduler &scheduler, double idleTimeout, QObject *parent)
     : QObject(parent), m_socket(socket), m_scheduler(scheduler), m_parser(maxRequestBytes),
-      m_readTimeout(readTimeout)
+      m_idleTimeout(idleTimeout)
 {
     socket->setParent(this);
     // Qt stops reading from the kernel once this much waits, so one peer can't make us buffer more.
     socket->setReadBufferSize(chunkBytes);
-    m_acceptedAt = scheduler.uptime();
+    m_acceptedAt = m_lastActivity = scheduler.uptime();
     connect(socket, &QTcpSocket::readyRead, this, &HookConnection::readAvailable);
     connect(socket, &QTcpSocket::disconnected, this, &HookConnection::peerGone);
-    connect(socket, &QTcpSocket::errorOccurred, this, &HookConnection::peerGone);
-    m_readDeadline = scheduler.after(readTimeout, this, [this] {
-        m_readDeadline = 0;
-        if (m_phase != Phase::Reading)
-            return;
-        qCDebug(lcAskConnection) << "no complete request in time; closing";
-        close();
-        if (onClosedUnanswered)
-            onClosedUnanswered(this);
+    connect(socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        // readPending()'s look that finds nothing reports a time-out: the peer is still there.
+        if (error != QAbstractSocket::SocketTimeoutError)
+            peerGone();
     });
+    armIdleDeadline(idleTimeout);
+}
+
+void HookConnection::armIdleDeadline(double seconds)
+{
+    m_readDeadline = m_scheduler.after(seconds, this, [this] { idleDeadlinePassed(); });
+}
+
+void HookConnection::idleDeadlinePassed()
+{
+    m_readDeadline = 0;
+    if (m_phase != Phase::Reading)
+        return;
+    // Bytes arrived since the deadline was set: the time-out counts from the last of them.
+    const double silent = silentFor();
+    if (silent < m_idleTimeout) {
+        armIdleDeadline(m_idleTimeout - silent);
+        return;
+    }
+    qCDebug(lcAskConnection) << "silent for" << silent << "s before a complete request; closing";
+    close();
+    if (onClosedUnanswered)
+        onClosedUnanswered(this);
+}
+
+double HookConnection::silentFor() const
+{
+    return m_scheduler.uptime() - m_lastActivity;
+}
+
+void HookConnection::readPending()
+{
+    if (m_phase != Phase::Reading || !m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    m_socket->waitForReadyRead(0);
 }
 
 void HookConnection::start()
@@ -61,6 +91,7 @@ void HookConnection::readAvailable()
             continue; // anything after the request is ignored; we only watch for a hang-up
 
         m_received += chunk.size();
+        m_lastActivity = m_scheduler.uptime();
         if (m_received > maxRequestBytes) {
             qCWarning(lcAskConnection) << "request over" << maxRequestBytes << "bytes; dropping it";
             close();
@@ -131,7 +162,7 @@ void HookConnection::send(int status, const QString &body)
         return;
     }
     // A peer that never reads our reply must not keep the socket forever.
-    m_readDeadline = m_scheduler.after(m_readTimeout, this, [this] {
+    m_readDeadline = m_scheduler.after(m_idleTimeout, this, [this] {
         m_readDeadline = 0;
         close();
     });

@@ -16,9 +16,9 @@ class QTcpSocket;
 // - onRequest fires once, when a complete request has arrived. The receiver either calls send()
 //   or keeps the connection; while kept, onAbandoned fires (once) if the agent hangs up, and no
 //   reply can be written any more.
-// - A connection that doesn't deliver a complete request within readTimeout, that sends more
-//   than maxRequestBytes, that sends a malformed request or that hangs up early is closed
-//   without a reply (onClosedUnanswered).
+// - A connection that stays silent for idleTimeout while its request is incomplete (the time
+//   starts again with every byte received), that sends more than maxRequestBytes, that sends a
+//   malformed request or that hangs up early is closed without a reply (onClosedUnanswered).
 // - send() writes one reply and closes; later sends do nothing. cancel() closes without a reply.
 // - The object deletes itself (deleteLater) once closed; hold it through QPointer.
 class HookConnection : public QObject
@@ -30,15 +30,20 @@ public:
 
     enum class Phase { Reading, Held, Closed };
 
-    HookConnection(QTcpSocket *socket, Scheduler &scheduler, double readTimeout, QObject *parent = nullptr);
+    HookConnection(QTcpSocket *socket, Scheduler &scheduler, double idleTimeout, QObject *parent = nullptr);
     ~HookConnection() override;
 
     // Reads what has already arrived; call once the callbacks are set.
     void start();
+    // Reads what the system already holds for this connection without waiting for the event
+    // loop, so a decision about it sees every byte that was sent.
+    void readPending();
 
     Phase phase() const { return m_phase; }
     double acceptedAt() const { return m_acceptedAt; }
     qint64 receivedBytes() const { return m_received; }
+    // Seconds since the last byte arrived (or since the connection was accepted).
+    double silentFor() const;
 
     void send(int status, const QString &body);
     void cancel();
@@ -53,6 +58,8 @@ private:
     void readAvailable();
     void peerGone();
     void close();
+    void armIdleDeadline(double seconds);
+    void idleDeadlinePassed();
 
     QPointer<QTcpSocket> m_socket;
     Scheduler &m_scheduler;
@@ -60,6 +67,7 @@ private:
     Phase m_phase = Phase::Reading;
     qint64 m_received = 0;
     double m_acceptedAt = 0;
-    double m_readTimeout;
+    double m_lastActivity = 0;
+    double m_idleTimeout;
     TimerId m_readDeadline = 0;
 };

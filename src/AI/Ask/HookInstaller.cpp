@@ -113,16 +113,26 @@ ClaudeSettingsRead HookInstaller::readClaudeSettings() const
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return {std::nullopt, true};
-    if (bytes.isEmpty())
-        return {QJsonObject(), true};
+    std::optional<QJsonObject> settings = parseSettings(bytes);
+    if (!settings)
+        qCWarning(lcAskHooks) << "coding agent settings are not a JSON object; leaving them alone";
+    return {std::move(settings), true};
+}
 
+std::optional<QJsonObject> HookInstaller::parseSettings(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return QJsonObject();
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        qCWarning(lcAskHooks) << "coding agent settings are not a JSON object; leaving them alone";
-        return {std::nullopt, true};
-    }
-    return {document.object(), true};
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
+QByteArray HookInstaller::settingsBytes(const QJsonObject &settings)
+{
+    return QJsonDocument(settings).toJson(QJsonDocument::Indented);
 }
 
 std::optional<QString> HookInstaller::writeClaudeSettings(const QJsonObject &settings, bool existed) const
@@ -140,7 +150,7 @@ std::optional<QString> HookInstaller::writeClaudeSettings(const QJsonObject &set
         }
     }
 
-    const QByteArray bytes = QJsonDocument(settings).toJson(QJsonDocument::Indented);
+    const QByteArray bytes = settingsBytes(settings);
     QSaveFile file(settingsPath());
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         qCWarning(lcAskHooks) << "cannot write the coding agent's settings:" << file.errorString();
@@ -205,17 +215,10 @@ QJsonObject HookInstaller::removeOwnHooks(const QJsonObject &hooks)
     return result;
 }
 
-std::optional<QString> HookInstaller::installHooks(quint16 port, const QString &token)
+QJsonObject HookInstaller::withOwnHooks(QJsonObject settings, const QString &url)
 {
-    const ClaudeSettingsRead read = readClaudeSettings();
-    if (!read.settings)
-        return unreadableText();
-    QJsonObject settings = *read.settings;
-
     const QJsonValue hooksValue = settings.value(QStringLiteral("hooks"));
     QJsonObject hooks = removeOwnHooks(hooksValue.isObject() ? hooksValue.toObject() : QJsonObject());
-
-    const QString url = hookUrl(port, token);
     for (const HookTableRow &row : hookTable()) {
         QJsonObject entry{{QStringLiteral("type"), QStringLiteral("http")},
                           {QStringLiteral("url"), url},
@@ -229,7 +232,28 @@ std::optional<QString> HookInstaller::installHooks(quint16 port, const QString &
         hooks.insert(row.event, groups);
     }
     settings.insert(QStringLiteral("hooks"), hooks);
-    return writeClaudeSettings(settings, read.existed);
+    return settings;
+}
+
+std::optional<QJsonObject> HookInstaller::withoutOwnHooks(QJsonObject settings)
+{
+    const QJsonValue hooksValue = settings.value(QStringLiteral("hooks"));
+    if (settings.isEmpty() || !hooksValue.isObject())
+        return std::nullopt;
+    const QJsonObject hooks = removeOwnHooks(hooksValue.toObject());
+    if (hooks.isEmpty())
+        settings.remove(QStringLiteral("hooks"));
+    else
+        settings.insert(QStringLiteral("hooks"), hooks);
+    return settings;
+}
+
+std::optional<QString> HookInstaller::installHooks(quint16 port, const QString &token)
+{
+    const ClaudeSettingsRead read = readClaudeSettings();
+    if (!read.settings)
+        return unreadableText();
+    return writeClaudeSettings(withOwnHooks(*read.settings, hookUrl(port, token)), read.existed);
 }
 
 std::optional<QString> HookInstaller::removeHooks()
@@ -237,15 +261,10 @@ std::optional<QString> HookInstaller::removeHooks()
     const ClaudeSettingsRead read = readClaudeSettings();
     if (!read.settings)
         return unreadableText();
-    QJsonObject settings = *read.settings;
-    const QJsonValue hooksValue = settings.value(QStringLiteral("hooks"));
-    if (!read.existed || settings.isEmpty() || !hooksValue.isObject())
+    if (!read.existed)
         return std::nullopt;
-
-    const QJsonObject hooks = removeOwnHooks(hooksValue.toObject());
-    if (hooks.isEmpty())
-        settings.remove(QStringLiteral("hooks"));
-    else
-        settings.insert(QStringLiteral("hooks"), hooks);
-    return writeClaudeSettings(settings, true);
+    const std::optional<QJsonObject> settings = withoutOwnHooks(*read.settings);
+    if (!settings)
+        return std::nullopt;
+    return writeClaudeSettings(*settings, true);
 }

@@ -57,6 +57,15 @@ public:
     static bool isOwnHook(const QJsonValue &entry);
     static QJsonObject removeOwnHooks(const QJsonObject &hooks);
 
+    // The file's bytes as settings: an empty object for zero bytes, none unless a JSON object.
+    static std::optional<QJsonObject> parseSettings(const QByteArray &bytes);
+    // The settings with one group of ours per hook table row, after the user's groups.
+    static QJsonObject withOwnHooks(QJsonObject settings, const QString &url);
+    // The settings without our entries; none when there is no "hooks" object to clean.
+    static std::optional<QJsonObject> withoutOwnHooks(QJsonObject settings);
+    // The bytes a write puts in the file.
+    static QByteArray settingsBytes(const QJsonObject &settings);
+
     static QString unreadableText();
     static QString unwritableText();
 

@@ -35,6 +35,7 @@ void HookServer::close()
 void HookServer::listenOn(quint16 port)
 {
     auto *listener = new QTcpServer(this);
+    listener->setListenBacklogSize(listenBacklog);
     if (!listener->listen(QHostAddress::LocalHost, port)) {
         qCDebug(lcAskServer) << "port" << port << "unavailable:" << listener->errorString();
         delete listener;
@@ -84,20 +85,37 @@ int HookServer::readingConnections() const
     return count;
 }
 
+void HookServer::makeRoom()
+{
+    pruneReading();
+    while (m_reading.size() >= maxReadingConnections) {
+        QPointer<HookConnection> quietest;
+        for (const QPointer<HookConnection> &connection : std::as_const(m_reading)) {
+            if (connection && (!quietest || connection->silentFor() > quietest->silentFor()))
+                quietest = connection;
+        }
+        if (!quietest || quietest->silentFor() < evictableSilence)
+            return; // all of them are young: a burst of real calls is let in over the cap
+        // Its request may be waiting unread; reading it may complete it or show it is alive.
+        quietest->readPending();
+        pruneReading();
+        if (quietest && quietest->phase() == HookConnection::Phase::Reading
+            && quietest->silentFor() >= evictableSilence) {
+            qCDebug(lcAskServer) << "too many idle connections; dropping the one silent longest";
+            m_reading.removeOne(quietest);
+            quietest->cancel();
+        }
+    }
+}
+
 void HookServer::accept()
 {
     while (m_listener && m_listener->hasPendingConnections()) {
         QTcpSocket *socket = m_listener->nextPendingConnection();
         if (!socket)
             break;
-        pruneReading();
-        while (m_reading.size() >= maxReadingConnections) {
-            qCDebug(lcAskServer) << "too many idle connections; dropping the oldest";
-            QPointer<HookConnection> oldest = m_reading.takeFirst();
-            if (oldest)
-                oldest->cancel();
-        }
-        auto *connection = new HookConnection(socket, m_scheduler, readTimeout, this);
+        makeRoom();
+        auto *connection = new HookConnection(socket, m_scheduler, idleTimeout, this);
         connection->onRequest = [this](const AIAskRequest &request, HookConnection *from) {
             if (onRequest)
                 onRequest(request, from);

@@ -20,16 +20,22 @@ class QTcpServer;
 //   onReady(port). portIndex() is kept after a success, so the next listen() starts there.
 // - A listener that fails after it was ready moves on the same way.
 // - Closing the listener leaves open connections alone: held requests still get their answer.
-// - At most maxReadingConnections connections may be waiting for their request at once; a new
-//   one pushes out the oldest such idle connection, so idle peers can't lock the agent out.
+// - Every request that arrives complete gets to onRequest. Past maxReadingConnections
+//   connections waiting for their request, a new one pushes out the one silent longest, but only
+//   once it has been silent for evictableSilence and after what it already sent has been read:
+//   idle peers can't lock the agent out, and a burst of real calls, all accepted before any of
+//   them is read, loses none.
 class HookServer : public QObject
 {
     Q_OBJECT
 public:
     static constexpr quint16 defaultBasePort = 47653;
     static constexpr int portCount = 5;
-    static constexpr double readTimeout = 10.0;
+    static constexpr double idleTimeout = 10.0;
     static constexpr int maxReadingConnections = 32;
+    static constexpr double evictableSilence = 2.0;
+    // Connections the system may queue for us before we accept them.
+    static constexpr int listenBacklog = 1024;
 
     explicit HookServer(Scheduler &scheduler = Scheduler::shared(), quint16 basePort = defaultBasePort,
                         QObject *parent = nullptr);
@@ -52,6 +58,7 @@ private:
     void listenerFailed();
     void accept();
     void pruneReading();
+    void makeRoom();
 
     Scheduler &m_scheduler;
     quint16 m_basePort;

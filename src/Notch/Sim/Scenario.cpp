@@ -228,7 +228,8 @@ std::optional<Scenario> Scenario::parse(const QByteArray &json, QString *error)
         if (!render->isArray())
             r.fail(QStringLiteral("\"render\" must be a list of times"));
         for (const QJsonValue &time : render->toArray()) {
-            if (!time.isDouble() || time.toDouble() < 0 || time.toDouble() > maxDuration) {
+            if (!time.isDouble() || !std::isfinite(time.toDouble()) || time.toDouble() < 0
+                || time.toDouble() > maxDuration) {
                 r.fail(QStringLiteral("\"render\" times must lie between 0 and %1").arg(maxDuration));
                 break;
             }

@@ -1,9 +1,14 @@
 #include "AI/Ask/HookServer.h"
 #include "AskTestSupport.h"
+#include "BurstClient.h"
 #include "support/TestSupport.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QTcpServer>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -168,12 +173,37 @@ TEST_F(HookServerTest, IncompleteRequestTimesOut)
     ASSERT_TRUE(client.waitConnected());
     client.write("POST /claude/x HTTP/1.1\r\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return server->readingConnections() == 1; }, 5000));
-    scheduler->advance(HookServer::readTimeout - 0.5);
+    scheduler->advance(HookServer::idleTimeout - 0.5);
     EXPECT_EQ(server->readingConnections(), 1);
     scheduler->advance(1);
     EXPECT_EQ(server->readingConnections(), 0);
     ASSERT_TRUE(client.waitClosed());
     EXPECT_TRUE(client.received.isEmpty());
+}
+
+TEST_F(HookServerTest, TheTimeOutStartsAgainWithEveryByte)
+{
+    // What used to go wrong: the time-out ran from the connect, so a client sending its request
+    // in pieces a second apart was cut off at 10 s without a reply.
+    server->listen();
+    RawClient client(base);
+    ASSERT_TRUE(client.waitConnected());
+    const QByteArray whole = httpPost("/claude/x", R"({"hook_event_name":"Stop"})");
+    qsizetype sent = 0;
+    while (sent < whole.size()) {
+        if (sent > 0)
+            scheduler->advance(HookServer::idleTimeout - 1); // silence before every piece
+        const QByteArray piece = whole.mid(sent, 10);
+        client.write(piece);
+        sent += piece.size();
+        if (sent < whole.size())
+            ASSERT_TRUE(serverReceived(sent));
+    }
+    EXPECT_GT(scheduler->uptime(), HookServer::idleTimeout * 3);
+    ASSERT_TRUE(client.waitClosed());
+    EXPECT_EQ(client.status(), 200);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].body, R"({"hook_event_name":"Stop"})");
 }
 
 TEST_F(HookServerTest, IdleConnectionsDoNotLockTheAgentOut)
@@ -184,14 +214,80 @@ TEST_F(HookServerTest, IdleConnectionsDoNotLockTheAgentOut)
         idle.push_back(std::make_unique<RawClient>(base));
         idle.back()->write("POST /claude/x HTTP/1.1\r\n"); // half a head, then nothing
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server->readingConnections() == HookServer::maxReadingConnections; }, 10000));
+    // Young connections are never pushed out: they may be real calls whose bytes are on the way.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->readingConnections() == 200; }, 10000));
 
+    scheduler->advance(HookServer::evictableSilence);
     RawClient real(base);
     real.write(httpPost("/claude/x", "{}"));
     ASSERT_TRUE(real.waitClosed());
     EXPECT_EQ(real.status(), 200);
     EXPECT_EQ(real.body(), "{}");
     EXPECT_LE(server->readingConnections(), HookServer::maxReadingConnections);
+}
+
+TEST_F(HookServerTest, ABurstOfCompleteCallsIsAnsweredInFull)
+{
+    // What used to go wrong: Qt accepts the whole queue before reading any of it, so the cap on
+    // waiting connections reset real calls whose request was already there (40 calls: 8 resets).
+    server->listen();
+    const int count = 200;
+    BurstClient burst(base, QList<QByteArray>(count, httpPost("/claude/x", R"({"hook_event_name":"Stop"})")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return burst.finished(); }, 60000));
+    EXPECT_EQ(requests.size(), count);
+    int answered = 0;
+    for (const QByteArray &reply : std::as_const(burst.replies))
+        answered += reply.startsWith("HTTP/1.1 200 OK\r\n") && reply.endsWith("\r\n\r\n{}");
+    EXPECT_EQ(answered, count);
+}
+
+TEST_F(HookServerTest, ASilentConnectionWhoseRequestWaitsUnreadIsAnsweredNotPushedOut)
+{
+    // Forty connections fall silent for a while; their requests then arrive while the server is
+    // busy elsewhere, and a newcomer finds the cap full. What the kernel holds is read before any
+    // connection is pushed out, so all of them are answered.
+    server->listen();
+    const int count = 40;
+    BurstClient burst(base, QList<QByteArray>(count, httpPost("/claude/x", R"({"hook_event_name":"Stop"})")), true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->readingConnections() == count; }, 30000));
+    scheduler->advance(HookServer::evictableSilence);
+
+    burst.release();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (burst.sent() < count && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield(); // the event loop must not read them first
+    ASSERT_EQ(burst.sent(), count);
+
+    RawClient newcomer(base);
+    newcomer.write(httpPost("/claude/x", "{}"));
+    ASSERT_TRUE(newcomer.waitClosed());
+    EXPECT_EQ(newcomer.status(), 200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return burst.finished(); }, 60000));
+    int answered = 0;
+    for (const QByteArray &reply : std::as_const(burst.replies))
+        answered += reply.startsWith("HTTP/1.1 200 OK\r\n");
+    EXPECT_EQ(answered, count);
+}
+
+TEST_F(HookServerTest, FiveHundredHeldPermissionRequestsAreAllAnswered)
+{
+    answerAtOnce = false;
+    server->listen();
+    const int count = 500;
+    QList<QByteArray> calls;
+    for (int i = 0; i < count; ++i)
+        calls << httpPost("/claude/x", R"({"hook_event_name":"PermissionRequest","n":)" + QByteArray::number(i) + "}");
+    BurstClient burst(base, calls);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connections.size() == count; }, 60000)) << connections.size();
+    EXPECT_EQ(server->readingConnections(), 0);
+    for (int i = 0; i < count; ++i) {
+        ASSERT_TRUE(connections[i]);
+        const int n = QJsonDocument::fromJson(requests[i].body).object().value("n").toInt();
+        connections[i]->send(200, QStringLiteral("{\"n\":%1}").arg(n));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return burst.finished(); }, 60000));
+    for (int i = 0; i < count; ++i)
+        EXPECT_TRUE(burst.replies[i].endsWith("{\"n\":" + QByteArray::number(i) + "}")) << i << burst.replies[i].constData();
 }
 
 TEST_F(HookServerTest, HeldConnectionReportsAHangUp)
@@ -203,7 +299,7 @@ TEST_F(HookServerTest, HeldConnectionReportsAHangUp)
     client.write(httpPost("/claude/x", "{}"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return connections.size() == 1; }, 5000));
     connections[0]->onAbandoned = [&](HookConnection *connection) { abandoned << connection; };
-    scheduler->advance(HookServer::readTimeout * 3);
+    scheduler->advance(HookServer::idleTimeout * 3);
     EXPECT_FALSE(connections[0].isNull()) << "a held connection has no read deadline";
     client.hangUp();
     ASSERT_TRUE(QTest::qWaitFor([&] { return abandoned.size() == 1; }, 5000));

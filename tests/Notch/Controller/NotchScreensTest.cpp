@@ -126,4 +126,8 @@ TEST(NotchScreensTest, ASimulatedNotchSizeIsReadStrictly)
     EXPECT_EQ(QtScreenProvider::parseNotchSize(QStringLiteral(" 186.5 X 38 ")), QSizeF(186.5, 38));
     for (const char *bad : {"", "200", "200x", "x32", "0x32", "200x0", "-200x32", "200x32x4", "abcxdef"})
         EXPECT_FALSE(QtScreenProvider::parseNotchSize(QString::fromLatin1(bad)).has_value()) << bad;
+    // Found by fuzzing: 400 digits read as an infinite width, and the first screen got a notch
+    // wider than any screen.
+    EXPECT_FALSE(QtScreenProvider::parseNotchSize(QString(400, QLatin1Char('9')) + QStringLiteral("x32")));
+    EXPECT_FALSE(QtScreenProvider::parseNotchSize(QStringLiteral("200x") + QString(400, QLatin1Char('9'))));
 }

@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -140,6 +141,46 @@ TEST(ScenarioParse, MissingFileIsAnError)
     QString error;
     EXPECT_FALSE(Scenario::load(QStringLiteral("/nonexistent/scenario.json"), &error));
     EXPECT_TRUE(error.contains("cannot read"));
+}
+
+TEST(ScenarioParse, NonFiniteNumbersAreErrors)
+{
+    // JSON has no NaN, but a number too large for a double reads as an infinity.
+    const struct
+    {
+        const char *name;
+        const char *json;
+    } cases[] = {
+        {"render time", R"({"render": [1e999]})"},
+        {"until", R"({"until": 1e999})"},
+        {"notch size", R"({"geometry": {"notch": [1e999, 32]}})"},
+        {"panel size", R"({"geometry": {"panel": [640, -1e999]}})"},
+        {"scale", R"({"geometry": {"scale": 1e999}})"},
+        {"step time", R"({"steps": [{"at": -1e999, "render": true}]})"},
+        {"advance", R"({"steps": [{"advance": 1e999}]})"},
+        {"hold", R"({"steps": [{"post": {"title": "x", "holdSeconds": 1e999}}]})"},
+        {"meeting start", R"({"steps": [{"post": {"title": "x", "meetingStartIn": -1e999}}]})"},
+        {"invite start", R"({"steps": [{"post": {"title": "x", "invite": {"title": "y", "startIn": 1e999}}}]})"},
+        {"drop target", R"({"steps": [{"dropTarget": [1e999, 0]}]})"},
+    };
+    for (const auto &c : cases)
+        EXPECT_FALSE(parse(c.json)) << c.name;
+}
+
+TEST(NotchSimCommandLine, NonFiniteRenderTimesAreRefused)
+{
+    // What used to go wrong: "--render nan" was accepted, the tool ended with 0, and every render
+    // time that sorted after the NaN was silently dropped.
+    const QString tool = QStringLiteral(QUILL_BINARY_DIR "/tools/notch-sim");
+    for (const char *value : {"nan", "NaN", "inf", "-inf", "infinity"}) {
+        QProcess process;
+        process.start(tool, {QStringLiteral("--render"), QString::fromLatin1(value), QStringLiteral("--render"),
+                             QStringLiteral("1"), fixturePath(QStringLiteral("sim/two-cards.json"))});
+        ASSERT_TRUE(process.waitForFinished(30000)) << value;
+        EXPECT_EQ(process.exitCode(), 2) << value;
+        EXPECT_TRUE(process.readAllStandardError().contains("--render takes seconds")) << value;
+        EXPECT_TRUE(process.readAllStandardOutput().isEmpty()) << value;
+    }
 }
 
 TEST(ScenarioParse, ReadsWhatCardViewsNeed)
