@@ -25,6 +25,8 @@ public:
     virtual double expandedExtraHeight() const = 0;
     // Keeps a card that ended unseen, under the list's own rules.
     virtual void record(const NotchNotification &card) = 0;
+    // Forgets every entry of the application with that bundle identifier (compared lower-cased).
+    virtual void removeApp(const QString &bundleIdentifier) = 0;
 
     std::function<void()> onChange;
 };
@@ -49,6 +51,16 @@ public:
             return;
         m_entries.append(card);
         changed();
+    }
+
+    void removeApp(const QString &bundleIdentifier) override
+    {
+        const QString wanted = bundleIdentifier.toLower();
+        const qsizetype removed = m_entries.removeIf([&wanted](const NotchNotification &entry) {
+            return entry.bundleIdentifier && entry.bundleIdentifier->toLower() == wanted;
+        });
+        if (removed > 0)
+            changed();
     }
 
     QList<NotchNotification> entries() const { return m_entries; }
