@@ -1,5 +1,8 @@
 #include "Notch/Sim/Scenario.h"
 
+#include "Notch/Sim/ScenarioObjectReader.h"
+#include "Notch/Sim/ScenarioSteps.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,136 +11,6 @@
 
 namespace {
 
-// Reads one JSON object, remembering where it is for the error text and which keys were used.
-class ObjectReader
-{
-public:
-    ObjectReader(QJsonObject object, QString where, QString *error)
-        : m_object(std::move(object)), m_where(std::move(where)), m_error(error)
-    {
-    }
-
-    bool ok() const { return m_ok; }
-    bool has(const QString &key) const { return m_object.contains(key); }
-    const QString &where() const { return m_where; }
-
-    bool fail(const QString &message)
-    {
-        if (m_ok && m_error)
-            *m_error = m_where + QStringLiteral(": ") + message;
-        m_ok = false;
-        return false;
-    }
-
-    std::optional<QJsonValue> take(const QString &key)
-    {
-        m_used.append(key);
-        if (!m_object.contains(key))
-            return std::nullopt;
-        return m_object.value(key);
-    }
-
-    void string(const QString &key, QString &out)
-    {
-        if (auto v = take(key)) {
-            if (!v->isString())
-                fail(QStringLiteral("\"%1\" must be a string").arg(key));
-            else
-                out = v->toString();
-        }
-    }
-
-    void optionalString(const QString &key, std::optional<QString> &out)
-    {
-        if (auto v = take(key)) {
-            if (v->isNull())
-                out.reset();
-            else if (!v->isString())
-                fail(QStringLiteral("\"%1\" must be a string or null").arg(key));
-            else
-                out = v->toString();
-        }
-    }
-
-    void boolean(const QString &key, bool &out)
-    {
-        if (auto v = take(key)) {
-            if (!v->isBool())
-                fail(QStringLiteral("\"%1\" must be true or false").arg(key));
-            else
-                out = v->toBool();
-        }
-    }
-
-    // A finite number within [low, high].
-    void number(const QString &key, double &out, double low, double high)
-    {
-        if (auto v = take(key)) {
-            if (!v->isDouble() || !std::isfinite(v->toDouble()))
-                fail(QStringLiteral("\"%1\" must be a number").arg(key));
-            else if (v->toDouble() < low || v->toDouble() > high)
-                fail(QStringLiteral("\"%1\" must lie between %2 and %3").arg(key).arg(low).arg(high));
-            else
-                out = v->toDouble();
-        }
-    }
-
-    void optionalNumber(const QString &key, std::optional<double> &out, double low, double high)
-    {
-        if (has(key)) {
-            double value = 0;
-            number(key, value, low, high);
-            if (m_ok)
-                out = value;
-        }
-    }
-
-    void integer(const QString &key, int &out, int low, int high)
-    {
-        double value = out;
-        number(key, value, low, high);
-        if (m_ok && has(key)) {
-            if (value != std::floor(value))
-                fail(QStringLiteral("\"%1\" must be a whole number").arg(key));
-            else
-                out = int(value);
-        }
-    }
-
-    void size(const QString &key, QSizeF &out, double high)
-    {
-        if (auto v = take(key)) {
-            const QJsonArray a = v->toArray();
-            if (!v->isArray() || a.size() != 2 || !a[0].isDouble() || !a[1].isDouble()
-                || !(a[0].toDouble() > 0) || !(a[1].toDouble() > 0) || a[0].toDouble() > high
-                || a[1].toDouble() > high) {
-                fail(QStringLiteral("\"%1\" must be [width, height], both above 0 and at most %2").arg(key).arg(high));
-                return;
-            }
-            out = QSizeF(a[0].toDouble(), a[1].toDouble());
-        }
-    }
-
-    // Every key of the object must have been read.
-    bool finish()
-    {
-        if (!m_ok)
-            return false;
-        for (auto it = m_object.begin(); it != m_object.end(); ++it) {
-            if (!m_used.contains(it.key()))
-                return fail(QStringLiteral("unknown key \"%1\"").arg(it.key()));
-        }
-        return true;
-    }
-
-private:
-    QJsonObject m_object;
-    QString m_where;
-    QString *m_error;
-    QStringList m_used;
-    bool m_ok = true;
-};
-
 bool readCard(const QJsonValue &value, const QString &where, ScenarioCard &card, QString *error)
 {
     if (!value.isObject()) {
@@ -145,7 +18,7 @@ bool readCard(const QJsonValue &value, const QString &where, ScenarioCard &card,
             *error = where + QStringLiteral(": a card must be an object");
         return false;
     }
-    ObjectReader r(value.toObject(), where, error);
+    ScenarioObjectReader r(value.toObject(), where, error);
     const QStringList fieldKeys = {
         QStringLiteral("kind"), QStringLiteral("bundleIdentifier"), QStringLiteral("appName"),
         QStringLiteral("title"), QStringLiteral("body"), QStringLiteral("subtitle"),
@@ -209,7 +82,7 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
             *error = where + QStringLiteral(": a step must be an object");
         return false;
     }
-    ObjectReader r(value.toObject(), where, error);
+    ScenarioObjectReader r(value.toObject(), where, error);
     if (r.has(QStringLiteral("at")) && r.has(QStringLiteral("after")))
         return r.fail(QStringLiteral("give either \"at\" or \"after\", not both"));
     double at = cursor;
@@ -246,6 +119,16 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
         {QStringLiteral("missedEnabled"), A::MissedEnabled},
         {QStringLiteral("render"), A::Render},
         {QStringLiteral("advance"), A::Advance},
+        {QStringLiteral("key"), A::Key},
+        {QStringLiteral("focus"), A::Focus},
+        {QStringLiteral("unlockClick"), A::UnlockClick},
+        {QStringLiteral("volumeRing"), A::VolumeRing},
+        {QStringLiteral("pointer"), A::Pointer},
+        {QStringLiteral("drag"), A::Drag},
+        {QStringLiteral("release"), A::Release},
+        {QStringLiteral("tap"), A::Tap},
+        {QStringLiteral("pull"), A::Pull},
+        {QStringLiteral("endPull"), A::EndPull},
     };
     const QJsonObject object = value.toObject();
     int found = 0;
@@ -272,7 +155,7 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
         const QJsonValue hover = *r.take(QStringLiteral("hover"));
         if (!hover.isObject())
             return r.fail(QStringLiteral("\"hover\" must be {\"card\": bool, \"notch\": bool}"));
-        ObjectReader h(hover.toObject(), where + QStringLiteral(".hover"), error);
+        ScenarioObjectReader h(hover.toObject(), where + QStringLiteral(".hover"), error);
         h.boolean(QStringLiteral("card"), step.hoverCard);
         h.boolean(QStringLiteral("notch"), step.hoverNotch);
         if (!h.finish())
@@ -281,10 +164,10 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
     }
     case A::Discard:
     case A::Activate:
-    case A::Render: {
-        const QString key = step.action == A::Discard    ? QStringLiteral("discard")
-                            : step.action == A::Activate ? QStringLiteral("activate")
-                                                         : QStringLiteral("render");
+    case A::Render:
+    case A::Tap:
+    case A::EndPull: {
+        const QString key = ScenarioStep::actionName(step.action);
         bool yes = false;
         r.boolean(key, yes);
         if (r.ok() && !yes)
@@ -323,6 +206,32 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
         break;
     case A::Ring:
         r.optionalString(QStringLiteral("ring"), step.callID);
+        break;
+    case A::Key:
+        if (!ScenarioSteps::readKey(r, step, error))
+            return false;
+        break;
+    case A::Focus:
+        if (!ScenarioSteps::readFocus(r, step, error))
+            return false;
+        break;
+    case A::Pointer:
+        if (!ScenarioSteps::readPointer(r, step, error))
+            return false;
+        break;
+    case A::UnlockClick:
+        if (!ScenarioSteps::readUnlockClick(r, step))
+            return false;
+        break;
+    case A::VolumeRing:
+        r.boolean(QStringLiteral("volumeRing"), step.flag);
+        break;
+    case A::Drag:
+    case A::Release:
+        r.number(ScenarioStep::actionName(step.action), step.number, -10000, 10000);
+        break;
+    case A::Pull:
+        r.number(QStringLiteral("pull"), step.number, 0, 10000);
         break;
     case A::Advance: {
         double seconds = 0;
@@ -395,8 +304,27 @@ QString ScenarioStep::actionName(Action action)
     case Action::MissedEnabled: return QStringLiteral("missedEnabled");
     case Action::Render: return QStringLiteral("render");
     case Action::Advance: return QStringLiteral("advance");
+    case Action::Key: return QStringLiteral("key");
+    case Action::Focus: return QStringLiteral("focus");
+    case Action::UnlockClick: return QStringLiteral("unlockClick");
+    case Action::VolumeRing: return QStringLiteral("volumeRing");
+    case Action::Pointer: return QStringLiteral("pointer");
+    case Action::Drag: return QStringLiteral("drag");
+    case Action::Release: return QStringLiteral("release");
+    case Action::Tap: return QStringLiteral("tap");
+    case Action::Pull: return QStringLiteral("pull");
+    case Action::EndPull: return QStringLiteral("endPull");
     }
     return {};
+}
+
+const QStringList &ScenarioStep::hudKindNames()
+{
+    static const QStringList names = {
+        QStringLiteral("volume"), QStringLiteral("brightness"), QStringLiteral("unlock"),
+        QStringLiteral("externalBrightness"), QStringLiteral("capsLock"), QStringLiteral("focus"),
+    };
+    return names;
 }
 
 std::optional<Scenario> Scenario::parse(const QByteArray &json, QString *error)
@@ -415,14 +343,14 @@ std::optional<Scenario> Scenario::parse(const QByteArray &json, QString *error)
     }
 
     Scenario scenario;
-    ObjectReader r(document.object(), QStringLiteral("scenario"), error);
+    ScenarioObjectReader r(document.object(), QStringLiteral("scenario"), error);
     r.string(QStringLiteral("name"), scenario.name);
     if (auto geometry = r.take(QStringLiteral("geometry"))) {
         if (!geometry->isObject()) {
             r.fail(QStringLiteral("\"geometry\" must be an object"));
             return std::nullopt;
         }
-        ObjectReader g(geometry->toObject(), QStringLiteral("geometry"), error);
+        ScenarioObjectReader g(geometry->toObject(), QStringLiteral("geometry"), error);
         g.size(QStringLiteral("notch"), scenario.geometry.notchSize, 1000);
         g.boolean(QStringLiteral("hardwareNotch"), scenario.geometry.hasHardwareNotch);
         g.size(QStringLiteral("panel"), scenario.geometry.panelSize, 10000);
@@ -518,7 +446,7 @@ of the step before it. Actions:
   {"lock": true}               the screen is locked / unlocked
   {"lockLayout": true}         the lock-screen layout is on / off
   {"textHidden": true}         card texts are hidden (locked, "hideTextWhenLocked" on)
-  {"tray": true}               the file tray is wanted / closed
+  {"tray": true}               the file tray opens (false: closes)
   {"ring": "call-1"}           that call rings now; null: no call rings
   {"duration": 8}              change the hold for plain cards
   {"reducedMotion": true}      change the reduced-motion flag
@@ -526,6 +454,25 @@ of the step before it. Actions:
   {"missedEnabled": false}     the missed list stops taking cards
   {"render": true}             print the render state now
   {"advance": 2.5}             nothing; the following steps come 2.5 s later
+  {"key": {"kind": "volume", "level": 0.6, "direction": 1, "muted": false, "hold": 1.6}}
+                               a key press shows its HUD: kind volume, brightness,
+                               externalBrightness, capsLock, unlock or focus; level
+                               (clamped to 0…1), direction (+1, -1, 0), muted and
+                               hold are optional (hold: 1.6 s, 1.1 for capsLock, 2.2
+                               for focus, 2.4 for unlock; null: no time limit)
+  {"focus": {"name": "Lavoro", "symbol": "moon.fill", "active": true}}
+                               the Focus mode changed (its HUD shows for 2.2 s)
+  {"unlockClick": 0.55}        the padlock clicks open that many seconds from now;
+                               null: never (the closed padlock of the lock screen)
+  {"volumeRing": false}        level HUDs are drawn as a bar (true: as a ring)
+  {"pointer": {"x": 320, "y": 90, "card": true, "notch": false}}
+                               the pointer poll: over the card, over the notch, at
+                               (x, y) in panel points; without x and y it has left
+  {"drag": 90}                 the shown card is dragged 90 pt down (negative: up)
+  {"release": 90}              the drag ends, its predicted end 90 pt down
+  {"tap": true}                the shown card is tapped
+  {"pull": 20}                 the idle notch is pulled 20 pt down
+  {"endPull": true}            the pull is let go
 
 CARD: {"factory": NAME} and/or fields; fields override the factory's values.
   factories: welcome, notificationsConnected, fullDiskAccessHint, media, mediaIntro,
@@ -546,6 +493,11 @@ Output: one JSON object per line, in time order; "t" is seconds from the start.
   {"event":"missed", "t", "card"}                    a card went to the missed list
   {"event":"lockStack", "t", "count"}                the lock-screen stack changed
   {"event":"render", "t", "render": {...}}           the render state at that time
+  {"event":"hud", "t", "phase", "kind", "level"}    the HUD phase changed
+  {"event":"haptic", "t", "pattern"}                 a haptic tap was played
+  {"event":"activate", "t", "card"}                  the user opened a card's source
+  {"event":"open", "t", "url"}                       a link was opened (a meeting)
+  {"event":"tray", "t", "open"}                      the file tray opened or closed
   {"event":"end", "t", "phase", "queue", "missed"}   the run is over
   "card" is {"kind", "app", "title", "stack"} (plus "pending" for a placeholder), or
   null when there is none; "queue" counts the waiting cards.

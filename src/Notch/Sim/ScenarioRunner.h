@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QJsonValue>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,6 +18,8 @@ class Scheduler;
 class VirtualScheduler;
 struct NotchRenderState;
 class ScenarioMissedList;
+class HapticFeedback;
+class UrlOpener;
 
 // Drives the real NotchModel through a Scenario on a virtual clock and reports what happens as
 // JSON lines (the format is in Scenario::formatHelp()). While it exists it installs its own
@@ -63,12 +66,15 @@ private:
     void build();
     void apply(const ScenarioStep &step);
     NotchNotification makeCard(const ScenarioCard &wanted) const;
+    // A call's id from the scenario's text, the same for the same text.
+    static QUuid callUuid(const QString &text);
     void advanceTo(double t);
     void phaseChanged();
     void currentChanged();
     void emitLine(const QList<QPair<QString, QJsonValue>> &fields);
     void flushPending();
     void emitRender();
+    void hudPhaseChanged();
     QList<QPair<QString, QJsonValue>> stateFields(const QString &event) const;
 
     Scenario m_scenario;
@@ -77,6 +83,8 @@ private:
     std::unique_ptr<VirtualScheduler> m_scheduler;
     std::unique_ptr<Defaults> m_defaults;
     std::unique_ptr<AppPriority> m_priority;
+    std::unique_ptr<HapticFeedback> m_haptics;
+    std::unique_ptr<UrlOpener> m_urlOpener;
     std::unique_ptr<NotchModel> m_model;
     ScenarioMissedList *m_missed = nullptr;
     bool m_previousReduced = false;
