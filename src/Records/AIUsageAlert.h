@@ -13,3 +13,17 @@ struct AIUsageAlert
 
     bool operator==(const AIUsageAlert &) const = default;
 };
+
+// The event's case name, as diaries write it.
+inline QString aiUsageEventName(AIUsageAlert::Event event)
+{
+    switch (event) {
+    case AIUsageAlert::Event::near:
+        return QStringLiteral("near");
+    case AIUsageAlert::Event::full:
+        return QStringLiteral("full");
+    case AIUsageAlert::Event::reset:
+        return QStringLiteral("reset");
+    }
+    return {};
+}

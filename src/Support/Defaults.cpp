@@ -27,9 +27,9 @@ Defaults::Defaults(QString filePath, double delay, QObject *parent)
 
 Defaults::~Defaults()
 {
-    // The scheduler may already be gone (static destruction order); a write still waiting there
-    // holds this object as its context, so it never runs.
-    flush();
+    // The scheduler may already be gone (static destruction order), so the waiting write is not
+    // cancelled there: it holds this object as its context and never runs.
+    writePending();
 }
 
 Defaults &Defaults::shared()
@@ -99,10 +99,16 @@ QJsonValue Defaults::value(const QString &key) const
 
 bool Defaults::flush()
 {
+    if (m_writeScheduled)
+        Scheduler::shared().cancel(m_writeTimer);
+    return writePending();
+}
+
+bool Defaults::writePending()
+{
+    m_writeScheduled = false;
     if (!m_dirty)
         return true;
-    m_writeScheduled = false;
-    ++m_writeGeneration;
     if (!save())
         return false;
     m_dirty = false;
@@ -115,11 +121,7 @@ void Defaults::scheduleWrite()
     if (m_writeScheduled)
         return;
     m_writeScheduled = true;
-    const quint64 generation = ++m_writeGeneration;
-    Scheduler::shared().after(m_delay, this, [this, generation] {
-        if (generation == m_writeGeneration)
-            flush();
-    });
+    m_writeTimer = Scheduler::shared().after(m_delay, this, [this] { writePending(); });
 }
 
 void Defaults::changedValue(const QString &key)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/Scheduler.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -72,6 +74,7 @@ private:
     bool save();
     void changedValue(const QString &key);
     void scheduleWrite();
+    bool writePending();
 
     QString m_filePath;
     double m_delay;
@@ -79,5 +82,5 @@ private:
     QString m_corruptCopy;
     bool m_dirty = false;          // memory differs from the file
     bool m_writeScheduled = false; // a delayed write is waiting on the Scheduler
-    quint64 m_writeGeneration = 0; // a delayed write runs only if no flush came since it was scheduled
+    TimerId m_writeTimer = 0;
 };

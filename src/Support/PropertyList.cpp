@@ -1,6 +1,9 @@
 #include "Support/PropertyList.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <plist/plist.h>
 
@@ -77,11 +80,13 @@ std::optional<QString> PropertyList::string(Node node)
 {
     if (!node || plist_get_node_type(static_cast<plist_t>(node)) != PLIST_STRING)
         return std::nullopt;
-    char *text = nullptr;
-    plist_get_string_val(static_cast<plist_t>(node), &text);
-    QString result = QString::fromUtf8(text ? text : "");
-    std::free(text);
-    return result;
+    // plist_get_string_val asserts (and aborts) on a string holding a NUL, which an XML file can
+    // carry; the library keeps such a string only up to the NUL, so that is where it ends.
+    uint64_t length = 0;
+    const char *text = plist_get_string_ptr(static_cast<plist_t>(node), &length);
+    if (!text)
+        return QString();
+    return QString::fromUtf8(text, qsizetype(strnlen(text, size_t(std::min<uint64_t>(length, SIZE_MAX)))));
 }
 
 std::optional<double> PropertyList::date(Node node)

@@ -83,6 +83,11 @@ bool SqliteStatement::isNull(int column) const
     return !m_statement || sqlite3_column_type(m_statement, column) == SQLITE_NULL;
 }
 
+int SqliteStatement::columnType(int column) const
+{
+    return m_statement ? sqlite3_column_type(m_statement, column) : SQLITE_NULL;
+}
+
 qint64 SqliteStatement::int64(int column) const
 {
     return m_statement ? sqlite3_column_int64(m_statement, column) : 0;

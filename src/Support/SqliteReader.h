@@ -36,6 +36,8 @@ public:
     bool finishedNormally() const;
 
     bool isNull(int column) const;
+    // SQLite's storage class of the column's value (SQLITE_INTEGER … SQLITE_NULL).
+    int columnType(int column) const;
     qint64 int64(int column) const;
     double real(int column) const;
     std::optional<QString> text(int column) const;     // none for NULL

@@ -2,7 +2,7 @@
 #include "Notch/Core/NotchModel.h"
 #include "Notch/Sim/ScenarioRunner.h"
 #include "Notch/Views/CardTextMasking.h"
-#include "Notch/Views/PendingMorphLayout.h"
+#include "Notch/Views/CardViewStage.h"
 #include "Notch/Views/NotchFrame.h"
 #include "Notch/Views/ViewSnapshot.h"
 
@@ -32,7 +32,8 @@ blob shader included; without one the software renderer draws the same shapes.
 
 Options:
   --view NAME            draw only the current card in that view (NotificationCard,
-                         PendingMorphCard, ...) on a black card of the card's size
+                         PendingMorphCard, NeutralCard, ...) on a black card of the
+                         card's size, with the frame's render values at that time
   --scale N              pixels per point (default: the scenario's backing scale)
   --sharing-hides-text   a meeting shares the screen with "hideTextWhileSharing" on
 
@@ -126,40 +127,36 @@ int main(int argc, char **argv)
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(&engine);
+    // The render values of the frame at that time, as the root view would hand them on.
+    NotchFrame frame;
+    frame.setModel(model);
+    frame.advance(time);
+
+    std::unique_ptr<QObject> object;
+    std::unique_ptr<CardViewStage> stage;
+    QQuickItem *item = nullptr;
     QSize size;
     if (viewName.isEmpty()) {
+        QQmlComponent component(&engine);
         component.setData("import Quillanthor\nNotchRootView { live: false }", QUrl(QStringLiteral("qrc:/notch-render/Root.qml")));
+        object.reset(component.create());
+        item = qobject_cast<QQuickItem *>(object.get());
+        if (!item)
+            return fail(component.errorString().trimmed());
         size = model->geometry().panelSize.toSize() + QSize(0, int(model->lockExtraHeight()));
+        item->setSize(QSizeF(size));
+        item->setProperty("model", QVariant::fromValue(static_cast<QObject *>(model)));
+        item->property("frame").value<NotchFrame *>()->advance(time);
     } else {
         if (!model->current())
             return fail(QStringLiteral("no card is current at %1 s, nothing to draw in %2").arg(at).arg(viewName));
         const QSizeF card = model->cardSize(*model->current());
-        const double radius = NotchModel::cardCornerRadius(card.width(), card.height());
-        component.setData(QStringLiteral("import QtQuick\nimport Quillanthor\n"
-                                         "Rectangle { color: \"black\"; radius: %1\n"
-                                         "  %2 { objectName: \"view\"; anchors.fill: parent } }")
-                              .arg(radius)
-                              .arg(viewName)
-                              .toUtf8(),
-                          QUrl(QStringLiteral("qrc:/notch-render/View.qml")));
+        stage = std::make_unique<CardViewStage>(engine, viewName, *model->current(), frame.cardRender(), card,
+                                                NotchModel::cardCornerRadius(card.width(), card.height()));
+        item = stage->item();
+        if (!item || !stage->view())
+            return fail(stage->error());
         size = card.toSize();
-    }
-    std::unique_ptr<QObject> object(component.create());
-    auto *item = qobject_cast<QQuickItem *>(object.get());
-    if (!item)
-        return fail(component.errorString().trimmed());
-    item->setSize(QSizeF(size));
-    if (viewName.isEmpty()) {
-        item->setProperty("model", QVariant::fromValue(static_cast<QObject *>(model)));
-        item->property("frame").value<NotchFrame *>()->advance(time);
-    } else {
-        QObject *view = item->findChild<QObject *>(QStringLiteral("view"));
-        view->setProperty("notification", QVariant::fromValue(*model->current()));
-        const NotchRenderState state = model->renderState(time);
-        view->setProperty("progress", PendingMorphLayout::progressFor(model->current()->pendingKey.has_value(),
-                                                                      model->phase() == NotchModel::Phase::retracting,
-                                                                      state.blobRect.width()));
     }
 
     const QImage image = ViewSnapshot::render(item, size, scale);

@@ -145,12 +145,20 @@ QSet<QString> AppPriority::excludedApps() const
 {
     if (m_excluded)
         return m_excluded();
+    return loadExcluded(defaults());
+}
+
+QSet<QString> AppPriority::loadExcluded(const Defaults &defaults)
+{
     QSet<QString> excluded;
-    if (const auto array = defaults().array(excludedKey)) {
-        for (const QJsonValue &id : *array) {
-            if (id.isString())
-                excluded.insert(id.toString().toLower());
-        }
+    const std::optional<QJsonArray> array = defaults.array(excludedKey);
+    if (!array)
+        return excluded;
+    for (const QJsonValue &id : *array) {
+        // A value that is not all strings is no string array at all.
+        if (!id.isString())
+            return {};
+        excluded.insert(id.toString().toLower());
     }
     return excluded;
 }

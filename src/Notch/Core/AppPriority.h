@@ -59,6 +59,11 @@ public:
     // The lower-cased bundle identifiers the user excluded from the notch.
     using ExcludedApps = std::function<QSet<QString>()>;
 
+    // The exclusions stored by the notification application list: the string array
+    // "notificationExcludedApps", each entry lower-cased; empty when the key is missing or holds
+    // no string array. That list answers through this same reading (NotificationApps::loadExcluded).
+    static QSet<QString> loadExcluded(const Defaults &defaults);
+
     // Loads both lists from `defaults` (the shared defaults at each use when null). Without
     // `excluded`, the exclusion list is read from the string array "notificationExcludedApps".
     explicit AppPriority(Defaults *defaults = nullptr, ExcludedApps excluded = {}, QObject *parent = nullptr);

@@ -27,6 +27,9 @@ public:
     virtual void record(const NotchNotification &card) = 0;
     // Forgets every entry of the application with that bundle identifier (compared lower-cased).
     virtual void removeApp(const QString &bundleIdentifier) = 0;
+    // A paused list shows no count and takes no card (while real notifications are off).
+    virtual bool isPaused() const = 0;
+    virtual void setPaused(bool paused) = 0;
 
     std::function<void()> onChange;
 };
@@ -74,7 +77,8 @@ public:
         m_enabled = enabled;
         changed();
     }
-    void setPaused(bool paused)
+    bool isPaused() const override { return m_paused; }
+    void setPaused(bool paused) override
     {
         m_paused = paused;
         changed();

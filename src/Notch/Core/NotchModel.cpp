@@ -273,14 +273,16 @@ void NotchModel::setLockScreenMedia(bool shown)
 
 #undef NOTCH_ASSIGN
 
-QVariant NotchModel::currentVariant() const
+NotchNotification NotchModel::currentCard() const
 {
-    return optionalVariant(m_current);
+    static const NotchNotification none;
+    return m_current.value_or(none);
 }
 
-QVariant NotchModel::behindVariant() const
+NotchNotification NotchModel::behindCard() const
 {
-    return optionalVariant(m_behind);
+    static const NotchNotification none;
+    return m_behind.value_or(none);
 }
 
 QVariant NotchModel::liveSwapVariant() const

@@ -28,7 +28,7 @@
 #include <optional>
 
 class TextMeasurer;
-class UrlOpener;
+class Workspace;
 
 // The one observable state of the notch: the card phase machine and the card on show, the
 // queue, the back card and the desk and lock-screen stacks, the HUD, the reply, call and
@@ -53,8 +53,10 @@ class NotchModel : public QObject
 
     // Card phase of the notch.
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
-    // The card dropping, shown or retracting (a NotchNotification), or null.
-    Q_PROPERTY(QVariant current READ currentVariant NOTIFY currentChanged)
+    // The card dropping, shown or retracting; an empty record while `hasCurrent` is false.
+    Q_PROPERTY(NotchNotification current READ currentCard NOTIFY currentChanged)
+    // There is a current card.
+    Q_PROPERTY(bool hasCurrent READ hasCurrent NOTIFY currentChanged)
     // Notch size, hardware-notch flag, panel size and backing scale of the screen.
     Q_PROPERTY(NotchGeometry geometry READ geometry NOTIFY geometryChanged)
     // The pointer is over the shown card.
@@ -88,8 +90,10 @@ class NotchModel : public QObject
     Q_PROPERTY(bool isDropTargeted READ isDropTargeted NOTIFY isDropTargetedChanged)
     // The tray card shows its confirm step.
     Q_PROPERTY(bool trayConfirming READ trayConfirming NOTIFY trayConfirmingChanged)
-    // The back card kept behind the current one (a NotchNotification), or null.
-    Q_PROPERTY(QVariant behind READ behindVariant NOTIFY behindChanged)
+    // The back card kept behind the current one; an empty record while `hasBehind` is false.
+    Q_PROPERTY(NotchNotification behind READ behindCard NOTIFY behindChanged)
+    // There is a back card.
+    Q_PROPERTY(bool hasBehind READ hasBehind NOTIFY behindChanged)
     // The live-tab cross-fade in progress (a NotchLiveSwap), or null.
     Q_PROPERTY(QVariant liveSwap READ liveSwapVariant NOTIFY liveSwapChanged)
     // The user drags the shown card.
@@ -157,6 +161,8 @@ public:
     Phase phase() const { return m_phase; }
     void setPhase(Phase phase);
     const std::optional<NotchNotification> &current() const { return m_current; }
+    NotchNotification currentCard() const;
+    bool hasCurrent() const { return m_current.has_value(); }
     void setCurrent(std::optional<NotchNotification> card); // always notifies
     const NotchGeometry &geometry() const { return m_geometry; }
     // Stores a geometry that differs in any field and snaps the springs to its rest state.
@@ -196,6 +202,8 @@ public:
     // Plain observed write (the tray operation `setTrayConfirming` belongs to the tray card).
     void storeTrayConfirming(bool confirming);
     const std::optional<NotchNotification> &behind() const { return m_behind; }
+    NotchNotification behindCard() const;
+    bool hasBehind() const { return m_behind.has_value(); }
     void setBehind(std::optional<NotchNotification> card); // always notifies
     const std::optional<LiveSwap> &liveSwap() const { return m_liveSwap; }
     void setLiveSwap(std::optional<LiveSwap> swap); // always notifies
@@ -383,6 +391,14 @@ public:
     // Discards the shown card: it vanishes instead of retracting and is not missed.
     void discardCard();
 
+    // A call-style card rings: it is shown at once (before anything queued, or in place of the
+    // shown card unless that is the tray) and held while its call id is `ringingCallID`.
+    void showCallCard(NotchNotification card);
+    // The call `id` stopped ringing: its card ends at the next hold tick, queued ones go.
+    void endCall(const QUuid &id);
+    // The meeting's own window is back: the shown meeting card ends, queued ones go.
+    void dismissMeetingCards();
+
     // --- HUD: one heads-up display at a time, opening out of the notch -------------------------
     // Sequences compare `hudGeneration` after every wait and give up when it moved on.
 
@@ -456,7 +472,7 @@ public:
     // Platform services of the gestures, not owned. Unset: no tap is felt, links open on the
     // desktop. Taps play only while the user wants them ("hapticFeedback", true when absent).
     void setHaptics(HapticFeedback *haptics) { m_haptics = haptics; }
-    void setUrlOpener(UrlOpener *opener) { m_urlOpener = opener; }
+    void setWorkspace(Workspace *workspace) { m_workspace = workspace; }
     void playHaptic(HapticFeedback::Pattern pattern);
 
     // Neighbouring services the card flow asks (voice notes, meetings, Telegram, Pomodoro).
@@ -560,8 +576,6 @@ Q_SIGNALS:
     void lockScreenMediaChanged();
 
 private:
-    QVariant currentVariant() const;
-    QVariant behindVariant() const;
     QVariant liveSwapVariant() const;
     QVariant replyingIDVariant() const;
     QVariant askExpandedVariant() const;
@@ -598,7 +612,7 @@ private:
     Scheduler &m_scheduler;
     TextMeasurer *m_measurer = nullptr;
     HapticFeedback *m_haptics = nullptr;
-    UrlOpener *m_urlOpener = nullptr;
+    Workspace *m_workspace = nullptr;
     std::unique_ptr<MissedList> m_missed;
 
     Phase m_phase = Phase::idle;

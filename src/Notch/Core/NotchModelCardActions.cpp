@@ -1,6 +1,6 @@
 #include "Notch/Core/CardTraits.h"
 #include "Notch/Core/NotchModel.h"
-#include "Platform/UrlOpener.h"
+#include "Platform/Workspace.h"
 #include "Support/Defaults.h"
 
 #include <algorithm>
@@ -77,8 +77,8 @@ void NotchModel::joinFromCard()
     if (m_isDraggingCard || discardArmedAt || vanishRequested)
         return;
     const NotchNotification card = *m_current;
-    static DesktopUrlOpener desktop;
-    (m_urlOpener ? *m_urlOpener : desktop).open(card.join->url);
+    static DesktopWorkspace desktop;
+    (m_workspace ? *m_workspace : desktop).openUrl(card.join->url);
     activatedID = card.id();
     dropAppCards(card);
     remaining = 0;

@@ -1,78 +1,18 @@
 #include "Notch/Sim/Scenario.h"
 
-#include "Notch/Sim/ScenarioObjectReader.h"
+#include "Notch/Sim/ScenarioReader.h"
 #include "Notch/Sim/ScenarioSteps.h"
+#include "Platform/AppCatalog.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-bool readCard(const QJsonValue &value, const QString &where, ScenarioCard &card, QString *error)
-{
-    if (!value.isObject()) {
-        if (error)
-            *error = where + QStringLiteral(": a card must be an object");
-        return false;
-    }
-    ScenarioObjectReader r(value.toObject(), where, error);
-    const QStringList fieldKeys = {
-        QStringLiteral("kind"), QStringLiteral("bundleIdentifier"), QStringLiteral("appName"),
-        QStringLiteral("title"), QStringLiteral("body"), QStringLiteral("subtitle"),
-        QStringLiteral("holdSeconds"), QStringLiteral("pendingKey"), QStringLiteral("pendingCount"),
-        QStringLiteral("stackCount"), QStringLiteral("mediaIntro"), QStringLiteral("pomodoroDone"),
-        QStringLiteral("updateCelebration"), QStringLiteral("wave"), QStringLiteral("reopened"),
-        QStringLiteral("meetingStartIn"), QStringLiteral("liveTabs"), QStringLiteral("callID"),
-    };
-    const QJsonObject object = value.toObject();
-    for (const QString &key : fieldKeys) {
-        if (object.contains(key))
-            card.setFields.append(key);
-    }
-
-    r.string(QStringLiteral("factory"), card.factory);
-    if (r.ok() && !card.factory.isEmpty() && !ScenarioCard::factoryNames().contains(card.factory))
-        r.fail(QStringLiteral("unknown factory \"%1\"").arg(card.factory));
-    r.string(QStringLiteral("kind"), card.kind);
-    if (r.ok() && !ScenarioCard::kindNames().contains(card.kind))
-        r.fail(QStringLiteral("unknown kind \"%1\"").arg(card.kind));
-    r.optionalString(QStringLiteral("bundleIdentifier"), card.bundleIdentifier);
-    r.string(QStringLiteral("appName"), card.appName);
-    r.string(QStringLiteral("title"), card.title);
-    r.string(QStringLiteral("body"), card.body);
-    r.string(QStringLiteral("subtitle"), card.subtitle);
-    r.optionalNumber(QStringLiteral("holdSeconds"), card.holdSeconds, 0, Scenario::maxDuration);
-    r.optionalString(QStringLiteral("pendingKey"), card.pendingKey);
-    r.integer(QStringLiteral("pendingCount"), card.pendingCount, 0, 9999);
-    r.integer(QStringLiteral("stackCount"), card.stackCount, 1, 9999);
-    r.boolean(QStringLiteral("mediaIntro"), card.mediaIntro);
-    r.boolean(QStringLiteral("pomodoroDone"), card.pomodoroDone);
-    r.boolean(QStringLiteral("updateCelebration"), card.updateCelebration);
-    r.boolean(QStringLiteral("wave"), card.wave);
-    r.boolean(QStringLiteral("reopened"), card.reopened);
-    r.optionalNumber(QStringLiteral("meetingStartIn"), card.meetingStartIn, -Scenario::maxDuration,
-                     Scenario::maxDuration);
-    r.optionalString(QStringLiteral("callID"), card.callID);
-    if (auto tabs = r.take(QStringLiteral("liveTabs"))) {
-        if (!tabs->isArray())
-            r.fail(QStringLiteral("\"liveTabs\" must be a list of tab ids"));
-        for (const QJsonValue &tab : tabs->toArray()) {
-            if (!tab.isString() || !ScenarioCard::liveTabNames().contains(tab.toString())) {
-                r.fail(QStringLiteral("unknown live tab %1").arg(QString::fromUtf8(
-                    QJsonDocument(QJsonArray{tab}).toJson(QJsonDocument::Compact))));
-                break;
-            }
-            card.liveTabs.append(tab.toString());
-        }
-    }
-    if (r.ok() && card.factory.isEmpty() && !card.setFields.contains(QStringLiteral("title"))
-        && !card.setFields.contains(QStringLiteral("appName")))
-        r.fail(QStringLiteral("a card needs a \"factory\", a \"title\" or an \"appName\""));
-    return r.finish();
-}
 
 bool readStep(const QJsonValue &value, const QString &where, double &cursor, ScenarioStep &step,
               QString *error)
@@ -82,7 +22,7 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
             *error = where + QStringLiteral(": a step must be an object");
         return false;
     }
-    ScenarioObjectReader r(value.toObject(), where, error);
+    ScenarioReader r(value.toObject(), where, error);
     if (r.has(QStringLiteral("at")) && r.has(QStringLiteral("after")))
         return r.fail(QStringLiteral("give either \"at\" or \"after\", not both"));
     double at = cursor;
@@ -112,6 +52,7 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
         {QStringLiteral("lockLayout"), A::LockLayout},
         {QStringLiteral("textHidden"), A::TextHidden},
         {QStringLiteral("tray"), A::Tray},
+        {QStringLiteral("dropTarget"), A::DropTarget},
         {QStringLiteral("ring"), A::Ring},
         {QStringLiteral("duration"), A::Duration},
         {QStringLiteral("reducedMotion"), A::ReducedMotion},
@@ -147,7 +88,7 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
     case A::ReplaceAll: {
         const QString key = step.action == A::Post ? QStringLiteral("post") : QStringLiteral("replaceAll");
         const QJsonValue card = *r.take(key);
-        if (!readCard(card, where + QStringLiteral(".") + key, step.card, error))
+        if (!ScenarioCard::read(card, where + QStringLiteral(".") + key, step.card, error))
             return false;
         break;
     }
@@ -155,7 +96,7 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
         const QJsonValue hover = *r.take(QStringLiteral("hover"));
         if (!hover.isObject())
             return r.fail(QStringLiteral("\"hover\" must be {\"card\": bool, \"notch\": bool}"));
-        ScenarioObjectReader h(hover.toObject(), where + QStringLiteral(".hover"), error);
+        ScenarioReader h(hover.toObject(), where + QStringLiteral(".hover"), error);
         h.boolean(QStringLiteral("card"), step.hoverCard);
         h.boolean(QStringLiteral("notch"), step.hoverNotch);
         if (!h.finish())
@@ -207,6 +148,17 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
     case A::Ring:
         r.optionalString(QStringLiteral("ring"), step.callID);
         break;
+    case A::DropTarget: {
+        const QJsonValue point = *r.take(QStringLiteral("dropTarget"));
+        const QJsonArray a = point.toArray();
+        if (point.isNull())
+            break;
+        if (!point.isArray() || a.size() != 2 || !a[0].isDouble() || !a[1].isDouble() || std::abs(a[0].toDouble()) > 10000
+            || std::abs(a[1].toDouble()) > 10000)
+            return r.fail(QStringLiteral("\"dropTarget\" must be [x, y] in panel points, or null"));
+        step.dropPoint = QPointF(a[0].toDouble(), a[1].toDouble());
+        break;
+    }
     case A::Key:
         if (!ScenarioSteps::readKey(r, step, error))
             return false;
@@ -247,43 +199,6 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
 
 } // namespace
 
-const QStringList &ScenarioCard::kindNames()
-{
-    // In the order of the card kinds' raw values.
-    static const QStringList names = {
-        QStringLiteral("standard"), QStringLiteral("media"), QStringLiteral("tray"),
-        QStringLiteral("device"), QStringLiteral("call"), QStringLiteral("missed"),
-        QStringLiteral("battery"), QStringLiteral("missedPill"), QStringLiteral("phone"),
-        QStringLiteral("meeting"), QStringLiteral("aiUsage"), QStringLiteral("connection"),
-        QStringLiteral("message"), QStringLiteral("pomodoro"), QStringLiteral("pomodoroSetup"),
-        QStringLiteral("pomodoroCountdown"),
-    };
-    return names;
-}
-
-const QStringList &ScenarioCard::factoryNames()
-{
-    static const QStringList names = {
-        QStringLiteral("welcome"), QStringLiteral("notificationsConnected"),
-        QStringLiteral("fullDiskAccessHint"), QStringLiteral("media"), QStringLiteral("mediaIntro"),
-        QStringLiteral("meeting"), QStringLiteral("pending"), QStringLiteral("tray"),
-        QStringLiteral("missedPill"), QStringLiteral("sample1"), QStringLiteral("sample2"),
-        QStringLiteral("sample3"), QStringLiteral("sample4"), QStringLiteral("sample5"),
-        QStringLiteral("sample6"), QStringLiteral("sample7"), QStringLiteral("sample8"),
-        QStringLiteral("sample9"), QStringLiteral("sample10"),
-    };
-    return names;
-}
-
-const QStringList &ScenarioCard::liveTabNames()
-{
-    static const QStringList names = {
-        QStringLiteral("ai.claude"), QStringLiteral("ai.codex"), QStringLiteral("meeting"),
-        QStringLiteral("pomodoro"), QStringLiteral("media"),
-    };
-    return names;
-}
-
 QString ScenarioStep::actionName(Action action)
 {
     switch (action) {
@@ -297,6 +212,7 @@ QString ScenarioStep::actionName(Action action)
     case Action::LockLayout: return QStringLiteral("lockLayout");
     case Action::TextHidden: return QStringLiteral("textHidden");
     case Action::Tray: return QStringLiteral("tray");
+    case Action::DropTarget: return QStringLiteral("dropTarget");
     case Action::Ring: return QStringLiteral("ring");
     case Action::Duration: return QStringLiteral("duration");
     case Action::ReducedMotion: return QStringLiteral("reducedMotion");
@@ -343,14 +259,14 @@ std::optional<Scenario> Scenario::parse(const QByteArray &json, QString *error)
     }
 
     Scenario scenario;
-    ScenarioObjectReader r(document.object(), QStringLiteral("scenario"), error);
+    ScenarioReader r(document.object(), QStringLiteral("scenario"), error);
     r.string(QStringLiteral("name"), scenario.name);
     if (auto geometry = r.take(QStringLiteral("geometry"))) {
         if (!geometry->isObject()) {
             r.fail(QStringLiteral("\"geometry\" must be an object"));
             return std::nullopt;
         }
-        ScenarioObjectReader g(geometry->toObject(), QStringLiteral("geometry"), error);
+        ScenarioReader g(geometry->toObject(), QStringLiteral("geometry"), error);
         g.size(QStringLiteral("notch"), scenario.geometry.notchSize, 1000);
         g.boolean(QStringLiteral("hardwareNotch"), scenario.geometry.hasHardwareNotch);
         g.size(QStringLiteral("panel"), scenario.geometry.panelSize, 10000);
@@ -362,6 +278,7 @@ std::optional<Scenario> Scenario::parse(const QByteArray &json, QString *error)
     r.boolean(QStringLiteral("reducedMotion"), scenario.reducedMotion);
     r.boolean(QStringLiteral("missedEnabled"), scenario.missedEnabled);
     r.integer(QStringLiteral("missedEntries"), scenario.missedEntries, 0, 50);
+    r.string(QStringLiteral("catalog"), scenario.catalog);
     r.optionalNumber(QStringLiteral("until"), scenario.until, 0, maxDuration);
     if (auto render = r.take(QStringLiteral("render"))) {
         if (!render->isArray())
@@ -412,7 +329,19 @@ std::optional<Scenario> Scenario::load(const QString &path, QString *error)
             *error = QStringLiteral("%1 is larger than 4 MB").arg(path);
         return std::nullopt;
     }
-    return parse(file.readAll(), error);
+    std::optional<Scenario> scenario = parse(file.readAll(), error);
+    if (scenario && !scenario->catalog.isEmpty()) {
+        // The catalog's place is written from the scenario's folder; it must be readable.
+        scenario->catalog = QFileInfo(path).dir().absoluteFilePath(scenario->catalog);
+        QString why;
+        AppCatalog::readCatalogFile(scenario->catalog, &why);
+        if (!why.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("scenario: \"catalog\": %1").arg(why);
+            return std::nullopt;
+        }
+    }
+    return scenario;
 }
 
 QString Scenario::formatHelp()
@@ -427,6 +356,11 @@ QString Scenario::formatHelp()
   "reducedMotion": false,   the process-wide reduced-motion flag
   "missedEnabled": true,    the missed list takes the cards that end unseen
   "missedEntries": 0,       entries the missed list holds at the start (0 to 50)
+  "catalog": "apps.json",   installed applications, in the applications.json format
+                            (see src/Platform/AppCatalog.h), from the scenario's folder;
+                            a card with one of their bundleIdentifiers shows the app's
+                            icon (and its name when "appName" is not given). Without
+                            it no application is installed and cards keep their symbol
   "render": [0.3, 1.2],     also print the render state at these times
   "until": 12,              run to this time; without it, until the notch is idle
                             and nothing is queued after the last step
@@ -447,6 +381,8 @@ of the step before it. Actions:
   {"lockLayout": true}         the lock-screen layout is on / off
   {"textHidden": true}         card texts are hidden (locked, "hideTextWhenLocked" on)
   {"tray": true}               the file tray opens (false: closes)
+  {"dropTarget": [240, 20]}    files are dragged over the drop zone at that panel
+                               point; null: the drag left
   {"ring": "call-1"}           that call rings now; null: no call rings
   {"duration": 8}              change the hold for plain cards
   {"reducedMotion": true}      change the reduced-motion flag
@@ -484,7 +420,17 @@ CARD: {"factory": NAME} and/or fields; fields override the factory's values.
              body, subtitle, holdSeconds, pendingKey, pendingCount, stackCount,
              mediaIntro, pomodoroDone, updateCelebration, wave, reopened,
              meetingStartIn (seconds from posting), liveTabs (["media", "meeting",
-             "pomodoro", "ai.claude", "ai.codex"]), callID (a call card's call)
+             "pomodoro", "ai.claude", "ai.codex"]), callID (a call card's call),
+             reply, join, invite (below)
+  reply:     {"service": "whatsApp", "to": "393331234567", "name": "Anna Rossi",
+              "group": false}   where a reply goes; service messages (to: the chat
+             id, optional "handle"), whatsApp (to: the phone number), whatsAppChat
+             (to: the chat name) or telegram (to: the chat); name defaults to the title
+  join:      {"url": "https://zoom.us/j/123", "service": "zoom"}   a meeting link;
+             service teams, zoom, meet, webex, facetime or other (the default).
+             With "meetingStartIn" it makes the meeting-soon card
+  invite:    {"title": "Revisione", "startIn": 900, "preview": false}   a calendar
+             invitation starting that many seconds after posting
 
 Output: one JSON object per line, in time order; "t" is seconds from the start.
   {"event":"phase", "t", "phase", "card", "queue"}  the card phase changed

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "Records/MeetingJoin.h"
+#include "Records/ReplyTarget.h"
+
 #include <QByteArray>
-#include <QJsonObject>
 #include <QPointF>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -15,6 +19,14 @@
 //
 // Parsing is strict: an unknown key, a wrong type or a value out of range is an error that names
 // the place, so a typo in a hand-written file never silently changes what is simulated.
+
+// A calendar invitation on a scenario card; its start is relative to the moment of posting.
+struct ScenarioInvite
+{
+    QString title;
+    double startIn = 0; // seconds from posting
+    bool preview = false;
+};
 
 // One card as a scenario writes it. Either a ready-made card (`factory`) or a card built from
 // fields; fields given next to a factory override the factory's values.
@@ -39,11 +51,19 @@ struct ScenarioCard
     std::optional<double> meetingStartIn; // seconds from the moment of posting
     QStringList liveTabs;                 // live-tab ids ("media", "meeting", "pomodoro", "ai.claude", …)
     std::optional<QString> callID;        // for a call card: its call id (any text; hashed to a UUID)
+    std::optional<ReplyTarget> reply;     // where a reply goes; an empty name takes the card's title
+    std::optional<MeetingJoin> join;      // a joinable meeting link
+    std::optional<ScenarioInvite> invite; // a calendar invitation
     QStringList setFields;                // names of the fields the scenario gave, in order
+
+    // Reads a card object of a scenario; on a fault writes "<where>: <reason>" to `error`.
+    static bool read(const QJsonValue &value, const QString &where, ScenarioCard &card, QString *error);
 
     static const QStringList &kindNames();
     static const QStringList &factoryNames();
     static const QStringList &liveTabNames();
+    static const QStringList &replyServiceNames();
+    static const QStringList &joinServiceNames();
 };
 
 struct ScenarioStep
@@ -58,7 +78,8 @@ struct ScenarioStep
         Lock,          // flag: the screen is locked
         LockLayout,    // flag: the lock-screen layout
         TextHidden,    // flag: card texts are hidden (locked screen with the setting on)
-        Tray,          // flag: the file tray is wanted
+        Tray,          // flag: the file tray opens (NotchModel.openTray) or closes
+        DropTarget,    // dropPoint or none: files are dragged over the drop zone at that point
         Ring,          // callID or none: the call that rings now
         Duration,      // number: the user's duration for plain cards (3, 5 or 8)
         ReducedMotion, // flag
@@ -95,9 +116,10 @@ struct ScenarioStep
     bool flag = false;     // Lock, LockLayout, TextHidden, Tray, ReducedMotion, MissedEnabled, Focus, VolumeRing
     bool hoverCard = false, hoverNotch = false;
     std::optional<QString> callID;
-    Hud hud;                               // Key
-    QString focusName, focusSymbol;        // Focus
-    std::optional<QPointF> point;          // Pointer: none on the release path
+    std::optional<QPointF> dropPoint; // DropTarget: panel points
+    Hud hud;                          // Key
+    QString focusName, focusSymbol;   // Focus
+    std::optional<QPointF> point;     // Pointer: none on the release path
 
     static QString actionName(Action action);
     // The HUD kinds in the model's order: volume, brightness, unlock, externalBrightness,
@@ -121,6 +143,10 @@ struct Scenario
     bool reducedMotion = false;
     bool missedEnabled = true;
     int missedEntries = 0;
+    // An application catalog file (the applications.json format): its applications count as
+    // installed, so cards of theirs show their icon and name. Empty: no application is
+    // installed. `load` makes a relative path relative to the scenario's folder.
+    QString catalog;
     std::vector<ScenarioStep> steps;     // sorted by time, stable
     std::vector<double> renderTimes;     // extra render-state prints, sorted
     std::optional<double> until;         // run to this time; else until the notch is idle again

@@ -20,6 +20,8 @@ public:
     int shownCount() const override { return m_list.shownCount(); }
     int itemCount() const override { return m_list.itemCount(); }
     double expandedExtraHeight() const override { return m_list.expandedExtraHeight(); }
+    bool isPaused() const override { return m_list.isPaused(); }
+    void setPaused(bool paused) override { m_list.setPaused(paused); }
     void record(const NotchNotification &card) override
     {
         const int before = m_list.itemCount();

@@ -1,12 +1,14 @@
 #include "Notch/Sim/ScenarioRunner.h"
 
 #include "Notch/Core/AppPriority.h"
+#include "Notch/Core/CardFactories.h"
 #include "Notch/Core/LockedTextHidden.h"
 #include "Notch/Core/NotchModel.h"
 #include "Notch/Sim/ScenarioMissedList.h"
+#include "Platform/FixtureAppCatalog.h"
 #include "Platform/HapticFeedback.h"
 #include "Platform/MotionPreference.h"
-#include "Platform/UrlOpener.h"
+#include "Platform/Workspace.h"
 #include "Support/Defaults.h"
 #include "Support/VirtualScheduler.h"
 
@@ -46,7 +48,6 @@ QString kindName(NotchNotification::Kind kind)
     return ScenarioCard::kindNames().value(int(kind));
 }
 
-
 // A simulation plays no tap and opens no link: it reports them.
 class ReportedHaptics final : public HapticFeedback
 {
@@ -58,11 +59,13 @@ private:
     std::function<void(Pattern)> m_report;
 };
 
-class ReportedUrlOpener final : public UrlOpener
+class ReportedWorkspace final : public Workspace
 {
 public:
-    explicit ReportedUrlOpener(std::function<void(const QUrl &)> report) : m_report(std::move(report)) {}
-    void open(const QUrl &url) override { m_report(url); }
+    explicit ReportedWorkspace(std::function<void(const QUrl &)> report) : m_report(std::move(report)) {}
+    void openUrl(const QUrl &url) override { m_report(url); }
+    bool knowsApplication(const QString &) const override { return false; }
+    bool openApplication(const QString &) override { return false; }
 
 private:
     std::function<void(const QUrl &)> m_report;
@@ -79,6 +82,7 @@ QString patternName(HapticFeedback::Pattern pattern)
 }
 
 
+
 } // namespace
 
 ScenarioRunner::ScenarioRunner(Scenario scenario) : m_scenario(std::move(scenario))
@@ -89,6 +93,10 @@ ScenarioRunner::ScenarioRunner(Scenario scenario) : m_scenario(std::move(scenari
 ScenarioRunner::~ScenarioRunner()
 {
     m_model.reset();
+    AppLookup::setShared(m_previousLookup);
+    m_lookup.reset();
+    AppCatalog::setShared(m_previousCatalog);
+    m_catalog.reset();
     AppPriority::setShared(nullptr);
     m_priority.reset();
     Defaults::setShared(nullptr);
@@ -109,6 +117,14 @@ void ScenarioRunner::build()
     Defaults::setShared(m_defaults.get());
     m_priority = std::make_unique<AppPriority>(m_defaults.get());
     AppPriority::setShared(m_priority.get());
+    // Only the scenario's applications are installed, and nothing is remembered from before.
+    m_previousCatalog = &AppCatalog::shared();
+    m_previousLookup = &AppLookup::shared();
+    m_catalog = m_scenario.catalog.isEmpty() ? std::make_unique<FixtureAppCatalog>()
+                                             : std::make_unique<FixtureAppCatalog>(m_scenario.catalog);
+    AppCatalog::setShared(m_catalog.get());
+    m_lookup = std::make_unique<AppLookup>();
+    AppLookup::setShared(m_lookup.get());
     m_previousReduced = MotionPreference::reduced();
     MotionPreference::setReduced(m_scenario.reducedMotion);
     m_previousTextHidden = lockedTextHidden();
@@ -144,14 +160,14 @@ void ScenarioRunner::build()
                   {QStringLiteral("t"), number(elapsed())},
                   {QStringLiteral("pattern"), patternName(pattern)}});
     });
-    m_urlOpener = std::make_unique<ReportedUrlOpener>([this](const QUrl &url) {
+    m_workspace = std::make_unique<ReportedWorkspace>([this](const QUrl &url) {
         flushPending();
         emitLine({{QStringLiteral("event"), QStringLiteral("open")},
                   {QStringLiteral("t"), number(elapsed())},
                   {QStringLiteral("url"), url.toString()}});
     });
     m_model->setHaptics(m_haptics.get());
-    m_model->setUrlOpener(m_urlOpener.get());
+    m_model->setWorkspace(m_workspace.get());
     m_model->onActivate = [this](const NotchNotification &card) {
         flushPending();
         emitLine({{QStringLiteral("event"), QStringLiteral("activate")},
@@ -298,6 +314,10 @@ void ScenarioRunner::apply(const ScenarioStep &step)
             m.openTray();
         else
             m.closeTray();
+        break;
+    case A::DropTarget:
+        m.dropLocation = step.dropPoint;
+        m.setIsDropTargeted(step.dropPoint.has_value());
         break;
     case A::Ring:
         m.ringingCallID = step.callID ? std::optional<QUuid>(callUuid(*step.callID)) : std::nullopt;

@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+class AppCatalog;
+class AppLookup;
 class AppPriority;
 class Defaults;
 class NotchModel;
@@ -19,14 +21,15 @@ class VirtualScheduler;
 struct NotchRenderState;
 class ScenarioMissedList;
 class HapticFeedback;
-class UrlOpener;
+class Workspace;
 
 // Drives the real NotchModel through a Scenario on a virtual clock and reports what happens as
 // JSON lines (the format is in Scenario::formatHelp()). While it exists it installs its own
-// scheduler, a throw-away user-defaults store and priority list as the shared ones, and the
-// scenario's reduced-motion and hidden-text flags. Its destructor puts back the scheduler and
-// the two flags it found, and the application's own defaults and priority list. One runner at a
-// time; main thread only.
+// scheduler, a throw-away user-defaults store and priority list, the scenario's application
+// catalog (or an empty one, never the machine's) with a fresh application lookup as the shared
+// ones, and the scenario's reduced-motion and hidden-text flags. Its destructor puts back the
+// scheduler, the catalog, the lookup and the two flags it found, and the application's own
+// defaults and priority list. One runner at a time; main thread only.
 //
 // The notch-sim tool prints the lines; notch-render runs a scenario to a time and draws
 // `model()` at `modelTime(t)`; tests check the lines.
@@ -83,8 +86,12 @@ private:
     std::unique_ptr<VirtualScheduler> m_scheduler;
     std::unique_ptr<Defaults> m_defaults;
     std::unique_ptr<AppPriority> m_priority;
+    std::unique_ptr<AppCatalog> m_catalog;
+    std::unique_ptr<AppLookup> m_lookup;
+    AppCatalog *m_previousCatalog = nullptr;
+    AppLookup *m_previousLookup = nullptr;
     std::unique_ptr<HapticFeedback> m_haptics;
-    std::unique_ptr<UrlOpener> m_urlOpener;
+    std::unique_ptr<Workspace> m_workspace;
     std::unique_ptr<NotchModel> m_model;
     ScenarioMissedList *m_missed = nullptr;
     bool m_previousReduced = false;

@@ -55,6 +55,14 @@ NotchNotification ScenarioRunner::makeCard(const ScenarioCard &wanted) const
 
     NotchNotification card = made.value_or(NotchNotification(
         wanted.appName, wanted.title, wanted.body, NotchNotification::Icon::symbol(QStringLiteral("bell.fill"), Qt::white)));
+    if (!made && wanted.bundleIdentifier) {
+        // A card of an installed application shows its icon and, unless given, its name.
+        const AppLookup::IconAndName app = AppLookup::shared().appIconAndName(wanted.bundleIdentifier);
+        if (app.icon)
+            card.icon = NotchNotification::Icon::image(*app.icon);
+        if (app.name && wanted.appName.isEmpty())
+            card.appName = *app.name;
+    }
     if (f == QLatin1String("pending") && !made) {
         // Not installed here: a placeholder all the same, named after what the scenario gives.
         const QString bundle = wanted.bundleIdentifier.value_or(QStringLiteral("app"));
@@ -107,6 +115,17 @@ NotchNotification ScenarioRunner::makeCard(const ScenarioCard &wanted) const
             if (auto tab = liveTabFromId(id))
                 card.liveTabs.append(*tab);
         }
+    }
+    if (given("reply")) {
+        card.reply = wanted.reply;
+        if (card.reply && card.reply->name.isEmpty())
+            card.reply->name = card.title;
+    }
+    if (given("join"))
+        card.join = wanted.join;
+    if (given("invite") && wanted.invite) {
+        const ScenarioInvite &invite = *wanted.invite;
+        card.invite = EventInvite{invite.title, m_scheduler->now().addingSeconds(invite.startIn), invite.preview};
     }
     if (given("callID") && wanted.callID) {
         IncomingCall call;

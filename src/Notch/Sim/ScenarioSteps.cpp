@@ -22,13 +22,13 @@ constexpr double maxPanelPoint = 10000;
 
 namespace ScenarioSteps {
 
-bool readKey(ScenarioObjectReader &r, ScenarioStep &step, QString *error)
+bool readKey(ScenarioReader &r, ScenarioStep &step, QString *error)
 {
     const QJsonValue value = *r.take(QStringLiteral("key"));
     if (!value.isObject()) {
         return r.fail(QStringLiteral("\"key\" must be {\"kind\": …, \"level\": …, \"direction\": …, \"muted\": …}"));
     }
-    ScenarioObjectReader k(value.toObject(), r.where() + QStringLiteral(".key"), error);
+    ScenarioReader k(value.toObject(), r.where() + QStringLiteral(".key"), error);
     QString kind;
     k.string(QStringLiteral("kind"), kind);
     if (!k.ok())
@@ -53,13 +53,13 @@ bool readKey(ScenarioObjectReader &r, ScenarioStep &step, QString *error)
     return k.finish();
 }
 
-bool readFocus(ScenarioObjectReader &r, ScenarioStep &step, QString *error)
+bool readFocus(ScenarioReader &r, ScenarioStep &step, QString *error)
 {
     const QJsonValue value = *r.take(QStringLiteral("focus"));
     if (!value.isObject()) {
         return r.fail(QStringLiteral("\"focus\" must be {\"name\": …, \"symbol\": …, \"active\": …}"));
     }
-    ScenarioObjectReader f(value.toObject(), r.where() + QStringLiteral(".focus"), error);
+    ScenarioReader f(value.toObject(), r.where() + QStringLiteral(".focus"), error);
     step.focusSymbol = QStringLiteral("moon.fill");
     f.string(QStringLiteral("name"), step.focusName);
     f.string(QStringLiteral("symbol"), step.focusSymbol);
@@ -67,13 +67,13 @@ bool readFocus(ScenarioObjectReader &r, ScenarioStep &step, QString *error)
     return f.finish();
 }
 
-bool readPointer(ScenarioObjectReader &r, ScenarioStep &step, QString *error)
+bool readPointer(ScenarioReader &r, ScenarioStep &step, QString *error)
 {
     const QJsonValue value = *r.take(QStringLiteral("pointer"));
     if (!value.isObject()) {
         return r.fail(QStringLiteral("\"pointer\" must be {\"x\": …, \"y\": …, \"card\": bool, \"notch\": bool}"));
     }
-    ScenarioObjectReader p(value.toObject(), r.where() + QStringLiteral(".pointer"), error);
+    ScenarioReader p(value.toObject(), r.where() + QStringLiteral(".pointer"), error);
     p.boolean(QStringLiteral("card"), step.hoverCard);
     p.boolean(QStringLiteral("notch"), step.hoverNotch);
     if (p.has(QStringLiteral("x")) != p.has(QStringLiteral("y"))) {
@@ -87,7 +87,7 @@ bool readPointer(ScenarioObjectReader &r, ScenarioStep &step, QString *error)
     return p.finish();
 }
 
-bool readUnlockClick(ScenarioObjectReader &r, ScenarioStep &step)
+bool readUnlockClick(ScenarioReader &r, ScenarioStep &step)
 {
     const QJsonValue value = *r.take(QStringLiteral("unlockClick"));
     if (value.isNull())

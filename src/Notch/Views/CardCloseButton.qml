@@ -58,8 +58,7 @@ Item {
         hoverEnabled: true
         onPressed: (mouse) => { mouse.accepted = root.inCircle(mouse.x, mouse.y) }
         onClicked: {
-            CardStyle.hapticTap()
-            root.action()
+            CardStyle.press(root.action)
         }
     }
 

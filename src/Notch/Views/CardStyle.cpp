@@ -5,7 +5,25 @@
 #include <QQmlEngine>
 #include <cmath>
 
+namespace {
+
+// Set before the scene graph starts, which reads it once: this library's code is in the process
+// from its start, so every notch window draws its text this way.
+void greyscaleTextAtStart()
+{
+    CardStyle::useGreyscaleText();
+}
+Q_CONSTRUCTOR_FUNCTION(greyscaleTextAtStart)
+
+} // namespace
+
 CardStyle::CardStyle(QObject *parent) : QObject(parent) {}
+
+void CardStyle::useGreyscaleText()
+{
+    if (!qEnvironmentVariableIsSet("QSG_DISTANCEFIELD_ANTIALIASING"))
+        qputenv("QSG_DISTANCEFIELD_ANTIALIASING", "gray");
+}
 
 CardStyle *CardStyle::create(QQmlEngine *engine, QJSEngine *)
 {
@@ -43,3 +61,13 @@ QString CardStyle::stackBadgeText(int count)
 }
 
 void CardStyle::hapticTap() {}
+
+void CardStyle::press(const QJSValue &action)
+{
+    hapticTap();
+    if (!action.isCallable())
+        return;
+    const QJSValue result = action.call();
+    if (result.isError())
+        qWarning("card button action failed: %s", qPrintable(result.toString()));
+}

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QJSValue>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -45,7 +46,16 @@ public:
     Q_INVOKABLE static double eyebrowWidth(const QString &text);
     // The stack badge's text: the count below 100, "99+" from 100 on.
     Q_INVOKABLE static QString stackBadgeText(int count);
+    // Text in the notch is antialiased in greyscale, as on the platform the design comes from:
+    // the scene graph's default subpixel antialiasing needs an opaque background behind the text
+    // and leaves coloured fringes on the notch's transparent window. Process-wide; takes effect
+    // for a scene graph started afterwards (this library asks for it at process start); a value
+    // the user set in QSG_DISTANCEFIELD_ANTIALIASING wins.
+    static void useGreyscaleText();
     // The light tap the shared buttons play before their action. There is no haptic engine on
     // this platform, so it is silent; the buttons still call it first.
     Q_INVOKABLE static void hapticTap();
+    // A shared button was pressed: the light tap, then `action` when it is a function (a
+    // button's closure, no arguments). A failing action is logged, never thrown on.
+    Q_INVOKABLE static void press(const QJSValue &action);
 };

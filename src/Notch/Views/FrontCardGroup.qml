@@ -4,11 +4,15 @@ import Quillanthor
 // The current card placed on the blob: laid out at the card's final size, shown through the
 // blob as it grows or shrinks (centred, or hanging from the top), with the tap and the vertical
 // drag handed to the model. Positions are panel points from the frame.
+//
+// The card view is the one the front-card switch names, loaded with the three properties of
+// the card-view contract (FrontCardSwitch.h) and nothing else.
 Item {
     id: group
 
-    property NotchFrame frame
-    property Item rootView
+    required property NotchFrame frame
+    // Whether the root view has a meeting monitor (the meeting card needs one).
+    property bool hasMeetingMonitor: false
 
     Item {
         id: clipFrame
@@ -31,10 +35,11 @@ Item {
 
             FrontCardSwitch {
                 id: cardSwitch
-                notification: group.frame.card
-                hasMeetingMonitor: !!(group.rootView && group.rootView.meetings)
-                retracting: group.frame.retracting
-                blobWidth: group.frame.renderState.blobRect.width
+                objectName: "frontCardSwitch"
+                card: group.frame.card
+                hasCard: group.frame.hasCard
+                render: group.frame.cardRender
+                hasMeetingMonitor: group.hasMeetingMonitor
                 // A new branch or identity builds a new card view.
                 readonly property string key: viewUrl + "|" + identity
                 onKeyChanged: group.loadCard()
@@ -45,13 +50,13 @@ Item {
                 objectName: "frontCard"
                 width: parent.width
                 height: parent.height
-                onLoaded: {
-                    item.notification = Qt.binding(() => group.frame.card)
-                    if (item.hasOwnProperty("replyContext"))
-                        item.replyContext = Qt.binding(() => group.frame.replyContext)
-                    if (item.hasOwnProperty("progress"))
-                        item.progress = Qt.binding(() => cardSwitch.morphProgress)
-                }
+            }
+            // The card changes in place (a folded message, a grown placeholder) without a new view.
+            Binding {
+                target: cardLoader.item
+                property: "card"
+                value: cardSwitch.card
+                when: cardLoader.status === Loader.Ready
             }
         }
 
@@ -71,11 +76,15 @@ Item {
     }
 
     function loadCard() {
-        if (cardSwitch.viewUrl.toString().length === 0) {
+        if (!cardSwitch.hasCard) {
             cardLoader.source = ""
             return
         }
-        cardLoader.setSource(cardSwitch.viewUrl, { notification: group.frame.card })
+        cardLoader.setSource(cardSwitch.viewUrl, {
+            card: cardSwitch.card,
+            render: cardSwitch.render,
+            layout: cardSwitch.layout
+        })
     }
 
     Component.onCompleted: loadCard()

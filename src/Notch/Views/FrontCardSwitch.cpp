@@ -1,9 +1,9 @@
 #include "Notch/Views/FrontCardSwitch.h"
 
 #include "Notch/Views/CardRules.h"
+#include "Notch/Views/NotificationCardLayout.h"
 #include "Notch/Views/PendingMorphLayout.h"
 #include "Notch/Views/ViewCatalog.h"
-
 
 using Kind = NotchNotification::Kind;
 using View = FrontCardSwitch::View;
@@ -99,20 +99,71 @@ QString FrontCardSwitch::viewName(View view)
     return {};
 }
 
+std::optional<FrontCardSwitch::View> FrontCardSwitch::viewNamed(const QString &name)
+{
+    for (int v = int(View::Media); v <= int(View::PendingMorph); ++v) {
+        if (viewName(View(v)) == name)
+            return View(v);
+    }
+    return std::nullopt;
+}
+
 QUrl FrontCardSwitch::viewUrl(View view)
 {
     return ViewCatalog::url(viewName(view));
 }
 
-void FrontCardSwitch::setNotification(const QVariant &notification)
+QUrl FrontCardSwitch::neutralViewUrl()
 {
-    m_notification = notification;
-    if (notification.metaType() == QMetaType::fromType<NotchNotification>())
-        m_card = notification.value<NotchNotification>();
-    else
-        m_card.reset();
-    Q_EMIT notificationChanged();
+    return ViewCatalog::url(QStringLiteral("NeutralCard"));
+}
+
+CardLayout *FrontCardSwitch::makeLayout(View view, QObject *parent)
+{
+    switch (view) {
+    case View::Notification:
+        return new NotificationCardLayout(parent);
+    case View::PendingMorph:
+        return new PendingMorphLayout(parent);
+    default:
+        return new CardLayout(parent);
+    }
+}
+
+QUrl FrontCardSwitch::viewUrl() const
+{
+    if (!m_card)
+        return {};
+    return m_missing ? neutralViewUrl() : viewUrl(m_resolved.view);
+}
+
+void FrontCardSwitch::setCard(const NotchNotification &card)
+{
+    m_given = card;
+    if (m_hasCard)
+        m_card = card;
+    Q_EMIT cardChanged();
     refresh();
+}
+
+void FrontCardSwitch::setHasCard(bool has)
+{
+    if (has == m_hasCard)
+        return;
+    m_hasCard = has;
+    m_card = has ? std::optional<NotchNotification>(m_given) : std::nullopt;
+    Q_EMIT cardChanged();
+    refresh();
+}
+
+void FrontCardSwitch::setRender(CardRender *render)
+{
+    if (render == m_render)
+        return;
+    m_render = render;
+    if (m_layout)
+        m_layout->setRender(render);
+    Q_EMIT renderChanged();
 }
 
 void FrontCardSwitch::setHasMeetingMonitor(bool has)
@@ -124,41 +175,32 @@ void FrontCardSwitch::setHasMeetingMonitor(bool has)
     refresh();
 }
 
-void FrontCardSwitch::setRetracting(bool retracting)
-{
-    if (retracting == m_retracting)
-        return;
-    m_retracting = retracting;
-    Q_EMIT inputsChanged();
-    refresh();
-}
-
-void FrontCardSwitch::setBlobWidth(double width)
-{
-    if (width == m_blobWidth)
-        return;
-    m_blobWidth = width;
-    Q_EMIT blobWidthChanged();
-    refresh();
-}
-
 void FrontCardSwitch::refresh()
 {
     Choice resolved;
-    double progress = 0;
+    bool missing = false;
     if (m_card) {
         resolved = choose(*m_card, m_hasMeetingMonitor);
-        // Views of later subsystems that this build lacks draw as the standard rule would.
-        if (viewUrl(resolved.view).isEmpty())
-            resolved = standardRule(*m_card);
-        progress = PendingMorphLayout::progressFor(m_card->pendingKey.has_value(), m_retracting, m_blobWidth);
+        missing = viewUrl(resolved.view).isEmpty();
     }
-    if (!(resolved == m_resolved)) {
+    const LayoutKey key{m_card.has_value(), missing, resolved.view};
+    const bool newLayout = !(key == m_layoutKey);
+    if (newLayout) {
+        // The view drawing the old card may still read its layout until it is replaced.
+        if (m_layout)
+            m_layout->deleteLater();
+        m_layout = nullptr;
+        if (key.present) {
+            m_layout = missing ? new CardLayout(this) : makeLayout(resolved.view, this);
+            m_layout->setRender(m_render);
+        }
+        m_layoutKey = key;
+    }
+    if (m_layout && m_card)
+        m_layout->setCard(*m_card);
+    if (newLayout || !(resolved == m_resolved) || missing != m_missing) {
         m_resolved = resolved;
+        m_missing = missing;
         Q_EMIT choiceChanged();
-    }
-    if (progress != m_morphProgress) {
-        m_morphProgress = progress;
-        Q_EMIT morphProgressChanged();
     }
 }

@@ -69,10 +69,25 @@ double NotchBlobShape::signedDistance(const NotchBlobArgs &args, QPointF p)
     return d;
 }
 
+double NotchBlobShape::slope(const NotchBlobArgs &args, QPointF p)
+{
+    // Central differences over a step far below a device pixel.
+    constexpr double h = 1.0 / 64;
+    const double dx = signedDistance(args, p + QPointF(h, 0)) - signedDistance(args, p - QPointF(h, 0));
+    const double dy = signedDistance(args, p + QPointF(0, h)) - signedDistance(args, p - QPointF(0, h));
+    return std::hypot(dx, dy) / (2 * h);
+}
+
 double NotchBlobShape::coverage(const NotchBlobArgs &args, QPointF p)
 {
     const double edge = std::max(args.edgeWidth, 1e-4);
-    return std::clamp(0.5 - signedDistance(args, p) / edge, 0.0, 1.0);
+    const double field = signedDistance(args, p);
+    // The field's slope stays below 2 (the pointer bulge adds at most a tenth), so a point this
+    // far from the outline is fully in or out whatever the slope.
+    if (std::abs(field) >= edge)
+        return field < 0 ? 1 : 0;
+    const double distance = field / std::max(slope(args, p), minSlope);
+    return std::clamp(0.5 - distance / edge, 0.0, 1.0);
 }
 
 QImage NotchBlobShape::render(const NotchBlobArgs &args, QSize size, double scale)

@@ -38,9 +38,16 @@ inline constexpr int maxDrops = 160;
 inline constexpr double tovrinBulge = 4.0;
 inline constexpr double tovrinReach = 30.0;
 
-// Signed distance of panel point `p` from the merged outline: negative inside.
+// The least slope the edge is divided by, where the field is flat (a ridge between shapes).
+inline constexpr double minSlope = 1e-3;
+
+// Signed distance of panel point `p` from the merged outline: negative inside. The smooth
+// unions make it a field rather than a true distance: in a neck its slope falls well below 1.
 double signedDistance(const NotchBlobArgs &args, QPointF p);
-// Opacity of the black at `p`: 1 inside, 0 outside, a ramp across the edge width.
+// How fast that field changes at `p`, per point (1 where it is a true distance).
+double slope(const NotchBlobArgs &args, QPointF p);
+// Opacity of the black at `p`: 1 inside, 0 outside, and a ramp as wide as the edge width across
+// the outline wherever it runs, necks included (the field is divided by its slope).
 double coverage(const NotchBlobArgs &args, QPointF p);
 // The shape as premultiplied black on transparent, `size` in points at `scale` pixels per point.
 QImage render(const NotchBlobArgs &args, QSize size, double scale);

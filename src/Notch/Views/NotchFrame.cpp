@@ -7,7 +7,13 @@
 
 using Kind = NotchNotification::Kind;
 
-NotchFrame::NotchFrame(QObject *parent) : QObject(parent) {}
+NotchFrame::NotchFrame(QObject *parent) : QObject(parent), m_cardRender(new CardRender(this)) {}
+
+NotchNotification NotchFrame::card() const
+{
+    static const NotchNotification none;
+    return m_card.value_or(none);
+}
 
 NotchFrame::Schedule NotchFrame::schedule(const ScheduleInputs &in)
 {
@@ -130,16 +136,13 @@ void NotchFrame::advance(double time)
         m_placement = Placement();
     }
     m_cardOpacity = swapping ? 0 : m_state.contentOpacity;
-    const QVariantMap replyContext = {
-        {QStringLiteral("hovering"), model.isHoveringCard() && !model.lockLayout()},
-        {QStringLiteral("replying"), replying},
-        {QStringLiteral("lock"), model.lockLayout()},
-    };
+    m_cardRender->setTime(time);
+    m_cardRender->setBlobWidth(m_state.blobRect.width());
+    m_cardRender->setRetracting(m_retracting);
+    m_cardRender->setHovering(model.isHoveringCard() && !model.lockLayout());
+    m_cardRender->setReplying(replying);
+    m_cardRender->setLock(model.lockLayout());
     Q_EMIT frameChanged();
-    if (replyContext != m_replyContext) {
-        m_replyContext = replyContext;
-        Q_EMIT replyContextChanged();
-    }
 }
 
 void NotchFrame::invokeOnModel(const char *method, double dy, bool withArgument)

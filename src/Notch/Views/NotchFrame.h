@@ -2,12 +2,12 @@
 
 #include "Notch/Core/NotchModel.h"
 #include "Notch/Core/NotchRenderState.h"
+#include "Notch/Views/CardRender.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 // One frame of the notch root view: asks the model for the frame's render state and works out
@@ -43,8 +43,9 @@ class NotchFrame : public QObject
 
     // The front card group, present while the model has a current card.
     Q_PROPERTY(bool hasCard READ hasCard NOTIFY cardChanged)
-    // Changes only when the model's current card does, so card views aren't rebuilt per frame.
-    Q_PROPERTY(QVariant card READ card NOTIFY cardChanged)
+    // The current card, valid while `hasCard`. Changes only when the model's current card does,
+    // so card views aren't rebuilt per frame.
+    Q_PROPERTY(NotchNotification card READ card NOTIFY cardChanged)
     // The card's outer size; its content is laid out at this size and shown through the blob.
     Q_PROPERTY(QSizeF cardSize READ cardSize NOTIFY frameChanged)
     // The clip frame in panel points: the blob grown by the card's edge on every side.
@@ -56,8 +57,8 @@ class NotchFrame : public QObject
     Q_PROPERTY(double cardScale READ cardScale NOTIFY frameChanged)
     // The model's phase is retracting.
     Q_PROPERTY(bool retracting READ retracting NOTIFY frameChanged)
-    // The card's reply situation: { hovering, replying, lock }.
-    Q_PROPERTY(QVariantMap replyContext READ replyContext NOTIFY replyContextChanged)
+    // The render values the front card view draws with (written every frame).
+    Q_PROPERTY(CardRender *cardRender READ cardRender CONSTANT)
 
 public:
     struct ScheduleInputs
@@ -114,7 +115,7 @@ public:
     double edgeWidth() const { return m_edgeWidth; }
     double cardMelt() const { return m_cardMelt; }
     bool hasCard() const { return m_card.has_value(); }
-    QVariant card() const { return m_card ? QVariant::fromValue(*m_card) : QVariant(); }
+    NotchNotification card() const;
     QSizeF cardSize() const { return m_cardSize; }
     QRectF cardClip() const { return m_placement.clip; }
     double clipRadius() const { return m_placement.radius; }
@@ -122,14 +123,13 @@ public:
     double cardOpacity() const { return m_cardOpacity; }
     double cardScale() const { return m_state.contentScale; }
     bool retracting() const { return m_retracting; }
-    QVariantMap replyContext() const { return m_replyContext; }
+    CardRender *cardRender() const { return m_cardRender; }
 
 Q_SIGNALS:
     void modelChanged();
     void scheduleChanged();
     void frameChanged();
     void cardChanged();
-    void replyContextChanged();
 
 private:
     void updateSchedule();
@@ -150,5 +150,5 @@ private:
     Placement m_placement;
     double m_cardOpacity = 0;
     bool m_retracting = false;
-    QVariantMap m_replyContext;
+    CardRender *m_cardRender;
 };

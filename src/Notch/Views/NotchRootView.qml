@@ -9,8 +9,8 @@ Item {
     id: root
     objectName: "notchRootView"
 
-    // The notch model (NotchModel) every panel shows.
-    property QtObject model
+    // The notch model every panel shows.
+    property NotchModel model
     // Handed on to the cards as their views arrive.
     property var spotify
     property var meetings
@@ -22,24 +22,24 @@ Item {
     property var replyActions
     // Frames tick on their own; a renderer that sets the frame time itself turns this off.
     property bool live: true
-    readonly property NotchFrame frame: frame
+    readonly property NotchFrame frame: notchFrame
 
-    implicitWidth: frame.panelSize.width
-    implicitHeight: frame.panelSize.height
+    implicitWidth: notchFrame.panelSize.width
+    implicitHeight: notchFrame.panelSize.height
 
     NotchFrame {
-        id: frame
+        id: notchFrame
         model: root.model
     }
 
     // Every display frame while something moves, four a second while only a live card shows,
     // paused otherwise (observed model changes still redraw through the frame).
     FrameAnimation {
-        running: root.live && frame.needsFrames
+        running: root.live && notchFrame.needsFrames
         onTriggered: {
             const now = FrameClock.now()
-            if (now - frame.time >= frame.minimumInterval)
-                frame.advance(now)
+            if (now - notchFrame.time >= notchFrame.minimumInterval)
+                notchFrame.advance(now)
         }
     }
 
@@ -49,8 +49,8 @@ Item {
         objectName: "notchPanel"
         anchors.top: parent.top
         anchors.horizontalCenter: parent.horizontalCenter
-        width: frame.panelSize.width
-        height: frame.panelSize.height
+        width: notchFrame.panelSize.width
+        height: notchFrame.panelSize.height
 
         NotchBlobItem {
             objectName: "notchBlob"
@@ -58,28 +58,28 @@ Item {
             y: 0
             width: panel.width
             height: panel.height
-            notchRect: frame.renderState.notchRect
-            notchRadius: frame.renderState.notchRadius
-            blobRect: frame.shaderBlobRect
-            blobRadius: frame.renderState.blobRadius
-            gooeyness: frame.renderState.gooeyness
-            earRadius: frame.renderState.earRadius
-            edgeWidth: frame.edgeWidth
-            hudRect: frame.renderState.hudRect
-            hudRadius: frame.renderState.hudRadius
-            hudGoo: frame.renderState.hudGoo
-            cardMelt: frame.cardMelt
-            drops: frame.renderState.drops
+            notchRect: notchFrame.renderState.notchRect
+            notchRadius: notchFrame.renderState.notchRadius
+            blobRect: notchFrame.shaderBlobRect
+            blobRadius: notchFrame.renderState.blobRadius
+            gooeyness: notchFrame.renderState.gooeyness
+            earRadius: notchFrame.renderState.earRadius
+            edgeWidth: notchFrame.edgeWidth
+            hudRect: notchFrame.renderState.hudRect
+            hudRadius: notchFrame.renderState.hudRadius
+            hudGoo: notchFrame.renderState.hudGoo
+            cardMelt: notchFrame.cardMelt
+            drops: notchFrame.renderState.drops
             dropMelt: 6
-            tovrinPoint: frame.renderState.tovrinPoint
-            tovrinAmount: frame.renderState.tovrinAmount
+            tovrinPoint: notchFrame.renderState.tovrinPoint
+            tovrinAmount: notchFrame.renderState.tovrinAmount
         }
 
         FrontCardGroup {
             anchors.fill: parent
-            visible: frame.hasCard
-            frame: frame
-            rootView: root
+            visible: notchFrame.hasCard
+            frame: notchFrame
+            hasMeetingMonitor: root.meetings !== undefined && root.meetings !== null
         }
     }
 }

@@ -9,132 +9,99 @@ Item {
     id: root
     objectName: "notificationCard"
 
-    // The card (a NotchNotification).
-    property var notification
-    // The reply situation: { hovering, replying, lock, actions }.
-    property var replyContext: ({})
-    readonly property int layout: rules.layout
+    // The card-view contract (see FrontCardSwitch.h).
+    required property notchNotification card
+    required property CardRender render
+    required property NotificationCardLayout layout
 
-    NotificationCardLayout {
-        id: rules
-        notification: root.notification
-        hovering: !!root.replyContext.hovering
-        replying: !!root.replyContext.replying
-        lock: !!root.replyContext.lock
-    }
-
-    Component {
-        id: iconAndText
-        RowLayout {
-        spacing: 12
-        Item {
-            objectName: "iconColumn"
-            Layout.preferredWidth: 42
-            Layout.preferredHeight: 42
-            Layout.alignment: Qt.AlignVCenter
-            NotificationIcon {
-                anchors.fill: parent
-                notification: root.notification
-            }
-            Loader {
-                anchors.centerIn: parent
-                active: rules.showsCountdownRing && ViewCatalog.has("MeetingCountdownRing")
-                source: active ? ViewCatalog.url("MeetingCountdownRing") : ""
-            }
-            StackBadge {
-                objectName: "stackBadge"
-                visible: rules.showsBadge
-                count: rules.stackCount
-                x: parent.width - width + 7
-                y: -6
-            }
-        }
-        NotificationText {
-            Layout.fillWidth: true
-            Layout.alignment: Qt.AlignVCenter
-            notification: root.notification
-            replyContext: root.replyContext
-        }
-        }
-    }
-
-    Component {
-        id: plainLayout
-        Item {
-            Loader {
-                sourceComponent: iconAndText
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.leftMargin: 18
-                anchors.rightMargin: 18
-                anchors.verticalCenter: parent.verticalCenter
-            }
-        }
-    }
-
-    Component {
-        id: replyLayout
-        ColumnLayout {
-            spacing: 0
-            Loader {
-                sourceComponent: iconAndText
-                Layout.fillWidth: true
-                Layout.leftMargin: 18
-                Layout.rightMargin: 18
-                Layout.topMargin: 14
-            }
-            Item { Layout.fillHeight: true; Layout.minimumHeight: 12 }
-            Loader {
-                Layout.fillWidth: true
-                Layout.leftMargin: 18
-                Layout.rightMargin: 18
-                Layout.bottomMargin: 14
-                active: ViewCatalog.has("ReplyStyleActions")
-                source: active ? ViewCatalog.url("ReplyStyleActions") : ""
-            }
-        }
-    }
-
-    Component {
-        id: invitationLayout
-        ColumnLayout {
-            spacing: 0
-            Item {
-                Layout.fillWidth: true
-                Layout.preferredHeight: 84
-                Loader {
-                sourceComponent: iconAndText
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    anchors.leftMargin: 18
-                    anchors.rightMargin: 18
-                    anchors.verticalCenter: parent.verticalCenter
-                }
-            }
-            Loader {
-                Layout.fillWidth: true
-                Layout.maximumHeight: 48
-                Layout.leftMargin: 18
-                Layout.rightMargin: 18
-                Layout.alignment: Qt.AlignTop
-                active: ViewCatalog.has("InviteChips")
-                source: active ? ViewCatalog.url("InviteChips") : ""
-            }
-            Item { Layout.fillHeight: true }
-        }
-    }
+    readonly property int layoutChoice: layout.layout
+    // The meetings subsystem's cards take the whole card; until this build has them the card
+    // shows its plain layout with the join chip (the layout's rules say so).
+    readonly property string meetingView: layoutChoice === NotificationCardLayout.MeetingSoon ? "MeetingSoonCard"
+                                        : layoutChoice === NotificationCardLayout.JoinEvent ? "JoinEventCard" : ""
+    readonly property bool ownMeetingCard: meetingView.length > 0 && ViewCatalog.has(meetingView)
+    readonly property bool replyLayout: layoutChoice === NotificationCardLayout.Reply
+    readonly property bool invitationLayout: layoutChoice === NotificationCardLayout.Invitation
 
     Loader {
-        id: body
+        objectName: "meetingCard"
         anchors.fill: parent
-        // Meeting cards of the meetings subsystem take the whole card; until they exist the
-        // card shows its plain layout.
-        readonly property string meetingView: rules.layout === NotificationCardLayout.MeetingSoon ? "MeetingSoonCard"
-                                            : rules.layout === NotificationCardLayout.JoinEvent ? "JoinEventCard" : ""
-        source: meetingView.length > 0 && ViewCatalog.has(meetingView) ? ViewCatalog.url(meetingView) : ""
-        sourceComponent: source.toString().length > 0 ? undefined
-                       : rules.layout === NotificationCardLayout.Reply ? replyLayout
-                       : rules.layout === NotificationCardLayout.Invitation ? invitationLayout
-                       : plainLayout
+        active: root.ownMeetingCard
+        source: active ? ViewCatalog.url(root.meetingView) : ""
+    }
+
+    // Plain: the icon-and-text row centred in the card. Reply: the row 14 pt from the top and
+    // the reply row 14 pt from the bottom (the card's size leaves at least 12 pt between).
+    // Invitation: the row centred in an 84 pt band, the invitation chips (at most 48 pt) under it.
+    // Anchored rather than in a layout: the row's height follows its width (the body wraps).
+    Item {
+        anchors.fill: parent
+        visible: !root.ownMeetingCard
+
+        RowLayout {
+            id: row
+            objectName: "iconAndText"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: 18
+            anchors.rightMargin: 18
+            y: root.replyLayout ? 14
+             : root.invitationLayout ? (84 - height) / 2
+             : (parent.height - height) / 2
+            spacing: 12
+
+            Item {
+                objectName: "iconColumn"
+                Layout.preferredWidth: 42
+                Layout.preferredHeight: 42
+                Layout.alignment: Qt.AlignVCenter
+                NotificationIcon {
+                    anchors.fill: parent
+                    card: root.card
+                }
+                Loader {
+                    anchors.centerIn: parent
+                    active: root.layout.showsCountdownRing && ViewCatalog.has("MeetingCountdownRing")
+                    source: active ? ViewCatalog.url("MeetingCountdownRing") : ""
+                }
+                StackBadge {
+                    objectName: "stackBadge"
+                    visible: root.layout.showsBadge
+                    count: root.layout.stackCount
+                    x: parent.width - width + 7
+                    y: -6
+                }
+            }
+            NotificationText {
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignVCenter
+                card: root.card
+                layout: root.layout
+            }
+        }
+
+        Loader {
+            objectName: "replyActions"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.leftMargin: 18
+            anchors.rightMargin: 18
+            anchors.bottomMargin: 14
+            active: root.replyLayout && ViewCatalog.has("ReplyStyleActions")
+            source: active ? ViewCatalog.url("ReplyStyleActions") : ""
+        }
+
+        Loader {
+            objectName: "inviteChips"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: 18
+            anchors.rightMargin: 18
+            y: 84
+            height: Math.min(48, implicitHeight)
+            active: root.invitationLayout && ViewCatalog.has("InviteChips")
+            source: active ? ViewCatalog.url("InviteChips") : ""
+        }
     }
 }

@@ -2,9 +2,9 @@
 
 #include "Notch/Views/CardRules.h"
 #include "Notch/Views/CardTextMasking.h"
+#include "Notch/Views/ViewCatalog.h"
 
-
-NotificationCardLayout::NotificationCardLayout(QObject *parent) : QObject(parent)
+NotificationCardLayout::NotificationCardLayout(QObject *parent) : CardLayout(parent)
 {
     CardTextMasking &masking = CardTextMasking::shared();
     connect(&masking, &CardTextMasking::lockTextHiddenChanged, this, &NotificationCardLayout::refresh);
@@ -31,7 +31,9 @@ NotificationCardLayout::Derived NotificationCardLayout::derive(const NotchNotifi
 
     d.showsHoverChips = n.reply && context.hovering && !context.replying && (!d.replyable || context.lock);
     d.showsReactChip = d.showsHoverChips && CardRules::repliesOnWhatsApp(n) && context.reactionsReady;
-    d.showsJoinChip = n.join && !n.meetingStart;
+    // Standing in for a meeting card this build lacks, the card offers the join as a chip.
+    const bool meetingCard = d.layout == Layout::MeetingSoon || d.layout == Layout::JoinEvent;
+    d.showsJoinChip = (n.join && !n.meetingStart) || (meetingCard && !context.meetingCardsBuilt);
     d.nowLabelOpacity = (d.showsHoverChips || n.join) ? 0 : 1;
     d.showsBadge = n.stackCount >= 2;
     d.stackCount = n.stackCount;
@@ -55,29 +57,28 @@ NotificationCardLayout::Derived NotificationCardLayout::derive(const NotchNotifi
     return d;
 }
 
-void NotificationCardLayout::setNotification(const QVariant &notification)
+void NotificationCardLayout::setReactionsReady(bool on)
 {
-    m_notification = notification;
-    m_card = notification.metaType() == QMetaType::fromType<NotchNotification>() ? notification.value<NotchNotification>()
-                                                                                  : NotchNotification();
-    Q_EMIT inputsChanged();
-    refresh();
-}
-
-void NotificationCardLayout::setFlag(bool &field, bool on)
-{
-    if (field == on)
+    if (on == m_reactionsReady)
         return;
-    field = on;
+    m_reactionsReady = on;
     Q_EMIT inputsChanged();
     refresh();
 }
 
 void NotificationCardLayout::refresh()
 {
-    m_context.lockTextHidden = CardTextMasking::shared().lockTextHidden();
-    m_context.sharingHidesText = CardTextMasking::shared().sharingHidesText();
-    const Derived derived = derive(m_card, m_context);
+    Context context;
+    if (const CardRender *r = render()) {
+        context.hovering = r->hovering();
+        context.replying = r->replying();
+        context.lock = r->lock();
+    }
+    context.reactionsReady = m_reactionsReady;
+    context.meetingCardsBuilt = ViewCatalog::has(QStringLiteral("MeetingSoonCard")) && ViewCatalog::has(QStringLiteral("JoinEventCard"));
+    context.lockTextHidden = CardTextMasking::shared().lockTextHidden();
+    context.sharingHidesText = CardTextMasking::shared().sharingHidesText();
+    const Derived derived = derive(card(), context);
     if (derived == m_derived)
         return;
     m_derived = derived;

@@ -1,29 +1,21 @@
 #pragma once
 
-#include "Notch/Core/NotchNotification.h"
+#include "Notch/Views/CardLayout.h"
 
-#include <QObject>
 #include <QString>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 // What the notification card shows for one card in one reply situation: its layout and the
 // flags and texts of its text column. The rules live here; the card's QML only binds to them.
-// The masking state comes from CardTextMasking::shared().
-class NotificationCardLayout : public QObject
+// The card and the reply situation come from the card layout's card and render values; the
+// masking state from CardTextMasking::shared().
+class NotificationCardLayout : public CardLayout
 {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("Card layouts are made by the front-card switch")
 
-    // Inputs.
-    // The card (a NotchNotification).
-    Q_PROPERTY(QVariant notification READ notification WRITE setNotification NOTIFY inputsChanged)
-    // The reply context of the card: the pointer is over it, a reply is being typed, and the
-    // card is drawn in the lock-screen layout.
-    Q_PROPERTY(bool hovering READ hovering WRITE setHovering NOTIFY inputsChanged)
-    Q_PROPERTY(bool replying READ replying WRITE setReplying NOTIFY inputsChanged)
-    Q_PROPERTY(bool lock READ lock WRITE setLock NOTIFY inputsChanged)
-    // The shared WhatsApp web session is ready and its service has a reaction script.
+    // Input: the shared WhatsApp web session is ready and its service has a reaction script.
     Q_PROPERTY(bool reactionsReady READ reactionsReady WRITE setReactionsReady NOTIFY inputsChanged)
 
     // Outputs (all change with `changed`).
@@ -60,6 +52,8 @@ public:
         bool replying = false;
         bool lock = false;
         bool reactionsReady = false;
+        // This build has the meeting-soon and join-event card views.
+        bool meetingCardsBuilt = false;
         bool lockTextHidden = false;
         bool sharingHidesText = false;
     };
@@ -90,16 +84,8 @@ public:
 
     static Derived derive(const NotchNotification &n, const Context &context);
 
-    QVariant notification() const { return m_notification; }
-    void setNotification(const QVariant &notification);
-    bool hovering() const { return m_context.hovering; }
-    void setHovering(bool on) { setFlag(m_context.hovering, on); }
-    bool replying() const { return m_context.replying; }
-    void setReplying(bool on) { setFlag(m_context.replying, on); }
-    bool lock() const { return m_context.lock; }
-    void setLock(bool on) { setFlag(m_context.lock, on); }
-    bool reactionsReady() const { return m_context.reactionsReady; }
-    void setReactionsReady(bool on) { setFlag(m_context.reactionsReady, on); }
+    bool reactionsReady() const { return m_reactionsReady; }
+    void setReactionsReady(bool on);
 
     Layout layout() const { return m_derived.layout; }
     bool replyable() const { return m_derived.replyable; }
@@ -123,12 +109,10 @@ Q_SIGNALS:
     void inputsChanged();
     void changed();
 
-private:
-    void setFlag(bool &field, bool on);
-    void refresh();
+protected:
+    void refresh() override;
 
-    QVariant m_notification;
-    NotchNotification m_card;
-    Context m_context;
+private:
+    bool m_reactionsReady = false;
     Derived m_derived;
 };

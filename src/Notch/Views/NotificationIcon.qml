@@ -2,19 +2,20 @@ import QtQuick
 import Quillanthor
 
 // A card's icon filling its frame (cards give 42 × 42 pt): the application's image drawn 20 %
-// larger than the frame, or a tinted tile with a white symbol.
+// larger than the frame, or a tinted tile with continuous corners and a white symbol.
 Item {
     id: root
 
-    // The card (a NotchNotification).
-    property var notification
+    // The card whose icon is drawn.
+    required property notchNotification card
 
     implicitWidth: 42
     implicitHeight: 42
 
     NotificationIconItem {
+        objectName: "iconTile"
         anchors.fill: parent
-        notification: root.notification
+        card: root.card
         scale: isImage ? 1.2 : 1
     }
 }

@@ -1,5 +1,6 @@
 #include "Notch/Views/NotificationIconItem.h"
 
+#include "Notch/Views/ContinuousCorners.h"
 #include "Platform/SymbolCatalog.h"
 
 #include <QLinearGradient>
@@ -47,9 +48,7 @@ void NotificationIconItem::paint(QPainter *painter)
     QLinearGradient gradient(frame.topLeft(), frame.bottomLeft());
     gradient.setColorAt(0, tile.lighter(118));
     gradient.setColorAt(1, tile);
-    QPainterPath path;
-    path.addRoundedRect(frame, tileRadius, tileRadius);
-    painter->fillPath(path, gradient);
+    painter->fillPath(ContinuousCorners::roundedRect(frame, tileRadius), gradient);
 
     const double dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const double side = symbolPoints * 1.15;
@@ -59,13 +58,12 @@ void NotificationIconItem::paint(QPainter *painter)
         painter->drawImage(QRectF(frame.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), glyph);
 }
 
-void NotificationIconItem::setNotification(const QVariant &notification)
+void NotificationIconItem::setCard(const NotchNotification &card)
 {
-    m_notification = notification;
-    if (notification.metaType() == QMetaType::fromType<NotchNotification>())
-        m_icon = notification.value<NotchNotification>().icon;
-    else
-        m_icon.reset();
+    m_card = card;
+    if (m_icon && *m_icon == card.icon)
+        return;
+    m_icon = card.icon;
     Q_EMIT iconChanged();
     update();
 }

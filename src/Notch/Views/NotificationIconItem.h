@@ -3,19 +3,19 @@
 #include "Notch/Core/NotchNotification.h"
 
 #include <QQuickPaintedItem>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 // A card's icon in the frame it is given (cards give 42 × 42 pt): the application's own image,
-// fitted keeping its aspect ratio, or a rounded tile in the symbol's tint with the symbol in
-// white. A white tint becomes a dark grey tile so the white symbol stays visible.
+// fitted keeping its aspect ratio, or a tile with continuous corners of radius 11 in the
+// symbol's tint with the symbol in white. A white tint becomes a dark grey tile so the white
+// symbol stays visible.
 class NotificationIconItem : public QQuickPaintedItem
 {
     Q_OBJECT
     QML_ELEMENT
 
-    // The card (a NotchNotification) whose icon is drawn.
-    Q_PROPERTY(QVariant notification READ notification WRITE setNotification NOTIFY iconChanged)
+    // The card whose icon is drawn.
+    Q_PROPERTY(NotchNotification card READ card WRITE setCard NOTIFY iconChanged)
     // The icon is an application image (the card view then scales it by 1.2).
     Q_PROPERTY(bool isImage READ isImage NOTIFY iconChanged)
 
@@ -27,14 +27,14 @@ public:
     // The tile colour for a symbol tint: white gives the grey of white level 0.3.
     static QColor tileColor(const QColor &tint);
 
-    QVariant notification() const { return m_notification; }
-    void setNotification(const QVariant &notification);
+    const NotchNotification &card() const { return m_card; }
+    void setCard(const NotchNotification &card);
     bool isImage() const { return m_icon && m_icon->asImage(); }
 
 Q_SIGNALS:
     void iconChanged();
 
 private:
-    QVariant m_notification;
+    NotchNotification m_card;
     std::optional<NotchNotification::Icon> m_icon;
 };

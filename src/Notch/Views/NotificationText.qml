@@ -8,21 +8,12 @@ import Quillanthor
 RowLayout {
     id: root
 
-    // The card (a NotchNotification).
-    property var notification
-    // The reply situation: { hovering, replying, lock, actions }.
-    property var replyContext: ({})
-    readonly property alias rules: rules
+    // The card drawn and the notification card's rules for it, both handed down by the card
+    // view (see the card-view contract in FrontCardSwitch.h).
+    required property notchNotification card
+    required property NotificationCardLayout layout
 
     spacing: 12
-
-    NotificationCardLayout {
-        id: rules
-        notification: root.notification
-        hovering: !!root.replyContext.hovering
-        replying: !!root.replyContext.replying
-        lock: !!root.replyContext.lock
-    }
 
     ColumnLayout {
         Layout.fillWidth: true
@@ -35,27 +26,41 @@ RowLayout {
 
             CardEyebrow {
                 objectName: "cardAppName"
-                text: root.notification ? root.notification.appName : ""
+                text: root.card.appName
                 // Takes the free room itself (left-aligned), so a long name elides before "ora".
                 Layout.fillWidth: true
             }
             Item { Layout.preferredWidth: 8 }
-            Text {
-                id: nowLabel
-                objectName: "nowLabel"
-                text: qsTr("ora")
-                font.family: CardStyle.fontFamily
-                font.pixelSize: 10
-                font.weight: Font.Medium
-                color: Qt.rgba(1, 1, 1, 0.4)
-                opacity: rules.nowLabelOpacity
+            // The "ora" label, with the join or hover chips laid over it. The chips are its
+            // siblings, not its children: the label turns transparent under them.
+            Item {
+                implicitWidth: nowLabel.implicitWidth
+                implicitHeight: nowLabel.implicitHeight
 
+                Text {
+                    id: nowLabel
+                    objectName: "nowLabel"
+                    text: qsTr("ora")
+                    font.family: CardStyle.fontFamily
+                    font.pixelSize: 10
+                    font.weight: Font.Medium
+                    color: Qt.rgba(1, 1, 1, 0.4)
+                    opacity: root.layout.nowLabelOpacity
+                }
                 Loader {
                     objectName: "joinChip"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    active: rules.showsJoinChip && ViewCatalog.has("JoinChip")
+                    active: root.layout.showsJoinChip && ViewCatalog.has("JoinChip")
                     source: active ? ViewCatalog.url("JoinChip") : ""
+                }
+                // The join chip's spot until this build has the chip.
+                ChipPlaceholder {
+                    objectName: "joinChipPlaceholder"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: root.layout.showsJoinChip && !ViewCatalog.has("JoinChip")
+                    label: qsTr("Partecipa")
                 }
                 Row {
                     objectName: "hoverChips"
@@ -63,13 +68,13 @@ RowLayout {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 5
                     transformOrigin: Item.Right
-                    opacity: rules.showsHoverChips ? 1 : 0
-                    scale: rules.showsHoverChips ? 1 : 0.7
+                    opacity: root.layout.showsHoverChips ? 1 : 0
+                    scale: root.layout.showsHoverChips ? 1 : 0.7
                     visible: opacity > 0
                     Behavior on opacity { NumberAnimation { duration: 280; easing.type: Easing.OutBack } }
                     Behavior on scale { NumberAnimation { duration: 280; easing.type: Easing.OutBack } }
                     Loader {
-                        active: rules.showsReactChip && ViewCatalog.has("ReactChip")
+                        active: root.layout.showsReactChip && ViewCatalog.has("ReactChip")
                         source: active ? ViewCatalog.url("ReactChip") : ""
                     }
                     Loader {
@@ -83,12 +88,12 @@ RowLayout {
         // Locked: "2 notifiche  ·  Sblocca per leggere", one line.
         Row {
             objectName: "lockedLine"
-            visible: rules.lockedForm
+            visible: root.layout.lockedForm
             Layout.fillWidth: true
             clip: true
             Text {
                 objectName: "lockedCount"
-                text: rules.countText
+                text: root.layout.countText
                 font.family: CardStyle.fontFamily
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
@@ -105,9 +110,9 @@ RowLayout {
 
         Text {
             objectName: "cardTitle"
-            visible: !rules.lockedForm
+            visible: !root.layout.lockedForm
             Layout.fillWidth: true
-            text: rules.titleText
+            text: root.layout.titleText
             font.family: CardStyle.fontFamily
             font.pixelSize: 15
             font.weight: Font.DemiBold
@@ -116,22 +121,22 @@ RowLayout {
             elide: Text.ElideRight
         }
         SharingHiddenLine {
-            visible: !rules.lockedForm && rules.secondLine === NotificationCardLayout.SharingHidden
+            visible: !root.layout.lockedForm && root.layout.secondLine === NotificationCardLayout.SharingHidden
         }
         Loader {
             objectName: "countdownText"
-            readonly property bool wanted: !rules.lockedForm && rules.secondLine === NotificationCardLayout.Countdown
+            readonly property bool wanted: !root.layout.lockedForm && root.layout.secondLine === NotificationCardLayout.Countdown
             active: wanted && ViewCatalog.has("MeetingCountdownText")
             visible: active
             source: active ? ViewCatalog.url("MeetingCountdownText") : ""
         }
         Text {
             objectName: "cardBody"
-            visible: !rules.lockedForm && text.length > 0
-                     && (rules.secondLine === NotificationCardLayout.Body
-                         || (rules.secondLine === NotificationCardLayout.Countdown && !ViewCatalog.has("MeetingCountdownText")))
+            visible: !root.layout.lockedForm && text.length > 0
+                     && (root.layout.secondLine === NotificationCardLayout.Body
+                         || (root.layout.secondLine === NotificationCardLayout.Countdown && !ViewCatalog.has("MeetingCountdownText")))
             Layout.fillWidth: true
-            text: rules.bodyText
+            text: root.layout.bodyText
             font.family: CardStyle.fontFamily
             font.pixelSize: 12
             color: Qt.rgba(1, 1, 1, 0.72)
@@ -143,7 +148,7 @@ RowLayout {
 
     Loader {
         objectName: "messageMedia"
-        active: rules.showsMedia && ViewCatalog.has("MessageMediaView")
+        active: root.layout.showsMedia && ViewCatalog.has("MessageMediaView")
         visible: active
         source: active ? ViewCatalog.url("MessageMediaView") : ""
     }

@@ -10,22 +10,16 @@ Item {
     id: root
     objectName: "pendingMorphCard"
 
-    // The card (a NotchNotification).
-    property var notification
-    // 0 for the placeholder, 1 for the full card.
-    property real progress: 0
-    property var replyContext: ({})
+    // The card-view contract (see FrontCardSwitch.h): the layout's progress is 0 for the
+    // placeholder and 1 for the full card.
+    required property notchNotification card
+    required property CardRender render
+    required property PendingMorphLayout layout
     // The spinner's frame time (seconds since the reference date), ticked at most 30 times a second.
     property real time: FrameClock.now()
 
-    PendingMorphLayout {
-        id: morph
-        notification: root.notification
-        progress: root.progress
-    }
-
     FrameAnimation {
-        running: morph.showsSpinner && root.visible
+        running: root.layout.showsSpinner && root.visible
         onTriggered: {
             const now = FrameClock.now()
             if (now - root.time >= 1 / 30)
@@ -38,11 +32,11 @@ Item {
         width: 380
         height: 84
         anchors.centerIn: parent
-        visible: morph.showsText
-        opacity: morph.textOpacity
+        visible: root.layout.showsText
+        opacity: root.layout.textOpacity
         RowLayout {
             objectName: "morphText"
-            x: 18 + morph.textOffset
+            x: 18 + root.layout.textOffset
             width: parent.width - 36
             height: parent.height
             spacing: 12
@@ -50,8 +44,8 @@ Item {
             NotificationText {
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignVCenter
-                notification: root.notification
-                replyContext: root.replyContext
+                card: root.card
+                layout: root.layout.text
             }
         }
     }
@@ -63,15 +57,15 @@ Item {
         width: 44
         height: 44
         anchors.centerIn: parent
-        anchors.horizontalCenterOffset: morph.groupOffset
+        anchors.horizontalCenterOffset: root.layout.groupOffset
 
         SpinnerArcItem {
             objectName: "morphSpinner"
             anchors.fill: parent
-            visible: morph.showsSpinner
-            opacity: morph.spinnerOpacity
-            length: morph.spinnerArcEnd(root.time)
-            startDegrees: morph.spinnerRotation(root.time)
+            visible: root.layout.showsSpinner
+            opacity: root.layout.spinnerOpacity
+            length: root.layout.spinnerArcEnd(root.time)
+            startDegrees: root.layout.spinnerRotation(root.time)
         }
 
         NotificationIcon {
@@ -79,18 +73,18 @@ Item {
             width: 42
             height: 42
             anchors.centerIn: parent
-            scale: morph.iconScale
-            notification: root.notification
+            scale: root.layout.iconScale
+            card: root.card
         }
 
         StackBadge {
             objectName: "morphBadge"
-            count: morph.badgeCount
+            count: root.layout.badgeCount
             anchors.centerIn: parent
-            anchors.horizontalCenterOffset: morph.badgeOffset.x
-            anchors.verticalCenterOffset: morph.badgeOffset.y
-            scale: morph.showsBadge ? morph.badgeScale : 0.00001
-            opacity: morph.showsBadge ? 1 : 0
+            anchors.horizontalCenterOffset: root.layout.badgeOffset.x
+            anchors.verticalCenterOffset: root.layout.badgeOffset.y
+            scale: root.layout.showsBadge ? root.layout.badgeScale : 0.00001
+            opacity: root.layout.showsBadge ? 1 : 0
             visible: opacity > 0
             Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.OutBack } }
             Behavior on scale { NumberAnimation { duration: 300; easing.type: Easing.OutBack } }

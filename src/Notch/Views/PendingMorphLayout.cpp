@@ -1,12 +1,16 @@
 #include "Notch/Views/PendingMorphLayout.h"
 
-#include "Notch/Core/NotchNotification.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-PendingMorphLayout::PendingMorphLayout(QObject *parent) : QObject(parent) {}
+PendingMorphLayout::PendingMorphLayout(QObject *parent)
+    : CardLayout(parent)
+    , m_text(new NotificationCardLayout(this))
+{
+    connect(this, &CardLayout::cardChanged, m_text, [this] { m_text->setCard(card()); });
+    connect(this, &CardLayout::renderChanged, m_text, [this] { m_text->setRender(render()); });
+}
 
 double PendingMorphLayout::smooth(double x)
 {
@@ -36,16 +40,22 @@ double PendingMorphLayout::spinnerRotation(double t)
     return (turns - std::floor(turns)) * 360 - 90;
 }
 
-void PendingMorphLayout::setNotification(const QVariant &notification)
+void PendingMorphLayout::refresh()
 {
-    m_notification = notification;
-    if (notification.metaType() == QMetaType::fromType<NotchNotification>()) {
-        const NotchNotification n = notification.value<NotchNotification>();
+    const NotchNotification &n = card();
+    if (n.pendingKey.has_value() != m_placeholder || n.pendingCount != m_pendingCount || n.stackCount != m_stackCount) {
         m_placeholder = n.pendingKey.has_value();
         m_pendingCount = n.pendingCount;
         m_stackCount = n.stackCount;
+        Q_EMIT inputsChanged();
     }
-    Q_EMIT inputsChanged();
+    followShape();
+}
+
+void PendingMorphLayout::followShape()
+{
+    if (const CardRender *r = render())
+        setProgress(progressFor(m_placeholder, r->retracting(), r->blobWidth()));
 }
 
 void PendingMorphLayout::setProgress(double progress)

@@ -1,22 +1,28 @@
 #pragma once
 
-#include <QObject>
+#include "Notch/Views/CardLayout.h"
+#include "Notch/Views/NotificationCardLayout.h"
+
 #include <QPointF>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 // The geometry of the placeholder-to-card morph for one progress value: a placeholder
 // (progress 0) is a 26 pt icon with a spinner in the middle of the small notch; at progress 1
 // the icon is 42 pt on the card's icon column and the text is fully in. Every value follows
 // the progress exactly, so the view needs no implicit animation.
-class PendingMorphLayout : public QObject
+//
+// As a card layout it takes placeholder, pendingCount and stackCount from its card, and the
+// progress from the render values (progressFor); the setters below serve checks of the maths.
+class PendingMorphLayout : public CardLayout
 {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("Card layouts are made by the front-card switch")
+
+    // The rules of the text column that fades in (the notification card's own).
+    Q_PROPERTY(NotificationCardLayout *text READ text CONSTANT)
 
     // Inputs.
-    // The card (a NotchNotification): sets placeholder, pendingCount and stackCount from it.
-    Q_PROPERTY(QVariant notification READ notification WRITE setNotification NOTIFY inputsChanged)
     // Morph progress, 0 (placeholder) to 1 (card); clamped.
     Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY inputsChanged)
     // The record is still a placeholder (it has a pending key): no text yet.
@@ -62,8 +68,7 @@ public:
     Q_INVOKABLE static double spinnerArcEnd(double t);
     Q_INVOKABLE static double spinnerRotation(double t);
 
-    QVariant notification() const { return m_notification; }
-    void setNotification(const QVariant &notification);
+    NotificationCardLayout *text() const { return m_text; }
     double progress() const { return m_progress; }
     void setProgress(double progress);
     bool placeholder() const { return m_placeholder; }
@@ -89,8 +94,12 @@ public:
 Q_SIGNALS:
     void inputsChanged();
 
+protected:
+    void refresh() override;
+    void followShape() override;
+
 private:
-    QVariant m_notification;
+    NotificationCardLayout *m_text;
     double m_progress = 0;
     bool m_placeholder = true;
     int m_pendingCount = 1;

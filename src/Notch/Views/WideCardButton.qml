@@ -54,8 +54,7 @@ Item {
         hoverEnabled: true
         enabled: !root.disabled
         onClicked: {
-            CardStyle.hapticTap()
-            root.action()
+            CardStyle.press(root.action)
         }
     }
 }

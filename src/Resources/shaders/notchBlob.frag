@@ -20,6 +20,8 @@ layout(std140, binding = 0) uniform buf {
 
 const float tovrinBulge = 4.0;
 const float tovrinReach = 30.0;
+// The least slope the edge is divided by, where the field is flat (a ridge between shapes).
+const float minSlope = 1e-3;
 
 float roundRectDistance(vec2 p, vec4 r, float radius)
 {
@@ -73,7 +75,12 @@ void main()
         vec2 v = p - tovrin.xy;
         d -= tovrin.z * tovrinBulge * exp(-dot(v, v) / (2.0 * tovrinReach * tovrinReach));
     }
+    // The smooth unions flatten the field (in a neck its slope falls far below one), so the
+    // distance is divided by its own slope, read from the screen-space derivatives: opaque
+    // inside, and an edge as wide as blend.x wherever the outline runs.
+    float pointsPerPixel = max(length(vec2(dFdx(p.x), dFdy(p.x))), 1e-6);
+    float slope = length(vec2(dFdx(d), dFdy(d))) / pointsPerPixel;
     float edge = max(blend.x, 1e-4);
-    float a = clamp(0.5 - d / edge, 0.0, 1.0) * extra.z;
+    float a = clamp(0.5 - d / max(slope, minSlope) / edge, 0.0, 1.0) * extra.z;
     fragColor = vec4(0.0, 0.0, 0.0, a);
 }

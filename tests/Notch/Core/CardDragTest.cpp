@@ -1,7 +1,7 @@
 #include "CardFlowTesting.h"
 #include "Notch/Core/CardMotion.h"
 #include "Platform/HapticFeedback.h"
-#include "Platform/UrlOpener.h"
+#include "Platform/Workspace.h"
 
 #include <cmath>
 
@@ -17,7 +17,7 @@ protected:
     {
         NotchModel &m = start(missedEnabled);
         m.setHaptics(&haptics);
-        m.setUrlOpener(&links);
+        m.setWorkspace(&links);
         m.onActivate = [this](const NotchNotification &c) { activated.append(c.title); };
         m.post(card);
         runTo(0.8);
@@ -30,7 +30,7 @@ protected:
     bool armed() const { return model->discardArmedAt.has_value(); }
 
     RecordingHapticFeedback haptics;
-    RecordingUrlOpener links;
+    RecordingWorkspace links;
     QStringList activated;
 };
 
@@ -309,7 +309,7 @@ TEST_F(CardDragTest, JoinAndDismissButtons)
     {
         NotchModel &m = showing(invite);
         m.joinFromCard();
-        EXPECT_EQ(links.opened, QList<QUrl>{invite.join->url});
+        EXPECT_EQ(links.openedUrls, QList<QUrl>{invite.join->url});
         EXPECT_EQ(m.remaining, 0);
         EXPECT_EQ(m.activatedID, m.current()->id());
     }

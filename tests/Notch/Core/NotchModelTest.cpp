@@ -414,7 +414,7 @@ TEST_F(NotchModelTest, QmlReadsTheModelAndItsRenderState)
                       "  property int phase: notch.phase\n"
                       "  property bool shownPhase: notch.phase === NotchModel.Phase.shown\n"
                       "  property string app: notch.current.appName\n"
-                      "  property bool noBehind: notch.behind === undefined || notch.behind === null\n"
+                      "  property bool noBehind: !notch.hasBehind\n"
                       "  property real notchWidth: notch.geometry.notchSize.width\n"
                       "  property real blobCentreY: notch.renderState(0).blobRect.y\n"
                       "  property real scale: notch.renderState(0).contentScale\n"

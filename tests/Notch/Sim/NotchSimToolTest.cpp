@@ -47,7 +47,8 @@ TEST(NotchSimTool, HelpDocumentsTheScenarioFormat)
     EXPECT_TRUE(help.startsWith("usage: notch-sim"));
     EXPECT_TRUE(help.contains(Scenario::formatHelp()));
     for (const char *word : {"\"geometry\"", "\"steps\"", "{\"post\": CARD}", "{\"discard\": true}", "{\"lock\": true}",
-                             "{\"hover\"", "\"event\":\"phase\"", "\"event\":\"render\""})
+                             "{\"hover\"", "\"event\":\"phase\"", "\"event\":\"render\"", "reply:", "join:", "invite:",
+                             "\"catalog\"", "{\"dropTarget\""})
         EXPECT_TRUE(help.contains(QString::fromUtf8(word))) << word;
 }
 

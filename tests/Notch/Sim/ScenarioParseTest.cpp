@@ -1,5 +1,8 @@
 #include "Notch/Sim/Scenario.h"
+#include "support/TestSupport.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -100,6 +103,23 @@ TEST(ScenarioParse, RejectsMalformedScenariosWithAnExplanation)
         {"render false", R"({"steps": [{"render": false}]})", "takes true"},
         {"wrong hover", R"({"steps": [{"hover": true}]})", "\"hover\" must be"},
         {"missed entries out of range", R"({"missedEntries": 51})", "between 0 and 50"},
+        {"unknown reply service", R"({"steps": [{"post": {"title": "x", "reply": {"service": "signal", "to": "1"}}}]})",
+         "steps[0].post.reply: \"service\" must be one of messages"},
+        {"reply without chat", R"({"steps": [{"post": {"title": "x", "reply": {"service": "whatsApp", "to": " "}}}]})",
+         "\"to\" must name the chat"},
+        {"handle on a WhatsApp reply", R"({"steps": [{"post": {"title": "x", "reply": {"service": "whatsApp", "to": "1", "handle": "h"}}}]})",
+         "for a Messages chat only"},
+        {"unknown reply key", R"({"steps": [{"post": {"title": "x", "reply": {"service": "telegram", "to": "a", "chat": "b"}}}]})",
+         "post.reply: unknown key \"chat\""},
+        {"join link that is no web link", R"({"steps": [{"post": {"title": "x", "join": {"url": "file:///etc/passwd"}}}]})",
+         "\"url\" must be an http or https link"},
+        {"unknown join service", R"({"steps": [{"post": {"title": "x", "join": {"url": "https://a.b/c", "service": "skype"}}}]})",
+         "\"service\" must be one of teams"},
+        {"invite not an object", R"({"steps": [{"post": {"title": "x", "invite": true}}]})", "\"invite\" must be an object"},
+        {"invite start as text", R"({"steps": [{"post": {"title": "x", "invite": {"startIn": "soon"}}}]})",
+         "post.invite: \"startIn\" must be a number"},
+        {"drop target not a point", R"({"steps": [{"dropTarget": [1]}]})", "\"dropTarget\" must be [x, y]"},
+        {"catalog not a path", R"({"catalog": 3})", "\"catalog\" must be a string"},
     };
     for (const Case &c : cases) {
         QString error;
@@ -120,4 +140,63 @@ TEST(ScenarioParse, MissingFileIsAnError)
     QString error;
     EXPECT_FALSE(Scenario::load(QStringLiteral("/nonexistent/scenario.json"), &error));
     EXPECT_TRUE(error.contains("cannot read"));
+}
+
+TEST(ScenarioParse, ReadsWhatCardViewsNeed)
+{
+    QString error;
+    auto s = parse(R"({"steps": [
+        {"post": {"title": "Anna", "reply": {"service": "messages", "to": "iMessage;-;+39333", "handle": "+39333",
+                                             "name": "Anna R.", "group": true}}},
+        {"post": {"title": "Revisione", "meetingStartIn": 300, "join": {"url": "https://zoom.us/j/1", "service": "zoom"}}},
+        {"post": {"title": "Invito", "invite": {"title": "Pranzo", "startIn": 3600, "preview": true}}},
+        {"post": {"title": "Gruppo", "reply": {"service": "whatsAppChat", "to": "Calcetto"}, "join": {"url": "https://meet.google.com/x"}}},
+        {"dropTarget": [240, 20]},
+        {"dropTarget": null}
+    ]})", &error);
+    ASSERT_TRUE(s) << error.toStdString();
+    const ScenarioCard &chat = s->steps[0].card;
+    ASSERT_TRUE(chat.reply);
+    const auto *messages = std::get_if<ReplyTarget::Messages>(&chat.reply->service);
+    ASSERT_TRUE(messages);
+    EXPECT_EQ(messages->chatGUID, "iMessage;-;+39333");
+    EXPECT_EQ(messages->handle, QString("+39333"));
+    EXPECT_EQ(chat.reply->name, "Anna R.");
+    EXPECT_TRUE(chat.reply->isGroup);
+    EXPECT_TRUE(chat.setFields.contains("reply"));
+
+    ASSERT_TRUE(s->steps[1].card.join);
+    EXPECT_EQ(s->steps[1].card.join->url, QUrl("https://zoom.us/j/1"));
+    EXPECT_EQ(s->steps[1].card.join->service, MeetingJoin::Service::zoom);
+    EXPECT_EQ(s->steps[1].card.meetingStartIn, 300);
+
+    ASSERT_TRUE(s->steps[2].card.invite);
+    EXPECT_EQ(s->steps[2].card.invite->title, "Pranzo");
+    EXPECT_EQ(s->steps[2].card.invite->startIn, 3600);
+    EXPECT_TRUE(s->steps[2].card.invite->preview);
+
+    EXPECT_TRUE(std::holds_alternative<ReplyTarget::WhatsAppChat>(s->steps[3].card.reply->service));
+    EXPECT_EQ(s->steps[3].card.join->service, MeetingJoin::Service::other) << "the default service";
+
+    EXPECT_EQ(s->steps[4].action, ScenarioStep::Action::DropTarget);
+    EXPECT_EQ(s->steps[4].dropPoint, QPointF(240, 20));
+    EXPECT_FALSE(s->steps[5].dropPoint);
+}
+
+// The catalog is found from the scenario's own folder, and one that can't be read is an error
+// rather than a run in which no application is installed.
+TEST(ScenarioParse, CatalogIsReadFromTheScenariosFolder)
+{
+    QString error;
+    const auto s = Scenario::load(fixturePath(QStringLiteral("views/render-app-icon.json")), &error);
+    ASSERT_TRUE(s) << error.toStdString();
+    EXPECT_EQ(s->catalog, fixturePath(QStringLiteral("views/apps.json")));
+
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("s.json")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"catalog": "missing.json", "steps": []})");
+    file.close();
+    EXPECT_FALSE(Scenario::load(file.fileName(), &error));
+    EXPECT_TRUE(error.startsWith("scenario: \"catalog\": cannot open")) << error.toStdString();
 }

@@ -220,3 +220,54 @@ TEST_F(ScenarioRunnerTest, RunUntilLetsAViewerStopAtAnyTime)
     const NotchRenderState state = runner.model().renderState(runner.modelTime(2.0));
     EXPECT_EQ(state.blobRect, QRectF(130, 50, 380, 84));
 }
+
+// A posted card carries the reply target, meeting link, meeting start and invitation the
+// scenario gives it, with times counted from the moment of posting.
+TEST_F(ScenarioRunnerTest, PostedCardCarriesWhatItsViewsNeed)
+{
+    ScenarioRunner runner(*Scenario::parse(R"({"steps": [
+        {"at": 2, "post": {"appName": "Zoom", "title": "Revisione", "meetingStartIn": 300,
+                           "join": {"url": "https://zoom.us/j/1", "service": "zoom"},
+                           "reply": {"service": "telegram", "to": "Team"},
+                           "invite": {"title": "Revisione", "startIn": 600}}},
+        {"at": 2.5, "dropTarget": [240, 20]}]})", nullptr));
+    runner.runUntil(3);
+    ASSERT_TRUE(runner.model().current());
+    const NotchNotification &card = *runner.model().current();
+    const double posted = runner.modelTime(2);
+    ASSERT_TRUE(card.meetingStart);
+    EXPECT_NEAR(card.meetingStart->seconds(), posted + 300, 1e-6);
+    ASSERT_TRUE(card.join);
+    EXPECT_EQ(card.join->service, MeetingJoin::Service::zoom);
+    ASSERT_TRUE(card.reply);
+    EXPECT_EQ(card.reply->name, "Revisione") << "a reply target without a name takes the title";
+    ASSERT_TRUE(card.invite);
+    EXPECT_NEAR(card.invite->start.seconds(), posted + 600, 1e-6);
+    EXPECT_TRUE(runner.model().isDropTargeted());
+    EXPECT_EQ(runner.model().dropLocation, QPointF(240, 20));
+}
+
+// A card of an application in the scenario's catalog shows its icon and name; without a catalog
+// nothing is installed, whatever the machine's own catalog holds, and the card keeps the bell.
+TEST_F(ScenarioRunnerTest, CatalogApplicationsShowTheirIcon)
+{
+    const char *post = R"("steps": [{"post": {"bundleIdentifier": "net.whatsapp.WhatsApp", "title": "Anna"}}])";
+    const QString withCatalog = QStringLiteral(R"({"catalog": "%1", %2})")
+                                    .arg(fixturePath(QStringLiteral("views/apps.json")), QString::fromUtf8(post));
+    {
+        ScenarioRunner runner(*Scenario::parse(withCatalog.toUtf8(), nullptr));
+        runner.runUntil(1);
+        ASSERT_TRUE(runner.model().current());
+        const NotchNotification::Icon &icon = runner.model().current()->icon;
+        ASSERT_TRUE(icon.asImage());
+        EXPECT_EQ(icon.asImage()->size(), QSize(128, 128));
+        EXPECT_EQ(runner.model().current()->appName, "WhatsApp");
+    }
+    {
+        ScenarioRunner runner(*Scenario::parse(QStringLiteral("{%1}").arg(QString::fromUtf8(post)).toUtf8(), nullptr));
+        runner.runUntil(1);
+        ASSERT_TRUE(runner.model().current());
+        ASSERT_TRUE(runner.model().current()->icon.asSymbol());
+        EXPECT_EQ(runner.model().current()->icon.asSymbol()->name, "bell.fill");
+    }
+}

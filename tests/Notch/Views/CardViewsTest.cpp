@@ -1,10 +1,11 @@
 #include "Notch/Core/NotchNotification.h"
+#include "Notch/Views/CardRender.h"
 #include "Notch/Views/CardTextMasking.h"
+#include "Notch/Views/CardViewStage.h"
 #include "Notch/Views/ViewSnapshot.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
@@ -24,27 +25,19 @@ NotchNotification card(std::function<void(NotchNotification &)> fill = {})
     return n;
 }
 
-// A card view on a black card-shaped backdrop, as the blob shows it.
+// A card view on a black card-shaped backdrop, as the blob shows it, with the card-view
+// contract's values as the front card group hands them on.
 class CardView
 {
 public:
-    CardView(const QString &type, const NotchNotification &n, QSize size, const QString &extra = {})
+    CardView(const QString &type, const NotchNotification &n, QSize size, double blobWidth = 380)
         : m_size(size)
     {
         m_engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&m_engine);
-        component.setData(QStringLiteral("import QtQuick\nimport Quillanthor\n"
-                                         "Rectangle { color: \"black\"; radius: 28; width: %1; height: %2\n"
-                                         "  %3 { objectName: \"view\"; anchors.fill: parent; %4 } }")
-                              .arg(size.width())
-                              .arg(size.height())
-                              .arg(type, extra)
-                              .toUtf8(),
-                          QUrl(QStringLiteral("qrc:/test/CardView.qml")));
-        m_root.reset(qobject_cast<QQuickItem *>(component.create()));
-        EXPECT_TRUE(m_root) << component.errorString().toStdString();
-        if (m_root)
-            child<QObject>("view")->setProperty("notification", QVariant::fromValue(n));
+        m_render.setBlobWidth(blobWidth);
+        m_stage = std::make_unique<CardViewStage>(m_engine, type, n, &m_render, QSizeF(size), 28);
+        EXPECT_TRUE(m_stage->view()) << m_stage->error().toStdString();
+        m_root = m_stage->item();
     }
 
     template <typename T = QQuickItem>
@@ -64,16 +57,21 @@ public:
     }
     QImage render(const QString &file)
     {
-        QImage image = ViewSnapshot::render(m_root.get(), m_size, 2);
+        QImage image = ViewSnapshot::render(m_root, m_size, 2);
         const QString out = QStringLiteral(QUILL_BINARY_DIR "/renders");
         QDir().mkpath(out);
         image.save(out + QLatin1Char('/') + file);
         return image;
     }
 
+    CardRender &renderValues() { return m_render; }
+    CardViewStage &stage() { return *m_stage; }
+
 private:
     QQmlEngine m_engine;
-    std::unique_ptr<QQuickItem> m_root;
+    CardRender m_render;
+    std::unique_ptr<CardViewStage> m_stage;
+    QQuickItem *m_root = nullptr;
     QSize m_size;
 };
 
@@ -139,7 +137,7 @@ TEST(PendingMorphCardView, PlaceholderIsACentredIconWithSpinner)
         n.title = QStringLiteral("WhatsApp");
         n.body.clear();
     });
-    CardView view(QStringLiteral("PendingMorphCard"), placeholder, QSize(54, 54), QStringLiteral("progress: 0"));
+    CardView view(QStringLiteral("PendingMorphCard"), placeholder, QSize(54, 54), 54);
     QQuickItem *icon = view.child("morphIcon");
     ASSERT_TRUE(icon);
     EXPECT_NEAR(icon->scale() * icon->width(), 26, 1e-9);
@@ -158,7 +156,7 @@ TEST(PendingMorphCardView, PlaceholderIsACentredIconWithSpinner)
 TEST(PendingMorphCardView, GrownCardLandsOnTheIconColumn)
 {
     CardView view(QStringLiteral("PendingMorphCard"), card([](auto &n) { n.grewFromPending = true; }), QSize(380, 84),
-                  QStringLiteral("progress: 1"));
+                  380);
     QQuickItem *icon = view.child("morphIcon");
     ASSERT_TRUE(icon);
     EXPECT_NEAR(icon->mapToItem(nullptr, QPointF(21, 21)).x(), 18 + 21, 0.01);

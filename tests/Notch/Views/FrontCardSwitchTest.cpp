@@ -1,4 +1,6 @@
 #include "Notch/Views/FrontCardSwitch.h"
+#include "Notch/Views/NotificationCardLayout.h"
+#include "Notch/Views/PendingMorphLayout.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -117,35 +119,79 @@ TEST(FrontCardSwitch, EveryKindGetsACard)
     }
 }
 
-TEST(FrontCardSwitch, ViewsThisBuildLacksDrawAsTheStandardRule)
+// A kind whose view this build lacks draws as the neutral card of its own size, never as a
+// squeezed notification card. Used to go wrong: every missed pill became "Notif…" on a
+// clipped standard card.
+TEST(FrontCardSwitch, ViewsThisBuildLacksDrawAsTheNeutralCard)
 {
     FrontCardSwitch sw;
     EXPECT_FALSE(FrontCardSwitch::viewUrl(View::Notification).isEmpty());
     EXPECT_FALSE(FrontCardSwitch::viewUrl(View::PendingMorph).isEmpty());
-    if (!FrontCardSwitch::viewUrl(View::Phone).isEmpty())
-        GTEST_SKIP() << "the phone card exists now";
-    sw.setNotification(QVariant::fromValue(card(Kind::phone, [](auto &n) { n.phone = PhoneConnection(); })));
+    EXPECT_FALSE(FrontCardSwitch::neutralViewUrl().isEmpty());
+    EXPECT_TRUE(sw.viewUrl().isEmpty()) << "no card, no view";
+    if (!FrontCardSwitch::viewUrl(View::MissedPill).isEmpty())
+        GTEST_SKIP() << "the missed pill view exists now";
+    sw.setCard(card(Kind::missedPill));
+    sw.setHasCard(true);
+    EXPECT_EQ(sw.viewName(), QStringLiteral("MissedPillView"));
+    EXPECT_TRUE(sw.viewMissing());
+    EXPECT_EQ(sw.viewUrl(), QUrl(QStringLiteral("qrc:/Quillanthor/NeutralCard.qml")));
+    ASSERT_TRUE(sw.layout());
+    EXPECT_EQ(sw.layout()->metaObject(), &CardLayout::staticMetaObject) << "the neutral card has no rules";
+
+    // A payload-less device card still takes the standard rule, which this build has.
+    sw.setCard(card(Kind::device));
     EXPECT_EQ(sw.viewName(), QStringLiteral("NotificationCard"));
-    EXPECT_EQ(sw.viewUrl(), QUrl(QStringLiteral("qrc:/Quillanthor/NotificationCard.qml")));
-    EXPECT_TRUE(sw.identity().isEmpty());
+    EXPECT_FALSE(sw.viewMissing());
+}
+
+// The switch hands every view the rules object its contract names, fed with the card and the
+// render values.
+TEST(FrontCardSwitch, MakesTheLayoutOfTheChosenView)
+{
+    FrontCardSwitch sw;
+    CardRender render;
+    sw.setRender(&render);
+    EXPECT_EQ(sw.layout(), nullptr);
+    sw.setCard(card(Kind::standard));
+    sw.setHasCard(true);
+    auto *notification = qobject_cast<NotificationCardLayout *>(sw.layout());
+    ASSERT_TRUE(notification);
+    EXPECT_EQ(notification->render(), &render);
+    EXPECT_EQ(notification->titleText(), QStringLiteral("Titolo"));
+
+    // Another card of the same view keeps the layout and gives it the new card.
+    NotchNotification second = card(Kind::standard);
+    second.title = QStringLiteral("Secondo");
+    sw.setCard(second);
+    EXPECT_EQ(sw.layout(), notification);
+    EXPECT_EQ(notification->titleText(), QStringLiteral("Secondo"));
+
+    sw.setCard(card(Kind::standard, [](auto &n) { n.grewFromPending = true; }));
+    auto *morph = qobject_cast<PendingMorphLayout *>(sw.layout());
+    ASSERT_TRUE(morph);
+    EXPECT_EQ(morph->text()->titleText(), QStringLiteral("Titolo")) << "the morph's text column has its rules";
+
+    sw.setHasCard(false);
+    EXPECT_EQ(sw.layout(), nullptr);
+    EXPECT_TRUE(sw.viewName().isEmpty());
 }
 
 TEST(FrontCardSwitch, MorphProgressFollowsTheBlob)
 {
-    FrontCardSwitch sw;
-    sw.setNotification(QVariant::fromValue(card(Kind::standard, [](auto &n) { n.grewFromPending = true; })));
-    EXPECT_EQ(sw.viewName(), QStringLiteral("PendingMorphCard"));
+    CardRender render;
+    PendingMorphLayout layout;
+    layout.setRender(&render);
+    layout.setCard(card(Kind::standard, [](auto &n) { n.grewFromPending = true; }));
     struct Case { double width; bool retracting; double progress; };
     const Case cases[] = {{40, false, 0}, {54, false, 0}, {217, false, 0.5}, {380, false, 1}, {400, false, 1}, {100, true, 1}};
     for (const Case &c : cases) {
-        sw.setBlobWidth(c.width);
-        sw.setRetracting(c.retracting);
-        EXPECT_DOUBLE_EQ(sw.morphProgress(), c.progress) << c.width << " " << c.retracting;
+        render.setBlobWidth(c.width);
+        render.setRetracting(c.retracting);
+        EXPECT_DOUBLE_EQ(layout.progress(), c.progress) << c.width << " " << c.retracting;
     }
-    sw.setNotification(QVariant::fromValue(card(Kind::standard, [](auto &n) { n.pendingKey = QStringLiteral("a"); })));
-    sw.setRetracting(false);
-    sw.setBlobWidth(380);
-    EXPECT_EQ(sw.morphProgress(), 0) << "a placeholder stays at 0 whatever the blob width";
-    sw.setNotification(QVariant());
-    EXPECT_EQ(sw.morphProgress(), 0);
+    render.setRetracting(false);
+    layout.setCard(card(Kind::standard, [](auto &n) { n.pendingKey = QStringLiteral("a"); }));
+    render.setBlobWidth(380);
+    EXPECT_EQ(layout.progress(), 0) << "a placeholder stays at 0 whatever the blob width";
 }

@@ -19,21 +19,27 @@ QString fixture(const char *name) { return fixturePath(QStringLiteral("views/") 
 TEST(NotchRenderTool, RendersTheFixtureScenarios)
 {
     QTemporaryDir dir;
-    struct Case { const char *scenario; const char *at; QPoint inside; QPoint outside; };
+    struct Case { const char *scenario; const char *at; QPoint inside; QPoint outside; int panelHeight = 160; };
     const Case cases[] = {
         {"render-plain.json", "1.2", {240, 91}, {30, 91}},
+        {"render-plain.json", "0.25", {240, 41}, {200, 41}}, // the neck of a drop
         {"render-stacked.json", "1.2", {240, 91}, {30, 91}},
         {"render-locked.json", "1.2", {240, 91}, {30, 91}},
         {"render-pending.json", "0.8", {240, 76}, {150, 76}},
+        {"render-app-icon.json", "1.2", {240, 91}, {30, 91}},
+        {"render-meeting-soon.json", "1.2", {240, 114}, {30, 114}, 220},
+        {"render-reply.json", "1.2", {240, 114}, {30, 114}, 220},
+        {"render-invite.json", "1.2", {240, 116}, {30, 116}, 220},
+        {"render-missed-pill.json", "1.2", {240, 54}, {240, 90}},
     };
     for (const Case &c : cases) {
-        const QString out = dir.filePath(QString::fromUtf8(c.scenario) + QStringLiteral(".png"));
+        const QString out = dir.filePath(QString::fromUtf8(c.scenario) + QString::fromUtf8(c.at) + QStringLiteral(".png"));
         const ToolRun run = notchRender({QStringLiteral("--scenario"), fixture(c.scenario), QStringLiteral("--at"),
                                      QString::fromUtf8(c.at), QStringLiteral("--out"), out});
         ASSERT_EQ(run.exitCode, 0) << c.scenario << ": " << run.errorText().toStdString();
         EXPECT_TRUE(run.outputText().startsWith(out)) << run.outputText().toStdString();
         const QImage image = QImage(out).convertToFormat(QImage::Format_ARGB32);
-        ASSERT_EQ(image.size(), QSize(960, 320)) << c.scenario;
+        ASSERT_EQ(image.size(), QSize(960, 2 * c.panelHeight)) << c.scenario;
         EXPECT_EQ(image.pixelColor(c.inside * 2).alpha(), 255) << c.scenario;
         EXPECT_EQ(image.pixelColor(c.outside * 2).alpha(), 0) << c.scenario;
     }

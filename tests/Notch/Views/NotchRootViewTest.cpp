@@ -1,5 +1,7 @@
 #include "Notch/Core/NotchModel.h"
 #include "Notch/Views/NotchFrame.h"
+#include "Notch/Views/NotificationCardLayout.h"
+#include "Notch/Views/PendingMorphLayout.h"
 #include "Notch/Views/ViewSnapshot.h"
 #include "support/TestSupport.h"
 
@@ -257,7 +259,47 @@ TEST_F(NotchRootViewTest, PostedPlaceholderIsDrawnAsTheMorphCard)
     auto *view = loader->property("item").value<QObject *>();
     ASSERT_TRUE(view);
     EXPECT_EQ(view->objectName(), QStringLiteral("pendingMorphCard"));
-    EXPECT_EQ(view->property("progress").toDouble(), 0);
+    auto *layout = view->property("layout").value<PendingMorphLayout *>();
+    ASSERT_TRUE(layout) << "the morph card got its layout through the contract";
+    EXPECT_EQ(layout->progress(), 0);
     EXPECT_NEAR(frame->cardSize().width(), 54, 1e-9);
     render(QStringLiteral("root-pending.png"));
+}
+
+// The group loads each view with the contract's values: a change of card within one view reaches
+// the same view (the badge appears on the card already shown); a change of view brings a new view
+// with a layout of its own kind.
+TEST_F(NotchRootViewTest, FrontCardFollowsTheCardThroughTheContract)
+{
+    NotchNotification first = card();
+    show(first);
+    auto *loader = root->findChild<QObject *>(QStringLiteral("frontCard"));
+    ASSERT_TRUE(loader);
+    auto *view = loader->property("item").value<QQuickItem *>();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->objectName(), QStringLiteral("notificationCard"));
+    EXPECT_TRUE(view->property("layout").value<NotificationCardLayout *>());
+    auto *badge = view->findChild<QQuickItem *>(QStringLiteral("stackBadge"));
+    ASSERT_TRUE(badge);
+    EXPECT_FALSE(badge->isVisible());
+
+    NotchNotification folded = first;
+    folded.stackCount = 3;
+    model->setCurrent(folded);
+    frame->refresh();
+    EXPECT_EQ(loader->property("item").value<QQuickItem *>(), view) << "the same view, updated in place";
+    EXPECT_EQ(view->property("card").value<NotchNotification>().stackCount, 3);
+    EXPECT_TRUE(badge->isVisible());
+
+    show(card(Kind::missedPill));
+    auto *neutral = loader->property("item").value<QQuickItem *>();
+    ASSERT_TRUE(neutral);
+    EXPECT_EQ(neutral->objectName(), QStringLiteral("neutralCard"));
+    EXPECT_EQ(neutral->property("layout").value<CardLayout *>()->metaObject(), &CardLayout::staticMetaObject);
+
+    show(card());
+    view = loader->property("item").value<QQuickItem *>();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->objectName(), QStringLiteral("notificationCard"));
+    EXPECT_EQ(view->findChild<QObject *>(QStringLiteral("cardTitle"))->property("text").toString(), QStringLiteral("Anna Rossi"));
 }

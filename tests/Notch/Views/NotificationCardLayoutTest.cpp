@@ -89,11 +89,35 @@ TEST(NotificationCardLayout, HeaderFlags)
         context.replying = c.replying;
         context.lock = c.lock;
         context.reactionsReady = c.reactionsReady;
+        context.meetingCardsBuilt = true;
         const auto d = NotificationCardLayout::derive(c.n, context);
         EXPECT_EQ(d.showsHoverChips, c.hoverChips) << c.name;
         EXPECT_EQ(d.showsReactChip, c.reactChip) << c.name;
         EXPECT_EQ(d.showsJoinChip, c.joinChip) << c.name;
         EXPECT_EQ(d.nowLabelOpacity, c.nowOpacity) << c.name;
+    }
+}
+
+// Until the meeting cards exist the notification card stands in for them: its join link is a
+// chip in the header, so the card still offers the join.
+TEST(NotificationCardLayout, StandsInForMeetingCardsThisBuildLacks)
+{
+    struct Case { const char *name; NotchNotification n; bool built; Layout layout; bool joinChip; };
+    const Case cases[] = {
+        {"meeting soon, its card built", card([](auto &n) { n.join = MeetingJoin(); n.meetingStart = Date(5); }), true,
+         Layout::MeetingSoon, false},
+        {"meeting soon, its card missing", card([](auto &n) { n.join = MeetingJoin(); n.meetingStart = Date(5); }), false,
+         Layout::MeetingSoon, true},
+        {"join event, its card missing", card([](auto &n) { n.join = MeetingJoin(); }), false, Layout::JoinEvent, true},
+        {"meeting start without a link", card([](auto &n) { n.meetingStart = Date(5); }), false, Layout::Plain, false},
+        {"plain", card(), false, Layout::Plain, false},
+    };
+    for (const Case &c : cases) {
+        NotificationCardLayout::Context context;
+        context.meetingCardsBuilt = c.built;
+        const auto d = NotificationCardLayout::derive(c.n, context);
+        EXPECT_EQ(d.layout, c.layout) << c.name;
+        EXPECT_EQ(d.showsJoinChip, c.joinChip) << c.name;
     }
 }
 
@@ -146,7 +170,7 @@ TEST(NotificationCardLayout, BadgeAndRing)
 TEST(NotificationCardLayout, FollowsTheSharedMaskingState)
 {
     NotificationCardLayout layout;
-    layout.setNotification(QVariant::fromValue(card([](auto &n) { n.stackCount = 2; })));
+    layout.setCard(card([](auto &n) { n.stackCount = 2; }));
     EXPECT_FALSE(layout.lockedForm());
     int changes = 0;
     QObject::connect(&layout, &NotificationCardLayout::changed, [&] { ++changes; });

@@ -9,12 +9,13 @@
 #include <cmath>
 #include <optional>
 
-// Reads one object of a scenario file strictly, remembering where it is for the error text and
-// which keys were used, so that an unknown key is an error too.
-class ScenarioObjectReader
+// Reads one JSON object of a scenario file, remembering where it is for the error text and which
+// keys were used: the first fault is written to the error as "<place>: <reason>" and every later
+// read does nothing, and finish() refuses a key that was never read.
+class ScenarioReader
 {
 public:
-    ScenarioObjectReader(QJsonObject object, QString where, QString *error)
+    ScenarioReader(QJsonObject object, QString where, QString *error)
         : m_object(std::move(object)), m_where(std::move(where)), m_error(error)
     {
     }
@@ -29,6 +30,27 @@ public:
             *m_error = m_where + QStringLiteral(": ") + message;
         m_ok = false;
         return false;
+    }
+
+    // A reader for the object under `key`; nothing when it is absent or this reader has failed.
+    std::optional<ScenarioReader> object(const QString &key)
+    {
+        const std::optional<QJsonValue> value = take(key);
+        if (!value || !m_ok)
+            return std::nullopt;
+        if (!value->isObject()) {
+            fail(QStringLiteral("\"%1\" must be an object").arg(key));
+            return std::nullopt;
+        }
+        return ScenarioReader(value->toObject(), m_where + QLatin1Char('.') + key, m_error);
+    }
+
+    // Ends a reader made by object(): its fault (already written) is this reader's too.
+    bool finishNested(ScenarioReader &nested)
+    {
+        if (!nested.finish())
+            m_ok = false;
+        return m_ok;
     }
 
     std::optional<QJsonValue> take(const QString &key)

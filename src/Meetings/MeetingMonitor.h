@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Support/Date.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Follows the online meeting that is running (the meeting application using the microphone).
+//
+// Contract: the owner sets onHidden and onVisible, then calls start() once; both run on the main
+// thread, when the meeting application's window was hidden or became visible again. meeting()
+// answers the running meeting now.
+class MeetingMonitor
+{
+public:
+    struct Meeting
+    {
+        QString service;  // the meeting service's name
+        QString bundleID; // the meeting application
+        qint64 pid = 0;
+        Date since;
+        bool operator==(const Meeting &) const = default;
+    };
+
+    virtual ~MeetingMonitor() = default;
+
+    std::function<void()> onHidden;
+    std::function<void()> onVisible;
+    virtual void start() = 0;
+    virtual std::optional<Meeting> meeting() const = 0;
+
+    static std::unique_ptr<MeetingMonitor> create();
+};
+
+// Sees no meeting: no meeting card and no meeting live tab.
+class NoMeetingMonitor final : public MeetingMonitor
+{
+public:
+    void start() override {}
+    std::optional<Meeting> meeting() const override { return std::nullopt; }
+};
+
+// Tests: a meeting the test sets; records "meetings.start" in `log`.
+class ScriptedMeetingMonitor final : public MeetingMonitor
+{
+public:
+    explicit ScriptedMeetingMonitor(QStringList *log = nullptr) : m_log(log) {}
+    void start() override
+    {
+        if (m_log)
+            *m_log << QStringLiteral("meetings.start");
+    }
+    std::optional<Meeting> meeting() const override { return running; }
+
+    std::optional<Meeting> running;
+
+private:
+    QStringList *m_log;
+};
+
+inline std::unique_ptr<MeetingMonitor> MeetingMonitor::create()
+{
+    return std::make_unique<NoMeetingMonitor>();
+}

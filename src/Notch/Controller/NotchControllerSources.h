@@ -1,0 +1,91 @@
+#pragma once
+
+#include <memory>
+
+class AIAskCenter;
+class AIUsageFeed;
+class AirDropSender;
+class BannerSwitch;
+class BrowserTabLocator;
+class BulletinSignal;
+class CallWatcher;
+class ConnectionMonitor;
+class DeviceMonitor;
+class EnergyGuard;
+class FileTray;
+class FocusWatcher;
+class HapticFeedback;
+class MacBatteryMonitor;
+class MediaKeyInterceptor;
+class MeetingMonitor;
+class MeetingSoonWatcher;
+class MessageBaselines;
+class MissedList;
+class ModifierKeys;
+class MotionPreference;
+class NotificationLogWatcher;
+class NotificationSourceOpener;
+class NotificationWatcher;
+class PhoneLink;
+class PomodoroTimer;
+class Scheduler;
+class ScreenProvider;
+class SpotifyController;
+class WebMessenger;
+class Workspace;
+
+// Every event source and service the notch controller owns or drives, handed to it whole at
+// construction: the application passes createDefault(), tests pass recording fakes. The
+// controller takes ownership and keeps each for its lifetime; none is started before
+// NotchController::start().
+struct NotchControllerSources
+{
+    NotchControllerSources();
+    NotchControllerSources(NotchControllerSources &&) noexcept;
+    NotchControllerSources &operator=(NotchControllerSources &&) noexcept;
+    ~NotchControllerSources();
+
+    // The implementation of each for this system.
+    static NotchControllerSources createDefault(Scheduler &scheduler);
+
+    // The controller's own sources, in the order it creates them.
+    std::unique_ptr<NotificationWatcher> watcher;
+    std::unique_ptr<NotificationLogWatcher> logWatcher;
+    std::unique_ptr<MediaKeyInterceptor> mediaKeys;
+    std::unique_ptr<SpotifyController> spotify;
+    std::unique_ptr<MeetingMonitor> meetings;
+    std::unique_ptr<DeviceMonitor> devices;
+    std::unique_ptr<FileTray> tray;
+    std::unique_ptr<AirDropSender> airdrop;
+    std::unique_ptr<BannerSwitch> banners;
+    std::unique_ptr<AIAskCenter> aiAsk;
+    std::unique_ptr<MessageBaselines> appReader;
+    std::unique_ptr<CallWatcher> callWatcher;
+    std::unique_ptr<FocusWatcher> focus;
+
+    // Sources the whole process shares; this controller is their only user.
+    std::unique_ptr<WebMessenger> whatsAppWeb;
+    std::unique_ptr<WebMessenger> telegramWeb;
+    std::unique_ptr<ModifierKeys> modifierKeys;
+    std::unique_ptr<BulletinSignal> bulletin;
+    std::unique_ptr<EnergyGuard> energyGuard;
+    std::unique_ptr<MeetingSoonWatcher> meetingSoon;
+    std::unique_ptr<ConnectionMonitor> connection;
+    std::unique_ptr<MacBatteryMonitor> macBattery;
+    std::unique_ptr<AIUsageFeed> claudeUsage;
+    std::unique_ptr<AIUsageFeed> codexUsage;
+    std::unique_ptr<PhoneLink> phoneLink;
+    std::unique_ptr<PomodoroTimer> pomodoro;
+
+    // Services the card actions use.
+    std::unique_ptr<Workspace> workspace;
+    std::unique_ptr<HapticFeedback> haptics;
+    std::unique_ptr<BrowserTabLocator> browserTabs;
+    std::unique_ptr<NotificationSourceOpener> sourceOpener;
+
+    // The screens, and the missed list the model keeps.
+    std::unique_ptr<ScreenProvider> screens;
+    std::unique_ptr<MissedList> missed;
+    // Not owned; null means MotionPreference::shared().
+    MotionPreference *motion = nullptr;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QStringList>
+
+// The notch panels (one window per chosen screen) as the controller drives them. The panel
+// layer implements it and reads what it needs from the controller: `screen()`, the model's
+// geometry, `screenTarget`, `notificationScreens`.
+//
+// Contract: main thread; the controller calls it only after start().
+// - makeMainPanel(): creates the main panel on the controller's screen at the top centre with
+//   the model's panel size, shows it, then the extra panels. Called at start, and again when a
+//   screen appears on a machine that started without one.
+// - installEventMonitors(): the pointer and scroll-wheel monitors, once.
+// - screensChanged(mainScreenChanged): the controller has chosen its screen again and stored the
+//   new geometry in the model; with mainScreenChanged the main panel is replaced by a new one,
+//   otherwise re-framed at the top centre; the extra panels follow. Runs any number of times.
+// - fitMainPanel(), updateClickThrough(): after the model woke its animation.
+// - releaseKeyFocus(reactivate): the first panel that takes the keyboard gives it up (and with
+//   reactivate the application that had it before gets it back); false when none had it.
+class NotchPanelHost
+{
+public:
+    virtual ~NotchPanelHost() = default;
+
+    virtual void makeMainPanel() = 0;
+    virtual bool hasMainPanel() const = 0;
+    virtual void installEventMonitors() = 0;
+    virtual void screensChanged(bool mainScreenChanged) = 0;
+    virtual void fitMainPanel() = 0;
+    virtual void updateClickThrough() = 0;
+    virtual bool releaseKeyFocus(bool reactivate) = 0;
+};
+
+// Tests: records the calls that change panels ("panels.makeMainPanel",
+// "panels.screensChanged(changed)", …) in `log`, and counts the frequent ones that follow the
+// model's animation.
+class RecordingPanelHost final : public NotchPanelHost
+{
+public:
+    explicit RecordingPanelHost(QStringList *log) : m_log(*log) {}
+
+    void makeMainPanel() override
+    {
+        m_hasMain = true;
+        m_log << QStringLiteral("panels.makeMainPanel");
+    }
+    bool hasMainPanel() const override { return m_hasMain; }
+    void installEventMonitors() override { m_log << QStringLiteral("panels.installEventMonitors"); }
+    void screensChanged(bool mainScreenChanged) override
+    {
+        m_log << (mainScreenChanged ? QStringLiteral("panels.screensChanged(changed)")
+                                    : QStringLiteral("panels.screensChanged(same)"));
+    }
+    void fitMainPanel() override { ++fits; }
+    void updateClickThrough() override { ++clickThroughUpdates; }
+    bool releaseKeyFocus(bool reactivate) override
+    {
+        m_log << (reactivate ? QStringLiteral("panels.releaseKeyFocus(reactivate)")
+                             : QStringLiteral("panels.releaseKeyFocus"));
+        return keyFocusHeld;
+    }
+
+    bool keyFocusHeld = false;
+    int fits = 0;
+    int clickThroughUpdates = 0;
+
+private:
+    QStringList &m_log;
+    bool m_hasMain = false;
+};

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "Notch/Core/NotchNotification.h"
+#include "Notch/Core/StackMessage.h"
+#include "Records/MessageMedia.h"
+#include "Support/Clock.h"
+#include "Support/SqliteReader.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+// Completes the notifications of Messages, WhatsApp, Mail and Outlook by reading the newest
+// incoming rows straight from the application's own SQLite store, read-only, and hands back a
+// ready card with the full text, the number of new messages, a reply target and the media.
+//
+// Contract:
+// - Main thread only; nothing throws and nothing is retried inside: a failure ends a read with
+//   no result and leaves a status text (see diagnosticsText()). The owner retries.
+// - Every read opens its store read-only (busy time-out 150 ms), queries and closes it again
+//   before returning; no connection outlives a call.
+// - Only rows above a store's baseline are ever read. prepareBaselines() takes each missing one
+//   once (the highest row id at that moment) and never moves it. A store without a baseline
+//   reads from row 0, its time window and read flags alone deciding what is new; Outlook has no
+//   time window, so a read of Outlook without a baseline takes it then and answers none.
+// - Rows once turned into a card are never returned again (per store, for the reader's life).
+// - Store paths come from `HomePaths`; Mail and Outlook are searched again on every use.
+//
+// The owner's calls: prepareBaselines() at start and whenever notifications connect again;
+// canRead() and read() when an application presents a notification; the store readers directly
+// from its retry task; openDatabase() for its own look-ups in the WhatsApp store;
+// diagnosticsText() for the diagnostics report.
+class AppMessageReader : public QObject
+{
+    Q_OBJECT
+public:
+    // What a successful read yields.
+    struct Result
+    {
+        NotchNotification notification;
+        int count = 0;     // new messages folded into the card (Mail, Outlook: new mails)
+        QStringList texts; // newest first: each new message's text (Mail, Outlook: each sender)
+
+        // The earlier messages of a Messages or WhatsApp result, for the card's stack: the texts
+        // after the newest, without empty ones, at most 8, titled and dated like the card.
+        // Empty for other applications and for a single message.
+        QList<StackMessage> stackMessages(const QString &bundleIdentifier) const;
+    };
+
+    static constexpr int busyTimeoutMilliseconds = 150;
+    static constexpr double chatWindowSeconds = 20.0;  // Messages, WhatsApp
+    static constexpr double mailWindowSeconds = 600.0; // Mail
+    static constexpr int chatRowLimit = 20;
+    static constexpr int mailRowLimit = 10;
+    static constexpr qsizetype maxStackMessages = 8;
+
+    // Store keys (lower-cased bundle identifiers) and the status labels they report under.
+    static const QString whatsAppKey, messagesKey, mailKey, outlookKey;
+    static const QString whatsAppLabel, messagesLabel, mailLabel, outlookLabel;
+
+    // Reads the time of every read from `clock` (the shared scheduler's when none).
+    explicit AppMessageReader(Clock *clock = nullptr, QObject *parent = nullptr);
+
+    // The voice player's current note, shown in the diagnostics; set once by the owner.
+    std::function<QString()> voiceNote;
+
+    // Takes the baseline of every store that has none yet and can be opened.
+    void prepareBaselines();
+
+    // Whether `bundleIdentifier` (any letter case) has a store reader: always for WhatsApp and
+    // Messages, for Mail and Outlook only while their store file is found. Opens nothing.
+    bool canRead(const QString &bundleIdentifier) const;
+    // Reads the store of `bundleIdentifier` (any letter case; the card keeps it as given); none
+    // for an unknown application or when nothing new is there.
+    std::optional<Result> read(const QString &bundleIdentifier);
+
+    // The store readers behind read().
+    std::optional<Result> readMessages(const QString &bundleIdentifier);
+    std::optional<Result> readMail(const QString &bundleIdentifier);
+    std::optional<Result> readOutlook(const QString &bundleIdentifier);
+    // WhatsApp's store reader is not part of this reader yet: it always answers none.
+    std::optional<Result> readWhatsApp(const QString &bundleIdentifier);
+
+    // The file behind a media reference that a card of this reader carries, as the store and the
+    // disk have it now; none while it is not there. The cards' media call it through a resolver
+    // that answers none once the reader is gone.
+    std::optional<MessageMediaFile> resolveMedia(const MessageMediaRef &ref);
+    std::optional<MessageMediaFile> messagesMediaFile(qint64 attachmentRowId);
+    std::optional<MessageMediaFile> whatsAppMediaFile(qint64 messageRowId);
+
+    // Opens one store read-only and probes it; none (and a status text under `label`) when the
+    // file is missing, can't be opened or can't be read.
+    std::optional<SqliteReader> openDatabase(const QString &path, const QString &label);
+    // Column 0 of the last row of `sql`; none when the query fails or gives no row.
+    std::optional<qint64> scalar(const SqliteReader &database, const QString &sql);
+    // The column names of `table` (a name of ours, never outside text).
+    QSet<QString> tableColumns(const SqliteReader &database, const QString &table);
+    // Binds ?1 to the store's baseline (0 when none) and ?2 to `since`.
+    void bindBaseline(SqliteStatement &statement, const QString &storeKey, double since) const;
+
+    // The reader's section of the diagnostics report: one line per status label, no texts.
+    QString diagnosticsText() const;
+
+    static QString whatsAppContainerPath();
+    static QString whatsAppStorePath();
+    static QString messagesStorePath();
+    // The newest Mail version folder (V20 … V2) holding "MailData/Envelope Index".
+    static std::optional<QString> mailStorePath();
+    // The first Outlook profile, by name, holding "Data/Outlook.sqlite".
+    static std::optional<QString> outlookStorePath();
+
+    std::optional<QString> lastError() const { return m_lastError; }
+    // Latest status text per label ("Messaggi", "Mail", "Messaggi · allegati", …).
+    const QMap<QString, QString> &status() const { return m_status; }
+    std::optional<qint64> baseline(const QString &storeKey) const;
+    QSet<qint64> shown(const QString &storeKey) const { return m_shown.value(storeKey); }
+
+private:
+    struct MessagesRow;
+    struct MessagesAttachment;
+    struct MailRow;
+
+    MessageMedia::Resolve resolver();
+    double now2001() const;
+    void setStatus(const QString &label, const QString &text) { m_status.insert(label, text); }
+    void noteFailure(const SqliteReader &database);
+    bool markShown(const QString &storeKey, qint64 id);
+    NotchNotification readerCard(const QString &bundleIdentifier, const QString &title, const QString &body) const;
+    // The highest row id of the store's message table.
+    static QString baselineQuery(const QString &storeKey);
+    void takeBaseline(const QString &storeKey, const QString &label, const QString &path);
+
+    void readMessagesRow(const SqliteStatement &statement, QList<MessagesRow> &rows) const;
+    QList<MessagesAttachment> messagesAttachments(const SqliteReader &database, const QList<qint64> &messageIds);
+    std::shared_ptr<MessageMedia> messagesMedia(const QList<MessagesAttachment> &attachments, qint64 newestId);
+    void readMailRow(const SqliteStatement &statement, QList<MailRow> &rows) const;
+    void readOutlookRow(const SqliteStatement &statement, QList<MailRow> &rows) const;
+    std::optional<Result> readMailStore(const QString &bundleIdentifier, bool outlook);
+    void readMediaItemRow(const SqliteStatement &statement, const QStringList &pathColumns,
+                          std::optional<MessageMediaFile> &answer, QString &note) const;
+    static std::optional<QUrl> whatsAppMediaURL(const QString &stored);
+
+    Clock *m_clock;
+    std::optional<QString> m_lastError;
+    QHash<QString, QSet<qint64>> m_shown;
+    QHash<QString, qint64> m_baseline;
+    QMap<QString, QString> m_status;
+    std::optional<QSet<QString>> m_whatsAppMediaColumns;
+};
