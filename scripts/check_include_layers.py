@@ -8,12 +8,13 @@ a lower layer, never of its own layer's other folders or of a higher layer:
   2. Platform           the platform interfaces, their implementations and fakes
   3. Records            the payload records cards carry (they include only Qt, Support and each other)
   4. Notch/Core         the notch model
-  5. Notch/Views, Notch/Controller
+  5. Notch/Views
   6. the subsystem folders: Notifications, Missed, Messaging, Media, Devices, Meetings, Tray,
      AI/Usage, AI/Ask, Pomodoro, Onboarding, Settings. These may include each other as well, but
      never in a cycle.
-  7. App                the application shell
-  8. Notch/Sim          the scenario runner of the developer tools, tests and benchmarks. It is not
+  7. Notch/Controller   owns the model and every source object, so it sits above the subsystems
+  8. App                the application shell
+  9. Notch/Sim          the scenario runner of the developer tools, tests and benchmarks. It is not
                         shipped in the application (its own library), so no folder includes it.
 
 It also fails when folders include each other in a cycle, and when a folder with C++ files is not
@@ -36,9 +37,10 @@ LAYERS = [
     ["Platform"],
     ["Records"],
     ["Notch/Core"],
-    ["Notch/Views", "Notch/Controller"],
+    ["Notch/Views"],
     ["Notifications", "Missed", "Messaging", "Media", "Devices", "Meetings", "Tray",
      "AI/Usage", "AI/Ask", "Pomodoro", "Onboarding", "Settings"],
+    ["Notch/Controller"],
     ["App"],
     ["Notch/Sim"],
 ]

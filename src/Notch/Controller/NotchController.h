@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/MenuBarUsage.h"
+#include "Settings/MenuBarUsage.h"
 #include "Notch/Controller/NotchControllerSources.h"
 #include "Notch/Controller/NotchPanelHost.h"
 #include "Notch/Controller/NotchPullAction.h"

@@ -285,11 +285,11 @@ TEST_F(ControllerTest, FakeNotchAtRestWritesSettlesWhenIdleAndUpdatesClickThroug
     c.setFakeNotchAtRest(false);
     EXPECT_EQ(defaults->boolValue(QStringLiteral("fakeNotchAtRest")), false);
     // Hidden above the screen edge at rest.
-    EXPECT_LT(model().springs[1].target, 0);
+    EXPECT_LT(model().springs[NotchSpring::notchHeight].target, 0);
     EXPECT_GT(panels->clickThroughUpdates, updates);
 
     c.setFakeNotchAtRest(true);
-    EXPECT_DOUBLE_EQ(model().springs[1].target, 25 * 0.9);
+    EXPECT_DOUBLE_EQ(model().springs[NotchSpring::notchHeight].target, 25 * 0.9);
 }
 
 TEST_F(ControllerTest, FakeNotchAtRestLeavesAPulledNotchAlone)
@@ -299,9 +299,9 @@ TEST_F(ControllerTest, FakeNotchAtRestLeavesAPulledNotchAlone)
     c.start();
     scheduler->advance(5);
     model().isPulling = true;
-    const double target = model().springs[1].target;
+    const double target = model().springs[NotchSpring::notchHeight].target;
     c.setFakeNotchAtRest(false);
-    EXPECT_EQ(model().springs[1].target, target);
+    EXPECT_EQ(model().springs[NotchSpring::notchHeight].target, target);
     EXPECT_EQ(defaults->boolValue(QStringLiteral("fakeNotchAtRest")), false);
 }
 

@@ -1,4 +1,4 @@
-#include "App/MenuBarUsage.h"
+#include "Settings/MenuBarUsage.h"
 
 #include "Support/Defaults.h"
 
