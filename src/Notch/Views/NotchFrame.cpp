@@ -136,6 +136,7 @@ void NotchFrame::advance(double time)
         m_placement = Placement();
     }
     m_cardOpacity = swapping ? 0 : m_state.contentOpacity;
+    m_discardDot = placeDiscardDot(m_state);
     m_hudExtent = model.hudExtent();
     m_hud = placeHUD(m_state, m_hudExtent, model.usesRing());
     m_cardRender->setTime(time);
@@ -163,6 +164,19 @@ void NotchFrame::dragEnded(double dy)
 {
     if (m_model)
         m_model->dragEnded(dy);
+}
+
+NotchFrame::DiscardDotPlacement NotchFrame::placeDiscardDot(const NotchRenderState &state)
+{
+    DiscardDotPlacement dot;
+    dot.present = state.discardSqueeze > 0.35 && state.blobRect.width() > 1;
+    if (!dot.present)
+        return dot;
+    const double a = std::clamp(2 * (state.discardSqueeze - 0.45), 0.0, 1.0);
+    const double poof = std::clamp(state.discardPoof, 0.0, 1.0);
+    dot.appear = a;
+    dot.opacity = a * a * (3 - 2 * a) * (1 - poof * poof * poof);
+    return dot;
 }
 
 NotchFrame::HUDPlacement NotchFrame::placeHUD(const NotchRenderState &state, QSizeF extent, bool usesRing)

@@ -66,6 +66,11 @@ class NotchFrame : public QObject
     Q_PROPERTY(double hudStretchX READ hudStretchX NOTIFY frameChanged)
     Q_PROPERTY(double hudStretchY READ hudStretchY NOTIFY frameChanged)
     Q_PROPERTY(double hudClipRadius READ hudClipRadius NOTIFY frameChanged)
+    // The discard dot over a card pulled away: present once the squeeze passes 0.35; how far it
+    // has grown in, and its opacity (fading in, then out with the poof).
+    Q_PROPERTY(bool hasDiscardDot READ hasDiscardDot NOTIFY frameChanged)
+    Q_PROPERTY(double discardAppear READ discardAppear NOTIFY frameChanged)
+    Q_PROPERTY(double discardDotOpacity READ discardDotOpacity NOTIFY frameChanged)
     // The render values the front card view draws with (written every frame).
     Q_PROPERTY(CardRender *cardRender READ cardRender CONSTANT)
 
@@ -104,7 +109,16 @@ public:
         double clipRadius = 0;
     };
 
+    struct DiscardDotPlacement
+    {
+        bool present = false;
+        double appear = 0;
+        double opacity = 0;
+    };
+
     explicit NotchFrame(QObject *parent = nullptr);
+
+    static DiscardDotPlacement placeDiscardDot(const NotchRenderState &state);
 
     // How the HUD card sits in the frame's HUD shape: `extent` is its natural size.
     static HUDPlacement placeHUD(const NotchRenderState &state, QSizeF extent, bool usesRing);
@@ -145,6 +159,9 @@ public:
     double cardScale() const { return m_state.contentScale; }
     bool retracting() const { return m_retracting; }
     CardRender *cardRender() const { return m_cardRender; }
+    bool hasDiscardDot() const { return m_discardDot.present; }
+    double discardAppear() const { return m_discardDot.appear; }
+    double discardDotOpacity() const { return m_discardDot.opacity; }
     bool hasHUD() const { return m_hud.present; }
     QSizeF hudExtent() const { return m_hudExtent; }
     double hudFadeScale() const { return m_hud.fadeScale; }
@@ -178,5 +195,6 @@ private:
     bool m_retracting = false;
     CardRender *m_cardRender;
     HUDPlacement m_hud;
+    DiscardDotPlacement m_discardDot;
     QSizeF m_hudExtent;
 };

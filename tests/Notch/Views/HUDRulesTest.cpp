@@ -2,6 +2,7 @@
 #include "Notch/Views/HUDStyle.h"
 #include "Notch/Views/LevelMeter.h"
 #include "Notch/Views/NotchFrame.h"
+#include "Notch/Views/TrashGlyph.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -312,4 +313,29 @@ TEST(NotchFrameHUD, PlacementOfTheHUDCard)
     state.hudOpacity = 1;
     state.hudRect = QRectF(100, 50, 1, 40);
     EXPECT_FALSE(NotchFrame::placeHUD(state, QSizeF(264, 74), false).present) << "a bead too thin to show";
+}
+
+TEST(DiscardDot, LidShakeAndGrowthAlongTheProgress)
+{
+    EXPECT_EQ(TrashGlyph::lidOpening(0), 0);
+    EXPECT_EQ(TrashGlyph::lidOpening(0.25), 1) << "fully open after the first quarter";
+    EXPECT_EQ(TrashGlyph::lidOpening(0.97), 0) << "closed again as the card goes";
+    EXPECT_EQ(TrashGlyph::lidOpening(1), 0);
+    EXPECT_EQ(TrashGlyph::shakeAngle(0.5), 0);
+    EXPECT_NE(TrashGlyph::shakeAngle(0.95), 0) << "a shake is under way";
+    EXPECT_NEAR(TrashGlyph::shakeAngle(1), 0, 1e-12);
+    EXPECT_EQ(TrashGlyph::dotScale(0), 0.55);
+    EXPECT_EQ(TrashGlyph::dotScale(1), 1);
+
+    NotchRenderState state;
+    state.blobRect = QRectF(100, 40, 60, 60);
+    state.discardSqueeze = 0.35;
+    EXPECT_FALSE(NotchFrame::placeDiscardDot(state).present);
+    state.discardSqueeze = 0.4;
+    EXPECT_TRUE(NotchFrame::placeDiscardDot(state).present);
+    EXPECT_EQ(NotchFrame::placeDiscardDot(state).opacity, 0) << "present but clear up to 0.45";
+    state.discardSqueeze = 0.95;
+    EXPECT_EQ(NotchFrame::placeDiscardDot(state).opacity, 1);
+    state.discardPoof = 0.5;
+    EXPECT_DOUBLE_EQ(NotchFrame::placeDiscardDot(state).opacity, 0.875);
 }
