@@ -31,28 +31,28 @@ void boxPass(QImage &image, int radius, bool horizontal)
     const int lines = horizontal ? height : width;
     const int length = horizontal ? width : height;
     const int window = 2 * radius + 1;
-    std::vector<quint32> line(static_cast<size_t>(length));
+    QRgb *bits = reinterpret_cast<QRgb *>(image.bits());
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const qsizetype step = horizontal ? 1 : stride;
+    std::vector<QRgb> line(static_cast<size_t>(length));
     for (int l = 0; l < lines; ++l) {
-        auto pixel = [&](int i) -> QRgb & {
-            return horizontal ? reinterpret_cast<QRgb *>(image.scanLine(l))[i]
-                              : reinterpret_cast<QRgb *>(image.scanLine(i))[l];
-        };
+        QRgb *first = horizontal ? bits + l * stride : bits + l;
         for (int i = 0; i < length; ++i)
-            line[size_t(i)] = pixel(i);
+            line[size_t(i)] = first[i * step];
         int sum[4] = {0, 0, 0, 0};
-        auto add = [&](int i, int sign) {
+        const auto add = [&](int i, int sign) {
             if (i < 0 || i >= length)
                 return;
-            const quint32 p = line[size_t(i)];
-            sum[0] += sign * int(qAlpha(p));
-            sum[1] += sign * int(qRed(p));
-            sum[2] += sign * int(qGreen(p));
-            sum[3] += sign * int(qBlue(p));
+            const QRgb p = line[size_t(i)];
+            sum[0] += sign * qAlpha(p);
+            sum[1] += sign * qRed(p);
+            sum[2] += sign * qGreen(p);
+            sum[3] += sign * qBlue(p);
         };
         for (int i = -radius; i <= radius; ++i)
             add(i, 1);
         for (int i = 0; i < length; ++i) {
-            pixel(i) = qRgba(sum[1] / window, sum[2] / window, sum[3] / window, sum[0] / window);
+            first[i * step] = qRgba(sum[1] / window, sum[2] / window, sum[3] / window, sum[0] / window);
             add(i - radius, -1);
             add(i + radius + 1, 1);
         }
