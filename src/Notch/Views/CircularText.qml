@@ -10,29 +10,28 @@ Item {
     property string text
     // Distance of the letters' centres from the centre, in points.
     property real radius: 35
-    readonly property var characters: HUDStyle.graphemes(text)
 
     width: 2 * radius + 20
     height: 2 * radius + 20
 
     Repeater {
-        model: circle.characters
+        model: HUDStyle.circularLetters(circle.text, circle.radius)
         Text {
-            required property int index
-            required property string modelData
-            text: modelData
-            font.family: CardStyle.fontFamily
+            id: letter
+            required property var modelData
+            text: letter.modelData.text
             // 9.5 pt: pixel sizes are whole, so a 10 pt letter drawn at 95 %.
+            font.family: CardStyle.fontFamily
             font.pixelSize: 10
             scale: 0.95
             font.weight: Font.Bold
             color: Qt.rgba(1, 1, 1, 0.85)
-            x: (circle.width - width) / 2
-            y: (circle.height - height) / 2 - circle.radius
+            x: (parent.width - letter.width) / 2
+            y: (parent.height - letter.height) / 2 - letter.modelData.radius
             transform: Rotation {
-                origin.x: width / 2
-                origin.y: height / 2 + circle.radius
-                angle: 360 / circle.characters.length * index
+                origin.x: letter.width / 2
+                origin.y: letter.height / 2 + letter.modelData.radius
+                angle: letter.modelData.angle
             }
         }
     }

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Quillanthor
 
 // The Focus HUD: the mode's icon on a disc that lights up when the mode is on, its name and
@@ -26,12 +25,11 @@ Item {
             width: 40
             height: 40
 
-            RectangularGlow {
+            DiscGlow {
                 objectName: "focusGlow"
-                anchors.fill: parent
-                cornerRadius: width / 2
+                anchors.centerIn: parent
+                diameter: 40
                 glowRadius: 8
-                spread: 0
                 color: HUDStyle.focusGrey
                 opacity: focus.active ? 0.45 : 0
                 visible: opacity > 0

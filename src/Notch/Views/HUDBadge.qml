@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Quillanthor
 
 // The round badge of a level HUD: a pastel disc with a glow under it and the HUD's icon.
@@ -22,14 +21,11 @@ Item {
     width: diameter
     height: diameter
 
-    RectangularGlow {
+    DiscGlow {
         objectName: "hudBadgeGlow"
         anchors.centerIn: parent
-        width: badge.diameter
-        height: badge.diameter
-        cornerRadius: badge.diameter / 2
+        diameter: badge.diameter
         glowRadius: badge.look.shadowRadius
-        spread: 0
         color: badge.look.shadow
         opacity: badge.look.shadowOpacity
         visible: opacity > 0

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Quillanthor
 
 // The heads-up display drawn in place of the system's own when a level, caps lock, Focus or the
@@ -45,55 +44,70 @@ Item {
         anchors.topMargin: hud.padding.height
         anchors.bottomMargin: hud.padding.height
 
-        Loader {
+        FocusHUDContent {
             anchors.fill: parent
-            active: hud.content === "focus"
-            sourceComponent: FocusHUDContent {
-                name: hud.focusName
-                symbol: hud.focusSymbol
-                active: hud.focusActive
-                animated: hud.animated
-            }
+            visible: hud.content === "focus"
+            name: hud.focusName
+            symbol: hud.focusSymbol
+            active: hud.focusActive
+            animated: hud.animated
         }
-        Loader {
+        Item {
             anchors.fill: parent
-            active: hud.content === "capsLock"
-            sourceComponent: capsLockDrop
-        }
-        Loader {
-            anchors.fill: parent
-            active: hud.content === "unlock"
-            sourceComponent: UnlockHUDContent {
-                time: hud.time
-                clickTime: hud.unlockClickTime
-                timeScale: hud.timeScale
-                locked: hud.locked
-                animated: hud.animated
-            }
-        }
-        Loader {
-            anchors.fill: parent
-            active: hud.content === "ring"
-            sourceComponent: SegmentedLevelRing {
-                kind: hud.kind
-                level: hud.level
-                muted: hud.muted && HUDStyle.isVolume(hud.kind)
-                time: hud.time
-                segments: 32
-                animated: hud.animated
-            }
-        }
-        Loader {
-            anchors.fill: parent
-            active: hud.content === "bar"
-            sourceComponent: barLayout
-        }
-    }
+            id: capsDrop
+            visible: hud.content === "capsLock"
+            objectName: "capsLockDrop"
+            readonly property bool on: !hud.muted
 
-    Component {
-        id: barLayout
-
+            DiscGlow {
+                anchors.centerIn: parent
+                diameter: 34
+                glowRadius: 7
+                color: "white"
+                opacity: capsDrop.on ? 0.4 : 0
+                visible: opacity > 0
+                Behavior on opacity { enabled: hud.animated; NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
+            }
+            PastelCircle {
+                anchors.centerIn: parent
+                color: "white"
+                diameter: 34
+                ring: capsDrop.on ? 0.55 : 0.18
+                Behavior on ring { enabled: hud.animated; NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
+            }
+            SymbolIconItem {
+                objectName: "capsLockSymbol"
+                anchors.centerIn: parent
+                width: 18
+                height: 18
+                name: HUDStyle.symbolName(hud.kind, hud.muted, hud.level)
+                pointSize: 15
+                color: capsDrop.on ? "white" : Qt.rgba(1, 1, 1, 0.5)
+                Behavior on color { enabled: hud.animated; ColorAnimation { duration: 200; easing.type: Easing.OutQuad } }
+            }
+        }
+        UnlockHUDContent {
+            anchors.fill: parent
+            visible: hud.content === "unlock"
+            time: hud.time
+            clickTime: hud.unlockClickTime
+            timeScale: hud.timeScale
+            locked: hud.locked
+            animated: hud.animated
+        }
+        SegmentedLevelRing {
+            anchors.fill: parent
+            visible: hud.content === "ring"
+            kind: hud.kind
+            level: hud.level
+            muted: hud.muted && HUDStyle.isVolume(hud.kind)
+            time: hud.time
+            segments: 32
+            animated: hud.animated
+        }
         Row {
+            anchors.fill: parent
+            visible: hud.content === "bar"
             objectName: "hudBarLayout"
             spacing: 12
 
@@ -146,45 +160,6 @@ Item {
                     light: HUDStyle.lightMeter(hud.kind)
                     segments: 26
                 }
-            }
-        }
-    }
-
-    Component {
-        id: capsLockDrop
-
-        Item {
-            objectName: "capsLockDrop"
-            readonly property bool on: !hud.muted
-
-            RectangularGlow {
-                anchors.centerIn: parent
-                width: 34
-                height: 34
-                cornerRadius: 17
-                glowRadius: 7
-                spread: 0
-                color: "white"
-                opacity: parent.on ? 0.4 : 0
-                visible: opacity > 0
-                Behavior on opacity { enabled: hud.animated; NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
-            }
-            PastelCircle {
-                anchors.centerIn: parent
-                color: "white"
-                diameter: 34
-                ring: parent.on ? 0.55 : 0.18
-                Behavior on ring { enabled: hud.animated; NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
-            }
-            SymbolIconItem {
-                objectName: "capsLockSymbol"
-                anchors.centerIn: parent
-                width: 18
-                height: 18
-                name: HUDStyle.symbolName(hud.kind, hud.muted, hud.level)
-                pointSize: 15
-                color: parent.on ? "white" : Qt.rgba(1, 1, 1, 0.5)
-                Behavior on color { enabled: hud.animated; ColorAnimation { duration: 200; easing.type: Easing.OutQuad } }
             }
         }
     }

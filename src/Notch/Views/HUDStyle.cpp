@@ -206,3 +206,14 @@ QStringList HUDStyle::graphemes(const QString &text)
     }
     return characters;
 }
+
+QVariantList HUDStyle::circularLetters(const QString &text, double radius)
+{
+    const QStringList characters = graphemes(text);
+    QVariantList letters;
+    for (qsizetype i = 0; i < characters.size(); ++i)
+        letters << QVariantMap{{QStringLiteral("text"), characters[i]},
+                               {QStringLiteral("angle"), 360.0 / double(characters.size()) * double(i)},
+                               {QStringLiteral("radius"), radius}};
+    return letters;
+}

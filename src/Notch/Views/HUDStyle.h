@@ -151,4 +151,7 @@ public:
     Q_INVOKABLE static QSizeF contentPadding(NotchModel::HUDKind kind, bool ring);
     // The characters of a text as the reader sees them (grapheme clusters).
     Q_INVOKABLE static QStringList graphemes(const QString &text);
+    // The letters of a text laid round a circle of `radius`: each {text, angle, radius}, the
+    // angle in degrees clockwise from twelve o'clock, 360 / count apart.
+    Q_INVOKABLE static QVariantList circularLetters(const QString &text, double radius);
 };

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Quillanthor
 
 // The unlock HUD: a closed padlock on a white disc until the click time, then the shackle springs
@@ -25,12 +24,11 @@ Item {
         width: 40
         height: 40
 
-        RectangularGlow {
+        DiscGlow {
             objectName: "unlockGlow"
-            anchors.fill: parent
-            cornerRadius: width / 2
+            anchors.centerIn: parent
+            diameter: 40
             glowRadius: 8
-            spread: 0
             color: content.look.disc
             opacity: content.look.shadowOpacity
             visible: opacity > 0
