@@ -1,7 +1,16 @@
 #include "BenchNotch.h"
 
+#include "Notch/Views/SegmentedLevelMeter.h"
+
 #include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <benchmark/benchmark.h>
+
+Q_IMPORT_QML_PLUGIN(QuillanthorPlugin)
 
 namespace {
 
@@ -67,6 +76,66 @@ void BM_RenderStateCrumbleAndSplash(benchmark::State &state)
     state.counters["drops"] = m.renderState(t).dropCount();
 }
 BENCHMARK(BM_RenderStateCrumbleAndSplash);
+
+// An open volume HUD in the ring layout while the pointer sends hover droplets off a card.
+void BM_RenderStateVolumeRingWithHoverDrops(benchmark::State &state)
+{
+    Scene scene;
+    NotchModel &m = *scene.model;
+    m.setVolumeRing(true);
+    m.showHUD(NotchModel::HUDKind::volume, 0.6, false, 1, 1.6);
+    const double t0 = scene.now();
+    m.hoverDrops = {NotchHoverDrop{t0, QPointF(510, 100), QPointF(1, 0), 15, 6},
+                    NotchHoverDrop{t0 + 0.06, QPointF(510, 118), QPointF(1, 0), 23, 8},
+                    NotchHoverDrop{t0 + 0.12, QPointF(510, 134), QPointF(1, 0), 18, 5.5}};
+    const double t = t0 + 0.3;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(m.renderState(t));
+    state.counters["drops"] = m.renderState(t).dropCount();
+}
+BENCHMARK(BM_RenderStateVolumeRingWithHoverDrops);
+
+// The 32-segment ring painted once at 2x, glow included: the meter's share of a HUD frame.
+void BM_LevelRingPaint(benchmark::State &state)
+{
+    SegmentedLevelMeter meter;
+    meter.setRing(true);
+    meter.setLevel(0.6);
+    meter.setSegments(32);
+    const QSizeF size(116 + 2 * SegmentedLevelMeter::glowMargin(), 116 + 2 * SegmentedLevelMeter::glowMargin());
+    double time = 0;
+    for (auto _ : state) {
+        meter.setTime(time += 1.0 / 60);
+        benchmark::DoNotOptimize(meter.render(size, 2));
+    }
+}
+BENCHMARK(BM_LevelRingPaint)->Unit(benchmark::kMicrosecond);
+
+// One frame of a HUDCard (volume ring) in QML: the frame time moves on, bindings re-evaluate,
+// the scene graph is updated and drawn (software renderer, offscreen), read back as an image.
+void BM_HUDCardFrameInQml(benchmark::State &state)
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine);
+    component.setData("import Quillanthor\nHUDCard { width: 116; height: 116; kind: 0; level: 0.6; targetLevel: 0.6; ring: true }",
+                      QUrl(QStringLiteral("qrc:/bench/HUD.qml")));
+    std::unique_ptr<QQuickItem> card(qobject_cast<QQuickItem *>(component.create()));
+    if (!card) {
+        state.SkipWithError(qPrintable(component.errorString()));
+        return;
+    }
+    QQuickWindow window;
+    window.resize(116, 116);
+    card->setParentItem(window.contentItem());
+    window.show();
+    double time = 0;
+    for (auto _ : state) {
+        card->setProperty("time", time += 1.0 / 60);
+        benchmark::DoNotOptimize(window.grabWindow());
+    }
+}
+BENCHMARK(BM_HUDCardFrameInQml)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

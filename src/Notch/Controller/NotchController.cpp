@@ -127,6 +127,9 @@ NotchController::NotchController(NotchControllerSources sources, Scheduler &sche
     m_model = std::make_unique<NotchModel>(geometry, std::move(m_sources.missed), m_scheduler);
     PomodoroTimer *pomodoro = m_sources.pomodoro.get();
     m_model->services.pomodoroState = [pomodoro] { return pomodoro->state(); };
+    // The drag's taps and the join button's links go through the controller's services.
+    m_model->setHaptics(m_sources.haptics.get());
+    m_model->setWorkspace(m_sources.workspace.get());
 
     readSwitches();
 }

@@ -2,6 +2,9 @@
 
 #include "Notch/Core/CardTraits.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace CardMotion {
 
 using Kind = NotchNotification::Kind;
@@ -63,6 +66,25 @@ RetractDamping retractDamping(const std::optional<NotchNotification> &shown)
     if (shown && shown->kind == Kind::missed)
         return {1.0, 1.0};
     return {};
+}
+
+double pullStretch(double distance)
+{
+    if (!(distance > 0))
+        return 0;
+    return 18 * (1 - std::exp(-distance / 34));
+}
+
+DragPose dragPose(double dy)
+{
+    if (std::isnan(dy))
+        return {};
+    const double squeeze = std::clamp(dy / armingDistance, 0.0, 1.0);
+    if (dy < 0)
+        return {-6 * (1 - std::exp(dy / 20)), squeeze};
+    // Below the arming distance the card gives way only a little while it shrinks; beyond it,
+    // it follows the finger against a growing resistance.
+    return {armedOffset * squeeze + 160 * std::tanh(std::max(0.0, dy - armingDistance) / 160), squeeze};
 }
 
 } // namespace CardMotion

@@ -52,4 +52,26 @@ struct RetractDamping
 };
 RetractDamping retractDamping(const std::optional<NotchNotification> &shown);
 
+// How far the idle notch stretches when pulled `distance` points down: quickly at first, never
+// 18 pt or more; nothing for a pull upwards or one that is not a number.
+double pullStretch(double distance);
+
+// The dragged card: how far it moves down (points) and how far it has squeezed towards the
+// discard bubble (0 the card, 1 the bubble) for a drag of `dy` points down (negative: up).
+struct DragPose
+{
+    double offset = 0;
+    double squeeze = 0;
+
+    friend bool operator==(const DragPose &, const DragPose &) = default;
+};
+// The discard arms where the squeeze is full and disarms when the drag comes back above 100 pt;
+// a release predicted 140 pt or more down arms it after a short delay.
+inline constexpr double armingDistance = 120;
+inline constexpr double disarmingDistance = 100;
+inline constexpr double flingDistance = 140;
+// The card waits at this offset while its discard ring fills.
+inline constexpr double armedOffset = 14;
+DragPose dragPose(double dy);
+
 } // namespace CardMotion

@@ -25,6 +25,8 @@ public:
     virtual double expandedExtraHeight() const = 0;
     // Keeps a card that ended unseen, under the list's own rules.
     virtual void record(const NotchNotification &card) = 0;
+    // Forgets every entry of the application with that bundle identifier (compared lower-cased).
+    virtual void removeApp(const QString &bundleIdentifier) = 0;
     // A paused list shows no count and takes no card (while real notifications are off).
     virtual bool isPaused() const = 0;
     virtual void setPaused(bool paused) = 0;
@@ -52,6 +54,16 @@ public:
             return;
         m_entries.append(card);
         changed();
+    }
+
+    void removeApp(const QString &bundleIdentifier) override
+    {
+        const QString wanted = bundleIdentifier.toLower();
+        const qsizetype removed = m_entries.removeIf([&wanted](const NotchNotification &entry) {
+            return entry.bundleIdentifier && entry.bundleIdentifier->toLower() == wanted;
+        });
+        if (removed > 0)
+            changed();
     }
 
     QList<NotchNotification> entries() const { return m_entries; }

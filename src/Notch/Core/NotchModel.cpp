@@ -166,11 +166,6 @@ void NotchModel::setDisplayDuration(double seconds)
     NOTCH_ASSIGN(m_displayDuration, seconds, displayDurationChanged);
 }
 
-void NotchModel::setIsDropTargeted(bool targeted)
-{
-    NOTCH_ASSIGN(m_isDropTargeted, targeted, isDropTargetedChanged);
-}
-
 void NotchModel::storeTrayConfirming(bool confirming)
 {
     NOTCH_ASSIGN(m_trayConfirming, confirming, trayConfirmingChanged);

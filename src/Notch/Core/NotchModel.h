@@ -9,6 +9,7 @@
 #include "Notch/Core/NotchRenderState.h"
 #include "Notch/Core/NotchSpring.h"
 #include "Notch/Core/Spring.h"
+#include "Platform/HapticFeedback.h"
 #include "Support/Scheduler.h"
 #include "Support/Task.h"
 
@@ -27,6 +28,7 @@
 #include <optional>
 
 class TextMeasurer;
+class Workspace;
 
 // The one observable state of the notch: the card phase machine and the card on show, the
 // queue, the back card and the desk and lock-screen stacks, the HUD, the reply, call and
@@ -194,6 +196,7 @@ public:
     double displayDuration() const { return m_displayDuration; }
     void setDisplayDuration(double seconds);
     bool isDropTargeted() const { return m_isDropTargeted; }
+    // Stores the flag; false also forgets `dropLocation` (even when the flag was already false).
     void setIsDropTargeted(bool targeted);
     bool trayConfirming() const { return m_trayConfirming; }
     // Plain observed write (the tray operation `setTrayConfirming` belongs to the tray card).
@@ -396,6 +399,82 @@ public:
     // The meeting's own window is back: the shown meeting card ends, queued ones go.
     void dismissMeetingCards();
 
+    // --- HUD: one heads-up display at a time, opening out of the notch -------------------------
+    // Sequences compare `hudGeneration` after every wait and give up when it moved on.
+
+    // Shows the HUD or updates the one on screen, and restarts its hold (seconds; not finite:
+    // no time limit). A level outside 0…1 is clamped, one that is not a number ignored with the
+    // request; the direction counts only by its sign.
+    Q_INVOKABLE void showHUD(HUDKind kind, double level, bool muted, double direction, double hold);
+    // Stores the Focus mode and shows the Focus HUD for 2.2 s.
+    Q_INVOKABLE void showFocus(const QString &name, const QString &symbol, bool active);
+    // Starts the open sequence: from a bead in the notch, or from the shape a close left.
+    void openHUD(bool fromHidden);
+    // Replaces the pending hide with one after `hold` seconds (none when not finite).
+    void scheduleHUDHide(double hold);
+    // The close sequence; ends when the HUD is hidden or a newer sequence took over.
+    Task closeHUD();
+    // The swell of a level pushed against its top.
+    void bumpHUD();
+    // Vertical centre of the open HUD: below the notch by the gap of the layout.
+    double hudOpenCentreY() const;
+
+    // --- Pointer: hover highlight and droplets, pull, bounce, settle ---------------------------
+
+    // The pointer poll's report: over the card, over the notch, and the pointer in panel points
+    // (none on the release path).
+    void setHover(bool overCard, bool overNotch, std::optional<QPointF> point);
+    // The shown card takes the highlight and the droplets.
+    bool hoverEffectsActive() const;
+    void trackHoverPoint(double x, double y, bool absent);
+    // Droplets at the card edge nearest to (x, y), one per reach.
+    void spawnHoverDrops(const QList<double> &reaches, double x, double y, double time);
+    // Stretches the idle notch while it is pulled `distance` points down.
+    void pull(double distance);
+    void endPull();
+    // The shown tray card bounces as files land on it.
+    void bounce();
+    // Ends every spring motion where it was heading and stops the frames.
+    void settleSprings();
+    void markMediaIntroDone(const QUuid &id);
+    void markAIIntroDone(const QUuid &id);
+
+    // --- Card drag, discard and tap ------------------------------------------------------------
+
+    // The card's drag gesture: the translation down (points) while it moves, then the predicted
+    // end of the translation when it ends.
+    Q_INVOKABLE void dragChanged(double dy);
+    Q_INVOKABLE void dragEnded(double dy);
+    void cancelDrag();
+    // Arms the discard: its ring fills from `start` for 0.4 s, then the card is discarded.
+    void armDiscard(double start);
+    // The tap on the shown card: opens its source, the desk stack or the Pomodoro card by kind.
+    Q_INVOKABLE void tapCard();
+    // The join button: opens the card's meeting and ends the card.
+    Q_INVOKABLE void joinFromCard();
+    // The dismiss button of join events and status cards: ends the card, not missed.
+    Q_INVOKABLE void dismissCard();
+    // Drops the queued cards and missed entries of a standard card's application.
+    void dropAppCards(const NotchNotification &card);
+    // Waits until `deadline` (seconds since 2001); at once when it has passed.
+    SleepAwaiter sleepUntil(double deadline);
+
+    // --- Tray card and drop zone ---------------------------------------------------------------
+
+    // The rectangle round the notch where a file drop counts as aimed at it.
+    Q_INVOKABLE QRectF dropZone() const;
+    // Inside the drop zone, or within 12 pt of the shown tray card.
+    Q_INVOKABLE bool dropZoneContains(QPointF point) const;
+    void openTray();
+    void closeTray();
+    void setTrayConfirming(bool confirming);
+
+    // Platform services of the gestures, not owned. Unset: no tap is felt, links open on the
+    // desktop. Taps play only while the user wants them ("hapticFeedback", true when absent).
+    void setHaptics(HapticFeedback *haptics) { m_haptics = haptics; }
+    void setWorkspace(Workspace *workspace) { m_workspace = workspace; }
+    void playHaptic(HapticFeedback::Pattern pattern);
+
     // Neighbouring services the card flow asks (voice notes, meetings, Telegram, Pomodoro).
     CardServices services;
 
@@ -507,6 +586,13 @@ private:
     QVariantList lockStackVariant() const;
 
     Task runStopTask(double end);
+    Task runHUDOpen(int generation, QSizeF extent, QSizeF rest);
+    Task runHUDBump(int generation, QSizeF extent, double grow);
+    Task runDeferredBump(int generation);
+    Task runHUDHide(double hold);
+    Task runDiscardRing(double deadline, int generation);
+    void disarmDiscard();
+    void activate(const NotchNotification &card);
     // The closing rise shared by retract and vanish: the drop rises into the notch, which gulps
     // it at the crossing; ends `cardPace` × 0.6 s after the rise began.
     Task riseAndGulp(QSizeF rest);
@@ -525,6 +611,8 @@ private:
 
     Scheduler &m_scheduler;
     TextMeasurer *m_measurer = nullptr;
+    HapticFeedback *m_haptics = nullptr;
+    Workspace *m_workspace = nullptr;
     std::unique_ptr<MissedList> m_missed;
 
     Phase m_phase = Phase::idle;

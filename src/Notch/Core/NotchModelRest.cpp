@@ -26,12 +26,3 @@ void NotchModel::snapToRest()
     setHudPhase(HUDPhase::hidden);
     wake();
 }
-
-void NotchModel::resetDiscard(double at)
-{
-    ++discardGeneration;
-    discardArmedAt.reset();
-    discardRingDone = false;
-    vanishRequested = false;
-    springs.snap({NotchSpring::cardOffsetY, NotchSpring::discardSqueeze, NotchSpring::discardPoof}, 0, at);
-}

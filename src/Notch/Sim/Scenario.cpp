@@ -1,6 +1,7 @@
 #include "Notch/Sim/Scenario.h"
 
 #include "Notch/Sim/ScenarioReader.h"
+#include "Notch/Sim/ScenarioSteps.h"
 #include "Platform/AppCatalog.h"
 
 #include <QDir>
@@ -59,6 +60,16 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
         {QStringLiteral("missedEnabled"), A::MissedEnabled},
         {QStringLiteral("render"), A::Render},
         {QStringLiteral("advance"), A::Advance},
+        {QStringLiteral("key"), A::Key},
+        {QStringLiteral("focus"), A::Focus},
+        {QStringLiteral("unlockClick"), A::UnlockClick},
+        {QStringLiteral("volumeRing"), A::VolumeRing},
+        {QStringLiteral("pointer"), A::Pointer},
+        {QStringLiteral("drag"), A::Drag},
+        {QStringLiteral("release"), A::Release},
+        {QStringLiteral("tap"), A::Tap},
+        {QStringLiteral("pull"), A::Pull},
+        {QStringLiteral("endPull"), A::EndPull},
     };
     const QJsonObject object = value.toObject();
     int found = 0;
@@ -94,10 +105,10 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
     }
     case A::Discard:
     case A::Activate:
-    case A::Render: {
-        const QString key = step.action == A::Discard    ? QStringLiteral("discard")
-                            : step.action == A::Activate ? QStringLiteral("activate")
-                                                         : QStringLiteral("render");
+    case A::Render:
+    case A::Tap:
+    case A::EndPull: {
+        const QString key = ScenarioStep::actionName(step.action);
         bool yes = false;
         r.boolean(key, yes);
         if (r.ok() && !yes)
@@ -148,6 +159,32 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
         step.dropPoint = QPointF(a[0].toDouble(), a[1].toDouble());
         break;
     }
+    case A::Key:
+        if (!ScenarioSteps::readKey(r, step, error))
+            return false;
+        break;
+    case A::Focus:
+        if (!ScenarioSteps::readFocus(r, step, error))
+            return false;
+        break;
+    case A::Pointer:
+        if (!ScenarioSteps::readPointer(r, step, error))
+            return false;
+        break;
+    case A::UnlockClick:
+        if (!ScenarioSteps::readUnlockClick(r, step))
+            return false;
+        break;
+    case A::VolumeRing:
+        r.boolean(QStringLiteral("volumeRing"), step.flag);
+        break;
+    case A::Drag:
+    case A::Release:
+        r.number(ScenarioStep::actionName(step.action), step.number, -10000, 10000);
+        break;
+    case A::Pull:
+        r.number(QStringLiteral("pull"), step.number, 0, 10000);
+        break;
     case A::Advance: {
         double seconds = 0;
         r.number(QStringLiteral("advance"), seconds, 0, Scenario::maxDuration);
@@ -183,8 +220,27 @@ QString ScenarioStep::actionName(Action action)
     case Action::MissedEnabled: return QStringLiteral("missedEnabled");
     case Action::Render: return QStringLiteral("render");
     case Action::Advance: return QStringLiteral("advance");
+    case Action::Key: return QStringLiteral("key");
+    case Action::Focus: return QStringLiteral("focus");
+    case Action::UnlockClick: return QStringLiteral("unlockClick");
+    case Action::VolumeRing: return QStringLiteral("volumeRing");
+    case Action::Pointer: return QStringLiteral("pointer");
+    case Action::Drag: return QStringLiteral("drag");
+    case Action::Release: return QStringLiteral("release");
+    case Action::Tap: return QStringLiteral("tap");
+    case Action::Pull: return QStringLiteral("pull");
+    case Action::EndPull: return QStringLiteral("endPull");
     }
     return {};
+}
+
+const QStringList &ScenarioStep::hudKindNames()
+{
+    static const QStringList names = {
+        QStringLiteral("volume"), QStringLiteral("brightness"), QStringLiteral("unlock"),
+        QStringLiteral("externalBrightness"), QStringLiteral("capsLock"), QStringLiteral("focus"),
+    };
+    return names;
 }
 
 std::optional<Scenario> Scenario::parse(const QByteArray &json, QString *error)
@@ -325,7 +381,7 @@ of the step before it. Actions:
   {"lock": true}               the screen is locked / unlocked
   {"lockLayout": true}         the lock-screen layout is on / off
   {"textHidden": true}         card texts are hidden (locked, "hideTextWhenLocked" on)
-  {"tray": true}               the file tray is wanted / closed
+  {"tray": true}               the file tray opens (false: closes)
   {"dropTarget": [240, 20]}    files are dragged over the drop zone at that panel
                                point; null: the drag left
   {"ring": "call-1"}           that call rings now; null: no call rings
@@ -335,6 +391,25 @@ of the step before it. Actions:
   {"missedEnabled": false}     the missed list stops taking cards
   {"render": true}             print the render state now
   {"advance": 2.5}             nothing; the following steps come 2.5 s later
+  {"key": {"kind": "volume", "level": 0.6, "direction": 1, "muted": false, "hold": 1.6}}
+                               a key press shows its HUD: kind volume, brightness,
+                               externalBrightness, capsLock, unlock or focus; level
+                               (clamped to 0…1), direction (+1, -1, 0), muted and
+                               hold are optional (hold: 1.6 s, 1.1 for capsLock, 2.2
+                               for focus, 2.4 for unlock; null: no time limit)
+  {"focus": {"name": "Lavoro", "symbol": "moon.fill", "active": true}}
+                               the Focus mode changed (its HUD shows for 2.2 s)
+  {"unlockClick": 0.55}        the padlock clicks open that many seconds from now;
+                               null: never (the closed padlock of the lock screen)
+  {"volumeRing": false}        level HUDs are drawn as a bar (true: as a ring)
+  {"pointer": {"x": 320, "y": 90, "card": true, "notch": false}}
+                               the pointer poll: over the card, over the notch, at
+                               (x, y) in panel points; without x and y it has left
+  {"drag": 90}                 the shown card is dragged 90 pt down (negative: up)
+  {"release": 90}              the drag ends, its predicted end 90 pt down
+  {"tap": true}                the shown card is tapped
+  {"pull": 20}                 the idle notch is pulled 20 pt down
+  {"endPull": true}            the pull is let go
 
 CARD: {"factory": NAME} and/or fields; fields override the factory's values.
   factories: welcome, notificationsConnected, fullDiskAccessHint, media, mediaIntro,
@@ -365,6 +440,11 @@ Output: one JSON object per line, in time order; "t" is seconds from the start.
   {"event":"missed", "t", "card"}                    a card went to the missed list
   {"event":"lockStack", "t", "count"}                the lock-screen stack changed
   {"event":"render", "t", "render": {...}}           the render state at that time
+  {"event":"hud", "t", "phase", "kind", "level"}    the HUD phase changed
+  {"event":"haptic", "t", "pattern"}                 a haptic tap was played
+  {"event":"activate", "t", "card"}                  the user opened a card's source
+  {"event":"open", "t", "url"}                       a link was opened (a meeting)
+  {"event":"tray", "t", "open"}                      the file tray opened or closed
   {"event":"end", "t", "phase", "queue", "missed"}   the run is over
   "card" is {"kind", "app", "title", "stack"} (plus "pending" for a placeholder), or
   null when there is none; "queue" counts the waiting cards.

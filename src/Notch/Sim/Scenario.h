@@ -78,7 +78,7 @@ struct ScenarioStep
         Lock,          // flag: the screen is locked
         LockLayout,    // flag: the lock-screen layout
         TextHidden,    // flag: card texts are hidden (locked screen with the setting on)
-        Tray,          // flag: the file tray is wanted
+        Tray,          // flag: the file tray opens (NotchModel.openTray) or closes
         DropTarget,    // dropPoint or none: files are dragged over the drop zone at that point
         Ring,          // callID or none: the call that rings now
         Duration,      // number: the user's duration for plain cards (3, 5 or 8)
@@ -87,18 +87,44 @@ struct ScenarioStep
         MissedEnabled, // flag: the missed list takes cards
         Render,        // print the render state now
         Advance,       // nothing: only moves the time of the following steps
+        Key,           // hud: a key press or another HUD request (NotchModel.showHUD)
+        Focus,         // focusName, focusSymbol, flag: the Focus mode changed
+        UnlockClick,   // number: the padlock clicks this many seconds from now (infinite: never)
+        VolumeRing,    // flag: level HUDs are drawn as a ring
+        Pointer,       // hoverCard, hoverNotch, point: the pointer poll (NotchModel.setHover)
+        Drag,          // number: the shown card is dragged this far down
+        Release,       // number: the drag ends, its predicted end this far down
+        Tap,           // the shown card is tapped
+        Pull,          // number: the idle notch is pulled this far down
+        EndPull,       // the pull is let go
+    };
+
+    // A HUD request as a key press makes it.
+    struct Hud
+    {
+        int kind = 0;         // index into hudKindNames()
+        double level = 0;     // any finite number; the model clamps it to 0…1
+        double direction = 0; // +1 up, -1 down, 0 none
+        bool muted = false;
+        double hold = 1.6;    // seconds; infinite: no time limit
     };
 
     double at = 0;         // scenario seconds
     Action action = Action::Render;
     ScenarioCard card;     // Post, ReplaceAll
-    double number = 0;     // Remaining, Duration, MissedEntries
-    bool flag = false;     // Lock, LockLayout, TextHidden, Tray, ReducedMotion, MissedEnabled
+    double number = 0;     // Remaining, Duration, MissedEntries, UnlockClick, Drag, Release, Pull
+    bool flag = false;     // Lock, LockLayout, TextHidden, Tray, ReducedMotion, MissedEnabled, Focus, VolumeRing
     bool hoverCard = false, hoverNotch = false;
     std::optional<QString> callID;
     std::optional<QPointF> dropPoint; // DropTarget: panel points
+    Hud hud;                          // Key
+    QString focusName, focusSymbol;   // Focus
+    std::optional<QPointF> point;     // Pointer: none on the release path
 
     static QString actionName(Action action);
+    // The HUD kinds in the model's order: volume, brightness, unlock, externalBrightness,
+    // capsLock, focus.
+    static const QStringList &hudKindNames();
 };
 
 struct ScenarioGeometry

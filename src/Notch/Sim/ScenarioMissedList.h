@@ -30,6 +30,8 @@ public:
             onRecorded(card);
     }
 
+    void removeApp(const QString &bundleIdentifier) override { m_list.removeApp(bundleIdentifier); }
+
     InMemoryMissedList &list() { return m_list; }
 
     // Called with each card the list took.

@@ -6,7 +6,9 @@
 #include "Notch/Core/NotchModel.h"
 #include "Notch/Sim/ScenarioMissedList.h"
 #include "Platform/FixtureAppCatalog.h"
+#include "Platform/HapticFeedback.h"
 #include "Platform/MotionPreference.h"
+#include "Platform/Workspace.h"
 #include "Support/Defaults.h"
 #include "Support/VirtualScheduler.h"
 
@@ -46,26 +48,40 @@ QString kindName(NotchNotification::Kind kind)
     return ScenarioCard::kindNames().value(int(kind));
 }
 
-std::optional<LiveTab> liveTabFromId(const QString &id)
+// A simulation plays no tap and opens no link: it reports them.
+class ReportedHaptics final : public HapticFeedback
 {
-    if (id == QLatin1String("ai.claude"))
-        return LiveTab::ai(AITool::claude);
-    if (id == QLatin1String("ai.codex"))
-        return LiveTab::ai(AITool::codex);
-    if (id == QLatin1String("meeting"))
-        return LiveTab::meeting();
-    if (id == QLatin1String("pomodoro"))
-        return LiveTab::pomodoro();
-    if (id == QLatin1String("media"))
-        return LiveTab::media();
-    return std::nullopt;
+public:
+    explicit ReportedHaptics(std::function<void(Pattern)> report) : m_report(std::move(report)) {}
+    void perform(Pattern pattern) override { m_report(pattern); }
+
+private:
+    std::function<void(Pattern)> m_report;
+};
+
+class ReportedWorkspace final : public Workspace
+{
+public:
+    explicit ReportedWorkspace(std::function<void(const QUrl &)> report) : m_report(std::move(report)) {}
+    void openUrl(const QUrl &url) override { m_report(url); }
+    bool knowsApplication(const QString &) const override { return false; }
+    bool openApplication(const QString &) override { return false; }
+
+private:
+    std::function<void(const QUrl &)> m_report;
+};
+
+QString patternName(HapticFeedback::Pattern pattern)
+{
+    switch (pattern) {
+    case HapticFeedback::Pattern::generic: return QStringLiteral("generic");
+    case HapticFeedback::Pattern::alignment: return QStringLiteral("alignment");
+    case HapticFeedback::Pattern::levelChange: return QStringLiteral("levelChange");
+    }
+    return {};
 }
 
-// A call's id from the scenario's text, the same for the same text.
-QUuid callUuid(const QString &text)
-{
-    return QUuid::createUuidV5(QUuid(QStringLiteral("{6c5ec2c4-8a7b-4a1e-9a55-3e2f1b0c9d41}")), text);
-}
+
 
 } // namespace
 
@@ -138,6 +154,33 @@ void ScenarioRunner::build()
     m_lastPhase = phaseName(int(NotchModel::Phase::idle));
     m_model = std::make_unique<NotchModel>(geometry, std::move(missed), *m_scheduler);
     m_model->setDisplayDuration(m_scenario.displayDuration);
+    m_haptics = std::make_unique<ReportedHaptics>([this](HapticFeedback::Pattern pattern) {
+        flushPending();
+        emitLine({{QStringLiteral("event"), QStringLiteral("haptic")},
+                  {QStringLiteral("t"), number(elapsed())},
+                  {QStringLiteral("pattern"), patternName(pattern)}});
+    });
+    m_workspace = std::make_unique<ReportedWorkspace>([this](const QUrl &url) {
+        flushPending();
+        emitLine({{QStringLiteral("event"), QStringLiteral("open")},
+                  {QStringLiteral("t"), number(elapsed())},
+                  {QStringLiteral("url"), url.toString()}});
+    });
+    m_model->setHaptics(m_haptics.get());
+    m_model->setWorkspace(m_workspace.get());
+    m_model->onActivate = [this](const NotchNotification &card) {
+        flushPending();
+        emitLine({{QStringLiteral("event"), QStringLiteral("activate")},
+                  {QStringLiteral("t"), number(elapsed())},
+                  {QStringLiteral("card"), cardJson(card)}});
+    };
+    m_model->onTrayChange = [this](bool open) {
+        flushPending();
+        emitLine({{QStringLiteral("event"), QStringLiteral("tray")},
+                  {QStringLiteral("t"), number(elapsed())},
+                  {QStringLiteral("open"), open}});
+    };
+    QObject::connect(m_model.get(), &NotchModel::hudPhaseChanged, m_model.get(), [this] { hudPhaseChanged(); });
     QObject::connect(m_model.get(), &NotchModel::phaseChanged, m_model.get(), [this] { phaseChanged(); });
     QObject::connect(m_model.get(), &NotchModel::currentChanged, m_model.get(), [this] { currentChanged(); });
     QObject::connect(m_model.get(), &NotchModel::lockStackChanged, m_model.get(), [this] {
@@ -267,7 +310,10 @@ void ScenarioRunner::apply(const ScenarioStep &step)
         setLockedTextHidden(step.flag);
         break;
     case A::Tray:
-        m.trayRequested = step.flag;
+        if (step.flag)
+            m.openTray();
+        else
+            m.closeTray();
         break;
     case A::DropTarget:
         m.dropLocation = step.dropPoint;
@@ -301,117 +347,51 @@ void ScenarioRunner::apply(const ScenarioStep &step)
         break;
     case A::Advance:
         break;
+    case A::Key:
+        m.showHUD(NotchModel::HUDKind(step.hud.kind), step.hud.level, step.hud.muted, step.hud.direction,
+                  step.hud.hold);
+        break;
+    case A::Focus:
+        m.showFocus(step.focusName, step.focusSymbol, step.flag);
+        break;
+    case A::UnlockClick:
+        // Never: as far in the future as the lock screen keeps it.
+        m.setUnlockClickTime(std::isinf(step.number) ? 1e12 : m.now() + step.number);
+        break;
+    case A::VolumeRing:
+        m.setVolumeRing(step.flag);
+        break;
+    case A::Pointer:
+        m.setHover(step.hoverCard, step.hoverNotch, step.point);
+        break;
+    case A::Drag:
+        m.dragChanged(step.number);
+        break;
+    case A::Release:
+        m.dragEnded(step.number);
+        break;
+    case A::Tap:
+        m.tapCard();
+        break;
+    case A::Pull:
+        m.pull(step.number);
+        break;
+    case A::EndPull:
+        m.endPull();
+        break;
     }
 }
 
-NotchNotification ScenarioRunner::makeCard(const ScenarioCard &wanted) const
+void ScenarioRunner::hudPhaseChanged()
 {
-    using Kind = NotchNotification::Kind;
-    const QString &f = wanted.factory;
-    std::optional<NotchNotification> made;
-    if (f == QLatin1String("welcome"))
-        made = CardFactories::welcome();
-    else if (f == QLatin1String("notificationsConnected"))
-        made = CardFactories::notificationsConnected();
-    else if (f == QLatin1String("fullDiskAccessHint"))
-        made = CardFactories::fullDiskAccessHint();
-    else if (f == QLatin1String("media") || f == QLatin1String("mediaIntro"))
-        made = CardFactories::media(f == QLatin1String("mediaIntro"));
-    else if (f == QLatin1String("meeting"))
-        made = CardFactories::meeting(wanted.bundleIdentifier);
-    else if (f == QLatin1String("tray"))
-        made = CardFactories::tray();
-    else if (f == QLatin1String("missedPill"))
-        made = missedPillCard();
-    else if (f.startsWith(QLatin1String("sample")))
-        made = CardFactories::samples().value(f.mid(6).toInt() - 1);
-    else if (f == QLatin1String("pending") && wanted.bundleIdentifier)
-        made = CardFactories::pending(*wanted.bundleIdentifier);
-
-    NotchNotification card = made.value_or(NotchNotification(
-        wanted.appName, wanted.title, wanted.body, NotchNotification::Icon::symbol(QStringLiteral("bell.fill"), Qt::white)));
-    if (!made && wanted.bundleIdentifier) {
-        // A card of an installed application shows its icon and, unless given, its name.
-        const AppLookup::IconAndName app = AppLookup::shared().appIconAndName(wanted.bundleIdentifier);
-        if (app.icon)
-            card.icon = NotchNotification::Icon::image(*app.icon);
-        if (app.name && wanted.appName.isEmpty())
-            card.appName = *app.name;
-    }
-    if (f == QLatin1String("pending") && !made) {
-        // Not installed here: a placeholder all the same, named after what the scenario gives.
-        const QString bundle = wanted.bundleIdentifier.value_or(QStringLiteral("app"));
-        card.bundleIdentifier = bundle;
-        card.appName = wanted.appName.isEmpty() ? bundle : wanted.appName;
-        card.title = QStringLiteral("1 nuova notifica");
-        card.pendingKey = bundle.toLower();
-        card.pendingCount = 1;
-    }
-
-    const auto given = [&wanted](const char *field) { return wanted.setFields.contains(QLatin1String(field)); };
-    if (given("kind"))
-        card.kind = NotchNotification::Kind(ScenarioCard::kindNames().indexOf(wanted.kind));
-    if (given("bundleIdentifier"))
-        card.bundleIdentifier = wanted.bundleIdentifier;
-    if (given("appName"))
-        card.appName = wanted.appName;
-    if (given("title"))
-        card.title = wanted.title;
-    if (given("body"))
-        card.body = wanted.body;
-    if (given("subtitle"))
-        card.subtitle = wanted.subtitle;
-    if (given("holdSeconds"))
-        card.holdSeconds = wanted.holdSeconds;
-    if (given("pendingKey")) {
-        card.pendingKey = wanted.pendingKey;
-        if (card.pendingKey && !given("pendingCount"))
-            card.pendingCount = 1;
-    }
-    if (given("pendingCount"))
-        card.pendingCount = wanted.pendingCount;
-    if (given("stackCount"))
-        card.stackCount = wanted.stackCount;
-    if (given("mediaIntro"))
-        card.mediaIntro = wanted.mediaIntro;
-    if (given("pomodoroDone"))
-        card.pomodoroDone = wanted.pomodoroDone;
-    if (given("updateCelebration"))
-        card.updateCelebration = wanted.updateCelebration;
-    if (given("wave"))
-        card.wave = wanted.wave;
-    if (given("reopened"))
-        card.reopened = wanted.reopened;
-    if (given("meetingStartIn"))
-        card.meetingStart = m_scheduler->now().addingSeconds(*wanted.meetingStartIn);
-    if (given("liveTabs")) {
-        card.liveTabs.clear();
-        for (const QString &id : wanted.liveTabs) {
-            if (auto tab = liveTabFromId(id))
-                card.liveTabs.append(*tab);
-        }
-    }
-    if (given("reply")) {
-        card.reply = wanted.reply;
-        if (card.reply && card.reply->name.isEmpty())
-            card.reply->name = card.title;
-    }
-    if (given("join"))
-        card.join = wanted.join;
-    if (given("invite") && wanted.invite) {
-        const ScenarioInvite &invite = *wanted.invite;
-        card.invite = EventInvite{invite.title, m_scheduler->now().addingSeconds(invite.startIn), invite.preview};
-    }
-    if (given("callID") && wanted.callID) {
-        IncomingCall call;
-        call.id = callUuid(*wanted.callID);
-        call.caller = card.title;
-        call.detail = card.body;
-        card.call = call;
-        if (!given("kind"))
-            card.kind = Kind::call;
-    }
-    return card;
+    flushPending();
+    const NotchModel &m = *m_model;
+    emitLine({{QStringLiteral("event"), QStringLiteral("hud")},
+              {QStringLiteral("t"), number(elapsed())},
+              {QStringLiteral("phase"), QString::fromLatin1(QMetaEnum::fromType<NotchModel::HUDPhase>().valueToKey(
+                                            int(m.hudPhase())))},
+              {QStringLiteral("kind"), ScenarioStep::hudKindNames().value(int(m.hudKind()))},
+              {QStringLiteral("level"), number(m.hudTargetLevel())}});
 }
 
 QList<QPair<QString, QJsonValue>> ScenarioRunner::stateFields(const QString &event) const

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QJsonValue>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +20,8 @@ class Scheduler;
 class VirtualScheduler;
 struct NotchRenderState;
 class ScenarioMissedList;
+class HapticFeedback;
+class Workspace;
 
 // Drives the real NotchModel through a Scenario on a virtual clock and reports what happens as
 // JSON lines (the format is in Scenario::formatHelp()). While it exists it installs its own
@@ -66,12 +69,15 @@ private:
     void build();
     void apply(const ScenarioStep &step);
     NotchNotification makeCard(const ScenarioCard &wanted) const;
+    // A call's id from the scenario's text, the same for the same text.
+    static QUuid callUuid(const QString &text);
     void advanceTo(double t);
     void phaseChanged();
     void currentChanged();
     void emitLine(const QList<QPair<QString, QJsonValue>> &fields);
     void flushPending();
     void emitRender();
+    void hudPhaseChanged();
     QList<QPair<QString, QJsonValue>> stateFields(const QString &event) const;
 
     Scenario m_scenario;
@@ -84,6 +90,8 @@ private:
     std::unique_ptr<AppLookup> m_lookup;
     AppCatalog *m_previousCatalog = nullptr;
     AppLookup *m_previousLookup = nullptr;
+    std::unique_ptr<HapticFeedback> m_haptics;
+    std::unique_ptr<Workspace> m_workspace;
     std::unique_ptr<NotchModel> m_model;
     ScenarioMissedList *m_missed = nullptr;
     bool m_previousReduced = false;

@@ -75,6 +75,17 @@ Item {
         }
     }
 
+    DiscardDot {
+        x: group.frame.renderState.blobRect.x
+        y: group.frame.renderState.blobRect.y
+        width: group.frame.renderState.blobRect.width
+        height: group.frame.renderState.blobRect.height
+        visible: group.frame.hasDiscardDot
+        progress: group.frame.renderState.discardProgress
+        appear: group.frame.discardAppear
+        opacity: group.frame.discardDotOpacity
+    }
+
     function loadCard() {
         if (!cardSwitch.hasCard) {
             cardLoader.source = ""

@@ -136,6 +136,9 @@ void NotchFrame::advance(double time)
         m_placement = Placement();
     }
     m_cardOpacity = swapping ? 0 : m_state.contentOpacity;
+    m_discardDot = placeDiscardDot(m_state);
+    m_hudExtent = model.hudExtent();
+    m_hud = placeHUD(m_state, m_hudExtent, model.usesRing());
     m_cardRender->setTime(time);
     m_cardRender->setBlobWidth(m_state.blobRect.width());
     m_cardRender->setRetracting(m_retracting);
@@ -145,23 +148,49 @@ void NotchFrame::advance(double time)
     Q_EMIT frameChanged();
 }
 
-void NotchFrame::invokeOnModel(const char *method, double dy, bool withArgument)
+void NotchFrame::tap()
 {
-    if (!m_model)
-        return;
-    // The gesture operations arrive with the card-interaction work; until the model offers
-    // them the gestures do nothing.
-    const QMetaObject *meta = m_model->metaObject();
-    const QByteArray signature = withArgument ? QByteArray(method) + "(double)" : QByteArray(method) + "()";
-    const int index = meta->indexOfMethod(signature.constData());
-    if (index < 0)
-        return;
-    if (withArgument)
-        meta->method(index).invoke(m_model, Qt::DirectConnection, Q_ARG(double, dy));
-    else
-        meta->method(index).invoke(m_model, Qt::DirectConnection);
+    if (m_model)
+        m_model->tapCard();
 }
 
-void NotchFrame::tap() { invokeOnModel("activateCurrent", 0, false); }
-void NotchFrame::dragChanged(double dy) { invokeOnModel("dragChanged", dy, true); }
-void NotchFrame::dragEnded(double dy) { invokeOnModel("dragEnded", dy, true); }
+void NotchFrame::dragChanged(double dy)
+{
+    if (m_model)
+        m_model->dragChanged(dy);
+}
+
+void NotchFrame::dragEnded(double dy)
+{
+    if (m_model)
+        m_model->dragEnded(dy);
+}
+
+NotchFrame::DiscardDotPlacement NotchFrame::placeDiscardDot(const NotchRenderState &state)
+{
+    DiscardDotPlacement dot;
+    dot.present = state.discardSqueeze > 0.35 && state.blobRect.width() > 1;
+    if (!dot.present)
+        return dot;
+    const double a = std::clamp(2 * (state.discardSqueeze - 0.45), 0.0, 1.0);
+    const double poof = std::clamp(state.discardPoof, 0.0, 1.0);
+    dot.appear = a;
+    dot.opacity = a * a * (3 - 2 * a) * (1 - poof * poof * poof);
+    return dot;
+}
+
+NotchFrame::HUDPlacement NotchFrame::placeHUD(const NotchRenderState &state, QSizeF extent, bool usesRing)
+{
+    HUDPlacement hud;
+    const QRectF &rect = state.hudRect;
+    hud.present = state.hudOpacity > 0.01 && rect.width() > 1 && rect.height() > 1;
+    if (!hud.present)
+        return hud;
+    hud.fadeScale = 0.92 + 0.08 * std::clamp(state.hudOpacity, 0.0, 1.0);
+    if (usesRing && extent.width() > 0 && extent.height() > 0) {
+        hud.stretchX = std::max(1.0, rect.width() / extent.width());
+        hud.stretchY = std::max(1.0, rect.height() / extent.height());
+    }
+    hud.clipRadius = std::max(0.0, std::min(state.hudRadius, std::min(rect.width(), rect.height()) / 2));
+    return hud;
+}

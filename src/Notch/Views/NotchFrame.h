@@ -57,6 +57,20 @@ class NotchFrame : public QObject
     Q_PROPERTY(double cardScale READ cardScale NOTIFY frameChanged)
     // The model's phase is retracting.
     Q_PROPERTY(bool retracting READ retracting NOTIFY frameChanged)
+    // The HUD layer: present while the HUD is visible and its shape has a size.
+    Q_PROPERTY(bool hasHUD READ hasHUD NOTIFY frameChanged)
+    // The HUD card's natural frame, its fade scale (0.92 … 1 with the opacity), the stretch of
+    // a ring pulled wider or taller than its frame, and the clip's corner radius.
+    Q_PROPERTY(QSizeF hudExtent READ hudExtent NOTIFY frameChanged)
+    Q_PROPERTY(double hudFadeScale READ hudFadeScale NOTIFY frameChanged)
+    Q_PROPERTY(double hudStretchX READ hudStretchX NOTIFY frameChanged)
+    Q_PROPERTY(double hudStretchY READ hudStretchY NOTIFY frameChanged)
+    Q_PROPERTY(double hudClipRadius READ hudClipRadius NOTIFY frameChanged)
+    // The discard dot over a card pulled away: present once the squeeze passes 0.35; how far it
+    // has grown in, and its opacity (fading in, then out with the poof).
+    Q_PROPERTY(bool hasDiscardDot READ hasDiscardDot NOTIFY frameChanged)
+    Q_PROPERTY(double discardAppear READ discardAppear NOTIFY frameChanged)
+    Q_PROPERTY(double discardDotOpacity READ discardDotOpacity NOTIFY frameChanged)
     // The render values the front card view draws with (written every frame).
     Q_PROPERTY(CardRender *cardRender READ cardRender CONSTANT)
 
@@ -86,7 +100,28 @@ public:
         double radius = 0; // the clip's corner radius
     };
 
+    struct HUDPlacement
+    {
+        bool present = false;
+        double fadeScale = 1;
+        double stretchX = 1;
+        double stretchY = 1;
+        double clipRadius = 0;
+    };
+
+    struct DiscardDotPlacement
+    {
+        bool present = false;
+        double appear = 0;
+        double opacity = 0;
+    };
+
     explicit NotchFrame(QObject *parent = nullptr);
+
+    static DiscardDotPlacement placeDiscardDot(const NotchRenderState &state);
+
+    // How the HUD card sits in the frame's HUD shape: `extent` is its natural size.
+    static HUDPlacement placeHUD(const NotchRenderState &state, QSizeF extent, bool usesRing);
 
     static Schedule schedule(const ScheduleInputs &inputs);
     // Where the front card's content sits for the frame's blob: `replying` is the card being
@@ -124,6 +159,15 @@ public:
     double cardScale() const { return m_state.contentScale; }
     bool retracting() const { return m_retracting; }
     CardRender *cardRender() const { return m_cardRender; }
+    bool hasDiscardDot() const { return m_discardDot.present; }
+    double discardAppear() const { return m_discardDot.appear; }
+    double discardDotOpacity() const { return m_discardDot.opacity; }
+    bool hasHUD() const { return m_hud.present; }
+    QSizeF hudExtent() const { return m_hudExtent; }
+    double hudFadeScale() const { return m_hud.fadeScale; }
+    double hudStretchX() const { return m_hud.stretchX; }
+    double hudStretchY() const { return m_hud.stretchY; }
+    double hudClipRadius() const { return m_hud.clipRadius; }
 
 Q_SIGNALS:
     void modelChanged();
@@ -134,7 +178,6 @@ Q_SIGNALS:
 private:
     void updateSchedule();
     void updateCard();
-    void invokeOnModel(const char *method, double dy, bool withArgument);
 
     QPointer<NotchModel> m_model;
     QList<QMetaObject::Connection> m_connections;
@@ -151,4 +194,7 @@ private:
     double m_cardOpacity = 0;
     bool m_retracting = false;
     CardRender *m_cardRender;
+    HUDPlacement m_hud;
+    DiscardDotPlacement m_discardDot;
+    QSizeF m_hudExtent;
 };

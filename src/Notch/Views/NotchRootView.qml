@@ -2,9 +2,9 @@ import QtQuick
 import Quillanthor
 
 // The single view that fills a notch panel. Each frame it asks the model for the frame's render
-// state and stacks, back to front, the black notch blob and the front card group; the layers of
-// later work (leaving card, desk stack, missed glow, HUD, lock-screen stack, drop target) join
-// here as their views arrive. It keeps no state of its own between frames.
+// state and stacks, back to front, the black notch blob, the HUD and the front card group; the
+// layers of later work (leaving card, desk stack, missed glow, lock-screen stack, drop target)
+// join here as their views arrive. It keeps no state of its own between frames.
 Item {
     id: root
     objectName: "notchRootView"
@@ -73,6 +73,48 @@ Item {
             dropMelt: 6
             tovrinPoint: notchFrame.renderState.tovrinPoint
             tovrinAmount: notchFrame.renderState.tovrinAmount
+        }
+
+        // The HUD: its card at its natural frame, faded and slightly shrunk with its opacity,
+        // stretched with a ring pulled past its frame, shown through the HUD shape.
+        Item {
+            id: hudClip
+            objectName: "hudClip"
+            visible: notchFrame.hasHUD
+            x: notchFrame.renderState.hudRect.x
+            y: notchFrame.renderState.hudRect.y
+            width: notchFrame.renderState.hudRect.width
+            height: notchFrame.renderState.hudRect.height
+            clip: true
+
+            HUDCard {
+                objectName: "hudCard"
+                animated: root.live
+                width: notchFrame.hudExtent.width
+                height: notchFrame.hudExtent.height
+                x: (hudClip.width - width) / 2
+                y: (hudClip.height - height) / 2
+                opacity: notchFrame.renderState.hudOpacity
+                transform: Scale {
+                    origin.x: notchFrame.hudExtent.width / 2
+                    origin.y: notchFrame.hudExtent.height / 2
+                    xScale: notchFrame.hudFadeScale * notchFrame.hudStretchX
+                    yScale: notchFrame.hudFadeScale * notchFrame.hudStretchY
+                }
+                kind: root.model ? root.model.hudKind : 0
+                muted: root.model ? root.model.hudMuted : false
+                level: notchFrame.renderState.hudLevel
+                targetLevel: root.model ? root.model.hudTargetLevel : 0
+                direction: root.model ? root.model.hudDirection : 0
+                time: notchFrame.time
+                unlockClickTime: root.model ? root.model.unlockClickTime : 0
+                timeScale: 1
+                ring: root.model ? root.model.volumeRing : false
+                locked: root.model ? root.model.isLocked : false
+                focusName: root.model ? root.model.focusName : ""
+                focusSymbol: root.model ? root.model.focusSymbol : "moon.fill"
+                focusActive: root.model ? root.model.focusActive : false
+            }
         }
 
         FrontCardGroup {

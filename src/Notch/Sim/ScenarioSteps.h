@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Notch/Sim/Scenario.h"
+#include "Notch/Sim/ScenarioReader.h"
+
+// Readers of the scenario steps that drive the HUD and the pointer; each reads its action's
+// value from `r` into `step`; false after a fault, which the error text names.
+namespace ScenarioSteps {
+
+// {"key": {"kind": "volume", "level": 0.6, "direction": 1, "muted": false, "hold": 1.6}}
+bool readKey(ScenarioReader &r, ScenarioStep &step, QString *error);
+// {"focus": {"name": "Lavoro", "symbol": "moon.fill", "active": true}}
+bool readFocus(ScenarioReader &r, ScenarioStep &step, QString *error);
+// {"pointer": {"x": 320, "y": 90, "card": true, "notch": false}}; no x and y: the release path
+bool readPointer(ScenarioReader &r, ScenarioStep &step, QString *error);
+// {"unlockClick": 0.55}; null: never
+bool readUnlockClick(ScenarioReader &r, ScenarioStep &step);
+
+} // namespace ScenarioSteps

@@ -1,0 +1,169 @@
+#include "Notch/Views/SegmentedLevelMeter.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QQuickWindow>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr double margin = 12;
+constexpr double trackOpacity = 0.13;
+constexpr double barSpacing = 3;
+// Standard deviation of the glow's blur, in points.
+constexpr double glowBlur = 5;
+
+QPainterPath capsule(const QRectF &rect)
+{
+    QPainterPath path;
+    const double radius = std::min(rect.width(), rect.height()) / 2;
+    path.addRoundedRect(rect, radius, radius);
+    return path;
+}
+
+// One pass of a running box average along rows (horizontal) or columns.
+void boxPass(QImage &image, int radius, bool horizontal)
+{
+    const int width = image.width();
+    const int height = image.height();
+    const int lines = horizontal ? height : width;
+    const int length = horizontal ? width : height;
+    const int window = 2 * radius + 1;
+    QRgb *bits = reinterpret_cast<QRgb *>(image.bits());
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const qsizetype step = horizontal ? 1 : stride;
+    std::vector<QRgb> line(static_cast<size_t>(length));
+    for (int l = 0; l < lines; ++l) {
+        QRgb *first = horizontal ? bits + l * stride : bits + l;
+        for (int i = 0; i < length; ++i)
+            line[size_t(i)] = first[i * step];
+        int sum[4] = {0, 0, 0, 0};
+        const auto add = [&](int i, int sign) {
+            if (i < 0 || i >= length)
+                return;
+            const QRgb p = line[size_t(i)];
+            sum[0] += sign * qAlpha(p);
+            sum[1] += sign * qRed(p);
+            sum[2] += sign * qGreen(p);
+            sum[3] += sign * qBlue(p);
+        };
+        for (int i = -radius; i <= radius; ++i)
+            add(i, 1);
+        for (int i = 0; i < length; ++i) {
+            first[i * step] = qRgba(sum[1] / window, sum[2] / window, sum[3] / window, sum[0] / window);
+            add(i - radius, -1);
+            add(i + radius + 1, 1);
+        }
+    }
+}
+
+// Three box passes each way come close to a Gaussian of standard deviation `sigma` pixels.
+void blur(QImage &image, double sigma)
+{
+    const int radius = std::max(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+    for (int pass = 0; pass < 3; ++pass) {
+        boxPass(image, radius, true);
+        boxPass(image, radius, false);
+    }
+}
+
+} // namespace
+
+SegmentedLevelMeter::SegmentedLevelMeter(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+double SegmentedLevelMeter::glowMargin() { return margin; }
+
+void SegmentedLevelMeter::paint(QPainter *painter)
+{
+    const double dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    draw(painter, size(), dpr);
+}
+
+QImage SegmentedLevelMeter::render(QSizeF size, double scale) const
+{
+    QImage image((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    draw(&painter, size, scale);
+    return image;
+}
+
+void SegmentedLevelMeter::draw(QPainter *painter, QSizeF size, double scale) const
+{
+    const QRectF area = QRectF(QPointF(0, 0), size).adjusted(margin, margin, -margin, -margin);
+    if (area.width() <= 0 || area.height() <= 0)
+        return;
+    const int n = m_segments;
+    const LevelMeter::Lit lit = m_ring ? LevelMeter::ringLit(m_level, n) : LevelMeter::barLit(m_level, n);
+    const LevelMeter::Style style = m_light ? LevelMeter::Style::light : LevelMeter::Style::palette;
+
+    // Each capsule in the meter's frame: the transform places it, the rectangle sizes it.
+    std::vector<std::pair<QTransform, QRectF>> capsules;
+    capsules.reserve(size_t(n));
+    if (m_ring) {
+        const LevelMeter::RingGeometry ring = LevelMeter::ringGeometry(area.size());
+        const QPointF centre = area.center();
+        for (int i = 0; i < n; ++i) {
+            QTransform transform;
+            transform.translate(centre.x(), centre.y());
+            transform.rotate(-360.0 * i / n);
+            capsules.emplace_back(transform, QRectF(-ring.thickness / 2, -ring.radius - ring.length / 2, ring.thickness,
+                                                    ring.length));
+        }
+    } else {
+        const double w = LevelMeter::barSegmentWidth(area.width(), n);
+        const double rowWidth = w * n + barSpacing * (n - 1);
+        const double left = area.x() + (area.width() - rowWidth) / 2;
+        for (int i = 0; i < n; ++i)
+            capsules.emplace_back(QTransform(), QRectF(left + i * (w + barSpacing), area.y(), w, area.height()));
+    }
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    const QColor track = QColor::fromRgbF(1, 1, 1, float(trackOpacity));
+    for (const auto &[transform, rect] : capsules) {
+        painter->save();
+        painter->setTransform(transform, true);
+        painter->fillPath(capsule(rect), track);
+        painter->restore();
+    }
+    painter->restore();
+    if (m_dimmed)
+        return;
+
+    QImage litRow((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    litRow.fill(Qt::transparent);
+    {
+        QPainter row(&litRow);
+        row.setRenderHint(QPainter::Antialiasing);
+        row.scale(scale, scale);
+        for (int i = 0; i < n; ++i) {
+            const double opacity = LevelMeter::segmentOpacity(i, lit);
+            if (opacity <= 0)
+                continue;
+            const double edge = LevelMeter::edgeWeight(i, lit);
+            QColor color = LevelMeter::segmentColor(i, n, lit.x, edge, style, m_time);
+            color.setAlphaF(float(opacity));
+            row.save();
+            row.setTransform(capsules[size_t(i)].first, true);
+            row.fillPath(capsule(capsules[size_t(i)].second), color);
+            row.restore();
+        }
+    }
+    QImage glow = litRow;
+    blur(glow, glowBlur * scale);
+    const QRectF target(QPointF(0, 0), size);
+    painter->save();
+    painter->setCompositionMode(QPainter::CompositionMode_Plus);
+    painter->setOpacity(std::clamp(LevelMeter::glowOpacity(m_level, m_time, style), 0.0, 1.0));
+    painter->drawImage(target, glow);
+    painter->restore();
+    painter->drawImage(target, litRow);
+}
