@@ -77,8 +77,7 @@ void NotchModel::joinFromCard()
     if (m_isDraggingCard || discardArmedAt || vanishRequested)
         return;
     const NotchNotification card = *m_current;
-    static DesktopWorkspace desktop;
-    (m_workspace ? *m_workspace : desktop).openUrl(card.join->url);
+    (m_workspace ? *m_workspace : Workspace::shared()).openUrl(card.join->url);
     activatedID = card.id();
     dropAppCards(card);
     remaining = 0;

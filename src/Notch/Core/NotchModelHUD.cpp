@@ -24,8 +24,8 @@ constexpr SpringMotion openSqueeze{0.28, 0.9};
 // ...then the drop detaches and swells to its size while the notch springs back.
 constexpr SpringMotion openNotchRelease{0.5, 0.6};
 constexpr SpringMotion openDrop{0.42, 0.74};
-constexpr SpringMotion openWidth{0.48, 0.78};
-constexpr SpringMotion openHeight{0.44, 0.76};
+constexpr SpringMotion hudOpenWidth{0.48, 0.78};
+constexpr SpringMotion hudOpenHeight{0.44, 0.76};
 constexpr SpringMotion contentIn{0.3, 1.0};
 constexpr SpringMotion mergeRelax{0.5, 1.0};
 
@@ -158,8 +158,8 @@ Task NotchModel::runHUDOpen(int generation, QSizeF extent, QSizeF rest)
         co_return;
     setSpring(NotchSpring::notchExtraWidth, 0, openNotchRelease);
     setSpring(NotchSpring::hudCenterY, hudOpenCentreY(), openDrop);
-    setSpring(NotchSpring::hudWidth, extent.width(), openWidth);
-    setSpring(NotchSpring::hudHeight, extent.height(), openHeight);
+    setSpring(NotchSpring::hudWidth, extent.width(), hudOpenWidth);
+    setSpring(NotchSpring::hudHeight, extent.height(), hudOpenHeight);
     wake();
 
     co_await sleepFor(0.1, this, m_scheduler);

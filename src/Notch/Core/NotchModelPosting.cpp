@@ -11,7 +11,7 @@ using Kind = NotchNotification::Kind;
 namespace {
 
 constexpr qsizetype maxLockStack = 12;
-constexpr qsizetype maxDeskStack = 3;
+constexpr qsizetype maxStackedOnDesk = 3;
 
 // A card swapped in front of the old one grows out of the notch from a small seed, merged with
 // the notch at first; swapped in place, it gets a jolt (kicks in points per second).
@@ -255,7 +255,7 @@ void NotchModel::swapCard(NotchNotification card)
         LockStackItem item;
         item.notification = *previous;
         desk.prepend(std::move(item));
-        while (desk.size() > maxDeskStack)
+        while (desk.size() > maxStackedOnDesk)
             desk.removeLast();
         setDeskStack(std::move(desk));
         sendBehind(*previous, frame.blobRect, frame.blobRadius);

@@ -66,6 +66,13 @@ public:
     void openUrl(const QUrl &url) override { m_report(url); }
     bool knowsApplication(const QString &) const override { return false; }
     bool openApplication(const QString &) override { return false; }
+    // A scenario runs no other applications.
+    QList<RunningApplication> runningApplications() override { return {}; }
+    std::optional<RunningApplication> runningApplication(qint32) override { return std::nullopt; }
+    std::optional<RunningApplication> frontmostApplication() override { return std::nullopt; }
+    QString executablePath(qint32) override { return {}; }
+    bool activate(qint32) override { return false; }
+    bool hide(qint32) override { return false; }
 
 private:
     std::function<void(const QUrl &)> m_report;

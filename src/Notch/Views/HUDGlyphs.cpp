@@ -4,7 +4,7 @@
 
 #include <QIcon>
 
-using Kind = NotchModel::HUDKind;
+using HUDKind = NotchModel::HUDKind;
 
 namespace {
 
@@ -38,10 +38,10 @@ double symbolWidth(const QString &name, double pointSize)
 
 } // namespace
 
-QString HUDGlyphs::symbolName(Kind kind, bool muted, double level)
+QString HUDGlyphs::symbolName(HUDKind kind, bool muted, double level)
 {
     switch (kind) {
-    case Kind::volume:
+    case HUDKind::volume:
         if (muted || !(level >= silentLevel))
             return QStringLiteral("speaker.slash.fill");
         if (level < 0.34)
@@ -49,15 +49,15 @@ QString HUDGlyphs::symbolName(Kind kind, bool muted, double level)
         if (level < 0.67)
             return QStringLiteral("speaker.wave.2.fill");
         return QStringLiteral("speaker.wave.3.fill");
-    case Kind::brightness:
+    case HUDKind::brightness:
         return level < 0.5 ? QStringLiteral("sun.min.fill") : QStringLiteral("sun.max.fill");
-    case Kind::unlock:
+    case HUDKind::unlock:
         return QStringLiteral("lock.open.fill");
-    case Kind::externalBrightness:
+    case HUDKind::externalBrightness:
         return QStringLiteral("display");
-    case Kind::capsLock:
+    case HUDKind::capsLock:
         return muted ? QStringLiteral("capslock") : QStringLiteral("capslock.fill");
-    case Kind::focus:
+    case HUDKind::focus:
         return QStringLiteral("moon.fill");
     }
     return QStringLiteral("moon.fill");

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <numbers>
 
-using Kind = NotchModel::HUDKind;
+using HUDKind = NotchModel::HUDKind;
 
 namespace {
 
@@ -49,20 +49,20 @@ QColor HUDStyle::brightnessGlow() { return QColor::fromRgbF(0.99f, 0.74f, 0.25f)
 QColor HUDStyle::focusGrey() { return QColor::fromRgbF(0.24f, 0.24f, 0.24f); }
 QString HUDStyle::unlockRingText() { return tr("SBLOCCATO · SBLOCCATO · "); }
 
-QString HUDStyle::title(Kind kind, bool muted)
+QString HUDStyle::title(HUDKind kind, bool muted)
 {
     switch (kind) {
-    case Kind::volume:
+    case HUDKind::volume:
         return muted ? tr("Muto") : tr("Volume");
-    case Kind::brightness:
+    case HUDKind::brightness:
         return tr("Luminosità");
-    case Kind::unlock:
+    case HUDKind::unlock:
         return tr("Sbloccato");
-    case Kind::externalBrightness:
+    case HUDKind::externalBrightness:
         return tr("Monitor esterno");
-    case Kind::capsLock:
+    case HUDKind::capsLock:
         return tr("Maiuscole");
-    case Kind::focus:
+    case HUDKind::focus:
         return tr("Full immersion");
     }
     return {};
@@ -78,11 +78,11 @@ QString HUDStyle::percentText(double targetLevel) { return percentLabel(percent(
 
 QString HUDStyle::percentLabel(int percent) { return tr("%1%").arg(percent); }
 
-QString HUDStyle::symbolName(Kind kind, bool muted, double level) { return HUDGlyphs::symbolName(kind, muted, level); }
+QString HUDStyle::symbolName(HUDKind kind, bool muted, double level) { return HUDGlyphs::symbolName(kind, muted, level); }
 
-double HUDStyle::symbolRotation(Kind kind, double level)
+double HUDStyle::symbolRotation(HUDKind kind, double level)
 {
-    return kind == Kind::brightness ? clampLevel(level) * 200 : 0;
+    return kind == HUDKind::brightness ? clampLevel(level) * 200 : 0;
 }
 
 QColor HUDStyle::warmColor(double level)
@@ -91,12 +91,12 @@ QColor HUDStyle::warmColor(double level)
     return QColor::fromRgbF(float(1 - 0.01 * u), float(1 - 0.26 * u), float(1 - 0.75 * u));
 }
 
-HUDBadgeLook HUDStyle::badge(Kind kind, double level, bool muted)
+HUDBadgeLook HUDStyle::badge(HUDKind kind, double level, bool muted)
 {
     const double t = clampLevel(level);
     HUDBadgeLook look;
     look.shadowRadius = 9 * t + 3;
-    if (kind != Kind::volume) {
+    if (kind != HUDKind::volume) {
         look.circle = warmColor(t);
         look.tint = look.circle;
         look.shadow = brightnessGlow();
@@ -161,33 +161,33 @@ UnlockLook HUDStyle::unlock(double time, double clickTime, double timeScale)
     return look;
 }
 
-bool HUDStyle::lightMeter(Kind kind) { return kind == Kind::brightness || kind == Kind::externalBrightness; }
+bool HUDStyle::lightMeter(HUDKind kind) { return kind == HUDKind::brightness || kind == HUDKind::externalBrightness; }
 
-bool HUDStyle::barLayout(Kind kind, bool ring)
+bool HUDStyle::barLayout(HUDKind kind, bool ring)
 {
-    return !ring && (kind == Kind::volume || kind == Kind::brightness || kind == Kind::externalBrightness);
+    return !ring && (kind == HUDKind::volume || kind == HUDKind::brightness || kind == HUDKind::externalBrightness);
 }
 
-bool HUDStyle::ringLayout(Kind kind, bool ring)
+bool HUDStyle::ringLayout(HUDKind kind, bool ring)
 {
-    return ring && (kind == Kind::volume || kind == Kind::brightness || kind == Kind::externalBrightness);
+    return ring && (kind == HUDKind::volume || kind == HUDKind::brightness || kind == HUDKind::externalBrightness);
 }
 
-QString HUDStyle::content(Kind kind, bool ring)
+QString HUDStyle::content(HUDKind kind, bool ring)
 {
     switch (kind) {
-    case Kind::focus:
+    case HUDKind::focus:
         return QStringLiteral("focus");
-    case Kind::capsLock:
+    case HUDKind::capsLock:
         return QStringLiteral("capsLock");
-    case Kind::unlock:
+    case HUDKind::unlock:
         return QStringLiteral("unlock");
     default:
         return ring ? QStringLiteral("ring") : QStringLiteral("bar");
     }
 }
 
-QSizeF HUDStyle::contentPadding(Kind kind, bool ring)
+QSizeF HUDStyle::contentPadding(HUDKind kind, bool ring)
 {
     const QString drawn = content(kind, ring);
     return drawn == QLatin1String("bar") || drawn == QLatin1String("focus") ? QSizeF(18, 12) : QSizeF(0, 0);

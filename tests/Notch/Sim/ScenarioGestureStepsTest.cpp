@@ -40,7 +40,7 @@ protected:
     FixedTextMeasurer measurer;
 };
 
-std::optional<Scenario> parse(const char *json, QString *error)
+std::optional<Scenario> parseGestureScenario(const char *json, QString *error)
 {
     return Scenario::parse(QByteArray(json), error);
 }
@@ -86,7 +86,7 @@ TEST_F(ScenarioGestureStepsTest, TrayOpensOnce)
 TEST_F(ScenarioGestureStepsTest, PointerPullAndUnlockClickRun)
 {
     QString error;
-    const std::optional<Scenario> s = parse(R"({"until": 2, "steps": [
+    const std::optional<Scenario> s = parseGestureScenario(R"({"until": 2, "steps": [
         {"at": 0, "pointer": {"x": 320, "y": 10, "card": false, "notch": true}},
         {"at": 0.1, "pull": 20}, {"at": 0.3, "endPull": true},
         {"at": 0.4, "pointer": {"card": false, "notch": false}},
@@ -131,12 +131,12 @@ TEST_F(ScenarioGestureStepsTest, BadStepsNameTheirFault)
     };
     for (const Case &c : cases) {
         QString error;
-        EXPECT_FALSE(parse(c.json, &error)) << c.name;
+        EXPECT_FALSE(parseGestureScenario(c.json, &error)) << c.name;
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.errorPart))) << c.name << ": " << error.toStdString();
     }
     // A level outside the meter is the model's to clamp; the scenario takes it.
     QString error;
-    const std::optional<Scenario> loud = parse(R"({"steps": [{"key": {"kind": "volume", "level": 1.5, "hold": null}}]})", &error);
+    const std::optional<Scenario> loud = parseGestureScenario(R"({"steps": [{"key": {"kind": "volume", "level": 1.5, "hold": null}}]})", &error);
     ASSERT_TRUE(loud) << error.toStdString();
     EXPECT_EQ(loud->steps[0].hud.level, 1.5);
     EXPECT_TRUE(std::isinf(loud->steps[0].hud.hold));
