@@ -17,7 +17,8 @@ void guardTickCalm(benchmark::State &state)
 {
     QTemporaryDir folder;
     VirtualScheduler scheduler;
-    SystemEnergyGuard guard(SystemEnergyGuard::Config{folder.path(), QString()}, scheduler, SystemEnergyGuard::Threading::inlineCalls);
+    SystemEnergyGuard guard(SystemEnergyGuard::Config{folder.path(), QString()}, scheduler,
+                            SystemEnergyGuard::Threading::inlineCalls);
     guard.start();
     for (auto _ : state) {
         // Five virtual seconds per measurement: the process's real use in between keeps it calm.

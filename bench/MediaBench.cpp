@@ -44,8 +44,9 @@ void BM_AdapterLineWith500KBArtwork(benchmark::State &state)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    const QByteArray line = R"({"type":"data","payload":{"title":"Song","bundleIdentifier":"org.gnome.Lollypop","playing":true,"artworkData":")"
-                            + png.toBase64() + "\"}}";
+    const QByteArray line =
+        R"({"type":"data","payload":{"title":"Song","bundleIdentifier":"org.gnome.Lollypop","playing":true,"artworkData":")"
+        + png.toBase64() + "\"}}";
     state.counters["lineBytes"] = double(line.size());
     for (auto _ : state)
         benchmark::DoNotOptimize(NowPlayingLine::parse(line, 0, QString()));

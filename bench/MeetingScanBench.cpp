@@ -56,8 +56,10 @@ void discordScan(benchmark::State &state)
 {
     FakeAccessibilityTree tree;
     // The controls sit after the chat, so the scan spends its whole budget before it reaches them.
-    tree.addApplication(6161, application(filler(30000), QJsonArray{node(QStringLiteral("AXCheckBox"), QStringLiteral("Mute")),
-                                                                   node(QStringLiteral("AXButton"), QStringLiteral("Disconnect"))}));
+    tree.addApplication(6161,
+                        application(filler(30000),
+                                    QJsonArray{node(QStringLiteral("AXCheckBox"), QStringLiteral("Mute")),
+                                               node(QStringLiteral("AXButton"), QStringLiteral("Disconnect"))}));
     const QSet<MeetingControl> wanted{MeetingControl::mic, MeetingControl::deafen, MeetingControl::camera,
                                       MeetingControl::share, MeetingControl::hangup};
     for (auto _ : state)
@@ -74,16 +76,18 @@ void teamsPoll(benchmark::State &state)
     VirtualScheduler scheduler;
     Defaults defaults(folder.filePath(QStringLiteral("defaults.json")));
     FakeAccessibilityTree tree;
-    tree.addApplication(4242, application(filler(2000), QJsonArray{
-                                                            node(QStringLiteral("AXStaticText"), QStringLiteral("12:33")),
-                                                            node(QStringLiteral("AXButton"), QStringLiteral("Mute (Ctrl+Shift+M)")),
-                                                            node(QStringLiteral("AXButton"), QStringLiteral("Turn camera off")),
-                                                            node(QStringLiteral("AXButton"), QStringLiteral("Share")),
-                                                            node(QStringLiteral("AXButton"), QStringLiteral("Leave")),
-                                                        }));
+    tree.addApplication(4242,
+                        application(filler(2000),
+                                    QJsonArray{
+                                        node(QStringLiteral("AXStaticText"), QStringLiteral("12:33")),
+                                        node(QStringLiteral("AXButton"), QStringLiteral("Mute (Ctrl+Shift+M)")),
+                                        node(QStringLiteral("AXButton"), QStringLiteral("Turn camera off")),
+                                        node(QStringLiteral("AXButton"), QStringLiteral("Share")),
+                                        node(QStringLiteral("AXButton"), QStringLiteral("Leave")),
+                                    }));
     RecordingWorkspace workspace;
-    workspace.addApplication(RunningApplication{4242, QStringLiteral("com.microsoft.teams2"), QStringLiteral("Microsoft Teams"),
-                                                QString(), false});
+    workspace.addApplication(RunningApplication{4242, QStringLiteral("com.microsoft.teams2"),
+                                                QStringLiteral("Microsoft Teams"), QString(), false});
     FakeKeyPoster keys(&scheduler);
     FakeWindowList windows;
     FakeMicrophoneUsers microphone;

@@ -69,10 +69,11 @@ struct Home
         HomePaths::shared().setHome(folder.path());
         const double now = now2001();
         const QString mail = folder.filePath(QStringLiteral("Library/Mail/V10/MailData/Envelope Index"));
-        const QString outlook = folder.filePath(
-            QStringLiteral("Library/Group Containers/UBF8T346G9.Office/Outlook/Outlook 15 Profiles/Main Profile/Data/Outlook.sqlite"));
+        const QString outlook = folder.filePath(QStringLiteral(
+            "Library/Group Containers/UBF8T346G9.Office/Outlook/Outlook 15 Profiles/Main Profile/Data/Outlook.sqlite"));
         const int old = storeSize - newRows;
-        ready = build({{"cmd", "messages"}, {"path", AppMessageReader::messagesStorePath()},
+        ready = build({{"cmd", "messages"},
+                       {"path", AppMessageReader::messagesStorePath()},
                        {"bulk", bulk(old, 0, now - 86400, now)}})
             && build({{"cmd", "mail"}, {"path", mail}, {"bulk", bulk(old, 0, Date(now - 86400).toUnix(), 0)}})
             && build({{"cmd", "outlook"}, {"path", outlook}, {"bulk", bulk(old, 0, 0, 0)}});
@@ -81,9 +82,13 @@ struct Home
         // New messages are dated an hour ahead so that the 20 s window keeps them for the whole
         // run; new mails are dated now, inside Mail's 10 minutes.
         ready = ready
-            && build({{"cmd", "messages"}, {"path", AppMessageReader::messagesStorePath()}, {"append", true},
+            && build({{"cmd", "messages"},
+                      {"path", AppMessageReader::messagesStorePath()},
+                      {"append", true},
                       {"bulk", bulk(newRows, newRows, now, now + 3600)}})
-            && build({{"cmd", "mail"}, {"path", mail}, {"append", true},
+            && build({{"cmd", "mail"},
+                      {"path", mail},
+                      {"append", true},
                       {"bulk", bulk(newRows, newRows, 0, Date(now).toUnix())}})
             && build({{"cmd", "outlook"}, {"path", outlook}, {"append", true}, {"bulk", bulk(newRows, newRows, 0, 0)}});
     }

@@ -121,8 +121,18 @@ void commitToCallback(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(commitToCallback)->Arg(1)->Name("commitToCallback/file_events")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
-BENCHMARK(commitToCallback)->Arg(0)->Name("commitToCallback/poll_only")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(commitToCallback)
+    ->Arg(1)
+    ->Name("commitToCallback/file_events")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
+BENCHMARK(commitToCallback)
+    ->Arg(0)
+    ->Name("commitToCallback/poll_only")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8);
 
 int main(int argc, char **argv)
 {

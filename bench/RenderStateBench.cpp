@@ -118,8 +118,9 @@ void BM_HUDCardFrameInQml(benchmark::State &state)
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&engine);
-    component.setData("import Quillanthor\nHUDCard { width: 116; height: 116; kind: 0; level: 0.6; targetLevel: 0.6; ring: true }",
-                      QUrl(QStringLiteral("qrc:/bench/HUD.qml")));
+    component.setData(
+        "import Quillanthor\nHUDCard { width: 116; height: 116; kind: 0; level: 0.6; targetLevel: 0.6; ring: true }",
+        QUrl(QStringLiteral("qrc:/bench/HUD.qml")));
     std::unique_ptr<QQuickItem> card(qobject_cast<QQuickItem *>(component.create()));
     if (!card) {
         state.SkipWithError(qPrintable(component.errorString()));

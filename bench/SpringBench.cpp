@@ -34,7 +34,6 @@ std::array<Spring, kSprings> frameSprings(int moving)
     return springs;
 }
 
-
 void evaluateFrame(benchmark::State &state)
 {
     const auto springs = frameSprings(int(state.range(0)));
@@ -48,8 +47,8 @@ void evaluateFrame(benchmark::State &state)
         if (t > kStart + 0.5)
             t = kStart + 0.02; // stay inside the motion
     }
-    state.counters["per_spring"] = benchmark::Counter(
-        kSprings, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_spring"] =
+        benchmark::Counter(kSprings, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void evaluateFrameCleanUpperState(benchmark::State &state)

@@ -65,11 +65,14 @@ struct Home
         // The fixture tool's bulk contact 42 has this LID and the number 393470000042.
         const QJsonObject chat{{"pk", 1}, {"jid", "880000000000042@lid"}, {"name", "Contatto 42"}, {"type", 0}};
         // New messages are dated an hour ahead so that the 20 s window keeps them for the run.
-        const QJsonObject bulk{{"count", storeSize}, {"recent", newRows}, {"date", now - 86400},
-                               {"recent_date", now + 3600}, {"chat", 1}};
-        ready = build({{"cmd", "whatsapp"}, {"path", AppMessageReader::whatsAppStorePath()},
-                       {"chats", QJsonArray{chat}}, {"bulk", bulk}})
-            && build({{"cmd", "contacts"}, {"path", AppMessageReader::whatsAppContactsPath()},
+        const QJsonObject bulk{
+            {"count", storeSize}, {"recent", newRows}, {"date", now - 86400}, {"recent_date", now + 3600}, {"chat", 1}};
+        ready = build({{"cmd", "whatsapp"},
+                       {"path", AppMessageReader::whatsAppStorePath()},
+                       {"chats", QJsonArray{chat}},
+                       {"bulk", bulk}})
+            && build({{"cmd", "contacts"},
+                      {"path", AppMessageReader::whatsAppContactsPath()},
                       {"bulk", QJsonObject{{"count", contacts}}}});
     }
 };
@@ -92,7 +95,8 @@ void readWhatsApp(benchmark::State &state, bool namesLoaded)
         if (namesLoaded)
             reader->loadSavedNames();
         state.ResumeTiming();
-        const std::optional<AppMessageReader::Result> result = reader->readWhatsApp(QStringLiteral("net.whatsapp.WhatsApp"));
+        const std::optional<AppMessageReader::Result> result =
+            reader->readWhatsApp(QStringLiteral("net.whatsapp.WhatsApp"));
         // The fixture marks every seventh message as sent by the user: 8 of the 10 are new.
         if (!result || result->count != newRows - 2 || !result->notification.reply) {
             std::fprintf(stderr, "%s\n", qPrintable(reader->diagnosticsText()));

@@ -8,7 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     const AIUsageFetchResult result = CodexUsageBackend::readScriptResult(text, Date(800000000));
-    if (const auto *snapshot = std::get_if<AIUsageSnapshot>(&result); snapshot && snapshot->source != AIUsageSource::web)
+    if (const auto *snapshot = std::get_if<AIUsageSnapshot>(&result);
+        snapshot && snapshot->source != AIUsageSource::web)
         __builtin_trap();
     if (const auto *failure = std::get_if<AIUsageFailure>(&result); failure && !failure->error)
         __builtin_trap();

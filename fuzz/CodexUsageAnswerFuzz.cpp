@@ -8,7 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray body(reinterpret_cast<const char *>(data), qsizetype(size));
-    const std::optional<AIUsageSnapshot> snapshot = CodexUsageBackend::parseUsage(body, AIUsageSource::cli, Date(800000000));
+    const std::optional<AIUsageSnapshot> snapshot =
+        CodexUsageBackend::parseUsage(body, AIUsageSource::cli, Date(800000000));
     if (snapshot) {
         if (snapshot->model)
             __builtin_trap();

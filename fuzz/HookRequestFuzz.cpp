@@ -31,7 +31,8 @@ void checkQuestions(const AIAskInfo &info)
         FUZZ_CHECK(!question.question.isEmpty());
         for (const AIQuestion::Option &option : question.options)
             FUZZ_CHECK(!option.label.isEmpty());
-        answers.insert(question.question, question.options.isEmpty() ? QStringLiteral("sì") : question.options.first().label);
+        answers.insert(question.question,
+                       question.options.isEmpty() ? QStringLiteral("sì") : question.options.first().label);
     }
     const std::optional<QString> reply = AskReplies::answers(*info.questionsJSON, answers);
     FUZZ_CHECK(reply.has_value());

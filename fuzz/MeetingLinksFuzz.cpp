@@ -16,7 +16,7 @@ void check(const MeetingJoin &join)
     if (app && app->scheme() == QLatin1String("zoommtg") && app->host() != join.url.host())
         __builtin_trap();
 }
-}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

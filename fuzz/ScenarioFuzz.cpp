@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FUZZ_CHECK(std::isfinite(step.dropPoint->x()) && std::isfinite(step.dropPoint->y()));
     }
     const ScenarioGeometry &geometry = scenario->geometry;
-    FUZZ_CHECK(geometry.notchSize.width() > 0 && geometry.notchSize.height() > 0 && std::isfinite(geometry.backingScale));
+    FUZZ_CHECK(geometry.notchSize.width() > 0 && geometry.notchSize.height() > 0
+               && std::isfinite(geometry.backingScale));
     FUZZ_CHECK(std::isfinite(geometry.panelSize.width()) && std::isfinite(geometry.panelSize.height()));
     return 0;
 }

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             __builtin_trap();
         checkUrl(state->artworkUrl);
     }
-    if (const auto position = SpotifyReplies::position(text, QStringLiteral("spotify:track:a")); position && !std::isfinite(*position))
+    if (const auto position = SpotifyReplies::position(text, QStringLiteral("spotify:track:a"));
+        position && !std::isfinite(*position))
         __builtin_trap();
     checkUrl(SpotifyReplies::artworkAddress(text, QStringLiteral("spotify:track:a")));
     checkUrl(SpotifyReplies::oEmbedThumbnail(bytes));

@@ -35,5 +35,5 @@ inline QByteArray bytes(const uint8_t *data, size_t size)
 #define FUZZ_CHECK(condition, ...)                                                                                     \
     do {                                                                                                               \
         if (!(condition))                                                                                              \
-            ::Fuzz::fail(__FILE__, __LINE__, #condition __VA_OPT__(, ) __VA_ARGS__);                                    \
+            ::Fuzz::fail(__FILE__, __LINE__, #condition __VA_OPT__(, ) __VA_ARGS__);                                   \
     } while (false)

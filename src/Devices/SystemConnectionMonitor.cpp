@@ -9,7 +9,6 @@ Q_LOGGING_CATEGORY(lcConnection, "quillanthor.devices.connection", QtWarningMsg)
 
 namespace {
 
-
 bool isWifiLike(ConnectionLink link)
 {
     return link == ConnectionLink::wifi || link == ConnectionLink::hotspot;
@@ -41,9 +40,13 @@ QString NetworkSnapshot::description() const
     return link ? ConnectionTexts::rawValue(*link) : QStringLiteral("online");
 }
 
-SystemConnectionMonitor::SystemConnectionMonitor(std::unique_ptr<NetworkPathSource> paths, std::unique_ptr<SleepWakeSource> sleep,
-                                     Scheduler &scheduler, QObject *parent)
-    : QObject(parent), m_paths(std::move(paths)), m_sleep(std::move(sleep)), m_scheduler(scheduler),
+SystemConnectionMonitor::SystemConnectionMonitor(std::unique_ptr<NetworkPathSource> paths,
+                                                 std::unique_ptr<SleepWakeSource> sleep, Scheduler &scheduler,
+                                                 QObject *parent)
+    : QObject(parent),
+      m_paths(std::move(paths)),
+      m_sleep(std::move(sleep)),
+      m_scheduler(scheduler),
       m_history(diaryCap, QStringLiteral("HH:mm:ss"), scheduler)
 {
 }
@@ -55,7 +58,8 @@ SystemConnectionMonitor::~SystemConnectionMonitor()
 
 std::unique_ptr<ConnectionMonitor> ConnectionMonitor::create(Scheduler &scheduler)
 {
-    return std::unique_ptr<ConnectionMonitor>(new SystemConnectionMonitor(NetworkPathSource::createDefault(), SleepWakeSource::createDefault(), scheduler));
+    return std::unique_ptr<ConnectionMonitor>(
+        new SystemConnectionMonitor(NetworkPathSource::createDefault(), SleepWakeSource::createDefault(), scheduler));
 }
 
 void SystemConnectionMonitor::start()
@@ -160,8 +164,8 @@ void SystemConnectionMonitor::checkReturn(const NetworkSnapshot &now)
     alert.link = *now.link;
     if (isWifiLike(alert.link) && m_lastGood)
         alert.networkName = m_lastGood->name;
-    log(QStringLiteral("card: ") + QCoreApplication::translate("ConnectionAlert", "Di nuovo online") + QStringLiteral(" · ")
-        + ConnectionTexts::detail(alert));
+    log(QStringLiteral("card: ") + QCoreApplication::translate("ConnectionAlert", "Di nuovo online")
+        + QStringLiteral(" · ") + ConnectionTexts::detail(alert));
     if (onEvent)
         onEvent(alert);
 }
@@ -196,7 +200,8 @@ void SystemConnectionMonitor::confirmLoss(const ConnectionAlert &alert)
         }
     }
     m_shownLoss = ShownLoss{alert, m_scheduler.now()};
-    log(QStringLiteral("card: ") + ConnectionTexts::title(alert) + QStringLiteral(" · ") + ConnectionTexts::detail(alert));
+    log(QStringLiteral("card: ") + ConnectionTexts::title(alert) + QStringLiteral(" · ")
+        + ConnectionTexts::detail(alert));
     if (onEvent)
         onEvent(alert);
 }
@@ -230,9 +235,10 @@ void SystemConnectionMonitor::log(const QString &line)
 
 NotchNotification SystemConnectionMonitor::makeNotification(const ConnectionAlert &alert)
 {
-    NotchNotification card(QCoreApplication::translate("ConnectionAlert", "Connessione"), ConnectionTexts::title(alert),
-                           ConnectionTexts::detail(alert),
-                           NotchNotification::Icon::symbol(ConnectionTexts::recordSymbol(alert), ConnectionTexts::eventColor(alert)));
+    NotchNotification card(
+        QCoreApplication::translate("ConnectionAlert", "Connessione"), ConnectionTexts::title(alert),
+        ConnectionTexts::detail(alert),
+        NotchNotification::Icon::symbol(ConnectionTexts::recordSymbol(alert), ConnectionTexts::eventColor(alert)));
     card.url = QUrl(ConnectionTexts::settingsUrl(alert.link));
     card.kind = NotchNotification::Kind::connection;
     card.connection = alert;

@@ -68,7 +68,7 @@ public:
 
     // An idle monitor reading `paths` and `sleep` (both owned).
     SystemConnectionMonitor(std::unique_ptr<NetworkPathSource> paths, std::unique_ptr<SleepWakeSource> sleep,
-                      Scheduler &scheduler = Scheduler::shared(), QObject *parent = nullptr);
+                            Scheduler &scheduler = Scheduler::shared(), QObject *parent = nullptr);
     ~SystemConnectionMonitor() override;
 
     // Begins watching; a second call does nothing. There is no stop: the monitor runs for the

@@ -16,7 +16,6 @@ Q_LOGGING_CATEGORY(lcEnergy, "quillanthor.devices.energy", QtWarningMsg)
 
 namespace {
 
-
 QString percent(double load)
 {
     return QString::number(qint64(std::trunc(load * 100)));
@@ -24,7 +23,8 @@ QString percent(double load)
 
 QString brakeLine(int level)
 {
-    return level == 1 ? QStringLiteral("\n→ freno 1 (molle ferme)") : QStringLiteral("\n→ freno 2 (disegno del notch rifatto)");
+    return level == 1 ? QStringLiteral("\n→ freno 1 (molle ferme)")
+                      : QStringLiteral("\n→ freno 2 (disegno del notch rifatto)");
 }
 
 const QString busyLine = QStringLiteral("\n→ lavoro voluto in corso (vassoio): nessun freno");
@@ -33,8 +33,12 @@ const QString notHotLine = QStringLiteral("\n→ thread principale non caldo: ne
 
 } // namespace
 
-SystemEnergyGuard::SystemEnergyGuard(Config config, Scheduler &scheduler, Threading threading, Probes probes, QObject *parent)
-    : QObject(parent), m_config(std::move(config)), m_scheduler(scheduler), m_threading(threading),
+SystemEnergyGuard::SystemEnergyGuard(Config config, Scheduler &scheduler, Threading threading, Probes probes,
+                                     QObject *parent)
+    : QObject(parent),
+      m_config(std::move(config)),
+      m_scheduler(scheduler),
+      m_threading(threading),
       m_probes(std::move(probes))
 {
     m_queue.setMaxThreadCount(1);
@@ -49,13 +53,15 @@ SystemEnergyGuard::~SystemEnergyGuard()
 
 std::unique_ptr<EnergyGuard> EnergyGuard::create(Scheduler &scheduler)
 {
-    return std::unique_ptr<EnergyGuard>(new SystemEnergyGuard(SystemEnergyGuard::Config{SystemEnergyGuard::defaultLogFolder(), QString()}, scheduler));
+    return std::unique_ptr<EnergyGuard>(
+        new SystemEnergyGuard(SystemEnergyGuard::Config{SystemEnergyGuard::defaultLogFolder(), QString()}, scheduler));
 }
 
 QString SystemEnergyGuard::defaultLogFolder()
 {
     const QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    const QString base = state.startsWith(QLatin1Char('/')) ? state : HomePaths::shared().inHome(QStringLiteral(".local/state"));
+    const QString base =
+        state.startsWith(QLatin1Char('/')) ? state : HomePaths::shared().inHome(QStringLiteral(".local/state"));
     return base + QStringLiteral("/Quillanthor");
 }
 
@@ -151,7 +157,8 @@ void SystemEnergyGuard::tick()
 
     const QList<ThreadLoad> threads =
         threadLoads(m_probes.threads(), m_threadBaseline, wall - m_baselineAt, m_probes.processId);
-    const bool mainHot = !threads.isEmpty() && threads.constFirst().isMain && threads.constFirst().usage >= mainHotUsage;
+    const bool mainHot =
+        !threads.isEmpty() && threads.constFirst().isMain && threads.constFirst().usage >= mainHotUsage;
     const QString list = threadList(threads);
     note(QStringLiteral("CPU %1% per 20 s · thread: %2").arg(percent(load), list));
 
@@ -162,7 +169,8 @@ void SystemEnergyGuard::tick()
     }
     const Decision decision = decide(mainHot, wall);
 
-    QString line = QStringLiteral("== ") + m_scheduler.now().toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+    QString line = QStringLiteral("== ")
+        + m_scheduler.now().toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
         + QStringLiteral(" +0000 · CPU ") + percent(load) + QStringLiteral("% per ~20 s · thread: ") + list;
     if (sample)
         line += QStringLiteral(" · campionamento ") + *sample;
@@ -204,8 +212,8 @@ void SystemEnergyGuard::takeThreadBaseline()
 }
 
 QList<SystemEnergyGuard::ThreadLoad> SystemEnergyGuard::threadLoads(const QList<ProcessThreads::ThreadTimes> &now,
-                                                        const QHash<qint64, double> &baseline, double elapsed,
-                                                        qint64 processId)
+                                                                    const QHash<qint64, double> &baseline,
+                                                                    double elapsed, qint64 processId)
 {
     QList<ProcessThreads::ThreadTimes> ordered = now;
     std::stable_partition(ordered.begin(), ordered.end(),
@@ -222,7 +230,8 @@ QList<SystemEnergyGuard::ThreadLoad> SystemEnergyGuard::threadLoads(const QList<
         load.usage = elapsed > 0 ? used / elapsed * 100 : 0;
         loads.append(load);
     }
-    std::stable_sort(loads.begin(), loads.end(), [](const ThreadLoad &a, const ThreadLoad &b) { return a.usage > b.usage; });
+    std::stable_sort(loads.begin(), loads.end(),
+                     [](const ThreadLoad &a, const ThreadLoad &b) { return a.usage > b.usage; });
     return loads;
 }
 
@@ -242,11 +251,13 @@ std::optional<QString> SystemEnergyGuard::takeSample()
     QDir folder(m_config.logFolder);
     folder.mkpath(QStringLiteral("."));
     const QString name = samplePrefix
-        + QLocale(QStringLiteral("en_US_POSIX")).toString(m_scheduler.now().toLocalDateTime(), QStringLiteral("yyyy-MM-dd_HH-mm-ss"))
+        + QLocale(QStringLiteral("en_US_POSIX"))
+              .toString(m_scheduler.now().toLocalDateTime(), QStringLiteral("yyyy-MM-dd_HH-mm-ss"))
         + QStringLiteral(".txt");
     QProcess sampler;
     sampler.setProgram(m_config.sampleCommand);
-    sampler.setArguments({QString::number(m_probes.processId), QStringLiteral("3"), QStringLiteral("-file"), folder.filePath(name)});
+    sampler.setArguments(
+        {QString::number(m_probes.processId), QStringLiteral("3"), QStringLiteral("-file"), folder.filePath(name)});
     sampler.setStandardOutputFile(QProcess::nullDevice());
     sampler.setStandardErrorFile(QProcess::nullDevice());
     if (!sampler.startDetached()) {

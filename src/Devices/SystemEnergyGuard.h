@@ -85,8 +85,8 @@ public:
     static inline const QString diaryName = QStringLiteral("consumi.txt");
     static inline const QString samplePrefix = QStringLiteral("campionamento-");
 
-    SystemEnergyGuard(Config config, Scheduler &scheduler = Scheduler::shared(), Threading threading = Threading::worker,
-                Probes probes = {}, QObject *parent = nullptr);
+    SystemEnergyGuard(Config config, Scheduler &scheduler = Scheduler::shared(),
+                      Threading threading = Threading::worker, Probes probes = {}, QObject *parent = nullptr);
     ~SystemEnergyGuard() override;
 
     // "$XDG_STATE_HOME/Quillanthor", else ".local/state/Quillanthor" in the home folder.

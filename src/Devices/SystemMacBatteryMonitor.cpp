@@ -13,7 +13,6 @@ Q_LOGGING_CATEGORY(lcMacBattery, "quillanthor.devices.macbattery", QtWarningMsg)
 
 namespace {
 
-
 // A number as the power-source descriptions carry it; a Boolean is no number.
 std::optional<double> numberValue(const QVariantMap &map, const QString &key)
 {
@@ -63,8 +62,11 @@ std::optional<int> readMinutes(const QVariantMap &map, const QString &key)
 
 } // namespace
 
-SystemMacBatteryMonitor::SystemMacBatteryMonitor(std::unique_ptr<PowerSources> sources, Scheduler &scheduler, QObject *parent)
-    : QObject(parent), m_sources(std::move(sources)), m_scheduler(scheduler),
+SystemMacBatteryMonitor::SystemMacBatteryMonitor(std::unique_ptr<PowerSources> sources, Scheduler &scheduler,
+                                                 QObject *parent)
+    : QObject(parent),
+      m_sources(std::move(sources)),
+      m_scheduler(scheduler),
       m_history(diaryCap, QStringLiteral("HH:mm:ss"), scheduler)
 {
 }
@@ -231,9 +233,10 @@ void SystemMacBatteryMonitor::log(const QString &line)
 
 NotchNotification SystemMacBatteryMonitor::makeNotification(const MacBatteryAlert &alert)
 {
-    NotchNotification card(QCoreApplication::translate("MacBatteryAlert", "Batteria"), MacBatteryTexts::title(alert),
-                           MacBatteryTexts::detail(alert),
-                           NotchNotification::Icon::symbol(QStringLiteral("battery.100percent.bolt"), StatusColors::green()));
+    NotchNotification card(
+        QCoreApplication::translate("MacBatteryAlert", "Batteria"), MacBatteryTexts::title(alert),
+        MacBatteryTexts::detail(alert),
+        NotchNotification::Icon::symbol(QStringLiteral("battery.100percent.bolt"), StatusColors::green()));
     card.url = QUrl(QStringLiteral("x-apple.systempreferences:com.apple.Battery-Settings.extension"));
     card.kind = NotchNotification::Kind::battery;
     card.macBattery = alert;

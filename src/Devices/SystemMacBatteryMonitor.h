@@ -49,7 +49,7 @@ public:
 
     // An idle monitor reading `sources` (owned).
     explicit SystemMacBatteryMonitor(std::unique_ptr<PowerSources> sources, Scheduler &scheduler = Scheduler::shared(),
-                               QObject *parent = nullptr);
+                                     QObject *parent = nullptr);
     ~SystemMacBatteryMonitor() override;
 
     // Begins watching; a second call does nothing. There is no stop.

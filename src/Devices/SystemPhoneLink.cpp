@@ -17,7 +17,6 @@ namespace {
 
 using Operation = MobileDeviceBackend::Operation;
 
-
 QString lastSix(const QString &key)
 {
     return key.right(6);
@@ -56,8 +55,12 @@ std::optional<int> integerOf(const QVariant &value)
 
 } // namespace
 
-SystemPhoneLink::SystemPhoneLink(std::unique_ptr<MobileDeviceBackend> backend, Scheduler &scheduler, Threading threading, QObject *parent)
-    : QObject(parent), m_backend(std::move(backend)), m_scheduler(scheduler), m_threading(threading),
+SystemPhoneLink::SystemPhoneLink(std::unique_ptr<MobileDeviceBackend> backend, Scheduler &scheduler,
+                                 Threading threading, QObject *parent)
+    : QObject(parent),
+      m_backend(std::move(backend)),
+      m_scheduler(scheduler),
+      m_threading(threading),
       m_history(diaryCap, QStringLiteral("HH:mm:ss"), scheduler)
 {
     m_queue.setMaxThreadCount(1);
@@ -109,7 +112,8 @@ void SystemPhoneLink::start()
     }
     QPointer<SystemPhoneLink> self(this);
     const int result = m_backend->notificationSubscribe([self](const DeviceRef &device, int message) {
-        if (!device || (message != MobileDeviceBackend::messageAttached && message != MobileDeviceBackend::messageDetached))
+        if (!device
+            || (message != MobileDeviceBackend::messageAttached && message != MobileDeviceBackend::messageDetached))
             return;
         QObject *target = self.data();
         if (!target)
@@ -139,7 +143,8 @@ void SystemPhoneLink::deviceEvent(const DeviceRef &device, bool attached)
     if (!identifier)
         return;
     const QString key = phoneKey(*identifier);
-    if (m_backend->has(Operation::getInterfaceType) && m_backend->interfaceType(device) != MobileDeviceBackend::interfaceUsb)
+    if (m_backend->has(Operation::getInterfaceType)
+        && m_backend->interfaceType(device) != MobileDeviceBackend::interfaceUsb)
         return;
     if (attached) {
         m_devices.insert(key, device);
@@ -284,7 +289,8 @@ PhoneInfo SystemPhoneLink::query(MobileDeviceBackend &backend, const DeviceRef &
     }
     const bool canPair = backend.has(Operation::isPaired) && backend.has(Operation::validatePairing)
         && backend.has(Operation::startSession);
-    if (canPair && backend.isPaired(device) && backend.validatePairing(device) == 0 && backend.startSession(device) == 0) {
+    if (canPair && backend.isPaired(device) && backend.validatePairing(device) == 0
+        && backend.startSession(device) == 0) {
         info.trusted = true;
         if (canCopy) {
             if (!info.name)
@@ -339,14 +345,17 @@ QString SystemPhoneLink::diagnostics()
 {
     const bool found = m_backend->open(); // opens the framework when it wasn't tried yet
     QString text = QStringLiteral("iPhone via cavo (MobileDevice): ")
-        + (!found ? QStringLiteral("framework non trovato") : m_isRunning ? QStringLiteral("attivo") : QStringLiteral("non attivo"));
+        + (!found            ? QStringLiteral("framework non trovato")
+               : m_isRunning ? QStringLiteral("attivo")
+                             : QStringLiteral("non attivo"));
     const auto unknown = QStringLiteral("?");
     for (auto it = m_phones.constBegin(); it != m_phones.constEnd(); ++it) {
         const PhoneInfo &info = it.value();
         text += QStringLiteral("\n  ") + lastSix(it.key()) + QStringLiteral(": ") + info.name.value_or(unknown)
-            + QStringLiteral(", modello ") + info.productType.value_or(unknown) + QStringLiteral(" (") + pictureNote(info)
-            + QStringLiteral("), colore ") + info.enclosureColor.value_or(unknown) + QStringLiteral(", batteria ")
-            + (info.level ? QString::number(*info.level) + QLatin1Char('%') : unknown) + QStringLiteral(", in carica ")
+            + QStringLiteral(", modello ") + info.productType.value_or(unknown) + QStringLiteral(" (")
+            + pictureNote(info) + QStringLiteral("), colore ") + info.enclosureColor.value_or(unknown)
+            + QStringLiteral(", batteria ") + (info.level ? QString::number(*info.level) + QLatin1Char('%') : unknown)
+            + QStringLiteral(", in carica ")
             + (info.isCharging ? (*info.isCharging ? QStringLiteral("sì") : QStringLiteral("no")) : unknown)
             + QStringLiteral(", autorizzato ") + (info.trusted ? QStringLiteral("sì") : QStringLiteral("no"));
     }

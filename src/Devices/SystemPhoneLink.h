@@ -49,7 +49,7 @@ public:
     static inline const QString batteryDomain = QStringLiteral("com.apple.mobile.battery");
 
     SystemPhoneLink(std::unique_ptr<MobileDeviceBackend> backend, Scheduler &scheduler = Scheduler::shared(),
-              Threading threading = Threading::worker, QObject *parent = nullptr);
+                    Threading threading = Threading::worker, QObject *parent = nullptr);
     ~SystemPhoneLink() override;
 
     // Subscribes to attach and detach events; does nothing while a subscription is held.

@@ -18,10 +18,7 @@ struct Histogram
     std::array<double, kBins> weight{}, cosSum{}, sinSum{}, satSum{}, valSum{};
     double total = 0;
 
-    double score(int i) const
-    {
-        return weight[i] + 0.5 * (weight[(i + kBins - 1) % kBins] + weight[(i + 1) % kBins]);
-    }
+    double score(int i) const { return weight[i] + 0.5 * (weight[(i + kBins - 1) % kBins] + weight[(i + 1) % kBins]); }
 };
 
 struct Window
@@ -108,12 +105,18 @@ ArtworkPalette::RGB ArtworkPalette::hsvToRGB(double h, double s, double v)
     const double f = x - std::floor(x);
     const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (i) {
-    case 0: return {v, t, p};
-    case 1: return {q, v, p};
-    case 2: return {p, v, t};
-    case 3: return {p, q, v};
-    case 4: return {t, p, v};
-    default: return {v, p, q};
+    case 0:
+        return {v, t, p};
+    case 1:
+        return {q, v, p};
+    case 2:
+        return {p, v, t};
+    case 3:
+        return {p, q, v};
+    case 4:
+        return {t, p, v};
+    default:
+        return {v, p, q};
     }
 }
 

@@ -8,8 +8,8 @@
 namespace {
 
 const QString kDefaultSymbol = QStringLiteral("speaker.wave.2.fill");
-const QStringList kSpeakerWords{"speaker", "cassa", "soundbar", "boom", "charge", "flip", "jbl",
-                                "echo", "sonos", "bose", "marshall"};
+const QStringList kSpeakerWords{"speaker", "cassa", "soundbar", "boom", "charge",  "flip",
+                                "jbl",     "echo",  "sonos",    "bose", "marshall"};
 
 } // namespace
 

@@ -43,7 +43,8 @@ QString DesktopFocusWatcher::databaseFolder() const
 
 FocusWatcher::Mode DesktopFocusWatcher::inhibitedMode()
 {
-    return Mode{QStringLiteral("org.freedesktop.Notifications.Inhibited"), tr("Non disturbare"), QStringLiteral("moon.fill")};
+    return Mode{QStringLiteral("org.freedesktop.Notifications.Inhibited"), tr("Non disturbare"),
+                QStringLiteral("moon.fill")};
 }
 
 void DesktopFocusWatcher::start()
@@ -87,9 +88,9 @@ void DesktopFocusWatcher::pollNotificationServer()
 {
     if (m_asking)
         return;
-    QDBusMessage get = QDBusMessage::createMethodCall(kNotifications, QStringLiteral("/org/freedesktop/Notifications"),
-                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
+    QDBusMessage get =
+        QDBusMessage::createMethodCall(kNotifications, QStringLiteral("/org/freedesktop/Notifications"),
+                                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << kNotifications << QStringLiteral("Inhibited");
     m_asking = true;
     auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(get, 1000), this);
@@ -110,7 +111,8 @@ void DesktopFocusWatcher::pollNotificationServer()
 FocusWatcher::Mode DesktopFocusWatcher::lookupMode(const QString &identifier) const
 {
     Mode mode{identifier,
-              identifier.contains(QLatin1String("donotdisturb.mode.default")) ? tr("Non disturbare") : tr("Full immersion"),
+              identifier.contains(QLatin1String("donotdisturb.mode.default")) ? tr("Non disturbare")
+                                                                              : tr("Full immersion"),
               QStringLiteral("moon.fill")};
     const std::optional<QByteArray> bytes = readWhole(databaseFolder() + QStringLiteral("/ModeConfigurations.json"));
     if (!bytes)

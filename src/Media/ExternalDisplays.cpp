@@ -16,7 +16,7 @@ bool isBuiltIn(const QScreen *screen)
 {
     const QString name = screen->name();
     return name.startsWith(QLatin1String("eDP")) || name.startsWith(QLatin1String("LVDS"))
-           || name.startsWith(QLatin1String("DSI"));
+        || name.startsWith(QLatin1String("DSI"));
 }
 
 } // namespace

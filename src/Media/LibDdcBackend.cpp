@@ -25,7 +25,7 @@ struct DdcLibrary
 
     static const DdcLibrary *load()
     {
-        static const DdcLibrary *loaded = [] () -> const DdcLibrary * {
+        static const DdcLibrary *loaded = []() -> const DdcLibrary * {
             void *handle = dlopen("libddcutil.so.4", RTLD_NOW | RTLD_LOCAL);
             if (!handle) {
                 qCInfo(lcDdc) << "libddcutil not available:" << dlerror();
@@ -97,8 +97,7 @@ public:
         if (!handle)
             return false;
         const DdcLibrary *ddc = DdcLibrary::load();
-        const DDCA_Status status =
-            ddc->setValue(handle, kLuminance, quint8((value >> 8) & 0xFF), quint8(value & 0xFF));
+        const DDCA_Status status = ddc->setValue(handle, kLuminance, quint8((value >> 8) & 0xFF), quint8(value & 0xFF));
         ddc->closeDisplay(handle);
         return status == 0;
     }

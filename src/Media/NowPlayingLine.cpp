@@ -11,13 +11,22 @@ namespace {
 
 // Media of these applications is a meeting or a call, never music.
 const QStringList kMeetingPrefixes{QStringLiteral("com.microsoft.teams"), QStringLiteral("us.zoom")};
-const QStringList kCallPrefixes{
-    QStringLiteral("net.whatsapp"), QStringLiteral("desktop.whatsapp"), QStringLiteral("com.apple.facetime"),
-    QStringLiteral("com.apple.mobilephone"), QStringLiteral("com.apple.telephonyutilities"),
-    QStringLiteral("com.apple.incallservice"), QStringLiteral("ru.keepcoder.telegram"), QStringLiteral("org.telegram"),
-    QStringLiteral("org.whispersystems.signal"), QStringLiteral("com.skype"), QStringLiteral("com.hnc.discord"),
-    QStringLiteral("com.tinyspeck.slackmacgap"), QStringLiteral("com.cisco.webex"), QStringLiteral("com.webex"),
-    QStringLiteral("com.facebook.archon"), QStringLiteral("com.viber")};
+const QStringList kCallPrefixes{QStringLiteral("net.whatsapp"),
+                                QStringLiteral("desktop.whatsapp"),
+                                QStringLiteral("com.apple.facetime"),
+                                QStringLiteral("com.apple.mobilephone"),
+                                QStringLiteral("com.apple.telephonyutilities"),
+                                QStringLiteral("com.apple.incallservice"),
+                                QStringLiteral("ru.keepcoder.telegram"),
+                                QStringLiteral("org.telegram"),
+                                QStringLiteral("org.whispersystems.signal"),
+                                QStringLiteral("com.skype"),
+                                QStringLiteral("com.hnc.discord"),
+                                QStringLiteral("com.tinyspeck.slackmacgap"),
+                                QStringLiteral("com.cisco.webex"),
+                                QStringLiteral("com.webex"),
+                                QStringLiteral("com.facebook.archon"),
+                                QStringLiteral("com.viber")};
 
 std::optional<double> number(const QJsonValue &value)
 {
@@ -58,7 +67,7 @@ bool isStrictBase64(const QByteArray &text)
 {
     for (char c : text) {
         const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+'
-                        || c == '/' || c == '=';
+            || c == '/' || c == '=';
         if (!ok)
             return false;
     }
@@ -70,7 +79,7 @@ bool looksLikeCall(const QString &title)
 {
     const QString lower = title.toLower();
     return lower.contains(QStringLiteral("chiamata in arrivo")) || lower.contains(QStringLiteral("incoming call"))
-           || lower.endsWith(QStringLiteral("whatsapp")) || lower.endsWith(QStringLiteral("telegram web"));
+        || lower.endsWith(QStringLiteral("whatsapp")) || lower.endsWith(QStringLiteral("telegram web"));
 }
 
 } // namespace

@@ -16,10 +16,10 @@ namespace {
 constexpr double kPositionPoll = 3.0;
 constexpr double kRefreshSpacing = 1.5;
 constexpr double kRunningCacheAge = 1.0;
-constexpr double kNearEnd = 12.0;         // a track this close to its end is ending
-constexpr double kEndedRecently = 8.0;    // a change this soon after an ending is automatic
-constexpr double kSkipQuiet = 3.0;        // no intro this soon after a skip on the card
-constexpr double kAnnounceWait = 0.2;     // the card waits this long for artwork
+constexpr double kNearEnd = 12.0;      // a track this close to its end is ending
+constexpr double kEndedRecently = 8.0; // a change this soon after an ending is automatic
+constexpr double kSkipQuiet = 3.0;     // no intro this soon after a skip on the card
+constexpr double kAnnounceWait = 0.2;  // the card waits this long for artwork
 
 const QString kFullStateScript = QStringLiteral(
     "tell application \"Spotify\"\n"
@@ -29,11 +29,11 @@ const QString kFullStateScript = QStringLiteral(
     "& ((duration of t) as text) & linefeed & ((player position) as text) & linefeed & ((player state) as text) "
     "& linefeed & (artwork url of t)\n"
     "end tell");
-const QString kPositionScript = QStringLiteral(
-    "tell application \"Spotify\"\n"
-    "    if player state is not playing then return \"\"\n"
-    "    return (id of current track) & linefeed & ((player position) as text)\n"
-    "end tell");
+const QString kPositionScript =
+    QStringLiteral("tell application \"Spotify\"\n"
+                   "    if player state is not playing then return \"\"\n"
+                   "    return (id of current track) & linefeed & ((player position) as text)\n"
+                   "end tell");
 
 QString textOf(const QVariantMap &info, const char *key)
 {
@@ -53,11 +53,11 @@ double numberOf(const QVariantMap &info, const char *key)
 
 NowPlayingModel::NowPlayingModel(Scheduler &scheduler, std::unique_ptr<SpotifyScripting> scripting,
                                  SystemNowPlaying::Adapter adapter, QObject *parent)
-    : QObject(parent)
-    , m_scheduler(scheduler)
-    , m_scripting(std::move(scripting))
-    , m_system(std::make_unique<SystemNowPlaying>(scheduler, std::move(adapter)))
-    , m_network(new QNetworkAccessManager(this))
+    : QObject(parent),
+      m_scheduler(scheduler),
+      m_scripting(std::move(scripting)),
+      m_system(std::make_unique<SystemNowPlaying>(scheduler, std::move(adapter))),
+      m_network(new QNetworkAccessManager(this))
 {
 }
 
@@ -206,7 +206,8 @@ void NowPlayingModel::handleSpotifyNotification(const QVariantMap &info)
         spotifyStopped();
         return;
     }
-    const Track track{id.toString(), textOf(info, "Name"), textOf(info, "Artist"), numberOf(info, "Duration") / 1000.0,
+    const Track track{id.toString(),           textOf(info, "Name"),
+                      textOf(info, "Artist"),  numberOf(info, "Duration") / 1000.0,
                       spotifyBundleIdentifier, textOf(info, "Album")};
     applySpotify(track, state == QLatin1String("Playing"), std::nullopt, numberOf(info, "Playback Position"));
 }

@@ -27,7 +27,7 @@ struct SinkQuery
 quint32 PulseAudio::fourCC(const char (&code)[5])
 {
     return (quint32(uchar(code[0])) << 24) | (quint32(uchar(code[1])) << 16) | (quint32(uchar(code[2])) << 8)
-           | quint32(uchar(code[3]));
+        | quint32(uchar(code[3]));
 }
 
 struct PulseAudio::Private
@@ -103,8 +103,8 @@ struct PulseAudio::Private
         const QString bus = prop("device.bus");
         const QString api = prop("device.api");
         const QString port = info->active_port && info->active_port->name
-                                 ? QString::fromUtf8(info->active_port->name).toLower()
-                                 : QString();
+            ? QString::fromUtf8(info->active_port->name).toLower()
+            : QString();
         if (api == QLatin1String("raop") || QString::fromUtf8(info->name).startsWith(QLatin1String("raop")))
             return fourCC("airp");
         if (bus == QLatin1String("bluetooth"))
@@ -118,10 +118,7 @@ struct PulseAudio::Private
         return 0;
     }
 
-    void finish(pa_operation *op)
-    {
-        wait(op);
-    }
+    void finish(pa_operation *op) { wait(op); }
 };
 
 PulseAudio::PulseAudio() : d(std::make_unique<Private>())
@@ -132,8 +129,8 @@ PulseAudio::PulseAudio() : d(std::make_unique<Private>())
         return;
     d->context = pa_context_new(pa_threaded_mainloop_get_api(d->loop), "Quillanthor");
     pa_context_set_state_callback(
-        d->context, [](pa_context *, void *data) { pa_threaded_mainloop_signal(static_cast<Private *>(data)->loop, 0); },
-        d.get());
+        d->context,
+        [](pa_context *, void *data) { pa_threaded_mainloop_signal(static_cast<Private *>(data)->loop, 0); }, d.get());
     pa_threaded_mainloop_lock(d->loop);
     if (pa_context_connect(d->context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0
         && pa_threaded_mainloop_start(d->loop) >= 0) {
@@ -163,7 +160,8 @@ PulseAudio::PulseAudio() : d(std::make_unique<Private>())
             },
             d.get());
         pa_operation *op = pa_context_subscribe(
-            d->context, pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SERVER | PA_SUBSCRIPTION_MASK_SINK), nullptr, nullptr);
+            d->context, pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SERVER | PA_SUBSCRIPTION_MASK_SINK), nullptr,
+            nullptr);
         if (op)
             pa_operation_unref(op);
     } else {
@@ -220,7 +218,9 @@ void PulseAudio::setOutputVolume(double level)
     pa_cvolume volume = query.volume;
     pa_cvolume_set(&volume, volume.channels, pa_volume_t(std::lround(clamped * PA_VOLUME_NORM)));
     pa_threaded_mainloop_lock(d->loop);
-    auto done = [](pa_context *, int, void *data) { pa_threaded_mainloop_signal(static_cast<Private *>(data)->loop, 0); };
+    auto done = [](pa_context *, int, void *data) {
+        pa_threaded_mainloop_signal(static_cast<Private *>(data)->loop, 0);
+    };
     d->finish(pa_context_set_sink_volume_by_index(d->context, query.index, &volume, done, d.get()));
     pa_threaded_mainloop_unlock(d->loop);
 }
@@ -237,7 +237,9 @@ void PulseAudio::setOutputMuted(bool muted)
     if (!query.sink)
         return;
     pa_threaded_mainloop_lock(d->loop);
-    auto done = [](pa_context *, int, void *data) { pa_threaded_mainloop_signal(static_cast<Private *>(data)->loop, 0); };
+    auto done = [](pa_context *, int, void *data) {
+        pa_threaded_mainloop_signal(static_cast<Private *>(data)->loop, 0);
+    };
     d->finish(pa_context_set_sink_mute_by_index(d->context, query.index, muted ? 1 : 0, done, d.get()));
     pa_threaded_mainloop_unlock(d->loop);
 }

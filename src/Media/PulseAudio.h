@@ -18,8 +18,8 @@ class PulseAudio
 public:
     struct Sink
     {
-        QString name;        // the server's sink name
-        QString description; // the name people read
+        QString name;          // the server's sink name
+        QString description;   // the name people read
         quint32 transport = 0; // four-character code: 'blue', 'usb ', 'bltn', 'hdmi', 'airp' or 0
     };
 

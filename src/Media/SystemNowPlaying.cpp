@@ -121,8 +121,8 @@ void SystemNowPlaying::send(Command command) const
 {
     if (m_adapter.program.isEmpty())
         return;
-    const QStringList arguments = m_adapter.arguments
-                                  + QStringList{QStringLiteral("send"), QString::number(int(command))};
+    const QStringList arguments =
+        m_adapter.arguments + QStringList{QStringLiteral("send"), QString::number(int(command))};
     if (!QProcess::startDetached(m_adapter.program, arguments))
         qCDebug(lcNowPlaying) << "adapter command not launched";
 }

@@ -32,8 +32,8 @@ public:
 
     struct Adapter
     {
-        QString program;        // empty: the adapter is not part of this build
-        QStringList arguments;  // before "stream …" or "send N"
+        QString program;       // empty: the adapter is not part of this build
+        QStringList arguments; // before "stream …" or "send N"
     };
 
     // The MPRIS adapter this application ships (run by the system's python3).

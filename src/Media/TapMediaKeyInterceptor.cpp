@@ -20,12 +20,18 @@ std::optional<MediaKeyInterceptor::Key> auxKey(int type)
 {
     using Key = MediaKeyInterceptor::Key;
     switch (type) {
-    case 0: return Key::volumeUp;
-    case 1: return Key::volumeDown;
-    case 2: return Key::brightnessUp;
-    case 3: return Key::brightnessDown;
-    case 7: return Key::mute;
-    default: return std::nullopt;
+    case 0:
+        return Key::volumeUp;
+    case 1:
+        return Key::volumeDown;
+    case 2:
+        return Key::brightnessUp;
+    case 3:
+        return Key::brightnessDown;
+    case 7:
+        return Key::mute;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -50,11 +56,16 @@ TapMediaKeyInterceptor::~TapMediaKeyInterceptor()
 QString TapMediaKeyInterceptor::keyName(Key key)
 {
     switch (key) {
-    case Key::volumeUp: return QStringLiteral("volumeUp");
-    case Key::volumeDown: return QStringLiteral("volumeDown");
-    case Key::mute: return QStringLiteral("mute");
-    case Key::brightnessUp: return QStringLiteral("brightnessUp");
-    case Key::brightnessDown: return QStringLiteral("brightnessDown");
+    case Key::volumeUp:
+        return QStringLiteral("volumeUp");
+    case Key::volumeDown:
+        return QStringLiteral("volumeDown");
+    case Key::mute:
+        return QStringLiteral("mute");
+    case Key::brightnessUp:
+        return QStringLiteral("brightnessUp");
+    case Key::brightnessDown:
+        return QStringLiteral("brightnessDown");
     }
     return {};
 }
@@ -134,7 +145,8 @@ bool TapMediaKeyInterceptor::handle(const RawKeyEvent &event)
         if (event.type == kKeyUp)
             return m_consumedDown.remove(int(key));
         const bool consumed = ask(key, fine);
-        m_lastEvent = keyName(key) + QStringLiteral(" (keyCode %1) → ").arg(event.keyCode) + (consumed ? handled : passed);
+        m_lastEvent =
+            keyName(key) + QStringLiteral(" (keyCode %1) → ").arg(event.keyCode) + (consumed ? handled : passed);
         return consumed;
     }
     if (event.type == kSystemDefined && event.subtype == kAuxControlButtons) {
@@ -164,5 +176,6 @@ QString TapMediaKeyInterceptor::diagnostics() const
         QStringLiteral("  Luminosità disponibile: ") + yesNo(brightnessAvailable()),
         QStringLiteral("  Ultimo tasto: ") + m_lastEvent,
         QStringLiteral("  App: ") + QCoreApplication::applicationFilePath(),
-    }.join(QLatin1Char('\n'));
+    }
+        .join(QLatin1Char('\n'));
 }

@@ -26,7 +26,7 @@ QString roleOf(const AXElement &element)
 {
     return axText(element, QStringLiteral("AXRole")).value_or(QString());
 }
-}
+} // namespace
 
 namespace DiscordButtons {
 
@@ -48,8 +48,9 @@ std::optional<MeetingControl> classifyDiscordButton(const AXElement &element)
         return MeetingControl::hangup;
     if (containsAny(label, {"deafen", "cuffie", "headphone"}))
         return MeetingControl::deafen;
-    if (startsWithAny(label, {"silenzia l", "silenzia audio", "riattiva l", "riattiva audio", "disattiva l",
-                              "disattiva audio", "attiva l'audio", "attiva audio"}))
+    if (startsWithAny(label,
+                      {"silenzia l", "silenzia audio", "riattiva l", "riattiva audio", "disattiva l", "disattiva audio",
+                       "attiva l'audio", "attiva audio"}))
         return MeetingControl::deafen;
     if (containsAny(label, {"mute", "microfono", "microphone"}) || label.startsWith(QLatin1String("silenzia")))
         return MeetingControl::mic;
@@ -58,8 +59,9 @@ std::optional<MeetingControl> classifyDiscordButton(const AXElement &element)
     if (containsAny(label, {"screen", "schermo"}) && !containsAny(label, {"full", "intero"}))
         return MeetingControl::share;
     if (containsAny(label, {"stream", "go live", "trasmissione", "diretta"})
-        && !containsAny(label, {"guarda", "watch", "partecipa", "join", "impostazioni", "settings", "qualità", "quality",
-                                "volume", "anteprima", "preview", "riquadro", "tile"}))
+        && !containsAny(label,
+                        {"guarda", "watch", "partecipa", "join", "impostazioni", "settings", "qualità", "quality",
+                         "volume", "anteprima", "preview", "riquadro", "tile"}))
         return MeetingControl::share;
     return std::nullopt;
 }

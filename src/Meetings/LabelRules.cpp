@@ -20,7 +20,7 @@ bool labelContainsAny(const QString &text, std::initializer_list<const char *> w
     }
     return false;
 }
-}
+} // namespace
 
 std::optional<bool> parseToggleLabel(const QString &label)
 {

@@ -63,7 +63,7 @@ qsizetype trimmedLength(QStringView link)
     }
     return end;
 }
-}
+} // namespace
 
 QList<LinkFinder::Match> LinkFinder::find(const QString &text)
 {

@@ -30,7 +30,7 @@ QPointer<MeetingAppMonitor> &currentMonitor()
     static QPointer<MeetingAppMonitor> monitor;
     return monitor;
 }
-}
+} // namespace
 
 MeetingAppMonitor::MeetingAppMonitor(const MeetingPlatform &platform, QObject *parent)
     : QObject(parent),

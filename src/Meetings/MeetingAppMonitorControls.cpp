@@ -21,20 +21,28 @@ constexpr quint64 commandShift = 0x120000;
 std::optional<quint16> teamsKey(MeetingControl control)
 {
     switch (control) {
-    case MeetingControl::mic: return 46;    // M
-    case MeetingControl::camera: return 31; // O
-    case MeetingControl::share: return 14;  // E
-    default: return std::nullopt;
+    case MeetingControl::mic:
+        return 46; // M
+    case MeetingControl::camera:
+        return 31; // O
+    case MeetingControl::share:
+        return 14; // E
+    default:
+        return std::nullopt;
     }
 }
 
 std::optional<QString> zoomLetter(MeetingControl control)
 {
     switch (control) {
-    case MeetingControl::mic: return QStringLiteral("A");
-    case MeetingControl::camera: return QStringLiteral("V");
-    case MeetingControl::share: return QStringLiteral("S");
-    default: return std::nullopt;
+    case MeetingControl::mic:
+        return QStringLiteral("A");
+    case MeetingControl::camera:
+        return QStringLiteral("V");
+    case MeetingControl::share:
+        return QStringLiteral("S");
+    default:
+        return std::nullopt;
     }
 }
 
@@ -42,7 +50,7 @@ std::optional<bool> flipped(const std::optional<bool> &value)
 {
     return value ? std::optional<bool>(!*value) : std::nullopt;
 }
-}
+} // namespace
 
 void MeetingAppMonitor::toggle(Control control)
 {
@@ -94,7 +102,8 @@ bool MeetingAppMonitor::pressZoomControl(Control control, qint32 pid)
     if (!letter)
         return false;
     const AXElement item = zoomMenuItem(pid, *letter);
-    return !item.isNull() && m_platform.accessibility.performAction(item, QStringLiteral("AXPress")) == AXError::success;
+    return !item.isNull()
+        && m_platform.accessibility.performAction(item, QStringLiteral("AXPress")) == AXError::success;
 }
 
 bool MeetingAppMonitor::pressTeamsControl(Control control, qint32 pid)
@@ -127,8 +136,12 @@ void MeetingAppMonitor::applyOptimisticChange(Control control)
     const Service service = m_meeting->service;
     if (service == Service::teams) {
         switch (control) {
-        case Control::mic: setMicMuted(m_micMuted != true); break;
-        case Control::camera: setCameraOn(m_cameraOn == false); break;
+        case Control::mic:
+            setMicMuted(m_micMuted != true);
+            break;
+        case Control::camera:
+            setCameraOn(m_cameraOn == false);
+            break;
         case Control::share:
             if (m_sharing != true) {
                 m_platform.workspace.activate(m_meeting->pid);
@@ -137,20 +150,28 @@ void MeetingAppMonitor::applyOptimisticChange(Control control)
             }
             setSharing(false);
             break;
-        default: break;
+        default:
+            break;
         }
     } else {
         switch (control) {
-        case Control::mic: setMicMuted(flipped(m_micMuted)); break;
-        case Control::camera: setCameraOn(flipped(m_cameraOn)); break;
-        case Control::share: setSharing(flipped(m_sharing)); break;
+        case Control::mic:
+            setMicMuted(flipped(m_micMuted));
+            break;
+        case Control::camera:
+            setCameraOn(flipped(m_cameraOn));
+            break;
+        case Control::share:
+            setSharing(flipped(m_sharing));
+            break;
         case Control::deafen:
             if (m_deafened) {
                 setDeafened(!*m_deafened);
                 setMicMuted(m_deafened);
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
     verifyAfterPress();

@@ -27,28 +27,37 @@ QString discordStatus(MeetingControl control, const QString &what)
 {
     return QStringLiteral("Discord · ") + caseName(control) + QStringLiteral(": ") + what;
 }
-}
+} // namespace
 
 std::optional<bool> MeetingAppMonitor::controlState(Control control) const
 {
     switch (control) {
-    case Control::mic: return m_micMuted;
-    case Control::camera: return m_cameraOn;
-    case Control::deafen: return m_deafened;
-    default: return std::nullopt;
+    case Control::mic:
+        return m_micMuted;
+    case Control::camera:
+        return m_cameraOn;
+    case Control::deafen:
+        return m_deafened;
+    default:
+        return std::nullopt;
     }
 }
 
 void MeetingAppMonitor::setControlState(Control control, bool value)
 {
     switch (control) {
-    case Control::mic: setMicMuted(value); break;
-    case Control::camera: setCameraOn(value); break;
+    case Control::mic:
+        setMicMuted(value);
+        break;
+    case Control::camera:
+        setCameraOn(value);
+        break;
     case Control::deafen:
         setDeafened(value);
         setMicMuted(value); // deafening mutes the microphone too
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -91,8 +100,8 @@ Task MeetingAppMonitor::retryDiscordHangup(qint32 pid)
         co_await sleepFor(wait, this, m_platform.scheduler);
         if (!sameMeeting(pid))
             co_return;
-        const AXElement found = DiscordButtons::scanDiscordButtons(m_platform.accessibility, pid, {Control::hangup})
-                                    .value(Control::hangup);
+        const AXElement found =
+            DiscordButtons::scanDiscordButtons(m_platform.accessibility, pid, {Control::hangup}).value(Control::hangup);
         if (found.isNull()
             || m_platform.accessibility.performAction(found, QStringLiteral("AXPress")) != AXError::success)
             continue;
@@ -161,7 +170,8 @@ Task MeetingAppMonitor::runDiscordToggle(Control control, qint32 pid, bool was)
     }
     m_discordButtonCache.remove(control);
     const AXElement found = DiscordButtons::findDiscordButton(m_platform.accessibility, control, pid);
-    if (!found.isNull() && m_platform.accessibility.performAction(found, QStringLiteral("AXPress")) == AXError::success) {
+    if (!found.isNull()
+        && m_platform.accessibility.performAction(found, QStringLiteral("AXPress")) == AXError::success) {
         cacheDiscordButton(control, pid, found);
         setStatus(discordStatus(control, QStringLiteral("non cambiato, secondo clic")));
     } else {
@@ -170,8 +180,9 @@ Task MeetingAppMonitor::runDiscordToggle(Control control, qint32 pid, bool was)
         const bool cancelled = co_await taskCancelled();
         if (cancelled || !sameMeeting(pid))
             co_return;
-        setStatus(discordStatus(control, *inFront ? QStringLiteral("non cambiato, secondo clic")
-                                                  : QStringLiteral("non cambiato, pulsante non trovato")));
+        setStatus(discordStatus(control,
+                                *inFront ? QStringLiteral("non cambiato, secondo clic")
+                                         : QStringLiteral("non cambiato, pulsante non trovato")));
     }
     co_await sleepFor(finalReadDelay, this, scheduler);
     const bool cancelled = co_await taskCancelled();
@@ -190,8 +201,9 @@ Task MeetingAppMonitor::pressDiscordInFront(Control control, qint32 pid, std::sh
     if (!discord || discord->bundleIdentifier.isEmpty())
         co_return;
     const std::optional<RunningApplication> previous = workspace.frontmostApplication();
-    const qsizetype windowsBefore =
-        axElements(m_platform.accessibility.application(pid), QStringLiteral("AXWindows")).value_or(QList<AXElement>()).size();
+    const qsizetype windowsBefore = axElements(m_platform.accessibility.application(pid), QStringLiteral("AXWindows"))
+                                        .value_or(QList<AXElement>())
+                                        .size();
     workspace.openApplication(discord->bundleIdentifier);
 
     bool pressed = false;

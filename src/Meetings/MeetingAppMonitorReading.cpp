@@ -20,7 +20,7 @@ QString word(const std::optional<bool> &value, const char *whenTrue, const char 
         return QStringLiteral("?");
     return QString::fromUtf8(*value ? whenTrue : whenFalse);
 }
-}
+} // namespace
 
 AXElement MeetingAppMonitor::zoomMenuItem(qint32 pid, const QString &letter)
 {
@@ -39,10 +39,18 @@ void MeetingAppMonitor::readStates()
             m_timerCandidates = *found;
     }
     switch (service) {
-    case Service::teams: readTeamsStates(pid); break;
-    case Service::zoom: readZoomStates(pid); break;
-    case Service::meet: readMeetStates(pid); break;
-    case Service::discord: readDiscordStates(pid); break;
+    case Service::teams:
+        readTeamsStates(pid);
+        break;
+    case Service::zoom:
+        readZoomStates(pid);
+        break;
+    case Service::meet:
+        readMeetStates(pid);
+        break;
+    case Service::discord:
+        readDiscordStates(pid);
+        break;
     }
 }
 
@@ -52,7 +60,8 @@ void MeetingAppMonitor::readTeamsStates(qint32 pid)
     if (const std::optional<bool> muted =
             parseToggleLabel(axLabel(findTeamsElement(tree, pid, teamsPrefixes(Control::mic)))))
         setMicMuted(muted);
-    if (const std::optional<bool> off = parseToggleLabel(axLabel(findTeamsElement(tree, pid, teamsPrefixes(Control::camera)))))
+    if (const std::optional<bool> off =
+            parseToggleLabel(axLabel(findTeamsElement(tree, pid, teamsPrefixes(Control::camera)))))
         setCameraOn(!*off);
     if (const std::optional<bool> shared = teamsSharingState(pid))
         setSharing(shared);
@@ -116,9 +125,10 @@ void MeetingAppMonitor::readDiscordStates(qint32 pid)
     if (m_deafened == true)
         setMicMuted(true);
 
-    setStatus(QStringLiteral("Discord · microfono ") + word(m_micMuted, "spento", "acceso") + QStringLiteral(" · audio ")
-              + word(m_deafened, "silenziato", "attivo") + QStringLiteral(" · video ") + word(m_cameraOn, "acceso", "spento")
-              + QStringLiteral(" · schermo ") + word(m_sharing, "condiviso", "no") + QStringLiteral(" (\"") + axLabel(share)
+    setStatus(QStringLiteral("Discord · microfono ") + word(m_micMuted, "spento", "acceso")
+              + QStringLiteral(" · audio ") + word(m_deafened, "silenziato", "attivo") + QStringLiteral(" · video ")
+              + word(m_cameraOn, "acceso", "spento") + QStringLiteral(" · schermo ")
+              + word(m_sharing, "condiviso", "no") + QStringLiteral(" (\"") + axLabel(share)
               + QStringLiteral("\") · letti da: microfono ") + describeReadSource(mic) + QStringLiteral(", audio ")
               + describeReadSource(deafen));
 }
@@ -129,9 +139,8 @@ void MeetingAppMonitor::refreshDiscordFromCache()
         || m_discordButtonCache.isEmpty())
         return;
     const qint32 pid = m_meeting->pid;
-    m_discordButtonCache.removeIf([](const auto &entry) {
-        return DiscordButtons::classifyDiscordButton(entry.value()) != entry.key();
-    });
+    m_discordButtonCache.removeIf(
+        [](const auto &entry) { return DiscordButtons::classifyDiscordButton(entry.value()) != entry.key(); });
     if (const std::optional<bool> muted = discordToggleState(m_discordButtonCache.value(Control::mic), false))
         setMicMuted(muted);
     if (const std::optional<bool> deaf = discordToggleState(m_discordButtonCache.value(Control::deafen), false))
@@ -143,7 +152,8 @@ void MeetingAppMonitor::refreshDiscordFromCache()
             setCameraOn(*value != 0);
     }
     if (m_discordButtonCache.contains(Control::share)) {
-        const std::optional<bool> running = DiscordButtons::discordShareState(m_discordButtonCache.value(Control::share));
+        const std::optional<bool> running =
+            DiscordButtons::discordShareState(m_discordButtonCache.value(Control::share));
         if (running == true) {
             setSharing(true);
         } else if (running == false && m_sharing == true) {
@@ -164,8 +174,8 @@ void MeetingAppMonitor::refreshDiscordFromCache()
 void MeetingAppMonitor::rescanDiscordShare(qint32 pid)
 {
     m_discordShareScannedAt = uptime();
-    const AXElement share = DiscordButtons::scanDiscordButtons(m_platform.accessibility, pid, {Control::share})
-                                .value(Control::share);
+    const AXElement share =
+        DiscordButtons::scanDiscordButtons(m_platform.accessibility, pid, {Control::share}).value(Control::share);
     if (m_discordButtonCachePID != pid) {
         m_discordButtonCache.clear();
         m_discordButtonCachePID = pid;
@@ -223,7 +233,8 @@ void MeetingAppMonitor::refreshSharing()
 std::optional<bool> MeetingAppMonitor::teamsSharingState(qint32 pid)
 {
     AccessibilityTree &tree = m_platform.accessibility;
-    const std::optional<bool> label = parseShareLabel(axLabel(findTeamsElement(tree, pid, teamsPrefixes(Control::share))));
+    const std::optional<bool> label =
+        parseShareLabel(axLabel(findTeamsElement(tree, pid, teamsPrefixes(Control::share))));
     if (label == true)
         return true;
     if (!findTeamsSharingControl(tree, pid).isNull())

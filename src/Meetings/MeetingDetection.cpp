@@ -44,7 +44,7 @@ bool isInteger(double value)
 {
     return std::isfinite(value) && std::floor(value) == value;
 }
-}
+} // namespace
 
 QList<MicrophoneUser> MeetingDetection::microphoneUsers() const
 {
@@ -99,7 +99,8 @@ std::optional<DetectedMeeting> MeetingDetection::meetingOf(const MicrophoneUser 
         if (!app)
             return DetectedMeeting{MeetingService::teams, user.bundleIdentifier, user.pid};
         return DetectedMeeting{MeetingService::teams,
-                               app->bundleIdentifier.isEmpty() ? user.bundleIdentifier : app->bundleIdentifier, app->pid};
+                               app->bundleIdentifier.isEmpty() ? user.bundleIdentifier : app->bundleIdentifier,
+                               app->pid};
     }
     if (id.startsWith(QLatin1String("com.hnc.discord"))) {
         for (const RunningApplication &app : running) {
@@ -136,7 +137,8 @@ bool MeetingDetection::browserHasMeetWindow(qint32 pid) const
     const AXElement app = m_platform.accessibility.application(pid);
     const QList<AXElement> windows = axElements(app, QStringLiteral("AXWindows")).value_or(QList<AXElement>());
     for (const AXElement &window : windows) {
-        const QString title = trimmedText(stripFormatCharacters(axString(window, QStringLiteral("AXTitle")).value_or(QString())));
+        const QString title =
+            trimmedText(stripFormatCharacters(axString(window, QStringLiteral("AXTitle")).value_or(QString())));
         if (isMeetWindowTitle(title))
             return true;
     }
@@ -233,7 +235,8 @@ bool MeetingDetection::meetingWindowVisible(const Meeting &meeting) const
     }
     auto matchesFrame = [&frames](const QRectF &rect) {
         for (const QRectF &frame : frames) {
-            if (std::abs(frame.left() - rect.left()) < frameTolerance && std::abs(frame.top() - rect.top()) < frameTolerance
+            if (std::abs(frame.left() - rect.left()) < frameTolerance
+                && std::abs(frame.top() - rect.top()) < frameTolerance
                 && std::abs(frame.width() - rect.width()) < frameTolerance)
                 return true;
         }
@@ -272,8 +275,8 @@ bool MeetingDetection::teamsShareOverlayVisible(qint32 pid) const
             continue;
         const QRectF bounds = entry.bounds.value_or(QRectF());
         for (const QRectF &screen : screens) {
-            if (bounds.width() >= overlayWidthShare * screen.width() && bounds.height() >= overlayHeightShare * screen.height()
-                && bounds.intersects(screen))
+            if (bounds.width() >= overlayWidthShare * screen.width()
+                && bounds.height() >= overlayHeightShare * screen.height() && bounds.intersects(screen))
                 return true;
         }
     }

@@ -84,7 +84,7 @@ void appendTimerText(const AXElement &element, const QString &role, QStringList 
     if (text && parseDuration(*text) && clocks.size() < maxClocks)
         clocks.append(role + QLatin1Char(' ') + quoted(*text));
 }
-}
+} // namespace
 
 QString MeetingDiagnostics::report()
 {
@@ -102,8 +102,8 @@ void MeetingDiagnostics::microphoneLine(QStringList &lines)
         return;
     QStringList users;
     for (const MicrophoneUser &user : m_monitor.m_detection.microphoneUsers()) {
-        users.append((user.bundleIdentifier.isEmpty() ? QStringLiteral("?") : user.bundleIdentifier) + QStringLiteral(" (")
-                     + QString::number(user.pid) + QLatin1Char(')'));
+        users.append((user.bundleIdentifier.isEmpty() ? QStringLiteral("?") : user.bundleIdentifier)
+                     + QStringLiteral(" (") + QString::number(user.pid) + QLatin1Char(')'));
     }
     lines.append(QStringLiteral("  microfono usato da: ")
                  + (users.isEmpty() ? QStringLiteral("nessuno") : users.join(QStringLiteral(", "))));
@@ -132,14 +132,16 @@ QString MeetingDiagnostics::applicationLine(const QString &name, const RunningAp
         + (app.bundleIdentifier.isEmpty() ? QStringLiteral("?") : app.bundleIdentifier) + QStringLiteral(" pid ")
         + QString::number(app.pid) + QStringLiteral(" · finestre AX: ") + QString::number(windows)
         + QStringLiteral(" · AXManualAccessibility: ")
-        + (manualResult == AXError::success ? QStringLiteral("ok") : QStringLiteral("errore ") + QString::number(manualResult))
+        + (manualResult == AXError::success ? QStringLiteral("ok")
+                                            : QStringLiteral("errore ") + QString::number(manualResult))
         + QStringLiteral(" · nascosto: ") + yesNo(app.hidden);
 }
 
 void MeetingDiagnostics::diagnoseTeams(QStringList &lines)
 {
     const MeetingPlatform &platform = m_monitor.m_platform;
-    const std::optional<RunningApplication> teams = firstApplication(platform.workspace, QStringLiteral("com.microsoft.teams"));
+    const std::optional<RunningApplication> teams =
+        firstApplication(platform.workspace, QStringLiteral("com.microsoft.teams"));
     if (!teams) {
         lines.append(QStringLiteral("  Teams: non aperto"));
         return;
@@ -160,18 +162,20 @@ void MeetingDiagnostics::diagnoseTeams(QStringList &lines)
                  + QStringLiteral(" · davanti: ") + (front ? front->localizedName : QStringLiteral("?")));
     for (const WindowEntry &entry : std::as_const(onScreen)) {
         const QRectF bounds = entry.bounds.value_or(QRectF());
-        const double share = bounds.width() * bounds.height() / m_monitor.m_detection.screenAreaContaining(bounds) * 100;
+        const double share =
+            bounds.width() * bounds.height() / m_monitor.m_detection.screenAreaContaining(bounds) * 100;
         lines.append(QStringLiteral("    livello ") + integer(entry.layer.value_or(-1)) + QStringLiteral(" · ")
                      + integer(bounds.width()) + QStringLiteral("×") + integer(bounds.height()) + QStringLiteral(" · ")
                      + integer(share) + QStringLiteral("% · alpha ") + decimal(entry.alpha.value_or(1.0))
                      + QStringLiteral(" · ") + quoted(entry.name.value_or(QString())));
     }
-    const AXElement shareButton =
-        MeetingElementFinders::findTeamsElement(tree, teams->pid, MeetingElementFinders::teamsPrefixes(MeetingControl::share));
+    const AXElement shareButton = MeetingElementFinders::findTeamsElement(
+        tree, teams->pid, MeetingElementFinders::teamsPrefixes(MeetingControl::share));
     lines.append(QStringLiteral("  Teams, condivisione: pulsante ") + quoted(axLabel(shareButton))
                  + QStringLiteral(" · elemento stop ")
                  + yesNo(!MeetingElementFinders::findTeamsSharingControl(tree, teams->pid).isNull())
-                 + QStringLiteral(" · bordo/overlay ") + yesNo(m_monitor.m_detection.teamsShareOverlayVisible(teams->pid)));
+                 + QStringLiteral(" · bordo/overlay ")
+                 + yesNo(m_monitor.m_detection.teamsShareOverlayVisible(teams->pid)));
 
     Walk walk;
     int number = 0;
@@ -218,15 +222,17 @@ void MeetingDiagnostics::walkTeamsTree(const AXElement &element, int depth, bool
             if (const std::optional<QString> text = axString(element, QStringLiteral("AXValue")))
                 value = QStringLiteral(" =") + quoted(text->left(shownValueLength));
         }
-        const QString classList =
-            axAttribute<QStringList>(element, QStringLiteral("AXDOMClassList")).value_or(QStringList()).join(QLatin1Char(' '));
+        const QString classList = axAttribute<QStringList>(element, QStringLiteral("AXDOMClassList"))
+                                      .value_or(QStringList())
+                                      .join(QLatin1Char(' '));
         const QString classes =
             classList.isEmpty() ? QString() : QStringLiteral(" classi ") + quoted(classList.left(shownClassesLength));
         const std::optional<MeetingControl> control = MeetingElementFinders::teamsControlFor(element);
         const QString line = QString(role).remove(QStringLiteral("AX")) + QLatin1Char(' ') + quoted(label)
             + QStringLiteral(" id ") + quoted(identifier) + value + classes
             + (control ? QStringLiteral(" → ") + caseName(*control) : QString());
-        if ((!label.isEmpty() || !identifier.isEmpty()) && walk.buttons.size() < maxTeamsButtons && !walk.seen.contains(line)) {
+        if ((!label.isEmpty() || !identifier.isEmpty()) && walk.buttons.size() < maxTeamsButtons
+            && !walk.seen.contains(line)) {
             walk.seen.insert(line);
             walk.buttons.append(line);
         }
@@ -234,8 +240,8 @@ void MeetingDiagnostics::walkTeamsTree(const AXElement &element, int depth, bool
     if (const std::optional<QString> text = axTimerText(element)) {
         if (parseDuration(*text) && walk.clocks.size() < maxClocks)
             walk.clocks.append(role + QLatin1Char(' ') + quoted(*text));
-        else if (compact && role == QLatin1String("AXStaticText")
-                 && text->size() <= longestShortText && walk.shortTexts.size() < maxShortTexts)
+        else if (compact && role == QLatin1String("AXStaticText") && text->size() <= longestShortText
+                 && walk.shortTexts.size() < maxShortTexts)
             walk.shortTexts.append(quoted(*text));
     }
     if (depth > deepestDescending)
@@ -247,7 +253,8 @@ void MeetingDiagnostics::walkTeamsTree(const AXElement &element, int depth, bool
 void MeetingDiagnostics::diagnoseDiscord(QStringList &lines)
 {
     const MeetingPlatform &platform = m_monitor.m_platform;
-    const std::optional<RunningApplication> discord = firstApplication(platform.workspace, QStringLiteral("com.hnc.discord"));
+    const std::optional<RunningApplication> discord =
+        firstApplication(platform.workspace, QStringLiteral("com.hnc.discord"));
     if (!discord) {
         lines.append(QStringLiteral("  Discord: non aperto"));
         return;
@@ -261,13 +268,15 @@ void MeetingDiagnostics::diagnoseDiscord(QStringList &lines)
     Walk walk;
     for (const AXElement &window : windows)
         walkDiscordTree(window, 0, walk);
-    lines.append(QStringLiteral("  Discord, albero: ") + QString::number(walk.counter) + QStringLiteral(" elementi, profondità massima ")
-                 + QString::number(walk.deepest) + (walk.counter > elementLimit ? QStringLiteral(" (troncato)") : QString())
+    lines.append(QStringLiteral("  Discord, albero: ") + QString::number(walk.counter)
+                 + QStringLiteral(" elementi, profondità massima ") + QString::number(walk.deepest)
+                 + (walk.counter > elementLimit ? QStringLiteral(" (troncato)") : QString())
                  + QStringLiteral(" · limite usato dai comandi: ") + QString::number(DiscordButtons::scanDepth));
     lines.append(QStringLiteral("  Discord, pulsanti (") + QString::number(walk.buttons.size()) + QStringLiteral("):"));
     for (const QString &button : std::as_const(walk.buttons))
         lines.append(QStringLiteral("    ") + button);
-    lines.append(QStringLiteral("  Discord, schermo/streaming (") + QString::number(walk.shares.size()) + QStringLiteral("):"));
+    lines.append(QStringLiteral("  Discord, schermo/streaming (") + QString::number(walk.shares.size())
+                 + QStringLiteral("):"));
     for (const QString &share : std::as_const(walk.shares))
         lines.append(QStringLiteral("    ") + share);
 
@@ -294,29 +303,33 @@ void MeetingDiagnostics::walkDiscordTree(const AXElement &element, int depth, Wa
     if (role == QLatin1String("AXButton") || role == QLatin1String("AXCheckBox")) {
         const QString label = titleOrDescription(element);
         const std::optional<MeetingControl> control = DiscordButtons::classifyDiscordButton(element);
-        const QString line = (role == QLatin1String("AXCheckBox") ? QStringLiteral("interruttore") : QStringLiteral("pulsante"))
-            + QLatin1Char(' ') + quoted(label) + value + (control ? QStringLiteral(" → ") + caseName(*control) : QString());
+        const QString line =
+            (role == QLatin1String("AXCheckBox") ? QStringLiteral("interruttore") : QStringLiteral("pulsante"))
+            + QLatin1Char(' ') + quoted(label) + value
+            + (control ? QStringLiteral(" → ") + caseName(*control) : QString());
         if (!label.isEmpty() && walk.buttons.size() < maxDiscordButtons && !walk.seen.contains(line)) {
             walk.seen.insert(line);
             walk.buttons.append(line);
         }
     }
     QStringList texts;
-    for (const std::optional<QString> &text : {std::optional<QString>(titleOrDescription(element)),
-                                               axText(element, QStringLiteral("AXValue")),
-                                               axText(element, QStringLiteral("AXHelp"))}) {
+    for (const std::optional<QString> &text :
+         {std::optional<QString>(titleOrDescription(element)), axText(element, QStringLiteral("AXValue")),
+          axText(element, QStringLiteral("AXHelp"))}) {
         if (text && !text->isEmpty())
             texts.append(*text);
     }
     const QString joined = texts.join(QStringLiteral(" | "));
     if (!joined.isEmpty() && joined.size() <= longestShareText && walk.shares.size() < maxShareLines) {
         const QString lower = joined.toLower();
-        const bool speaksOfSharing = std::any_of(std::begin(shareWords), std::end(shareWords),
-                                                 [&lower](const char *word) { return lower.contains(QLatin1String(word)); });
+        const bool speaksOfSharing =
+            std::any_of(std::begin(shareWords), std::end(shareWords),
+                        [&lower](const char *word) { return lower.contains(QLatin1String(word)); });
         if (speaksOfSharing) {
             const std::optional<QString> subrole = axText(element, QStringLiteral("AXSubrole"));
-            const QString line = role + (subrole ? QLatin1Char('/') + *subrole : QString()) + QLatin1Char(' ') + quoted(joined)
-                + value + QStringLiteral(" [") + m_monitor.m_platform.accessibility.actionNames(element).join(QLatin1Char(','))
+            const QString line = role + (subrole ? QLatin1Char('/') + *subrole : QString()) + QLatin1Char(' ')
+                + quoted(joined) + value + QStringLiteral(" [")
+                + m_monitor.m_platform.accessibility.actionNames(element).join(QLatin1Char(','))
                 + QStringLiteral("] prof. ") + QString::number(depth);
             if (!walk.seen.contains(line)) {
                 walk.seen.insert(line);

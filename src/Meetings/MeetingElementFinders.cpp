@@ -70,17 +70,21 @@ void collectTimers(const AXElement &element, int depth, int &budget, Date now, Q
             return;
     }
 }
-}
+} // namespace
 
 namespace MeetingElementFinders {
 
 QStringList teamsPrefixes(MeetingControl control)
 {
     switch (control) {
-    case MeetingControl::mic: return {QStringLiteral("microphone-button"), QStringLiteral("mic-button")};
-    case MeetingControl::camera: return {QStringLiteral("video-button"), QStringLiteral("camera-button")};
-    case MeetingControl::share: return {QStringLiteral("share-button"), QStringLiteral("screenshare-button")};
-    default: return {};
+    case MeetingControl::mic:
+        return {QStringLiteral("microphone-button"), QStringLiteral("mic-button")};
+    case MeetingControl::camera:
+        return {QStringLiteral("video-button"), QStringLiteral("camera-button")};
+    case MeetingControl::share:
+        return {QStringLiteral("share-button"), QStringLiteral("screenshare-button")};
+    default:
+        return {};
     }
 }
 
@@ -127,9 +131,8 @@ bool domIdentifierHasPrefix(const AXElement &element, const QStringList &prefixe
 
 AXElement findTeamsElement(AccessibilityTree &tree, qint32 pid, const QStringList &prefixes)
 {
-    return findInWindows(tree, pid, [&prefixes](const AXElement &element) {
-        return domIdentifierHasPrefix(element, prefixes);
-    });
+    return findInWindows(tree, pid,
+                         [&prefixes](const AXElement &element) { return domIdentifierHasPrefix(element, prefixes); });
 }
 
 bool isMeetButton(const AXElement &element, MeetingControl control)
@@ -141,11 +144,14 @@ bool isMeetButton(const AXElement &element, MeetingControl control)
                               .remove(QLatin1Char(' '));
     auto has = [&label](const QString &word) { return label.contains(word); };
     switch (control) {
-    case MeetingControl::mic: return has(QStringLiteral("⌘+d")) || has(QStringLiteral("cmd+d"));
-    case MeetingControl::camera: return has(QStringLiteral("⌘+e")) || has(QStringLiteral("cmd+e"));
+    case MeetingControl::mic:
+        return has(QStringLiteral("⌘+d")) || has(QStringLiteral("cmd+d"));
+    case MeetingControl::camera:
+        return has(QStringLiteral("⌘+e")) || has(QStringLiteral("cmd+e"));
     case MeetingControl::share:
         return has(QStringLiteral("presenta")) || has(QStringLiteral("present")) || has(QStringLiteral("condividi"));
-    default: return false;
+    default:
+        return false;
     }
 }
 

@@ -14,7 +14,7 @@ class AccessibilityTree;
 namespace MeetingElementFinders {
 
 constexpr int webDepth = 45;
-constexpr int webBudget = 8000;         // per window
+constexpr int webBudget = 8000; // per window
 constexpr int zoomMenuDepth = 4;
 constexpr int maxTimerCandidates = 80;
 

@@ -25,15 +25,20 @@ double distance(const CalendarEvent &event, Date date)
 QString statusWord(int status)
 {
     switch (status) {
-    case 0: return QStringLiteral("non chiesto");
+    case 0:
+        return QStringLiteral("non chiesto");
     case 1:
-    case 2: return QStringLiteral("negato");
-    case 3: return QStringLiteral("concesso");
-    case 4: return QStringLiteral("solo scrittura");
-    default: return QStringLiteral("?");
+    case 2:
+        return QStringLiteral("negato");
+    case 3:
+        return QStringLiteral("concesso");
+    case 4:
+        return QStringLiteral("solo scrittura");
+    default:
+        return QStringLiteral("?");
     }
 }
-}
+} // namespace
 
 QString foldTitle(const QString &text)
 {
@@ -82,8 +87,8 @@ const QSet<QString> &MeetingJoinFinder::joinApps()
 const QSet<QString> &MeetingJoinFinder::titleOnlyApps()
 {
     static const QSet<QString> apps = {
-        QStringLiteral("com.microsoft.outlook"), QStringLiteral("com.microsoft.teams2"),
-        QStringLiteral("com.microsoft.teams"),   QStringLiteral("us.zoom.xos"),
+        QStringLiteral("com.microsoft.outlook"),      QStringLiteral("com.microsoft.teams2"),
+        QStringLiteral("com.microsoft.teams"),        QStringLiteral("us.zoom.xos"),
         QStringLiteral("com.readdle.smartemail-mac"),
     };
     return apps;
@@ -92,11 +97,11 @@ const QSet<QString> &MeetingJoinFinder::titleOnlyApps()
 const QSet<QString> &MeetingJoinFinder::browserApps()
 {
     static const QSet<QString> apps = {
-        QStringLiteral("com.google.chrome"),   QStringLiteral("com.google.chrome.beta"),
+        QStringLiteral("com.google.chrome"),          QStringLiteral("com.google.chrome.beta"),
         QStringLiteral("company.thebrowser.browser"), QStringLiteral("com.microsoft.edgemac"),
-        QStringLiteral("com.brave.browser"),   QStringLiteral("org.mozilla.firefox"),
-        QStringLiteral("com.apple.safari"),    QStringLiteral("com.vivaldi.vivaldi"),
-        QStringLiteral("com.operasoftware.opera"), QStringLiteral("app.zen-browser.zen"),
+        QStringLiteral("com.brave.browser"),          QStringLiteral("org.mozilla.firefox"),
+        QStringLiteral("com.apple.safari"),           QStringLiteral("com.vivaldi.vivaldi"),
+        QStringLiteral("com.operasoftware.opera"),    QStringLiteral("app.zen-browser.zen"),
     };
     return apps;
 }
@@ -133,7 +138,8 @@ std::optional<MeetingJoin> MeetingJoinFinder::join(const NotchNotification &card
     return found;
 }
 
-std::optional<MeetingJoin> MeetingJoinFinder::matchEvent(const NotchNotification &card, bool strictTitle, bool titleOnly)
+std::optional<MeetingJoin> MeetingJoinFinder::matchEvent(const NotchNotification &card, bool strictTitle,
+                                                         bool titleOnly)
 {
     const Date date = card.date;
     const Date from = date.addingSeconds(-matchLookBack);
@@ -158,8 +164,8 @@ std::optional<MeetingJoin> MeetingJoinFinder::matchEvent(const NotchNotification
     }
     if (best) {
         const std::optional<MeetingJoin> link = join(*best);
-        m_matchNote = QStringLiteral("evento «") + titleOf(*best) + QStringLiteral("» per titolo · ")
-            + linkSummary(*best, link);
+        m_matchNote =
+            QStringLiteral("evento «") + titleOf(*best) + QStringLiteral("» per titolo · ") + linkSummary(*best, link);
         return link;
     }
     if (strictTitle) {
@@ -244,7 +250,8 @@ std::optional<CalendarEvent> MeetingJoinFinder::event(const NotchNotification &c
         return std::nullopt;
     const Date date = card.date;
     QList<CalendarEvent> events;
-    for (const CalendarEvent &event : m_store.events(date.addingSeconds(-eventLookBack), date.addingSeconds(matchLookAhead))) {
+    for (const CalendarEvent &event :
+         m_store.events(date.addingSeconds(-eventLookBack), date.addingSeconds(matchLookAhead))) {
         if (!event.isAllDay)
             events.append(event);
     }
@@ -280,9 +287,11 @@ QList<MeetingJoinFinder::Upcoming> MeetingJoinFinder::upcoming(double within)
             continue;
         const QString identity = !event.identifier.isEmpty() ? event.identifier : titleOf(event);
         const qint64 unixSeconds = qint64(std::trunc(event.start.toUnix()));
-        found.append(Upcoming{identity + QLatin1Char('|') + QString::number(unixSeconds), titleOf(event), event.start, *link});
+        found.append(
+            Upcoming{identity + QLatin1Char('|') + QString::number(unixSeconds), titleOf(event), event.start, *link});
     }
-    std::stable_sort(found.begin(), found.end(), [](const Upcoming &a, const Upcoming &b) { return a.start < b.start; });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Upcoming &a, const Upcoming &b) { return a.start < b.start; });
     return found;
 }
 

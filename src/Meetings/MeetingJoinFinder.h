@@ -35,7 +35,7 @@ public:
         bool operator==(const Upcoming &) const = default;
     };
 
-    static constexpr double matchLookBack = 1800;  // seconds before the notification
+    static constexpr double matchLookBack = 1800; // seconds before the notification
     static constexpr double matchLookAhead = 86400;
     static constexpr double onlyEventWindow = 900;
     static constexpr double eventLookBack = 3600;

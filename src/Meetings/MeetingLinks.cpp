@@ -99,7 +99,7 @@ std::optional<QUrl> zoomAppURL(const QUrl &link)
         return std::nullopt;
     return app;
 }
-}
+} // namespace
 
 namespace MeetingLinks {
 
@@ -164,9 +164,12 @@ QList<MeetingJoin> all(const std::optional<QString> &text)
 std::optional<QString> appScheme(const MeetingJoin &join)
 {
     switch (join.service) {
-    case MeetingJoin::Service::teams: return QStringLiteral("msteams");
-    case MeetingJoin::Service::zoom: return QStringLiteral("zoommtg");
-    default: return std::nullopt;
+    case MeetingJoin::Service::teams:
+        return QStringLiteral("msteams");
+    case MeetingJoin::Service::zoom:
+        return QStringLiteral("zoommtg");
+    default:
+        return std::nullopt;
     }
 }
 
@@ -175,8 +178,8 @@ std::optional<QUrl> appURL(const MeetingJoin &join, const HandlerProbe &hasHandl
     const std::optional<QString> scheme = appScheme(join);
     if (!scheme)
         return std::nullopt;
-    const std::optional<QUrl> app = join.service == MeetingJoin::Service::teams ? teamsAppURL(join.url)
-                                                                                 : zoomAppURL(join.url);
+    const std::optional<QUrl> app =
+        join.service == MeetingJoin::Service::teams ? teamsAppURL(join.url) : zoomAppURL(join.url);
     if (!app || !hasHandler || !hasHandler(*scheme))
         return std::nullopt;
     return app;

@@ -16,7 +16,6 @@ MeetingPlatform MeetingPlatform::system()
 
 MeetingPlatform MeetingPlatform::system(Scheduler &scheduler)
 {
-    return MeetingPlatform{AccessibilityTree::shared(), Workspace::shared(), KeyPoster::shared(),
-                           WindowList::shared(),        MicrophoneUsers::shared(), AppCatalog::shared(),
-                           Defaults::shared(),          scheduler};
+    return MeetingPlatform{AccessibilityTree::shared(), Workspace::shared(),  KeyPoster::shared(), WindowList::shared(),
+                           MicrophoneUsers::shared(),   AppCatalog::shared(), Defaults::shared(),  scheduler};
 }

@@ -3,10 +3,14 @@
 QString rawValue(MeetingService service)
 {
     switch (service) {
-    case MeetingService::teams: return QStringLiteral("Teams");
-    case MeetingService::zoom: return QStringLiteral("Zoom");
-    case MeetingService::meet: return QStringLiteral("Meet");
-    case MeetingService::discord: return QStringLiteral("Discord");
+    case MeetingService::teams:
+        return QStringLiteral("Teams");
+    case MeetingService::zoom:
+        return QStringLiteral("Zoom");
+    case MeetingService::meet:
+        return QStringLiteral("Meet");
+    case MeetingService::discord:
+        return QStringLiteral("Discord");
     }
     return QString();
 }
@@ -14,11 +18,16 @@ QString rawValue(MeetingService service)
 QString caseName(MeetingControl control)
 {
     switch (control) {
-    case MeetingControl::mic: return QStringLiteral("mic");
-    case MeetingControl::camera: return QStringLiteral("camera");
-    case MeetingControl::share: return QStringLiteral("share");
-    case MeetingControl::deafen: return QStringLiteral("deafen");
-    case MeetingControl::hangup: return QStringLiteral("hangup");
+    case MeetingControl::mic:
+        return QStringLiteral("mic");
+    case MeetingControl::camera:
+        return QStringLiteral("camera");
+    case MeetingControl::share:
+        return QStringLiteral("share");
+    case MeetingControl::deafen:
+        return QStringLiteral("deafen");
+    case MeetingControl::hangup:
+        return QStringLiteral("hangup");
     }
     return QString();
 }

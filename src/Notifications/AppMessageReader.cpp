@@ -44,7 +44,9 @@ QList<StackMessage> AppMessageReader::Result::stackMessages(const QString &bundl
     return stack;
 }
 
-AppMessageReader::AppMessageReader(Clock *clock, QObject *parent) : QObject(parent), m_clock(clock) {}
+AppMessageReader::AppMessageReader(Clock *clock, QObject *parent) : QObject(parent), m_clock(clock)
+{
+}
 
 double AppMessageReader::now2001() const
 {
@@ -137,7 +139,9 @@ std::optional<SqliteReader> AppMessageReader::openDatabase(const QString &path, 
     m_lastError.reset();
     // The file opens lazily; the first read is where a missing permission shows.
     if (!scalar(database, QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        setStatus(label, QStringLiteral("database non leggibile (Accesso completo al disco?) ") + m_lastError.value_or(QString()));
+        setStatus(label,
+                  QStringLiteral("database non leggibile (Accesso completo al disco?) ")
+                      + m_lastError.value_or(QString()));
         return std::nullopt;
     }
     return database;

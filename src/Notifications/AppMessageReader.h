@@ -121,7 +121,8 @@ public:
     //
     // The name of a group member (`memberRow` is its ZWAGROUPMEMBER row id, -1 for none) or of a
     // JID: from the address book, else from the one-to-one chat's name; none when unknown.
-    std::optional<QString> memberName(qint64 memberRow, const std::optional<QString> &jid, const SqliteReader &database);
+    std::optional<QString> memberName(qint64 memberRow, const std::optional<QString> &jid,
+                                      const SqliteReader &database);
     struct ChatPhone
     {
         std::optional<QString> phone;  // digits only

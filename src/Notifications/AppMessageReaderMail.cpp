@@ -42,9 +42,11 @@ QString mailQuery(const QSet<QString> &cols)
 QString outlookQuery(const QSet<QString> &cols)
 {
     return QStringLiteral("SELECT Record_RecordID, ")
-        + optionalPart(cols, QStringLiteral("Message_SenderList"), QStringLiteral("Message_SenderList"), QStringLiteral("NULL"))
+        + optionalPart(cols, QStringLiteral("Message_SenderList"), QStringLiteral("Message_SenderList"),
+                       QStringLiteral("NULL"))
         + QStringLiteral(", Message_NormalizedSubject,\n       ")
-        + optionalPart(cols, QStringLiteral("Message_Preview"), QStringLiteral("Message_Preview"), QStringLiteral("NULL"))
+        + optionalPart(cols, QStringLiteral("Message_Preview"), QStringLiteral("Message_Preview"),
+                       QStringLiteral("NULL"))
         + QStringLiteral("\nFROM Mail WHERE Record_RecordID > ?1 ")
         + optionalPart(cols, QStringLiteral("Message_ReadFlag"), QStringLiteral("AND IFNULL(Message_ReadFlag, 0) = 0"))
         + QStringLiteral("\nORDER BY Record_RecordID DESC LIMIT 10");
@@ -69,8 +71,8 @@ void AppMessageReader::readMailRow(const SqliteStatement &statement, QList<MailR
     // Mail keeps its dates in seconds since 1970 or since 2001, depending on the version.
     const double received = statement.real(5);
     const double now = now2001();
-    const bool recent = std::abs(Date(now).toUnix() - received) < mailWindowSeconds
-        || std::abs(now - received) < mailWindowSeconds;
+    const bool recent =
+        std::abs(Date(now).toUnix() - received) < mailWindowSeconds || std::abs(now - received) < mailWindowSeconds;
     if (!recent)
         return;
     MailRow row;
@@ -157,14 +159,14 @@ std::optional<AppMessageReader::Result> AppMessageReader::readMailStore(const QS
             kept.append(row);
     }
     if (kept.isEmpty()) {
-        setStatus(label, QStringLiteral("nessuna email nuova al suono · ") + m_lastError.value_or(QStringLiteral("ok")));
+        setStatus(label,
+                  QStringLiteral("nessuna email nuova al suono · ") + m_lastError.value_or(QStringLiteral("ok")));
         return std::nullopt;
     }
 
     const MailRow &newest = kept.first();
-    const QString subject = newest.subject.isEmpty()
-        ? QCoreApplication::translate("AppMessageReader", "(senza oggetto)")
-        : newest.subject;
+    const QString subject =
+        newest.subject.isEmpty() ? QCoreApplication::translate("AppMessageReader", "(senza oggetto)") : newest.subject;
     const QString text = trimmedText(newest.summary);
     const QString body = text.isEmpty() ? subject : subject + QStringLiteral(" · ") + text;
 

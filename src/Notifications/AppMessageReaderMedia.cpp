@@ -15,7 +15,8 @@ const QString whatsAppMediaLabel = QStringLiteral("WhatsApp · allegati");
 const QString mediaTable = QStringLiteral("ZWAMEDIAITEM");
 const QString fullSizeColumn = QStringLiteral("ZMEDIALOCALPATH");
 // The full-size file first, then the two thumbnails.
-const QStringList pathColumnOrder{fullSizeColumn, QStringLiteral("ZXMPPTHUMBPATH"), QStringLiteral("ZTHUMBNAILLOCALPATH")};
+const QStringList pathColumnOrder{fullSizeColumn, QStringLiteral("ZXMPPTHUMBPATH"),
+                                  QStringLiteral("ZTHUMBNAILLOCALPATH")};
 
 QString expandedHome(const QString &path)
 {
@@ -158,12 +159,14 @@ std::optional<MessageMediaFile> AppMessageReader::whatsAppMediaFile(qint64 messa
             pathColumns.append(column);
     }
     if (pathColumns.isEmpty()) {
-        setStatus(whatsAppMediaLabel, QStringLiteral("tabella ZWAMEDIAITEM senza percorsi (%1 colonne)").arg(columns.size()));
+        setStatus(whatsAppMediaLabel,
+                  QStringLiteral("tabella ZWAMEDIAITEM senza percorsi (%1 colonne)").arg(columns.size()));
         return std::nullopt;
     }
 
     const QString sql = QStringLiteral("SELECT ") + pathColumns.join(QStringLiteral(", ")) + QStringLiteral(", ")
-        + (columns.contains(QStringLiteral("ZMOVIEDURATION")) ? QStringLiteral("IFNULL(ZMOVIEDURATION, 0)") : QStringLiteral("0"))
+        + (columns.contains(QStringLiteral("ZMOVIEDURATION")) ? QStringLiteral("IFNULL(ZMOVIEDURATION, 0)")
+                                                              : QStringLiteral("0"))
         + QStringLiteral(", ")
         + (columns.contains(QStringLiteral("ZFILESIZE")) ? QStringLiteral("IFNULL(ZFILESIZE, 0)") : QStringLiteral("0"))
         + QStringLiteral(" FROM ZWAMEDIAITEM WHERE ")

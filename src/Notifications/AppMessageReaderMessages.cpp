@@ -31,17 +31,17 @@ namespace {
 constexpr int groupChatStyle = 43;
 constexpr QChar objectReplacement(0xFFFC);
 
-const QString messagesQuery = QStringLiteral(
-    "SELECT m.ROWID, m.text, m.attributedBody, h.id, c.display_name, IFNULL(c.style, 45),\n"
-    "       IFNULL(j.chat_id, -1), c.guid\n"
-    "FROM message m\n"
-    "LEFT JOIN handle h ON h.ROWID = m.handle_id\n"
-    "LEFT JOIN chat_message_join j ON j.message_id = m.ROWID\n"
-    "LEFT JOIN chat c ON c.ROWID = j.chat_id\n"
-    "WHERE m.ROWID > ?1 AND m.is_from_me = 0 AND m.item_type = 0\n"
-    // Newer stores date their messages in nanoseconds since 2001, older ones in seconds.
-    "  AND (CASE WHEN m.date > 100000000000 THEN m.date / 1000000000.0 ELSE m.date END) >= ?2\n"
-    "ORDER BY m.ROWID DESC LIMIT 20");
+const QString messagesQuery =
+    QStringLiteral("SELECT m.ROWID, m.text, m.attributedBody, h.id, c.display_name, IFNULL(c.style, 45),\n"
+                   "       IFNULL(j.chat_id, -1), c.guid\n"
+                   "FROM message m\n"
+                   "LEFT JOIN handle h ON h.ROWID = m.handle_id\n"
+                   "LEFT JOIN chat_message_join j ON j.message_id = m.ROWID\n"
+                   "LEFT JOIN chat c ON c.ROWID = j.chat_id\n"
+                   "WHERE m.ROWID > ?1 AND m.is_from_me = 0 AND m.item_type = 0\n"
+                   // Newer stores date their messages in nanoseconds since 2001, older ones in seconds.
+                   "  AND (CASE WHEN m.date > 100000000000 THEN m.date / 1000000000.0 ELSE m.date END) >= ?2\n"
+                   "ORDER BY m.ROWID DESC LIMIT 20");
 
 // Messages puts U+FFFC where an attachment sits in the text.
 QString visibleText(const QString &text)
@@ -81,7 +81,7 @@ void AppMessageReader::readMessagesRow(const SqliteStatement &statement, QList<M
 }
 
 QList<AppMessageReader::MessagesAttachment> AppMessageReader::messagesAttachments(const SqliteReader &database,
-                                                                                 const QList<qint64> &messageIds)
+                                                                                  const QList<qint64> &messageIds)
 {
     QList<MessagesAttachment> entries;
     if (messageIds.isEmpty())
@@ -91,11 +91,12 @@ QList<AppMessageReader::MessagesAttachment> AppMessageReader::messagesAttachment
     for (qint64 id : messageIds)
         ids.append(QString::number(id));
     // The ids are our own integers, so the IN list is built into the text.
-    const QString sql = QStringLiteral("SELECT j.message_id, a.ROWID, IFNULL(") + columnOr(cols, QStringLiteral("mime_type"), QStringLiteral("NULL"))
-        + QStringLiteral(", ''),\n       IFNULL(") + columnOr(cols, QStringLiteral("uti"), QStringLiteral("NULL"))
-        + QStringLiteral(", ''), IFNULL(") + columnOr(cols, QStringLiteral("is_sticker"), QStringLiteral("0"))
-        + QStringLiteral(", 0),\n       IFNULL(") + columnOr(cols, QStringLiteral("transfer_name"), QStringLiteral("NULL"))
-        + QStringLiteral(", ''), IFNULL(") + columnOr(cols, QStringLiteral("filename"), QStringLiteral("NULL"))
+    const QString sql = QStringLiteral("SELECT j.message_id, a.ROWID, IFNULL(")
+        + columnOr(cols, QStringLiteral("mime_type"), QStringLiteral("NULL")) + QStringLiteral(", ''),\n       IFNULL(")
+        + columnOr(cols, QStringLiteral("uti"), QStringLiteral("NULL")) + QStringLiteral(", ''), IFNULL(")
+        + columnOr(cols, QStringLiteral("is_sticker"), QStringLiteral("0")) + QStringLiteral(", 0),\n       IFNULL(")
+        + columnOr(cols, QStringLiteral("transfer_name"), QStringLiteral("NULL")) + QStringLiteral(", ''), IFNULL(")
+        + columnOr(cols, QStringLiteral("filename"), QStringLiteral("NULL"))
         + QStringLiteral(", '')\nFROM message_attachment_join j JOIN attachment a ON a.ROWID = j.attachment_id\n"
                          "WHERE j.message_id IN (")
         + ids.join(QLatin1Char(',')) + QStringLiteral(")\nORDER BY j.message_id DESC, a.ROWID");
@@ -209,9 +210,9 @@ std::optional<AppMessageReader::Result> AppMessageReader::readMessages(const QSt
     const QString title = namedGroup ? *newest.chatName : sender;
     const QString body = namedGroup ? sender + QStringLiteral(": ") + text : text;
 
-    setStatus(messagesLabel, QStringLiteral("testo letto al suono (%1 messaggi, %2 allegati)")
-                                 .arg(chatRows.size())
-                                 .arg(attachments.size()));
+    setStatus(
+        messagesLabel,
+        QStringLiteral("testo letto al suono (%1 messaggi, %2 allegati)").arg(chatRows.size()).arg(attachments.size()));
 
     Result result{readerCard(bundleIdentifier, title, body), int(chatRows.size()), {}};
     if (newest.guid) {

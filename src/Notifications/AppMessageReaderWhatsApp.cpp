@@ -31,25 +31,25 @@ const QString readElsewhereLabel = QStringLiteral("WhatsApp · letta altrove");
 constexpr int summaryRows = 5;
 constexpr int groupSessionType = 1;
 
-const QString whatsAppQuery = QStringLiteral(
-    "SELECT m.Z_PK, m.ZTEXT, IFNULL(m.ZMESSAGETYPE, 0),\n"
-    "       IFNULL(c.Z_PK, -1), c.ZPARTNERNAME, IFNULL(c.ZSESSIONTYPE, 0),\n"
-    "       g.ZCONTACTNAME, g.ZFIRSTNAME, m.ZPUSHNAME, m.ZFROMJID, g.ZMEMBERJID,\n"
-    "       IFNULL(g.Z_PK, -1), c.ZCONTACTJID\n"
-    "FROM ZWAMESSAGE m\n"
-    "LEFT JOIN ZWACHATSESSION c\n"
-    "       ON c.Z_PK = m.ZCHATSESSION\n"
-    "       OR (m.ZCHATSESSION IS NULL AND c.ZCONTACTJID = m.ZFROMJID)\n"
-    "LEFT JOIN ZWAGROUPMEMBER g ON g.Z_PK = m.ZGROUPMEMBER\n"
-    "WHERE m.Z_PK > ?1 AND IFNULL(m.ZISFROMME, 0) = 0\n"
-    "  AND IFNULL(m.ZMESSAGETYPE, 0) != 6\n"
-    "  AND IFNULL(m.ZMESSAGEDATE, ?2) >= ?2\n"
-    "ORDER BY m.Z_PK DESC LIMIT 20");
+const QString whatsAppQuery =
+    QStringLiteral("SELECT m.Z_PK, m.ZTEXT, IFNULL(m.ZMESSAGETYPE, 0),\n"
+                   "       IFNULL(c.Z_PK, -1), c.ZPARTNERNAME, IFNULL(c.ZSESSIONTYPE, 0),\n"
+                   "       g.ZCONTACTNAME, g.ZFIRSTNAME, m.ZPUSHNAME, m.ZFROMJID, g.ZMEMBERJID,\n"
+                   "       IFNULL(g.Z_PK, -1), c.ZCONTACTJID\n"
+                   "FROM ZWAMESSAGE m\n"
+                   "LEFT JOIN ZWACHATSESSION c\n"
+                   "       ON c.Z_PK = m.ZCHATSESSION\n"
+                   "       OR (m.ZCHATSESSION IS NULL AND c.ZCONTACTJID = m.ZFROMJID)\n"
+                   "LEFT JOIN ZWAGROUPMEMBER g ON g.Z_PK = m.ZGROUPMEMBER\n"
+                   "WHERE m.Z_PK > ?1 AND IFNULL(m.ZISFROMME, 0) = 0\n"
+                   "  AND IFNULL(m.ZMESSAGETYPE, 0) != 6\n"
+                   "  AND IFNULL(m.ZMESSAGEDATE, ?2) >= ?2\n"
+                   "ORDER BY m.Z_PK DESC LIMIT 20");
 
-const QString lastRowsQuery = QStringLiteral(
-    "SELECT Z_PK, IFNULL(ZISFROMME, -1), IFNULL(ZMESSAGETYPE, -1), IFNULL(ZGROUPEVENTTYPE, -1),\n"
-    "       IFNULL(ZMESSAGEDATE, 0), IFNULL(ZCHATSESSION, -1), IFNULL(length(ZTEXT), -1)\n"
-    "FROM ZWAMESSAGE ORDER BY Z_PK DESC LIMIT 2");
+const QString lastRowsQuery =
+    QStringLiteral("SELECT Z_PK, IFNULL(ZISFROMME, -1), IFNULL(ZMESSAGETYPE, -1), IFNULL(ZGROUPEVENTTYPE, -1),\n"
+                   "       IFNULL(ZMESSAGEDATE, 0), IFNULL(ZCHATSESSION, -1), IFNULL(length(ZTEXT), -1)\n"
+                   "FROM ZWAMESSAGE ORDER BY Z_PK DESC LIMIT 2");
 
 // Types that are a message even without text: text, photo, video, voice, contact, location,
 // document, GIF, sticker.
@@ -112,8 +112,7 @@ QString trimmed(const std::optional<QString> &text)
     return text ? trimmedText(*text) : QString();
 }
 
-template<typename Row>
-QString rowSummary(const QList<Row> &rows)
+template <typename Row> QString rowSummary(const QList<Row> &rows)
 {
     QStringList parts;
     for (qsizetype i = 0; i < rows.size() && i < summaryRows; ++i) {
@@ -301,14 +300,15 @@ void AppMessageReader::setWhatsAppReply(Result &result, const WhatsAppRow &newes
         if (id)
             kinds.append(jidKind(*id));
     }
-    const QString naming = nameKey.isEmpty()                        ? QStringLiteral("chat senza nome")
-                           : nameKey.startsWith(QLatin1Char('+')) ? QStringLiteral("nome = numero")
-                                                                    : QStringLiteral("nome = testo");
-    setStatus(replyLabel, (nameKey.isEmpty() ? QStringLiteral("non possibile") : QStringLiteral("apre la chat per nome"))
-                              + QStringLiteral(": numero non trovato (id ")
-                              + (kinds.isEmpty() ? QStringLiteral("nessuno") : kinds.join(QStringLiteral(", ")))
-                              + QStringLiteral(", ") + naming
-                              + QStringLiteral(", %1 LID con numero in rubrica)").arg(m_lidPhones.size()));
+    const QString naming = nameKey.isEmpty()   ? QStringLiteral("chat senza nome")
+        : nameKey.startsWith(QLatin1Char('+')) ? QStringLiteral("nome = numero")
+                                               : QStringLiteral("nome = testo");
+    setStatus(replyLabel,
+              (nameKey.isEmpty() ? QStringLiteral("non possibile") : QStringLiteral("apre la chat per nome"))
+                  + QStringLiteral(": numero non trovato (id ")
+                  + (kinds.isEmpty() ? QStringLiteral("nessuno") : kinds.join(QStringLiteral(", ")))
+                  + QStringLiteral(", ") + naming
+                  + QStringLiteral(", %1 LID con numero in rubrica)").arg(m_lidPhones.size()));
 }
 
 std::shared_ptr<MessageMedia> AppMessageReader::whatsAppMedia(const QList<WhatsAppRow> &chatRows)
@@ -337,7 +337,8 @@ QSet<QString> AppMessageReader::whatsAppChatsReadElsewhere()
         return answer;
 
     QList<std::pair<QString, qint64>> counts;
-    SqliteStatement statement = database->prepare(QStringLiteral("SELECT Z_PK, IFNULL(ZUNREADCOUNT, 0) FROM ZWACHATSESSION"));
+    SqliteStatement statement =
+        database->prepare(QStringLiteral("SELECT Z_PK, IFNULL(ZUNREADCOUNT, 0) FROM ZWACHATSESSION"));
     if (statement.isValid()) {
         while (statement.next())
             counts.append({chatKeyOf(statement.int64(0)), statement.int64(1)});
@@ -355,7 +356,8 @@ QSet<QString> AppMessageReader::whatsAppChatsReadElsewhere()
     if (!answer.isEmpty()) {
         QStringList keys(answer.cbegin(), answer.cend());
         std::sort(keys.begin(), keys.end());
-        setStatus(readElsewhereLabel, QStringLiteral("chat ") + keys.join(QStringLiteral(", ")) + QStringLiteral(" a zero non letti"));
+        setStatus(readElsewhereLabel,
+                  QStringLiteral("chat ") + keys.join(QStringLiteral(", ")) + QStringLiteral(" a zero non letti"));
     }
     return answer;
 }

@@ -19,8 +19,8 @@ const QString mentionsLabel = QStringLiteral("WhatsApp · tag");
 const QString addressBookTable = QStringLiteral("ZWAADDRESSBOOKCONTACT");
 const QString lidColumn = QStringLiteral("ZLID");
 const QString phoneColumn = QStringLiteral("ZPHONENUMBER");
-const QStringList nameColumnOrder{QStringLiteral("ZFULLNAME"), QStringLiteral("ZGIVENNAME"), QStringLiteral("ZFIRSTNAME"),
-                                  QStringLiteral("ZNAME")};
+const QStringList nameColumnOrder{QStringLiteral("ZFULLNAME"), QStringLiteral("ZGIVENNAME"),
+                                  QStringLiteral("ZFIRSTNAME"), QStringLiteral("ZNAME")};
 constexpr qsizetype minChatNameDigits = 8;
 constexpr qsizetype maxChatNameDigits = 15;
 
@@ -117,8 +117,8 @@ void AppMessageReader::loadSavedNames()
         chosen.append(phoneColumn);
 
     QHash<QString, QString> names, lids, namePhones;
-    SqliteStatement statement =
-        database->prepare(QStringLiteral("SELECT ") + quotedColumns(chosen) + QStringLiteral(" FROM ZWAADDRESSBOOKCONTACT"));
+    SqliteStatement statement = database->prepare(QStringLiteral("SELECT ") + quotedColumns(chosen)
+                                                  + QStringLiteral(" FROM ZWAADDRESSBOOKCONTACT"));
     if (statement.isValid()) {
         while (statement.next())
             addAddressBookRow(statement, chosen, nameCount, names, lids, namePhones);
@@ -130,8 +130,9 @@ void AppMessageReader::loadSavedNames()
     m_lidPhones = lids;
     m_namePhones = namePhones;
     m_savedNames = names;
-    setStatus(addressBookLabel, QStringLiteral("%1 chiavi (colonne: ").arg(m_savedNames.size())
-                                    + chosen.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    setStatus(addressBookLabel,
+              QStringLiteral("%1 chiavi (colonne: ").arg(m_savedNames.size()) + chosen.join(QStringLiteral(", "))
+                  + QLatin1Char(')'));
 }
 
 void AppMessageReader::addAddressBookRow(const SqliteStatement &statement, const QStringList &columns, int nameColumns,
@@ -170,7 +171,8 @@ void AppMessageReader::addAddressBookRow(const SqliteStatement &statement, const
     for (const auto &[column, text] : std::as_const(ids)) {
         // A bare LID is no telephone number: keyed by its digits it would lend this name to
         // whoever's number ends in the same nine digits.
-        const QStringList keys = column == lidColumn && !text.contains(QLatin1Char('@')) ? lidKeys(text) : jidKeys(text);
+        const QStringList keys =
+            column == lidColumn && !text.contains(QLatin1Char('@')) ? lidKeys(text) : jidKeys(text);
         for (const QString &key : keys) {
             if (!names.contains(key))
                 names.insert(key, name);
@@ -181,9 +183,10 @@ void AppMessageReader::addAddressBookRow(const SqliteStatement &statement, const
 QStringList AppMessageReader::groupMemberIDs(qint64 memberRow, const SqliteReader &database)
 {
     if (!m_memberIDColumns) {
-        m_memberIDColumns = sortedColumns(tableColumns(database, QStringLiteral("ZWAGROUPMEMBER")), [](const QString &c) {
-            return c.endsWith(QLatin1String("JID")) || c.endsWith(QLatin1String("LID"));
-        });
+        m_memberIDColumns =
+            sortedColumns(tableColumns(database, QStringLiteral("ZWAGROUPMEMBER")), [](const QString &c) {
+                return c.endsWith(QLatin1String("JID")) || c.endsWith(QLatin1String("LID"));
+            });
     }
     QStringList ids;
     if (m_memberIDColumns->isEmpty())
@@ -208,8 +211,8 @@ QStringList AppMessageReader::groupMemberIDs(qint64 memberRow, const SqliteReade
 
 std::optional<QString> AppMessageReader::oneToOneChatName(const QString &jid, const SqliteReader &database)
 {
-    SqliteStatement statement = database.prepare(
-        QStringLiteral("SELECT ZPARTNERNAME FROM ZWACHATSESSION\nWHERE ZCONTACTJID = ?1 AND IFNULL(ZSESSIONTYPE, 0) = 0 LIMIT 1"));
+    SqliteStatement statement = database.prepare(QStringLiteral(
+        "SELECT ZPARTNERNAME FROM ZWACHATSESSION\nWHERE ZCONTACTJID = ?1 AND IFNULL(ZSESSIONTYPE, 0) = 0 LIMIT 1"));
     if (!statement.isValid()) {
         noteFailure(database);
         return std::nullopt;
@@ -258,8 +261,9 @@ std::optional<QString> AppMessageReader::memberName(qint64 memberRow, const std:
     QStringList kinds;
     for (const QString &id : std::as_const(ids))
         kinds.append(jidKind(id));
-    setStatus(namesLabel, QStringLiteral("non in rubrica: nickname (") + kinds.join(QStringLiteral(", "))
-                              + QStringLiteral(", %1 chiavi in rubrica)").arg(m_savedNames.size()));
+    setStatus(namesLabel,
+              QStringLiteral("non in rubrica: nickname (") + kinds.join(QStringLiteral(", "))
+                  + QStringLiteral(", %1 chiavi in rubrica)").arg(m_savedNames.size()));
     return std::nullopt;
 }
 
@@ -274,12 +278,14 @@ AppMessageReader::ChatPhone AppMessageReader::chatPhone(qint64 chatRow, const QL
 
     if (chatRow >= 0) {
         if (!m_chatSessionColumns) {
-            m_chatSessionColumns = sortedColumns(tableColumns(database, QStringLiteral("ZWACHATSESSION")),
-                                                 [](const QString &c) { return c.toUpper().contains(QLatin1String("JID")); });
+            m_chatSessionColumns =
+                sortedColumns(tableColumns(database, QStringLiteral("ZWACHATSESSION")),
+                              [](const QString &c) { return c.toUpper().contains(QLatin1String("JID")); });
         }
         if (!m_chatSessionColumns->isEmpty()) {
-            SqliteStatement statement = database.prepare(QStringLiteral("SELECT ") + quotedColumns(*m_chatSessionColumns)
-                                                         + QStringLiteral(" FROM ZWACHATSESSION WHERE Z_PK = ?1"));
+            SqliteStatement statement =
+                database.prepare(QStringLiteral("SELECT ") + quotedColumns(*m_chatSessionColumns)
+                                 + QStringLiteral(" FROM ZWACHATSESSION WHERE Z_PK = ?1"));
             std::optional<QString> phone;
             if (statement.isValid()) {
                 statement.bind(1, chatRow);
@@ -390,7 +396,8 @@ std::optional<QString> AppMessageReader::mentionName(const QString &digits, cons
 
 std::optional<QString> AppMessageReader::addressBookMentionName(const QString &digits) const
 {
-    QStringList keys = jidKeys(digits + QStringLiteral("@lid")) + jidKeys(digits + QLatin1Char('@') + whatsAppPhoneServer);
+    QStringList keys =
+        jidKeys(digits + QStringLiteral("@lid")) + jidKeys(digits + QLatin1Char('@') + whatsAppPhoneServer);
     if (const auto phone = m_lidPhones.constFind(digits); phone != m_lidPhones.cend())
         keys += phoneKeys(*phone);
     for (const QString &key : std::as_const(keys)) {
@@ -404,8 +411,9 @@ std::optional<QString> AppMessageReader::storedMentionName(const QString &digits
 {
     const QString pattern = digits + QStringLiteral("@%");
     std::optional<QString> name = firstText(
-        database, QStringLiteral("SELECT ZCONTACTNAME, ZFIRSTNAME FROM ZWAGROUPMEMBER WHERE ZMEMBERJID LIKE ?1 LIMIT 5"),
-        pattern, 2);
+        database,
+        QStringLiteral("SELECT ZCONTACTNAME, ZFIRSTNAME FROM ZWAGROUPMEMBER WHERE ZMEMBERJID LIKE ?1 LIMIT 5"), pattern,
+        2);
     if (!name) {
         name = firstText(database,
                          QStringLiteral("SELECT m.ZPUSHNAME FROM ZWAMESSAGE m\n"
@@ -417,7 +425,8 @@ std::optional<QString> AppMessageReader::storedMentionName(const QString &digits
     if (!name) {
         const QSet<QString> columns = tableColumns(database, QStringLiteral("ZWAPROFILEPUSHNAME"));
         if (columns.contains(QStringLiteral("ZJID")) && columns.contains(QStringLiteral("ZPUSHNAME"))) {
-            name = firstText(database, QStringLiteral("SELECT ZPUSHNAME FROM ZWAPROFILEPUSHNAME WHERE ZJID LIKE ?1 LIMIT 1"),
+            name = firstText(database,
+                             QStringLiteral("SELECT ZPUSHNAME FROM ZWAPROFILEPUSHNAME WHERE ZJID LIKE ?1 LIMIT 1"),
                              pattern, 1);
         }
     }

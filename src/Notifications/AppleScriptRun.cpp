@@ -82,7 +82,8 @@ void runOSA(const QString &script, const QStringList &arguments, QObject *contex
     };
 
     process->setStandardOutputFile(QProcess::nullDevice());
-    QObject::connect(process, &QProcess::readyReadStandardError, process, [process, run] { keepErrorOutput(process, *run); });
+    QObject::connect(process, &QProcess::readyReadStandardError, process,
+                     [process, run] { keepErrorOutput(process, *run); });
     QObject::connect(process, &QProcess::finished, process, [process, run, answer](int exitCode, QProcess::ExitStatus) {
         keepErrorOutput(process, *run);
         const QByteArray bytes = run->truncated ? withoutPartialCharacter(run->errorBytes) : run->errorBytes;

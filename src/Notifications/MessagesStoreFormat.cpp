@@ -30,7 +30,8 @@ std::optional<quint64> littleEndian(const QByteArray &data, qsizetype pos, int w
 
 bool isOneOf(const QString &value, std::initializer_list<const char *> options)
 {
-    return std::any_of(options.begin(), options.end(), [&](const char *option) { return value == QLatin1String(option); });
+    return std::any_of(options.begin(), options.end(),
+                       [&](const char *option) { return value == QLatin1String(option); });
 }
 
 bool isPicture(std::optional<MessageMediaKind> kind)

@@ -63,7 +63,8 @@ std::optional<QList<NotificationPreferenceEntry>> notificationPreferenceEntries(
 
     QList<NotificationPreferenceEntry> entries;
     for (PropertyList::Node item : items) {
-        const std::optional<QString> bundleID = PropertyList::string(PropertyList::value(item, QStringLiteral("bundle-id")));
+        const std::optional<QString> bundleID =
+            PropertyList::string(PropertyList::value(item, QStringLiteral("bundle-id")));
         if (!bundleID)
             continue;
         entries.append({*bundleID, PropertyList::string(PropertyList::value(item, QStringLiteral("path")))});
@@ -171,6 +172,6 @@ QStringList NotificationApps::excludedList() const
 
 int NotificationApps::excludedCount() const
 {
-    return int(std::count_if(m_apps.cbegin(), m_apps.cend(),
-                             [&](const App &app) { return m_excluded.contains(app.id()); }));
+    return int(
+        std::count_if(m_apps.cbegin(), m_apps.cend(), [&](const App &app) { return m_excluded.contains(app.id()); }));
 }

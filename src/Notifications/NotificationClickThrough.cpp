@@ -40,8 +40,9 @@ enum class Opened { yes, no, scriptFailed };
 
 bool allAsciiDigits(const QString &text)
 {
-    return !text.isEmpty()
-        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
 }
 
 bool openLink(const QString &text)
@@ -179,55 +180,54 @@ QString lastClickNote()
 
 const QString &mailOpenScript()
 {
-    static const QString script = QStringLiteral(
-        "on run argv\n"
-        "    set theSubject to item 1 of argv\n"
-        "    set theSender to item 2 of argv\n"
-        "    tell application \"Mail\"\n"
-        "        activate\n"
-        "        set found to (messages of inbox whose subject contains theSubject)\n"
-        "        if (count of found) is 0 then error \"messaggio non trovato\" number 1\n"
-        "        set pick to item 1 of found\n"
-        "        repeat with m in found\n"
-        "            if (sender of m) contains theSender then\n"
-        "                set pick to m\n"
-        "                exit repeat\n"
-        "            end if\n"
-        "        end repeat\n"
-        "        open pick\n"
-        "    end tell\n"
-        "end run");
+    static const QString script =
+        QStringLiteral("on run argv\n"
+                       "    set theSubject to item 1 of argv\n"
+                       "    set theSender to item 2 of argv\n"
+                       "    tell application \"Mail\"\n"
+                       "        activate\n"
+                       "        set found to (messages of inbox whose subject contains theSubject)\n"
+                       "        if (count of found) is 0 then error \"messaggio non trovato\" number 1\n"
+                       "        set pick to item 1 of found\n"
+                       "        repeat with m in found\n"
+                       "            if (sender of m) contains theSender then\n"
+                       "                set pick to m\n"
+                       "                exit repeat\n"
+                       "            end if\n"
+                       "        end repeat\n"
+                       "        open pick\n"
+                       "    end tell\n"
+                       "end run");
     return script;
 }
 
 const QString &calendarShowScript()
 {
-    static const QString script = QStringLiteral(
-        "on run argv\n"
-        "    set theUID to item 1 of argv\n"
-        "    set y to (item 2 of argv) as integer\n"
-        "    set mo to (item 3 of argv) as integer\n"
-        "    set dd to (item 4 of argv) as integer\n"
-        "    set secs to (item 5 of argv) as integer\n"
-        "    tell application \"Calendar\"\n"
-        "        activate\n"
-        "        repeat with c in calendars\n"
-        "            try\n"
-        "                set evs to (events of c whose uid is theUID)\n"
-        "                if (count of evs) > 0 then\n"
-        "                    show item 1 of evs\n"
-        "                    return\n"
-        "                end if\n"
-        "            end try\n"
-        "        end repeat\n"
-        "        set d to current date\n"
-        "        set day of d to 1\n"
-        "        set year of d to y\n"
-        "        set month of d to mo\n"
-        "        set day of d to dd\n"
-        "        set time of d to secs\n"
-        "        view calendar at d\n"
-        "    end tell\n"
-        "end run");
+    static const QString script = QStringLiteral("on run argv\n"
+                                                 "    set theUID to item 1 of argv\n"
+                                                 "    set y to (item 2 of argv) as integer\n"
+                                                 "    set mo to (item 3 of argv) as integer\n"
+                                                 "    set dd to (item 4 of argv) as integer\n"
+                                                 "    set secs to (item 5 of argv) as integer\n"
+                                                 "    tell application \"Calendar\"\n"
+                                                 "        activate\n"
+                                                 "        repeat with c in calendars\n"
+                                                 "            try\n"
+                                                 "                set evs to (events of c whose uid is theUID)\n"
+                                                 "                if (count of evs) > 0 then\n"
+                                                 "                    show item 1 of evs\n"
+                                                 "                    return\n"
+                                                 "                end if\n"
+                                                 "            end try\n"
+                                                 "        end repeat\n"
+                                                 "        set d to current date\n"
+                                                 "        set day of d to 1\n"
+                                                 "        set year of d to y\n"
+                                                 "        set month of d to mo\n"
+                                                 "        set day of d to dd\n"
+                                                 "        set time of d to secs\n"
+                                                 "        view calendar at d\n"
+                                                 "    end tell\n"
+                                                 "end run");
     return script;
 }

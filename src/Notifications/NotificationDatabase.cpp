@@ -26,7 +26,9 @@ QString NotificationDatabase::stampExpressionFor(const QSet<QString> &columns)
     if (used.isEmpty() && columns.contains(QLatin1String("delivered_date")))
         used.append(QStringLiteral("delivered_date"));
 
-    const auto one = [](const QString &column) { return QStringLiteral("IFNULL(r.") + column + QStringLiteral(", 0)"); };
+    const auto one = [](const QString &column) {
+        return QStringLiteral("IFNULL(r.") + column + QStringLiteral(", 0)");
+    };
     if (used.size() == 1)
         return one(used.first());
     if (used.size() == 2)

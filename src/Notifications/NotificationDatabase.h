@@ -13,9 +13,9 @@
 // What the reader knows of one row of the `record` table between polls.
 struct NotificationRowMark
 {
-    double stamp = 0; // the row's date (seconds since 2001) from the date columns; 0 for none
-    qint64 size = 0;  // byte length of the row's blob; 0 for none
-    std::optional<QString> content;                  // content signature, once looked at
+    double stamp = 0;               // the row's date (seconds since 2001) from the date columns; 0 for none
+    qint64 size = 0;                // byte length of the row's blob; 0 for none
+    std::optional<QString> content; // content signature, once looked at
     std::optional<NotchNotification::SourceKey> key; // source key, when the row decodes
 };
 

@@ -33,8 +33,7 @@ std::optional<QString> attribute(const QString &message, const QString &name)
     return message.mid(valueStart, end - valueStart);
 }
 
-template<typename Map, typename AgeOf>
-void dropOlderThan(Map &map, Date now, double window, AgeOf at)
+template <typename Map, typename AgeOf> void dropOlderThan(Map &map, Date now, double window, AgeOf at)
 {
     for (auto it = map.begin(); it != map.end();) {
         if (now.secondsSince(at(it.value())) >= window)
@@ -62,15 +61,20 @@ NotificationLogWatcher::~NotificationLogWatcher()
 
 QString NotificationLogWatcher::predicate()
 {
-    return QStringLiteral("(process == \"usernoted\" AND subsystem == \"com.apple.unc\" AND (category == \"application\" "
-                          "OR category == \"storage\")) OR (subsystem == \"com.apple.usernotificationsd\" AND category == "
-                          "\"Spotlight\")");
+    return QStringLiteral(
+        "(process == \"usernoted\" AND subsystem == \"com.apple.unc\" AND (category == \"application\" "
+        "OR category == \"storage\")) OR (subsystem == \"com.apple.usernotificationsd\" AND category == "
+        "\"Spotlight\")");
 }
 
 QStringList NotificationLogWatcher::arguments()
 {
-    return {QStringLiteral("stream"), QStringLiteral("--style"),   QStringLiteral("ndjson"),
-            QStringLiteral("--level"), QStringLiteral("default"), QStringLiteral("--predicate"),
+    return {QStringLiteral("stream"),
+            QStringLiteral("--style"),
+            QStringLiteral("ndjson"),
+            QStringLiteral("--level"),
+            QStringLiteral("default"),
+            QStringLiteral("--predicate"),
             predicate()};
 }
 
@@ -238,7 +242,8 @@ void NotificationLogWatcher::handleText(const QString &message)
         return;
 
     const Date now = m_scheduler.now();
-    const NotchNotification card = makeCaptureCard(bundle, title.text, subtitle.text, cleanSenderPrefix(body.text), now);
+    const NotchNotification card =
+        makeCaptureCard(bundle, title.text, subtitle.text, cleanSenderPrefix(body.text), now);
     if (!m_presentedWithoutContent.contains(ident)) {
         m_contents.insert(ident, StoredContent{card, now});
         return;

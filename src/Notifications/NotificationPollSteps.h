@@ -29,12 +29,12 @@ MarksDiff diffMarks(const NotificationMarks &known, const NotificationMarks &cur
 struct RowClass
 {
     enum class Kind {
-        newRow,      // not known before: shown when recent
-        redated,     // a later date: shown when recent
-        rewritten,   // known, never looked at, not redated: shown only when fresh
-        replaced,    // its content changed: shown
-        touched,     // same content, only moved or resized: never shown
-        unreadable,  // does not decode, and did not look like this before: a diary line
+        newRow,          // not known before: shown when recent
+        redated,         // a later date: shown when recent
+        rewritten,       // known, never looked at, not redated: shown only when fresh
+        replaced,        // its content changed: shown
+        touched,         // same content, only moved or resized: never shown
+        unreadable,      // does not decode, and did not look like this before: a diary line
         stillUnreadable, // does not decode, as before: nothing to say
     };
 

@@ -15,9 +15,9 @@
 // One fetched row.
 struct NotificationRow
 {
-    qint64 id = 0;                       // rec_id
-    std::optional<QString> bundleID;     // app.identifier of the row's application
-    std::optional<QByteArray> data;      // record.data
+    qint64 id = 0;                   // rec_id
+    std::optional<QString> bundleID; // app.identifier of the row's application
+    std::optional<QByteArray> data;  // record.data
 };
 
 // The age class of a row's date.

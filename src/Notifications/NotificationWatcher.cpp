@@ -101,7 +101,8 @@ void NotificationWatcher::start()
     }
 
     if (std::optional<SqliteReader::OpenError> error = m_database.open(chosen)) {
-        const QString message = error->message.isEmpty() ? QStringLiteral("codice %1").arg(error->code) : error->message;
+        const QString message =
+            error->message.isEmpty() ? QStringLiteral("codice %1").arg(error->code) : error->message;
         qCWarning(lcNotificationDatabase) << "notification database" << chosen << "did not open:" << message;
         setStatus(Status::failed(message));
         scheduleRetry();
@@ -231,7 +232,7 @@ void NotificationWatcher::poll(const QString &reason)
 }
 
 QList<NotificationWatcher::Row> NotificationWatcher::fetchChangedRows(const QList<qint64> &ids,
-                                                                     const NotificationMarks &current)
+                                                                      const NotificationMarks &current)
 {
     const auto stampOf = [&current](qint64 id) {
         const auto found = current.find(id);
@@ -269,7 +270,8 @@ void NotificationWatcher::judgeRow(const Row &row, double stamp, Date now, Notif
 
     const RowClass rowClass = classifyRow(prior, stamp, content, record.has_value(), age);
     if (rowClass.kind == RowClass::Kind::unreadable)
-        outcome.lines.append({tag + QStringLiteral("scartata (") + describeRecord(row.data) + QLatin1Char(')'), -1, {}, {}});
+        outcome.lines.append(
+            {tag + QStringLiteral("scartata (") + describeRecord(row.data) + QLatin1Char(')'), -1, {}, {}});
     if (!rowClass.candidate)
         return;
 
@@ -343,7 +345,8 @@ void NotificationWatcher::reportRemoved(const QList<NotchNotification::SourceKey
     }
     if (gone.isEmpty())
         return;
-    noteEvent(QStringLiteral("%1 notifica/e tolta/e dal Centro Notifiche (lette altrove?) → via dal notch").arg(gone.size()));
+    noteEvent(
+        QStringLiteral("%1 notifica/e tolta/e dal Centro Notifiche (lette altrove?) → via dal notch").arg(gone.size()));
     if (onRemoved)
         onRemoved(gone);
 }

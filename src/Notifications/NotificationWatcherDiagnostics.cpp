@@ -35,10 +35,11 @@ QList<StackMessage> NotificationWatcher::history(const QString &bundleIdentifier
         return messages;
     const QString stamp = m_database.stampExpression();
     // The identifier is bound, never pasted into the statement.
-    SqliteStatement statement = m_database.reader().prepare(
-        QStringLiteral("SELECT a.identifier, r.data, ") + stamp + QStringLiteral("\n")
-        + QStringLiteral("FROM record r JOIN app a ON a.app_id = r.app_id\n") + QStringLiteral("WHERE lower(a.identifier) = ?1\n")
-        + QStringLiteral("ORDER BY ") + stamp + QStringLiteral(" DESC, r.rec_id DESC LIMIT 300"));
+    SqliteStatement statement =
+        m_database.reader().prepare(QStringLiteral("SELECT a.identifier, r.data, ") + stamp + QStringLiteral("\n")
+                                    + QStringLiteral("FROM record r JOIN app a ON a.app_id = r.app_id\n")
+                                    + QStringLiteral("WHERE lower(a.identifier) = ?1\n") + QStringLiteral("ORDER BY ")
+                                    + stamp + QStringLiteral(" DESC, r.rec_id DESC LIMIT 300"));
     if (!statement.isValid() || limit <= 0)
         return messages;
     statement.bind(1, bundleIdentifier.toLower());
@@ -58,7 +59,8 @@ QList<StackMessage> NotificationWatcher::history(const QString &bundleIdentifier
 
 QString NotificationWatcher::diagnosticsReport() const
 {
-    QStringList lines{QStringLiteral("Quillanthor – diagnostica notifiche"), statusText(), QStringLiteral("Percorsi candidati:")};
+    QStringList lines{QStringLiteral("Quillanthor – diagnostica notifiche"), statusText(),
+                      QStringLiteral("Percorsi candidati:")};
     for (const QString &path : databaseCandidates()) {
         // Opening and closing the file our connection holds would drop its locks (FileProbe.h).
         const int error = FileProbe::shared().checkReadable(path);
@@ -132,10 +134,10 @@ QString NotificationWatcher::diagnosticsReport() const
     }
 
     lines.append(QStringLiteral("Ultime righe di Claude/Xcode/WhatsApp (senza contenuto):"));
-    SqliteStatement recent = reader.prepare(QStringLiteral("SELECT r.rec_id, a.identifier, r.data, ") + stamp
-                                            + QStringLiteral("\nFROM record r JOIN app a ON a.app_id = r.app_id\n")
-                                            + kWatchedApps + QStringLiteral("\nORDER BY ") + stamp
-                                            + QStringLiteral(" DESC, r.rec_id DESC LIMIT 4"));
+    SqliteStatement recent =
+        reader.prepare(QStringLiteral("SELECT r.rec_id, a.identifier, r.data, ") + stamp
+                       + QStringLiteral("\nFROM record r JOIN app a ON a.app_id = r.app_id\n") + kWatchedApps
+                       + QStringLiteral("\nORDER BY ") + stamp + QStringLiteral(" DESC, r.rec_id DESC LIMIT 4"));
     while (recent.next()) {
         const std::optional<QByteArray> data = recent.blob(2);
         double seconds = recent.real(3);
@@ -144,8 +146,8 @@ QString NotificationWatcher::diagnosticsReport() const
         const bool readable = decodeRecord(data, recent.text(1), now).has_value();
         lines.append(QStringLiteral("  #%1 ").arg(recent.int64(0)) + recent.text(1).value_or(QStringLiteral("?"))
                      + QStringLiteral(" · ") + shortDateTime(Date(seconds)) + QStringLiteral(" → ")
-                     + (readable ? QStringLiteral("leggibile") : QStringLiteral("NON leggibile")) + QStringLiteral(" · ")
-                     + describeRecord(data));
+                     + (readable ? QStringLiteral("leggibile") : QStringLiteral("NON leggibile"))
+                     + QStringLiteral(" · ") + describeRecord(data));
     }
 
     lines.append(QStringLiteral("Ultime 5 righe nel database (senza contenuto):"));
@@ -160,7 +162,8 @@ QString NotificationWatcher::diagnosticsReport() const
             const std::optional<QByteArray> data = last.blob(2);
             const bool readable = decodeRecord(data, last.text(1), now).has_value();
             lines.append(QStringLiteral("  #%1 ").arg(last.int64(0)) + last.text(1).value_or(QStringLiteral("?"))
-                         + QStringLiteral(" → ") + (readable ? QStringLiteral("leggibile") : QStringLiteral("NON leggibile"))
+                         + QStringLiteral(" → ")
+                         + (readable ? QStringLiteral("leggibile") : QStringLiteral("NON leggibile"))
                          + QStringLiteral(" · ") + describeRecord(data));
         }
     }

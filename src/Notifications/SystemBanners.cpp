@@ -119,7 +119,8 @@ std::optional<SystemBanners::Found> SystemBanners::loadPreferences() const
 {
     for (const QString &path : NotificationApps::preferenceFiles()) {
         const std::optional<QByteArray> bytes = readFile(path);
-        std::optional<NotificationPreferences> preferences = bytes ? NotificationPreferences::parse(*bytes) : std::nullopt;
+        std::optional<NotificationPreferences> preferences =
+            bytes ? NotificationPreferences::parse(*bytes) : std::nullopt;
         if (preferences && preferences->hasStyledApps())
             return Found{path, std::move(*preferences)};
     }
@@ -201,7 +202,8 @@ bool SystemBanners::writePreferences(const NotificationPreferences &edited, cons
         SystemPreferences::shared().setValue(domain, QStringLiteral("apps"), *apps);
 
     const std::optional<QByteArray> readBack = readFile(path);
-    if (const std::optional<NotificationPreferences> current = readBack ? NotificationPreferences::parse(*readBack) : std::nullopt;
+    if (const std::optional<NotificationPreferences> current =
+            readBack ? NotificationPreferences::parse(*readBack) : std::nullopt;
         current && NotificationPreferences::flagsByBundle(current->apps()) == wanted)
         return true;
 
@@ -229,25 +231,30 @@ QString SystemBanners::diagnosticsText() const
     for (const QString &path : candidates) {
         const QFileInfo info(path);
         lines.append(QStringLiteral("  ") + path + QStringLiteral(" → ")
-                     + (info.isFile() && info.isReadable() ? QStringLiteral("leggibile") : QStringLiteral("non leggibile o assente")));
+                     + (info.isFile() && info.isReadable() ? QStringLiteral("leggibile")
+                                                           : QStringLiteral("non leggibile o assente")));
     }
 
     if (const std::optional<Found> found = loadPreferences()) {
         const NotificationPreferences &preferences = found->preferences;
-        lines.append(QStringLiteral("  In uso: %1, %2 app").arg(QFileInfo(found->path).fileName()).arg(preferences.appCount()));
+        lines.append(
+            QStringLiteral("  In uso: %1, %2 app").arg(QFileInfo(found->path).fileName()).arg(preferences.appCount()));
         if (preferences.appCount() > 0)
             lines.append(QStringLiteral("  Chiavi di un'app: ") + preferences.firstAppKeys().join(QLatin1Char(',')));
         const QMap<QString, qint64> flags = NotificationPreferences::flagsByBundle(preferences.apps());
         int listed = 0;
         for (auto it = flags.cbegin(); it != flags.cend() && listed < diagnosticsAppLimit; ++it, ++listed)
-            lines.append(QStringLiteral("  %1 · flags %2 · %3").arg(it.key()).arg(it.value()).arg(styleName(it.value())));
+            lines.append(
+                QStringLiteral("  %1 · flags %2 · %3").arg(it.key()).arg(it.value()).arg(styleName(it.value())));
         return lines.join(QLatin1Char('\n'));
     }
 
     for (const QString &path : candidates) {
         const std::optional<QByteArray> bytes = readFile(path);
-        if (const std::optional<NotificationPreferences> parsed = bytes ? NotificationPreferences::parse(*bytes) : std::nullopt) {
-            lines.append(QStringLiteral("  Nessun elenco apps con flags. Chiavi: ") + parsed->keys().join(QLatin1Char(',')));
+        if (const std::optional<NotificationPreferences> parsed =
+                bytes ? NotificationPreferences::parse(*bytes) : std::nullopt) {
+            lines.append(QStringLiteral("  Nessun elenco apps con flags. Chiavi: ")
+                         + parsed->keys().join(QLatin1Char(',')));
             break;
         }
     }

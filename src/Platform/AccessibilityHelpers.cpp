@@ -16,7 +16,7 @@ std::optional<QString> cleaned(const std::optional<QString> &text)
         return std::nullopt;
     return result;
 }
-}
+} // namespace
 
 std::optional<QString> axString(const AXElement &element, const QString &attribute)
 {

@@ -21,8 +21,7 @@ std::optional<QList<AXElement>> axElements(const AXElement &element, const QStri
 AXElement axElement(const AXElement &element, const QString &attribute); // null when none
 std::optional<double> axNumber(const AXElement &element, const QString &attribute);
 
-template<typename T>
-std::optional<T> axAttribute(const AXElement &element, const QString &attribute)
+template <typename T> std::optional<T> axAttribute(const AXElement &element, const QString &attribute)
 {
     if (element.isNull())
         return std::nullopt;

@@ -49,7 +49,7 @@ constexpr int attributeUnsupported = -25205;
 constexpr int actionUnsupported = -25206;
 constexpr int invalidElement = -25202;
 constexpr int apiDisabled = -25211;
-}
+} // namespace AXError
 
 // Reading and driving the user interface of other applications through the system's
 // accessibility service: the trees of Teams, Zoom, Discord, browsers and chat applications.

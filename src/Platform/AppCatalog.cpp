@@ -33,7 +33,7 @@ QImage loadIcon(const QDir &folder, const QString &relative, const QString &cata
         qCWarning(lcAppCatalog) << catalogPath << ": unreadable icon" << relative;
     return icon;
 }
-}
+} // namespace
 
 namespace {
 // An absolute path in the form /proc/<pid>/exe reports: symbolic links resolved where the file
@@ -53,7 +53,7 @@ QString executablePath(const QString &written, const QString &catalogPath)
         path += QLatin1Char('/');
     return path;
 }
-}
+} // namespace
 
 std::optional<InstalledApp> AppCatalog::matchExecutable(const QHash<QString, InstalledApp> &apps, const QString &path)
 {
@@ -119,7 +119,8 @@ QHash<QString, InstalledApp> AppCatalog::readCatalogFile(const QString &path, QS
         const QJsonValue name = object.value(QLatin1String("name"));
         if (!identifier.isString() || identifier.toString().trimmed().isEmpty() || !name.isString()
             || name.toString().isEmpty()) {
-            qCWarning(lcAppCatalog) << path << ": entry" << position << "skipped, it needs a bundleIdentifier and a name";
+            qCWarning(lcAppCatalog) << path << ": entry" << position
+                                    << "skipped, it needs a bundleIdentifier and a name";
             ++position;
             continue;
         }
@@ -142,8 +143,7 @@ QHash<QString, InstalledApp> AppCatalog::readCatalogFile(const QString &path, QS
     return apps;
 }
 
-FileAppCatalog::FileAppCatalog(QString filePath)
-    : m_filePath(std::move(filePath))
+FileAppCatalog::FileAppCatalog(QString filePath) : m_filePath(std::move(filePath))
 {
 }
 

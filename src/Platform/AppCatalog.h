@@ -35,10 +35,7 @@ public:
     static void setShared(AppCatalog *catalog);
 
     virtual std::optional<InstalledApp> application(const QString &bundleIdentifier) const = 0;
-    bool isInstalled(const QString &bundleIdentifier) const
-    {
-        return application(bundleIdentifier).has_value();
-    }
+    bool isInstalled(const QString &bundleIdentifier) const { return application(bundleIdentifier).has_value(); }
     // The application a process running the program file `path` belongs to: the entry whose
     // `executable` is that file, or the folder holding it (the innermost such folder wins).
     virtual std::optional<InstalledApp> applicationForExecutable(const QString &path) const = 0;
@@ -47,9 +44,9 @@ public:
     //   {"applications": [{"bundleIdentifier": "com.example.App", "name": "App",
     //                      "icon": "icons/app.png", "executable": "/opt/app/app"}]}
     // "icon" is optional and relative to the file's folder; a path leaving that folder is
-    // ignored. "executable" is optional and absolute (a file, or a folder ending in "/"). Entries without a non-empty identifier and name are skipped, and so is a second
-    // entry for an identifier already listed. An unreadable file gives no applications and
-    // `error` says why.
+    // ignored. "executable" is optional and absolute (a file, or a folder ending in "/"). Entries without a non-empty
+    // identifier and name are skipped, and so is a second entry for an identifier already listed. An unreadable file
+    // gives no applications and `error` says why.
     static QHash<QString, InstalledApp> readCatalogFile(const QString &path, QString *error = nullptr);
     // applicationForExecutable over a set of entries.
     static std::optional<InstalledApp> matchExecutable(const QHash<QString, InstalledApp> &apps, const QString &path);

@@ -14,8 +14,7 @@
 // Contract: construct and request() on the owner's (main) thread. `read` runs on a worker thread
 // of its own and must touch nothing of the owner; `done` never runs once the owner is destroyed.
 // Destroying the CoalescedRead waits for a read under way to end.
-template <typename Result>
-class CoalescedRead
+template <typename Result> class CoalescedRead
 {
 public:
     CoalescedRead(QObject *owner, std::function<Result()> read, std::function<void(const Result &)> done)

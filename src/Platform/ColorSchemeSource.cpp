@@ -22,8 +22,8 @@ const QString kColorScheme = QStringLiteral("color-scheme");
 // The portal wraps its answer in one or two variants depending on its version.
 QVariant unwrap(QVariant value)
 {
-    for (int depth = 0; depth < 3 && value.canConvert<QDBusVariant>()
-                        && value.metaType() == QMetaType::fromType<QDBusVariant>();
+    for (int depth = 0;
+         depth < 3 && value.canConvert<QDBusVariant>() && value.metaType() == QMetaType::fromType<QDBusVariant>();
          ++depth)
         value = value.value<QDBusVariant>().variant();
     return value;
@@ -72,8 +72,8 @@ bool PortalColorScheme::dark() const
 
 void PortalColorScheme::readPortal()
 {
-    const QDBusMessage call = QDBusMessage::createMethodCall(kPortalName, kPortalPath, kSettingsInterface,
-                                                             QStringLiteral("Read"))
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(kPortalName, kPortalPath, kSettingsInterface, QStringLiteral("Read"))
         << kAppearance << kColorScheme;
     auto *pending = new QDBusPendingCallWatcher(m_session.asyncCall(call), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *watcher) {

@@ -33,8 +33,7 @@ CredentialStore::Status statusOf(QKeychain::Error error, const QString &service,
 }
 
 // Hands the answer over on the next turn of the event loop, unless `context` is gone by then.
-template <typename Answer>
-void answerLater(QObject *context, std::function<void(Answer)> done, Answer answer)
+template <typename Answer> void answerLater(QObject *context, std::function<void(Answer)> done, Answer answer)
 {
     QMetaObject::invokeMethod(
         context, [done = std::move(done), answer = std::move(answer)] { done(answer); }, Qt::QueuedConnection);

@@ -61,7 +61,10 @@ class ScriptedCredentialStore final : public CredentialStore
 public:
     void setItem(const QString &service, Item item) { m_items.insert(service, std::move(item)); }
     void setStatus(const QString &service, Status status) { m_items.insert(service, Item{status, {}}); }
-    void setData(const QString &service, const QByteArray &data) { m_items.insert(service, Item{Status::success, data}); }
+    void setData(const QString &service, const QByteArray &data)
+    {
+        m_items.insert(service, Item{Status::success, data});
+    }
     void remove(const QString &service) { m_items.remove(service); }
     int findCalls() const { return m_findCalls; }
     int readCalls() const { return m_readCalls; }

@@ -12,7 +12,7 @@ bool pressableByDefault(const QString &role)
     return role == QLatin1String("AXButton") || role == QLatin1String("AXCheckBox")
         || role == QLatin1String("AXMenuItem") || role == QLatin1String("AXMenuBarItem");
 }
-}
+} // namespace
 
 bool FakeAccessibilityTree::fail(const QString &why)
 {

@@ -22,7 +22,7 @@ std::optional<Date> dateFrom(const QJsonValue &value)
         return std::nullopt;
     return Date::fromDateTime(moment);
 }
-}
+} // namespace
 
 bool FakeCalendarStore::loadFile(const QString &path)
 {
@@ -66,8 +66,8 @@ bool FakeCalendarStore::load(const QJsonObject &fixture)
         }
         for (const QJsonValue &attendee : object.value(QLatin1String("attendees")).toArray()) {
             const QJsonObject person = attendee.toObject();
-            event.attendees.append({person.value(QLatin1String("currentUser")).toBool(),
-                                    person.value(QLatin1String("status")).toInt()});
+            event.attendees.append(
+                {person.value(QLatin1String("currentUser")).toBool(), person.value(QLatin1String("status")).toInt()});
         }
         m_events.append(event);
         ++index;

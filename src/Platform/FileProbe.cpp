@@ -48,7 +48,8 @@ bool PosixFileProbe::canListDirectory(const QString &path)
 int PosixFileProbe::checkReadable(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat info{};
+    struct stat info
+    {};
     if (::stat(name.constData(), &info) != 0)
         return errno ? errno : ENOENT;
     if (::access(name.constData(), R_OK) != 0)
@@ -58,7 +59,8 @@ int PosixFileProbe::checkReadable(const QString &path)
 
 std::optional<quint64> PosixFileProbe::inode(const QString &path)
 {
-    struct stat info{};
+    struct stat info
+    {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
     return quint64(info.st_ino);

@@ -15,8 +15,9 @@ bool LogindSleepWakeSource::start()
     if (m_started)
         return true;
     m_started = m_bus.isConnected()
-        && m_bus.connect(service, QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
-                         QStringLiteral("PrepareForSleep"), this, SLOT(prepareForSleep(bool)));
+        && m_bus.connect(service, QStringLiteral("/org/freedesktop/login1"),
+                         QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), this,
+                         SLOT(prepareForSleep(bool)));
     if (!m_started)
         qCWarning(lcLogindSleep) << "no sleep and wake signals from logind:" << m_bus.lastError().message();
     return m_started;

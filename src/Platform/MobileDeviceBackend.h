@@ -12,7 +12,8 @@
 // disconnect, each only as far as the previous one succeeded.
 //
 // Contract:
-// - open() tries the framework once (later calls repeat the first answer) and answers whether it is there; has() answers whether an
+// - open() tries the framework once (later calls repeat the first answer) and answers whether it is there; has()
+// answers whether an
 //   operation is available (never, when the framework is missing). An operation is called only
 //   after has() said yes.
 // - notificationSubscribe() is called once, on the main thread; its callback may run on any thread
@@ -25,8 +26,16 @@ class MobileDeviceBackend
 {
 public:
     enum class Operation {
-        notificationSubscribe, copyDeviceIdentifier, getInterfaceType, connect, copyValue,
-        isPaired, validatePairing, startSession, stopSession, disconnect,
+        notificationSubscribe,
+        copyDeviceIdentifier,
+        getInterfaceType,
+        connect,
+        copyValue,
+        isPaired,
+        validatePairing,
+        startSession,
+        stopSession,
+        disconnect,
     };
     static constexpr int messageAttached = 1;
     static constexpr int messageDetached = 2;
@@ -48,8 +57,8 @@ public:
 
     virtual int notificationSubscribe(Callback callback) = 0; // 0: subscribed
     virtual std::optional<QString> copyDeviceIdentifier(const DeviceRef &device) = 0;
-    virtual int interfaceType(const DeviceRef &device) = 0;   // 1: USB
-    virtual int connect(const DeviceRef &device) = 0;         // 0: connected
+    virtual int interfaceType(const DeviceRef &device) = 0; // 1: USB
+    virtual int connect(const DeviceRef &device) = 0;       // 0: connected
     virtual QVariant copyValue(const DeviceRef &device, const std::optional<QString> &domain, const QString &key) = 0;
     virtual bool isPaired(const DeviceRef &device) = 0;
     virtual int validatePairing(const DeviceRef &device) = 0; // 0: valid

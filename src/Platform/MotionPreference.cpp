@@ -6,12 +6,10 @@
 namespace {
 const QString kAppReduceKey = QStringLiteral("reduceMotionInApp");
 MotionPreference *s_motionPreferenceOverride = nullptr;
-}
+} // namespace
 
 MotionPreference::MotionPreference(SystemMotionSetting *system, Defaults *defaults, QObject *parent)
-    : QObject(parent)
-    , m_system(system)
-    , m_defaults(defaults)
+    : QObject(parent), m_system(system), m_defaults(defaults)
 {
     m_systemReduce = this->system().reduceMotion();
     m_appReduce = readAppReduce();

@@ -33,8 +33,10 @@ struct ActiveConnection
 } // namespace
 
 NetworkManagerPathSource::NetworkManagerPathSource(QDBusConnection bus, QObject *parent)
-    : QObject(parent), m_bus(std::move(bus)),
-      m_reader(this, [bus = m_bus] { return read(bus); }, [this](const State &state) { apply(state); })
+    : QObject(parent),
+      m_bus(std::move(bus)),
+      m_reader(
+          this, [bus = m_bus] { return read(bus); }, [this](const State &state) { apply(state); })
 {
 }
 
@@ -56,7 +58,8 @@ void NetworkManagerPathSource::start()
     };
     for (const auto &[interface, member] : triggers) {
         if (!m_bus.connect(service, QString(), interface, member, this, SLOT(changed(QDBusMessage))))
-            qCWarning(lcNetworkManager) << "cannot follow" << member << "of" << interface << m_bus.lastError().message();
+            qCWarning(lcNetworkManager) << "cannot follow" << member << "of"
+                                        << interface << m_bus.lastError().message();
     }
     m_reader.request();
 }
@@ -71,7 +74,8 @@ void NetworkManagerPathSource::apply(const State &state)
     for (const QString &warning : state.warnings)
         qCWarning(lcNetworkManager) << "NetworkManager:" << warning;
     if (!state.answered && (!m_haveRead || m_state.answered))
-        qCWarning(lcNetworkManager) << "NetworkManager does not answer, the connection reads as offline:" << state.error;
+        qCWarning(lcNetworkManager) << "NetworkManager does not answer, the connection reads as offline:"
+                                    << state.error;
     m_haveRead = true;
     m_state = state;
     if (onPath)
@@ -87,7 +91,8 @@ NetworkManagerPathSource::State NetworkManagerPathSource::read(const QDBusConnec
         return state;
     state.answered = true;
 
-    quint32 connectivity = DBusValues::uint32(*manager, QStringLiteral("Connectivity"), warn).value_or(connectivityUnknown);
+    quint32 connectivity =
+        DBusValues::uint32(*manager, QStringLiteral("Connectivity"), warn).value_or(connectivityUnknown);
     if (connectivity > connectivityFull) {
         warn(QStringLiteral("Connectivity %1 is no known value").arg(connectivity));
         connectivity = connectivityUnknown;
@@ -136,8 +141,10 @@ NetworkManagerPathSource::State NetworkManagerPathSource::read(const QDBusConnec
     for (const ActiveConnection &connection : active) {
         if (connection.type != wifiType || !connection.accessPoint)
             continue;
-        const std::optional<QVariantMap> point = DBusValues::getAll(bus, service, *connection.accessPoint, accessPointInterface);
-        const QByteArray ssid = point ? DBusValues::bytes(*point, QStringLiteral("Ssid"), warn).value_or(QByteArray()) : QByteArray();
+        const std::optional<QVariantMap> point =
+            DBusValues::getAll(bus, service, *connection.accessPoint, accessPointInterface);
+        const QByteArray ssid =
+            point ? DBusValues::bytes(*point, QStringLiteral("Ssid"), warn).value_or(QByteArray()) : QByteArray();
         if (!ssid.isEmpty())
             wifi.ssid = QString::fromUtf8(ssid);
         break;

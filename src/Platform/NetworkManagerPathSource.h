@@ -11,11 +11,10 @@
 // The network path from NetworkManager on the system bus.
 //
 // The path is online when NetworkManager's connectivity is full (or unknown while its state is
-// "connected globally") and an active connection is the default one; its link is the type of the default active connection ("802-11-wireless"
-// Wi-Fi, "802-3-ethernet" wired); a metered connection ("yes" or "guess-yes") is expensive. The
-// Wi-Fi interface exists when a device of the Wi-Fi type does; its radio is on when wireless is
-// enabled in software and hardware; its name is the SSID of the access point of the active Wi-Fi
-// connection.
+// "connected globally") and an active connection is the default one; its link is the type of the default active
+// connection ("802-11-wireless" Wi-Fi, "802-3-ethernet" wired); a metered connection ("yes" or "guess-yes") is
+// expensive. The Wi-Fi interface exists when a device of the Wi-Fi type does; its radio is on when wireless is enabled
+// in software and hardware; its name is the SSID of the access point of the active Wi-Fi connection.
 //
 // Every PropertiesChanged, StateChanged, DeviceAdded or DeviceRemoved of the service re-reads the
 // whole state off the main thread (one read at a time, bursts coalesced); onPath follows each read.

@@ -34,7 +34,9 @@ std::unique_ptr<EventPoster> EventPoster::create()
     return std::make_unique<NoEventPoster>();
 }
 
-DesktopPointerSource::DesktopPointerSource(Scheduler &scheduler) : m_scheduler(scheduler) {}
+DesktopPointerSource::DesktopPointerSource(Scheduler &scheduler) : m_scheduler(scheduler)
+{
+}
 
 DesktopPointerSource::~DesktopPointerSource()
 {

@@ -60,8 +60,8 @@ DesktopPrivacyProbes::DesktopPrivacyProbes(QDBusConnection session, QDBusConnect
     qDBusRegisterMetaType<ManagedObjects>();
 
     if (m_session.isConnected()) {
-        auto *watcher = new QDBusServiceWatcher(kNotificationsName, m_session,
-                                                QDBusServiceWatcher::WatchForOwnerChange, this);
+        auto *watcher =
+            new QDBusServiceWatcher(kNotificationsName, m_session, QDBusServiceWatcher::WatchForOwnerChange, this);
         connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
                 [this](const QString &, const QString &, const QString &newOwner) {
                     setNotificationServer(!newOwner.isEmpty());
@@ -89,9 +89,9 @@ DesktopPrivacyProbes::DesktopPrivacyProbes(QDBusConnection session, QDBusConnect
 
 void DesktopPrivacyProbes::askNotificationOwner()
 {
-    const QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"))
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"))
         << kNotificationsName;
     auto *pending = new QDBusPendingCallWatcher(m_session.asyncCall(call), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *watcher) {
@@ -142,10 +142,11 @@ void DesktopPrivacyProbes::readAdapters()
             }
             return;
         }
-        const std::optional<ManagedObjects> objects
-            = reply.arguments().size() == 1 ? readManagedObjects(reply.arguments().first()) : std::nullopt;
+        const std::optional<ManagedObjects> objects =
+            reply.arguments().size() == 1 ? readManagedObjects(reply.arguments().first()) : std::nullopt;
         if (!objects) {
-            qCWarning(lcPrivacyProbes) << "BlueZ" << reply.service() << "sent managed objects of another shape; ignored";
+            qCWarning(lcPrivacyProbes) << "BlueZ" << reply.service()
+                                       << "sent managed objects of another shape; ignored";
             return;
         }
         bool powered = false;

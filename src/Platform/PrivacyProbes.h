@@ -88,8 +88,16 @@ public:
     bool calendarsAsked() const override { return m_calendarsAsked; }
     bool accessibilityTrusted() const override { return false; }
 
-    void setNotificationServer(bool present) { m_server = present; Q_EMIT changed(); }
-    void setBluetooth(Bluetooth bluetooth) { m_bluetooth = bluetooth; Q_EMIT changed(); }
+    void setNotificationServer(bool present)
+    {
+        m_server = present;
+        Q_EMIT changed();
+    }
+    void setBluetooth(Bluetooth bluetooth)
+    {
+        m_bluetooth = bluetooth;
+        Q_EMIT changed();
+    }
     void setCalendar(int status, bool asked = true)
     {
         m_calendar = status;

@@ -12,7 +12,7 @@ Q_LOGGING_CATEGORY(lcWorkspace, "quillanthor.platform.workspace", QtWarningMsg)
 namespace {
 // The kernel marks the program of a process whose file was replaced (an update) this way.
 const QString deletedSuffix = QStringLiteral(" (deleted)");
-}
+} // namespace
 
 ProcWorkspace::ProcWorkspace(QString procRoot, AppCatalog *catalog)
     : m_procRoot(std::move(procRoot)), m_catalog(catalog)

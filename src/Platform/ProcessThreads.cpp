@@ -53,7 +53,8 @@ std::optional<ThreadTimes> parseStat(QByteArrayView text, double ticksPerSecond)
     QList<QByteArrayView> fields;
     QByteArrayView rest = text.sliced(close + 1);
     while (!rest.isEmpty() && fields.size() <= stimeField) {
-        const qsizetype start = std::find_if(rest.begin(), rest.end(), [](char c) { return c != ' ' && c != '\n'; }) - rest.begin();
+        const qsizetype start =
+            std::find_if(rest.begin(), rest.end(), [](char c) { return c != ' ' && c != '\n'; }) - rest.begin();
         rest = rest.sliced(start);
         if (rest.isEmpty())
             break;

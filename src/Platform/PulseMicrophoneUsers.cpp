@@ -58,7 +58,8 @@ void PulseMicrophoneUsers::connectToServer()
         pa_context_set_state_callback(m_context, &PulseMicrophoneUsers::contextStateChanged, this);
         const QByteArray server = m_server.toUtf8();
         started = pa_context_connect(m_context, m_server.isEmpty() ? nullptr : server.constData(),
-                                     PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0;
+                                     PA_CONTEXT_NOAUTOSPAWN, nullptr)
+            >= 0;
     }
     pa_threaded_mainloop_unlock(m_loop);
     if (!started) {
@@ -115,14 +116,15 @@ void PulseMicrophoneUsers::contextStateChanged(pa_context *context, void *self)
                 subscriptionEvent(c, int(type), index, s);
             },
             me);
-        if (pa_operation *operation = pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SOURCE_OUTPUT, nullptr, nullptr))
+        if (pa_operation *operation =
+                pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SOURCE_OUTPUT, nullptr, nullptr))
             pa_operation_unref(operation);
         me->requestList();
         break;
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
         qCWarning(lcMicrophoneUsers) << "microphone users off: the sound server went away or refused us:"
-                           << pa_strerror(pa_context_errno(context));
+                                     << pa_strerror(pa_context_errno(context));
         me->publish({}, State::failed);
         // The context is replaced on the main thread, never from inside its own callback.
         QMetaObject::invokeMethod(

@@ -5,7 +5,9 @@
 
 Q_LOGGING_CATEGORY(lcQtNetwork, "quillanthor.platform.network", QtWarningMsg)
 
-QtNetworkPathSource::QtNetworkPathSource(QObject *parent) : QObject(parent) {}
+QtNetworkPathSource::QtNetworkPathSource(QObject *parent) : QObject(parent)
+{
+}
 
 void QtNetworkPathSource::start()
 {
@@ -13,8 +15,8 @@ void QtNetworkPathSource::start()
         return;
     m_started = true;
     using Feature = QNetworkInformation::Feature;
-    m_loaded = QNetworkInformation::loadBackendByFeatures(Feature::Reachability)
-        || QNetworkInformation::loadDefaultBackend();
+    m_loaded =
+        QNetworkInformation::loadBackendByFeatures(Feature::Reachability) || QNetworkInformation::loadDefaultBackend();
     QNetworkInformation *info = QNetworkInformation::instance();
     if (!m_loaded || !info) {
         qCWarning(lcQtNetwork) << "no network information backend: the connection card is off";

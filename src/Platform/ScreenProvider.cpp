@@ -69,7 +69,9 @@ std::unique_ptr<ScreenProvider> ScreenProvider::create()
     return provider;
 }
 
-QtScreenProvider::QtScreenProvider() : m_watcher(std::make_unique<Watcher>(*this)) {}
+QtScreenProvider::QtScreenProvider() : m_watcher(std::make_unique<Watcher>(*this))
+{
+}
 
 QtScreenProvider::~QtScreenProvider() = default;
 
@@ -83,7 +85,8 @@ void QtScreenProvider::setSimulatedNotch(std::optional<QSizeF> size)
 
 std::optional<QSizeF> QtScreenProvider::parseNotchSize(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d+(?:\\.\\d+)?)\\s*[xX]\\s*(\\d+(?:\\.\\d+)?)\\s*$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*(\\d+(?:\\.\\d+)?)\\s*[xX]\\s*(\\d+(?:\\.\\d+)?)\\s*$"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return std::nullopt;

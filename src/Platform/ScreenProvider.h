@@ -18,7 +18,7 @@ struct ScreenDescription
     double safeAreaTop = 0;                 // height of a camera housing at the top edge, 0 without one
     std::optional<QRectF> auxiliaryTopLeft; // the free strip left of the housing
     std::optional<QRectF> auxiliaryTopRight;
-    double backingScale = 1;                // device pixels per point
+    double backingScale = 1; // device pixels per point
 
     bool operator==(const ScreenDescription &) const = default;
 };
@@ -81,8 +81,6 @@ private:
 
 // The description of a notched screen: `frame` with a camera housing of `notch` at its top
 // centre and the two free strips beside it, the menu bar as tall as the housing.
-ScreenDescription notchedScreen(const QString &name, const QRectF &frame, const QSizeF &notch,
-                                double backingScale = 2);
+ScreenDescription notchedScreen(const QString &name, const QRectF &frame, const QSizeF &notch, double backingScale = 2);
 // A screen without a housing whose menu bar is `menuBarHeight` tall (0: hidden menu bar).
-ScreenDescription plainScreen(const QString &name, const QRectF &frame, double menuBarHeight,
-                              double backingScale = 1);
+ScreenDescription plainScreen(const QString &name, const QRectF &frame, double menuBarHeight, double backingScale = 1);

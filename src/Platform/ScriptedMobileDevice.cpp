@@ -7,7 +7,9 @@ public:
     QString identifier;
 };
 
-ScriptedMobileDevice::ScriptedMobileDevice(bool frameworkPresent) : m_present(frameworkPresent) {}
+ScriptedMobileDevice::ScriptedMobileDevice(bool frameworkPresent) : m_present(frameworkPresent)
+{
+}
 
 void ScriptedMobileDevice::remove(Operation operation)
 {
@@ -119,7 +121,8 @@ int ScriptedMobileDevice::connect(const DeviceRef &device)
     return phone.connects ? 0 : -1;
 }
 
-QVariant ScriptedMobileDevice::copyValue(const DeviceRef &device, const std::optional<QString> &domain, const QString &key)
+QVariant ScriptedMobileDevice::copyValue(const DeviceRef &device, const std::optional<QString> &domain,
+                                         const QString &key)
 {
     const auto *handle = dynamic_cast<const Handle *>(device.get());
     bool inSession = false;

@@ -23,7 +23,7 @@ public:
         bool isCharging = false;
         int interfaceType = interfaceUsb;
         bool connects = true;
-        int trustAfterReadings = 0;   // readings that find no trust first; -1: never trusted
+        int trustAfterReadings = 0; // readings that find no trust first; -1: never trusted
         bool reportsLevel = true;
     };
 

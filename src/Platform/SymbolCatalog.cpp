@@ -29,7 +29,7 @@ const QHash<QString, QString> &themeTable()
     };
     return table;
 }
-}
+} // namespace
 
 SymbolCatalog::SymbolCatalog()
 {

@@ -38,7 +38,8 @@ std::optional<QVariantMap> describe(const QVariantMap &device, bool onBattery, c
     if (!type || !powerSupply || (*type != typeBattery && *type != typeUps))
         return std::nullopt;
     QVariantMap description;
-    description.insert(QStringLiteral("Type"), *type == typeBattery ? QStringLiteral("InternalBattery") : QStringLiteral("UPS"));
+    description.insert(QStringLiteral("Type"),
+                       *type == typeBattery ? QStringLiteral("InternalBattery") : QStringLiteral("UPS"));
     if (const std::optional<bool> present = DBusValues::boolean(device, QStringLiteral("IsPresent"), warn))
         description.insert(QStringLiteral("Is Present"), *present);
     if (std::optional<double> percentage = DBusValues::number(device, QStringLiteral("Percentage"), warn)) {
@@ -58,18 +59,22 @@ std::optional<QVariantMap> describe(const QVariantMap &device, bool onBattery, c
     }
     description.insert(QStringLiteral("Is Charging"), state == stateCharging);
     description.insert(QStringLiteral("Is Charged"), state == stateFullyCharged);
-    description.insert(QStringLiteral("Time to Empty"),
-                       minutes(DBusValues::int64(device, QStringLiteral("TimeToEmpty"), warn), QStringLiteral("TimeToEmpty"), warn));
-    description.insert(QStringLiteral("Time to Full Charge"),
-                       minutes(DBusValues::int64(device, QStringLiteral("TimeToFull"), warn), QStringLiteral("TimeToFull"), warn));
+    description.insert(
+        QStringLiteral("Time to Empty"),
+        minutes(DBusValues::int64(device, QStringLiteral("TimeToEmpty"), warn), QStringLiteral("TimeToEmpty"), warn));
+    description.insert(
+        QStringLiteral("Time to Full Charge"),
+        minutes(DBusValues::int64(device, QStringLiteral("TimeToFull"), warn), QStringLiteral("TimeToFull"), warn));
     return description;
 }
 
 } // namespace
 
 UPowerPowerSources::UPowerPowerSources(QDBusConnection bus, QObject *parent)
-    : QObject(parent), m_bus(std::move(bus)),
-      m_reader(this, [bus = m_bus] { return read(bus); }, [this](const Read &result) { apply(result); })
+    : QObject(parent),
+      m_bus(std::move(bus)),
+      m_reader(
+          this, [bus = m_bus] { return read(bus); }, [this](const Read &result) { apply(result); })
 {
 }
 
@@ -87,7 +92,8 @@ bool UPowerPowerSources::start()
         {service, QStringLiteral("DeviceRemoved")},
     };
     for (const auto &[interface, member] : triggers)
-        following = m_bus.connect(service, QString(), interface, member, this, SLOT(changed(QDBusMessage))) && following;
+        following =
+            m_bus.connect(service, QString(), interface, member, this, SLOT(changed(QDBusMessage))) && following;
     if (!following)
         qCWarning(lcUPower) << "no power-source notifications from UPower:" << m_bus.lastError().message();
     m_reader.request();
@@ -121,8 +127,9 @@ UPowerPowerSources::Read UPowerPowerSources::read(const QDBusConnection &bus)
         return result;
     const bool onBattery = DBusValues::boolean(*daemon, QStringLiteral("OnBattery"), warn).value_or(false);
 
-    const QDBusMessage reply = bus.call(
-        QDBusMessage::createMethodCall(service, daemonPath, service, QStringLiteral("EnumerateDevices")), QDBus::Block, 3000);
+    const QDBusMessage reply =
+        bus.call(QDBusMessage::createMethodCall(service, daemonPath, service, QStringLiteral("EnumerateDevices")),
+                 QDBus::Block, 3000);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         result.error = reply.errorMessage();
         return result;
@@ -133,7 +140,9 @@ UPowerPowerSources::Read UPowerPowerSources::read(const QDBusConnection &bus)
         const std::optional<QVariantMap> device = DBusValues::getAll(bus, service, path, deviceInterface);
         if (!device)
             continue; // removed between the two reads
-        const DBusValues::Warn named = [&warn, &path](const QString &line) { warn(path + QStringLiteral(": ") + line); };
+        const DBusValues::Warn named = [&warn, &path](const QString &line) {
+            warn(path + QStringLiteral(": ") + line);
+        };
         if (std::optional<QVariantMap> description = describe(*device, onBattery, named))
             sources.append(*description);
     }

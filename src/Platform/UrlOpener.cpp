@@ -19,7 +19,7 @@ bool isScheme(const QString &scheme)
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]{0,63}$"));
     return pattern.match(scheme).hasMatch();
 }
-}
+} // namespace
 
 UrlOpener &UrlOpener::shared()
 {
@@ -86,6 +86,7 @@ void DesktopUrlOpener::findHandler(const QString &scheme, std::function<void(std
             finish(handler);
     });
     process->setProcessChannelMode(QProcess::SeparateChannels);
-    process->start(m_xdgMime, {QStringLiteral("query"), QStringLiteral("default"),
-                               QStringLiteral("x-scheme-handler/") + scheme.toLower()});
+    process->start(
+        m_xdgMime,
+        {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/") + scheme.toLower()});
 }

@@ -120,8 +120,8 @@ void UsbmuxMobileDevice::eventCallback(const void *raw, void *context)
     if (!event || !event->udid || !self)
         return;
     const int message = event->event == IDEVICE_DEVICE_ADD ? messageAttached
-        : event->event == IDEVICE_DEVICE_REMOVE           ? messageDetached
-                                                          : 0;
+        : event->event == IDEVICE_DEVICE_REMOVE            ? messageDetached
+                                                           : 0;
     Callback callback;
     {
         std::lock_guard<std::mutex> locker(self->m_callbackLock);
@@ -175,7 +175,8 @@ int UsbmuxMobileDevice::connect(const DeviceRef &device)
     return 0;
 }
 
-QVariant UsbmuxMobileDevice::copyValue(const DeviceRef &device, const std::optional<QString> &domain, const QString &key)
+QVariant UsbmuxMobileDevice::copyValue(const DeviceRef &device, const std::optional<QString> &domain,
+                                       const QString &key)
 {
     Handle *handle = handleOf(device);
     if (!handle || !handle->client)
@@ -223,7 +224,8 @@ int UsbmuxMobileDevice::startSession(const DeviceRef &device)
     std::free(handle->sessionId);
     handle->sessionId = nullptr;
     int ssl = 0;
-    return int(lockdownd_start_session(handle->client, hostId.toString().toUtf8().constData(), &handle->sessionId, &ssl));
+    return int(
+        lockdownd_start_session(handle->client, hostId.toString().toUtf8().constData(), &handle->sessionId, &ssl));
 }
 
 void UsbmuxMobileDevice::stopSession(const DeviceRef &device)

@@ -46,7 +46,8 @@ const Xcb &xcb()
         x.getSetup = reinterpret_cast<decltype(x.getSetup)>(dlsym(library, "xcb_get_setup"));
         x.rootsIterator = reinterpret_cast<decltype(x.rootsIterator)>(dlsym(library, "xcb_setup_roots_iterator"));
         x.queryPointer = reinterpret_cast<decltype(x.queryPointer)>(dlsym(library, "xcb_query_pointer"));
-        x.queryPointerReply = reinterpret_cast<decltype(x.queryPointerReply)>(dlsym(library, "xcb_query_pointer_reply"));
+        x.queryPointerReply =
+            reinterpret_cast<decltype(x.queryPointerReply)>(dlsym(library, "xcb_query_pointer_reply"));
         x.sendEvent = reinterpret_cast<decltype(x.sendEvent)>(dlsym(library, "xcb_send_event"));
         x.flush = reinterpret_cast<decltype(x.flush)>(dlsym(library, "xcb_flush"));
         if (!x.getSetup || !x.rootsIterator || !x.queryPointer || !x.queryPointerReply || !x.sendEvent || !x.flush)

@@ -11,9 +11,9 @@
 struct AIUsageCardInfo
 {
     AITool tool = AITool::claude;
-    std::optional<AIUsageSnapshot> snapshot;       // alert's or demo snapshot; none when built without one
-    std::optional<AIUsageAlert::Event> event;      // none when the user opened the card
-    std::optional<AIUsageLimit::Kind> resetKind;   // reset cards only: the window that started again
+    std::optional<AIUsageSnapshot> snapshot;     // alert's or demo snapshot; none when built without one
+    std::optional<AIUsageAlert::Event> event;    // none when the user opened the card
+    std::optional<AIUsageLimit::Kind> resetKind; // reset cards only: the window that started again
 
     // The card's title after a reset; none on any other card.
     std::optional<QString> resetTitle() const

@@ -14,8 +14,8 @@ struct AIUsageLimit
     enum class Kind { session, weekly, model };
 
     Kind kind = Kind::session;
-    QString key;  // the vendor's window name ("five_hour", "seven_day", "seven_day_…")
-    QString name; // display name set by the backend
+    QString key;        // the vendor's window name ("five_hour", "seven_day", "seven_day_…")
+    QString name;       // display name set by the backend
     double percent = 0; // 0 to 100, always finite
     std::optional<Date> resetsAt;
 

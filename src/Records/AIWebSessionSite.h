@@ -10,13 +10,13 @@
 // constants; their hosts are the vendors' public sites, and every URL below is HTTPS on that host.
 struct AIWebSessionSite
 {
-    QString name;                      // shown in the sign-in window's title
-    QString domain;                    // host name; cookies, pages and website data match it by suffix
-    QUrl loginURL;                     // the page the sign-in window opens
-    QUrl homeURL;                      // loaded in the hidden page before a script runs there
-    QStringList sessionCookies;        // names (matched as prefixes) of the cookies of a signed-in session
-    QStringList loginPaths;            // path prefixes of the site's own sign-in pages
-    QString loginHint;                 // localised hint under the sign-in page
+    QString name;                       // shown in the sign-in window's title
+    QString domain;                     // host name; cookies, pages and website data match it by suffix
+    QUrl loginURL;                      // the page the sign-in window opens
+    QUrl homeURL;                       // loaded in the hidden page before a script runs there
+    QStringList sessionCookies;         // names (matched as prefixes) of the cookies of a signed-in session
+    QStringList loginPaths;             // path prefixes of the site's own sign-in pages
+    QString loginHint;                  // localised hint under the sign-in page
     std::optional<QString> probeScript; // answers "1" when the page's user is signed in
 
     // An HTTPS address on the site's host.

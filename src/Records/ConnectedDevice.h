@@ -47,10 +47,10 @@ struct ConnectedDevice
     std::optional<QString> brand;
     Category category = Category::generic;
     bool isApple = false;
-    std::optional<QString> symbol;    // a system symbol that exists here
-    std::optional<QImage> image;      // implicitly shared, never modified
-    QList<Battery> batteries;         // in the order the source found them
-    QString connection;               // "Bluetooth" or "USB"
+    std::optional<QString> symbol; // a system symbol that exists here
+    std::optional<QImage> image;   // implicitly shared, never modified
+    QList<Battery> batteries;      // in the order the source found them
+    QString connection;            // "Bluetooth" or "USB"
     Status status = Status::connected;
     Look look = Look::standard;
 };

@@ -21,12 +21,18 @@ struct MeetingJoin
     static QString rawValue(Service service)
     {
         switch (service) {
-        case Service::teams: return QStringLiteral("Teams");
-        case Service::zoom: return QStringLiteral("Zoom");
-        case Service::meet: return QStringLiteral("Meet");
-        case Service::webex: return QStringLiteral("Webex");
-        case Service::facetime: return QStringLiteral("FaceTime");
-        case Service::other: return QStringLiteral("Link");
+        case Service::teams:
+            return QStringLiteral("Teams");
+        case Service::zoom:
+            return QStringLiteral("Zoom");
+        case Service::meet:
+            return QStringLiteral("Meet");
+        case Service::webex:
+            return QStringLiteral("Webex");
+        case Service::facetime:
+            return QStringLiteral("FaceTime");
+        case Service::other:
+            return QStringLiteral("Link");
         }
         return QString();
     }
@@ -34,8 +40,8 @@ struct MeetingJoin
     // Exactly one of the six raw values, letter case included; anything else is no service.
     static std::optional<Service> serviceFromRawValue(const QString &raw)
     {
-        for (Service service : {Service::teams, Service::zoom, Service::meet, Service::webex, Service::facetime,
-                                Service::other}) {
+        for (Service service :
+             {Service::teams, Service::zoom, Service::meet, Service::webex, Service::facetime, Service::other}) {
             if (rawValue(service) == raw)
                 return service;
         }

@@ -1,10 +1,7 @@
 #include "Records/MessageMedia.h"
 
 MessageMedia::MessageMedia(Kind kind, QList<MessageMediaRef> refs, Resolve resolve, QObject *parent)
-    : QObject(parent)
-    , m_kind(kind)
-    , m_refs(std::move(refs))
-    , m_resolve(std::move(resolve))
+    : QObject(parent), m_kind(kind), m_refs(std::move(refs)), m_resolve(std::move(resolve))
 {
     const qsizetype keep = (kind == Kind::sticker || kind == Kind::voice) ? 1 : 3;
     if (m_refs.size() > keep)

@@ -29,8 +29,8 @@ inline size_t qHash(const MessageMediaRef &ref, size_t seed = 0)
 // What the creator's lookup reports for one ref at one moment.
 struct MessageMediaFile
 {
-    QUrl url;              // the file to show or play now
-    bool isFinal = false;  // `url` is the media itself, not a thumbnail or other substitute
+    QUrl url;                       // the file to show or play now
+    bool isFinal = false;           // `url` is the media itself, not a thumbnail or other substitute
     std::optional<double> duration; // seconds, as the store records it
     qint64 expectedSize = 0;        // byte size of the finished file; 0 when unknown
     std::optional<QUrl> preview;    // a smaller picture while `url` can't be read yet

@@ -1,6 +1,8 @@
 #include "Settings/CopyFeedback.h"
 
-CopyFeedback::CopyFeedback(QObject *parent) : QObject(parent), m_scheduler(Scheduler::shared()) {}
+CopyFeedback::CopyFeedback(QObject *parent) : QObject(parent), m_scheduler(Scheduler::shared())
+{
+}
 
 CopyFeedback::~CopyFeedback()
 {

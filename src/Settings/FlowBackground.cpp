@@ -80,8 +80,7 @@ void boxBlur(QImage &image, double radius)
 }
 
 // Draws `paint` into a transparent layer of the canvas size, blurs it by `radius` and lays it over.
-template<typename Paint>
-void blurredLayer(QPainter &painter, double width, double height, double radius, Paint paint)
+template <typename Paint> void blurredLayer(QPainter &painter, double width, double height, double radius, Paint paint)
 {
     const double margin = radius * 2;
     const QSize size(std::max(1, int(std::ceil((width + 2 * margin) / kLayerScaleDown))),
@@ -129,8 +128,8 @@ void drawSheen(QPainter &painter, bool dark, double W, double H, double t)
         bool first = true;
         for (double x = -20; x <= W + 20; x += 8) {
             const double u = x / W;
-            const double y = 0.38 * H + 0.08 * H * std::sin(0.3 * t + 2 * M_PI * u)
-                + 0.03 * H * std::sin(5 * M_PI * u - 0.22 * t);
+            const double y =
+                0.38 * H + 0.08 * H * std::sin(0.3 * t + 2 * M_PI * u) + 0.03 * H * std::sin(5 * M_PI * u - 0.22 * t);
             if (first)
                 path.moveTo(x, y);
             else
@@ -168,7 +167,9 @@ void drawFlow(QPainter &painter, bool dark, double width, double height, double 
 
 } // namespace FlowBackground
 
-TovrinFlowBackground::TovrinFlowBackground(QQuickItem *parent) : QQuickPaintedItem(parent) {}
+TovrinFlowBackground::TovrinFlowBackground(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+}
 
 void TovrinFlowBackground::paint(QPainter *painter)
 {

@@ -40,7 +40,8 @@ std::optional<MenuBarUsageChoice> MenuBarUsageChoice::fromKey(const std::optiona
         choice.tool = AITool::codex;
     else
         return std::nullopt;
-    for (AIUsageLimit::Kind kind : {AIUsageLimit::Kind::session, AIUsageLimit::Kind::weekly, AIUsageLimit::Kind::model}) {
+    for (AIUsageLimit::Kind kind :
+         {AIUsageLimit::Kind::session, AIUsageLimit::Kind::weekly, AIUsageLimit::Kind::model}) {
         if (pieces[1] == kindName(kind)) {
             choice.kind = kind;
             return choice;
@@ -76,7 +77,7 @@ MenuBarUsageBackground savedBackground(const Defaults &defaults)
 MenuBarUsageStyle savedStyle(const Defaults &defaults)
 {
     return defaults.string(QStringLiteral("menuBarUsageStyle")) == QStringLiteral("ring") ? MenuBarUsageStyle::ring
-                                                                                         : MenuBarUsageStyle::ticks;
+                                                                                          : MenuBarUsageStyle::ticks;
 }
 
 } // namespace MenuBarUsage

@@ -38,7 +38,8 @@ QVariantList SettingsCatalog::pullActionOptions()
 {
     QVariantList options;
     for (const QString &action : SettingsHost::pullActions())
-        options << QVariantMap{{QStringLiteral("value"), action}, {QStringLiteral("title"), SettingsHost::pullActionTitle(action)}};
+        options << QVariantMap{{QStringLiteral("value"), action},
+                               {QStringLiteral("title"), SettingsHost::pullActionTitle(action)}};
     return options;
 }
 

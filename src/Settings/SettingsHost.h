@@ -25,7 +25,8 @@ class SettingsHost : public QObject
     Q_PROPERTY(QString notchPullTitle READ notchPullTitle NOTIFY notchPullActionChanged)
     Q_PROPERTY(bool musicHoverEnabled READ musicHoverEnabled WRITE setMusicHoverEnabled NOTIFY musicHoverEnabledChanged)
     Q_PROPERTY(bool aiLiveTabsEnabled READ aiLiveTabsEnabled WRITE setAiLiveTabsEnabled NOTIFY aiLiveTabsEnabledChanged)
-    Q_PROPERTY(bool unlockAnimationEnabled READ unlockAnimationEnabled WRITE setUnlockAnimationEnabled NOTIFY unlockAnimationEnabledChanged)
+    Q_PROPERTY(bool unlockAnimationEnabled READ unlockAnimationEnabled WRITE setUnlockAnimationEnabled NOTIFY
+                   unlockAnimationEnabledChanged)
 
 public:
     using QObject::QObject;

@@ -7,7 +7,7 @@
 namespace {
 // The desktop's dark window background (the system window colour of a dark appearance).
 const QColor kDarkWindowBackground(0x32, 0x32, 0x32);
-}
+} // namespace
 
 SettingsPalette::SettingsPalette(ColorSchemeSource *scheme, QObject *parent) : QObject(parent), m_scheme(scheme)
 {
@@ -40,7 +40,8 @@ ColorSchemeSource &SettingsPalette::scheme() const
 
 void SettingsPalette::setAppearance(const QString &appearance)
 {
-    const QString wanted = appearance == QLatin1String("light") || appearance == QLatin1String("dark") ? appearance : QString();
+    const QString wanted =
+        appearance == QLatin1String("light") || appearance == QLatin1String("dark") ? appearance : QString();
     if (wanted == m_appearance)
         return;
     m_appearance = wanted;

@@ -18,22 +18,45 @@ struct SectionInfo
 const QList<SectionInfo> &table()
 {
     static const QList<SectionInfo> sections = {
-        {SettingsSection::general, "general", "gearshape.fill", QT_TRANSLATE_NOOP("SettingsSection", "Generali"),
+        {SettingsSection::general,
+         "general",
+         "gearshape.fill",
+         QT_TRANSLATE_NOOP("SettingsSection", "Generali"),
          {QStringLiteral("GeneralSettings")}},
-        {SettingsSection::appearance, "appearance", "paintpalette.fill",
-         QT_TRANSLATE_NOOP("SettingsSection", "Personalizza"), {QStringLiteral("AppearanceSettings")}},
-        {SettingsSection::notifications, "notifications", "bell.badge.fill",
-         QT_TRANSLATE_NOOP("SettingsSection", "Notifiche"), {QStringLiteral("NotificationSettings")}},
+        {SettingsSection::appearance,
+         "appearance",
+         "paintpalette.fill",
+         QT_TRANSLATE_NOOP("SettingsSection", "Personalizza"),
+         {QStringLiteral("AppearanceSettings")}},
+        {SettingsSection::notifications,
+         "notifications",
+         "bell.badge.fill",
+         QT_TRANSLATE_NOOP("SettingsSection", "Notifiche"),
+         {QStringLiteral("NotificationSettings")}},
         {SettingsSection::hud, "hud", "speaker.wave.2.fill", "HUD", {QStringLiteral("HUDSettings")}},
-        {SettingsSection::devices, "devices", "headphones", QT_TRANSLATE_NOOP("SettingsSection", "Dispositivi"),
+        {SettingsSection::devices,
+         "devices",
+         "headphones",
+         QT_TRANSLATE_NOOP("SettingsSection", "Dispositivi"),
          {QStringLiteral("DeviceSettings")}},
-        {SettingsSection::tray, "tray", "tray.and.arrow.down.fill", QT_TRANSLATE_NOOP("SettingsSection", "Vassoio file"),
+        {SettingsSection::tray,
+         "tray",
+         "tray.and.arrow.down.fill",
+         QT_TRANSLATE_NOOP("SettingsSection", "Vassoio file"),
          {QStringLiteral("TraySettings")}},
-        {SettingsSection::aiTools, "aiTools", "sparkles", QT_TRANSLATE_NOOP("SettingsSection", "Strumenti AI"),
+        {SettingsSection::aiTools,
+         "aiTools",
+         "sparkles",
+         QT_TRANSLATE_NOOP("SettingsSection", "Strumenti AI"),
          {QStringLiteral("AIToolsSettings")}},
-        {SettingsSection::privacy, "privacy", "hand.raised.fill", QT_TRANSLATE_NOOP("SettingsSection", "Permessi"),
+        {SettingsSection::privacy,
+         "privacy",
+         "hand.raised.fill",
+         QT_TRANSLATE_NOOP("SettingsSection", "Permessi"),
          {QStringLiteral("PrivacySettings")}},
-        {SettingsSection::feedback, "feedback", "bubble.left.and.bubble.right.fill",
+        {SettingsSection::feedback,
+         "feedback",
+         "bubble.left.and.bubble.right.fill",
          QT_TRANSLATE_NOOP("SettingsSection", "Feedback & Informazioni"),
          {QStringLiteral("UpdateSettings"), QStringLiteral("FeedbackSettings")}},
     };
@@ -83,7 +106,9 @@ QString title(SettingsSection section)
 QList<QList<SettingsSection>> sidebarGroups()
 {
     using S = SettingsSection;
-    return {{S::general, S::appearance}, {S::notifications, S::hud, S::devices, S::tray, S::aiTools}, {S::privacy, S::feedback}};
+    return {{S::general, S::appearance},
+            {S::notifications, S::hud, S::devices, S::tray, S::aiTools},
+            {S::privacy, S::feedback}};
 }
 
 QStringList paneViews(SettingsSection section)

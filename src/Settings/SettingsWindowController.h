@@ -24,9 +24,9 @@ struct SettingsWindowDependencies
 {
     Scheduler *scheduler = nullptr;
     Defaults *defaults = nullptr;
-    ScreenProvider *screens = nullptr;  // Qt's screens when null
+    ScreenProvider *screens = nullptr; // Qt's screens when null
     ActivationPolicy *activation = nullptr;
-    std::function<QPointF()> pointer;   // the cursor's position when empty
+    std::function<QPointF()> pointer;                    // the cursor's position when empty
     std::function<PermissionSnapshot()> readPermissions; // PermissionProbes::current when empty
 };
 

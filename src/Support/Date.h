@@ -17,7 +17,7 @@ public:
 
     constexpr double seconds() const { return m_seconds; }
     double toUnix() const { return m_seconds + unixOffset; }
-    QDateTime toDateTime() const;          // UTC
+    QDateTime toDateTime() const; // UTC
     QDateTime toLocalDateTime() const;
 
     constexpr Date addingSeconds(double delta) const { return Date(m_seconds + delta); }

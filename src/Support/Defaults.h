@@ -27,8 +27,7 @@ public:
     static constexpr double writeDelay = 0.5; // seconds
 
     // `delay`: how long changes wait to be written together (tests and fixtures choose theirs).
-    explicit Defaults(QString filePath, QObject *parent = nullptr)
-        : Defaults(std::move(filePath), writeDelay, parent)
+    explicit Defaults(QString filePath, QObject *parent = nullptr) : Defaults(std::move(filePath), writeDelay, parent)
     {
     }
     Defaults(QString filePath, double delay, QObject *parent = nullptr);

@@ -13,8 +13,7 @@ void Diary::add(const QString &line)
     QString stamp;
     // A trailing ".z" means tenths of a second here (Qt's "z" would give milliseconds).
     if (m_timeFormat.endsWith(QLatin1String(".z"))) {
-        stamp = local.toString(m_timeFormat.chopped(2)) + QLatin1Char('.')
-            + QString::number(local.time().msec() / 100);
+        stamp = local.toString(m_timeFormat.chopped(2)) + QLatin1Char('.') + QString::number(local.time().msec() / 100);
     } else {
         stamp = local.toString(m_timeFormat);
     }

@@ -20,7 +20,9 @@ void LineSplitter::feed(const QByteArray &bytes, const std::function<void(const 
     }
 }
 
-LineProcess::LineProcess(QObject *parent) : QObject(parent) {}
+LineProcess::LineProcess(QObject *parent) : QObject(parent)
+{
+}
 
 LineProcess::~LineProcess()
 {

@@ -40,8 +40,8 @@ public:
     int columnType(int column) const;
     qint64 int64(int column) const;
     double real(int column) const;
-    std::optional<QString> text(int column) const;     // none for NULL
-    std::optional<QByteArray> blob(int column) const;  // none for NULL
+    std::optional<QString> text(int column) const;    // none for NULL
+    std::optional<QByteArray> blob(int column) const; // none for NULL
 
     void finalize();
 

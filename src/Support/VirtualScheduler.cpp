@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-VirtualScheduler::VirtualScheduler(Date start, double uptime) : m_wall(start), m_uptime(uptime) {}
+VirtualScheduler::VirtualScheduler(Date start, double uptime) : m_wall(start), m_uptime(uptime)
+{
+}
 
 VirtualScheduler::~VirtualScheduler()
 {

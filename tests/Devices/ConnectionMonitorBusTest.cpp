@@ -39,11 +39,13 @@ protected:
         logind = bus.startTemplate(QStringLiteral("logind"));
         ASSERT_TRUE(logind) << bus.error().toStdString();
 
-        wifiDevice = text(nm->call(QStringLiteral("AddWiFiDevice"), {QStringLiteral("wlan0"), QStringLiteral("wlan0"), int(deviceActivated)}));
+        wifiDevice = text(nm->call(QStringLiteral("AddWiFiDevice"),
+                                   {QStringLiteral("wlan0"), QStringLiteral("wlan0"), int(deviceActivated)}));
         ASSERT_FALSE(wifiDevice.isEmpty());
-        const QString point = text(nm->call(QStringLiteral("AddAccessPoint"),
-            {wifiDevice, QStringLiteral("casa"), QStringLiteral("Casa"), QStringLiteral("11:22:33:44:55:66"), uint(2), uint(2437),
-             uint(5400), QVariant::fromValue(uchar(80)), uint(0)}));
+        const QString point = text(
+            nm->call(QStringLiteral("AddAccessPoint"),
+                     {wifiDevice, QStringLiteral("casa"), QStringLiteral("Casa"), QStringLiteral("11:22:33:44:55:66"),
+                      uint(2), uint(2437), uint(5400), QVariant::fromValue(uchar(80)), uint(0)}));
         ASSERT_FALSE(point.isEmpty());
         wifiConnection = text(nm->call(QStringLiteral("AddWiFiConnection"),
                                        {wifiDevice, QStringLiteral("casa"), QStringLiteral("Casa"), QString()}));
@@ -66,7 +68,8 @@ protected:
     void joinWifi()
     {
         wifiActive = text(nm->call(QStringLiteral("AddActiveConnection"),
-                                   {QStringList{wifiDevice}, wifiConnection, QStringLiteral("/org/freedesktop/NetworkManager/AccessPoint/casa"),
+                                   {QStringList{wifiDevice}, wifiConnection,
+                                    QStringLiteral("/org/freedesktop/NetworkManager/AccessPoint/casa"),
                                     QStringLiteral("casa"), uint(2)}));
         ASSERT_FALSE(wifiActive.isEmpty());
         setConnectivity(true);
@@ -79,8 +82,10 @@ protected:
     }
     void setConnectivity(bool online)
     {
-        ASSERT_TRUE(dbusOk(nm->call(QStringLiteral("SetConnectivity"), {online ? connectivityFull : connectivityNone})));
-        ASSERT_TRUE(dbusOk(nm->call(QStringLiteral("SetGlobalConnectionState"), {online ? stateConnectedGlobal : stateDisconnected})));
+        ASSERT_TRUE(
+            dbusOk(nm->call(QStringLiteral("SetConnectivity"), {online ? connectivityFull : connectivityNone})));
+        ASSERT_TRUE(dbusOk(
+            nm->call(QStringLiteral("SetGlobalConnectionState"), {online ? stateConnectedGlobal : stateDisconnected})));
     }
     bool awaitOffline()
     {
@@ -140,27 +145,30 @@ TEST_F(ConnectionMonitorBusTest, RadioSwitchedOffRaisesNoCard)
 TEST_F(ConnectionMonitorBusTest, WifiLostOnACableKeepsYouOnlineAndNoReturnCard)
 {
     // A wired device with an active connection of its own next to the Wi-Fi one.
-    const QString wiredDevice =
-        text(nm->call(QStringLiteral("AddEthernetDevice"), {QStringLiteral("eth0"), QStringLiteral("eth0"), int(deviceActivated)}));
+    const QString wiredDevice = text(nm->call(QStringLiteral("AddEthernetDevice"),
+                                              {QStringLiteral("eth0"), QStringLiteral("eth0"), int(deviceActivated)}));
     ASSERT_FALSE(wiredDevice.isEmpty());
     qDBusRegisterMetaType<QMap<QString, QVariantMap>>();
     const QMap<QString, QVariantMap> settings{
         {QStringLiteral("connection"),
          {{QStringLiteral("type"), QStringLiteral("802-3-ethernet")}, {QStringLiteral("id"), QStringLiteral("cavo")}}}};
-    QDBusMessage add = QDBusMessage::createMethodCall(managerInterface, managerPath + QStringLiteral("/Settings"),
-                                                      managerInterface + QStringLiteral(".Settings"), QStringLiteral("AddConnection"));
+    QDBusMessage add =
+        QDBusMessage::createMethodCall(managerInterface, managerPath + QStringLiteral("/Settings"),
+                                       managerInterface + QStringLiteral(".Settings"), QStringLiteral("AddConnection"));
     add << QVariant::fromValue(settings);
     const QDBusMessage added = bus.connection(PrivateBus::Bus::system).call(add, QDBus::Block, 15000);
     ASSERT_TRUE(dbusOk(added));
     const QString wiredConnection = added.arguments().constFirst().value<QDBusObjectPath>().path();
-    const QString wiredActive = text(nm->call(QStringLiteral("AddActiveConnection"),
-        {QStringList{wiredDevice}, wiredConnection, QStringLiteral("/"), QStringLiteral("cavo"), uint(2)}));
+    const QString wiredActive = text(
+        nm->call(QStringLiteral("AddActiveConnection"),
+                 {QStringList{wiredDevice}, wiredConnection, QStringLiteral("/"), QStringLiteral("cavo"), uint(2)}));
     ASSERT_FALSE(wiredActive.isEmpty());
     const auto setActive = [&](const QStringList &paths) {
         QList<QDBusObjectPath> list;
         for (const QString &path : paths)
             list.append(QDBusObjectPath(path));
-        return nm->setProperty(managerPath, managerInterface, QStringLiteral("ActiveConnections"), QVariant::fromValue(list));
+        return nm->setProperty(managerPath, managerInterface, QStringLiteral("ActiveConnections"),
+                               QVariant::fromValue(list));
     };
     ASSERT_TRUE(dbusOk(setActive({wifiActive, wiredActive})));
     ASSERT_TRUE(dbusOk(setActive({wiredActive})));
@@ -178,10 +186,12 @@ TEST_F(ConnectionMonitorBusTest, WifiLostOnACableKeepsYouOnlineAndNoReturnCard)
 
 TEST_F(ConnectionMonitorBusTest, ALossRightAfterWakeIsDropped)
 {
-    ASSERT_TRUE(dbusOk(logind->emitSignal(QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
+    ASSERT_TRUE(dbusOk(logind->emitSignal(QStringLiteral("/org/freedesktop/login1"),
+                                          QStringLiteral("org.freedesktop.login1.Manager"),
                                           QStringLiteral("PrepareForSleep"), QStringLiteral("b"), {true})));
     ASSERT_TRUE(QTest::qWaitFor([&] { return monitor->asleep(); }, 15000));
-    ASSERT_TRUE(dbusOk(logind->emitSignal(QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
+    ASSERT_TRUE(dbusOk(logind->emitSignal(QStringLiteral("/org/freedesktop/login1"),
+                                          QStringLiteral("org.freedesktop.login1.Manager"),
                                           QStringLiteral("PrepareForSleep"), QStringLiteral("b"), {false})));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor->asleep(); }, 15000));
     EXPECT_EQ(monitor->quietUntil(), scheduler->now().addingSeconds(20));
@@ -195,11 +205,14 @@ TEST_F(ConnectionMonitorBusTest, ALossRightAfterWakeIsDropped)
 TEST_F(ConnectionMonitorBusTest, MeteredIsAHotspotAndAWrongTypeIsSkipped)
 {
     // NetworkManager's "Metered" is a number; a text there is someone else's fault, not a hotspot.
-    ASSERT_TRUE(dbusOk(nm->addProperty(managerPath, managerInterface, QStringLiteral("Metered"), QStringLiteral("yes"))));
-    const NetworkManagerPathSource::State state = NetworkManagerPathSource::read(bus.connection(PrivateBus::Bus::system));
+    ASSERT_TRUE(
+        dbusOk(nm->addProperty(managerPath, managerInterface, QStringLiteral("Metered"), QStringLiteral("yes"))));
+    const NetworkManagerPathSource::State state =
+        NetworkManagerPathSource::read(bus.connection(PrivateBus::Bus::system));
     EXPECT_TRUE(state.path.satisfied && state.path.usesWifi);
     EXPECT_FALSE(state.path.expensive);
-    EXPECT_TRUE(state.warnings.contains(QStringLiteral("Metered has the type QString"))) << state.warnings.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(state.warnings.contains(QStringLiteral("Metered has the type QString")))
+        << state.warnings.join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(state.wifi);
     EXPECT_EQ(state.wifi->ssid, QStringLiteral("Casa"));
     EXPECT_TRUE(state.wifi->poweredOn);
@@ -212,7 +225,8 @@ TEST(NetworkManagerRead, NoServiceReadsOfflineWithoutWifi)
 {
     PrivateBus bus;
     ASSERT_TRUE(bus.start()) << bus.error().toStdString();
-    const NetworkManagerPathSource::State state = NetworkManagerPathSource::read(bus.connection(PrivateBus::Bus::system));
+    const NetworkManagerPathSource::State state =
+        NetworkManagerPathSource::read(bus.connection(PrivateBus::Bus::system));
     EXPECT_FALSE(state.answered);
     EXPECT_FALSE(state.path.satisfied);
     EXPECT_FALSE(state.wifi);

@@ -141,8 +141,9 @@ TEST_F(ConnectionMonitorTest, WifiLostOnACableIsALossWithFallbackAndNoReturnCard
     EXPECT_EQ(alerts[0].fallback, ConnectionLink::wired);
     EXPECT_EQ(ConnectionTexts::title(alerts[0]), QStringLiteral("Wi‑Fi disconnesso"));
     EXPECT_EQ(ConnectionTexts::detail(alerts[0]), QStringLiteral("Sei ancora online via cavo"));
-    EXPECT_EQ(ConnectionTexts::eventColor(alerts[0]), ConnectionTexts::eventColor(ConnectionAlert{
-        ConnectionAlert::Event::lost, ConnectionLink::hotspot, std::nullopt, ConnectionLink::wired}));
+    EXPECT_EQ(ConnectionTexts::eventColor(alerts[0]),
+              ConnectionTexts::eventColor(ConnectionAlert{ConnectionAlert::Event::lost, ConnectionLink::hotspot,
+                                                          std::nullopt, ConnectionLink::wired}));
     paths->setPath(wifiPath);
     scheduler->advance(10);
     EXPECT_EQ(alerts.size(), 1u) << "no return card after a loss with a fallback";
@@ -211,19 +212,22 @@ TEST_F(ConnectionMonitorTest, DiagnosticsSayStateLastNetworkAndQuiet)
     startOn(wifiPath);
     sleep->wake();
     const QString text = monitor->diagnostics();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Connessione: wifi · ultima rete wifi «Casa»\n  monitor: attivo · in silenzio (stop/risveglio)")))
+    EXPECT_TRUE(text.startsWith(QStringLiteral(
+        "Connessione: wifi · ultima rete wifi «Casa»\n  monitor: attivo · in silenzio (stop/risveglio)")))
         << text.toStdString();
     scheduler->advance(21);
     paths->setWifi(std::nullopt);
     paths->setPath(wiredPath);
-    EXPECT_TRUE(monitor->diagnostics().startsWith(QStringLiteral("Connessione: wired · ultima rete wired (nome non disponibile)\n  monitor: attivo\n")));
+    EXPECT_TRUE(monitor->diagnostics().startsWith(
+        QStringLiteral("Connessione: wired · ultima rete wired (nome non disponibile)\n  monitor: attivo\n")));
 }
 
 TEST(ConnectionCardRecord, CarriesTheAlertTextsSymbolAndSettingsLink)
 {
     VirtualScheduler clock;
     Scheduler::setShared(&clock);
-    const ConnectionAlert lost{ConnectionAlert::Event::lost, ConnectionLink::wifi, QStringLiteral("Casa"), std::nullopt};
+    const ConnectionAlert lost{ConnectionAlert::Event::lost, ConnectionLink::wifi, QStringLiteral("Casa"),
+                               std::nullopt};
     const NotchNotification card = SystemConnectionMonitor::makeNotification(lost);
     EXPECT_EQ(card.kind, NotchNotification::Kind::connection);
     EXPECT_EQ(card.appName, QStringLiteral("Connessione"));

@@ -36,7 +36,7 @@ protected:
         probes.threads = [this] { return threads; };
         probes.processId = pid;
         guard = std::make_unique<SystemEnergyGuard>(SystemEnergyGuard::Config{logFolder, sampler}, *scheduler,
-                                              SystemEnergyGuard::Threading::inlineCalls, probes);
+                                                    SystemEnergyGuard::Threading::inlineCalls, probes);
         guard->onBrake = [this](int level) { brakes.push_back(level); };
         guard->stateProvider = [] { return QStringLiteral("notch: card"); };
         guard->isBusyOnPurpose = [this] { return busy; };
@@ -50,7 +50,8 @@ protected:
         cpu += load * 5;
         mainCpu += seconds(mainShare);
         helperCpu += seconds(std::max(0.0, load - mainShare));
-        threads = {{pid, QStringLiteral("quillanthor"), mainCpu}, {pid + 1, QStringLiteral("QSGRenderThread"), helperCpu}};
+        threads = {{pid, QStringLiteral("quillanthor"), mainCpu},
+                   {pid + 1, QStringLiteral("QSGRenderThread"), helperCpu}};
         scheduler->advance(5);
     }
     void ticks(int count, double load, double mainShare = 0.45)
@@ -81,7 +82,8 @@ TEST_F(EnergyGuardTest, SixtyPercentIsHotFiftyNineIsCool)
     ticks(4, 0.6, 0.5);
     EXPECT_DOUBLE_EQ(guard->lastLoad(), 0.6);
     ASSERT_EQ(guard->events().size(), 1);
-    EXPECT_TRUE(guard->events().constFirst().endsWith(QStringLiteral("CPU 60% per 20 s · thread: quillanthor 50%, QSGRenderThread 10%")))
+    EXPECT_TRUE(guard->events().constFirst().endsWith(
+        QStringLiteral("CPU 60% per 20 s · thread: quillanthor 50%, QSGRenderThread 10%")))
         << guard->events().constFirst().toStdString();
     ticks(8, 0.59, 0.5);
     EXPECT_NEAR(guard->lastLoad(), 0.59, 1e-9);
@@ -109,7 +111,8 @@ TEST_F(EnergyGuardTest, ALastingLoadBrakesOneTwoThenOnlyKeepsTheDiary)
     EXPECT_EQ(text.count(QStringLiteral("\n→ freno 2 (disegno del notch rifatto)\n\n")), 1);
     EXPECT_EQ(text.count(QStringLiteral("\n→ freni già provati senza effetto: solo diario\n\n")), 2);
     EXPECT_TRUE(text.startsWith(QStringLiteral("== ")));
-    EXPECT_TRUE(text.contains(QStringLiteral(" +0000 · CPU 90% per ~20 s · thread: quillanthor 50%, QSGRenderThread 40%\nnotch: card\n→")))
+    EXPECT_TRUE(text.contains(
+        QStringLiteral(" +0000 · CPU 90% per ~20 s · thread: quillanthor 50%, QSGRenderThread 40%\nnotch: card\n→")))
         << text.toStdString();
 
     // The load drops for three measurements: one event, the level back to 0, no callback.
@@ -230,17 +233,20 @@ TEST_F(EnergyGuardTest, EventsKeepTwenty)
 TEST(EnergyGuardThreads, NamesUsesAndOrder)
 {
     const QList<ProcessThreads::ThreadTimes> now = {
-        {10, QString(), 3.0}, {11, QStringLiteral("worker"), 6.0}, {12, QString(), 1.0},
-        {13, QString(), 0.0}, {14, QString(), 0.0}, {15, QString(), 2.0},
+        {10, QString(), 3.0}, {11, QStringLiteral("worker"), 6.0},
+        {12, QString(), 1.0}, {13, QString(), 0.0},
+        {14, QString(), 0.0}, {15, QString(), 2.0},
     };
     const QHash<qint64, double> baseline{{10, 1.0}, {11, 1.0}, {12, 1.0}, {13, 0.0}, {14, 0.0}};
     const QList<SystemEnergyGuard::ThreadLoad> loads = SystemEnergyGuard::threadLoads(now, baseline, 10, 10);
     ASSERT_EQ(loads.size(), 6);
     EXPECT_EQ(loads[0], (SystemEnergyGuard::ThreadLoad{QStringLiteral("worker"), 50, false}));
     EXPECT_EQ(loads[1], (SystemEnergyGuard::ThreadLoad{QStringLiteral("principale"), 20, true}));
-    EXPECT_EQ(loads[2], (SystemEnergyGuard::ThreadLoad{QStringLiteral("thread 5"), 20, false})) << "new since the baseline: all its time";
+    EXPECT_EQ(loads[2], (SystemEnergyGuard::ThreadLoad{QStringLiteral("thread 5"), 20, false}))
+        << "new since the baseline: all its time";
     EXPECT_EQ(loads[3].usage, 0);
-    EXPECT_EQ(SystemEnergyGuard::threadList(loads), QStringLiteral("worker 50%, principale 20%, thread 5 20%, thread 2 0%"));
+    EXPECT_EQ(SystemEnergyGuard::threadList(loads),
+              QStringLiteral("worker 50%, principale 20%, thread 5 20%, thread 2 0%"));
     EXPECT_TRUE(SystemEnergyGuard::threadLoads({}, {}, 10, 10).isEmpty());
     EXPECT_EQ(SystemEnergyGuard::threadLoads(now, baseline, 0, 10)[0].usage, 0) << "no time, no use";
 }
@@ -255,7 +261,8 @@ TEST_F(EnergyGuardTest, DiagnosticsReadTheBrakeLevelUnderTheLock)
     std::thread reader([&] {
         while (!done) {
             const QString first = guard->diagnostics().section(QLatin1Char('\n'), 0, 0);
-            if (!first.startsWith(QStringLiteral("Consumi: CPU ultimi 5 s ")) || !QStringLiteral("012").contains(first.right(1)))
+            if (!first.startsWith(QStringLiteral("Consumi: CPU ultimi 5 s "))
+                || !QStringLiteral("012").contains(first.right(1)))
                 ++bad;
         }
     });

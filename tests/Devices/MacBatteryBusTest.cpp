@@ -21,8 +21,9 @@ protected:
         ASSERT_TRUE(bus.start()) << bus.error().toStdString();
         upower = bus.startTemplate(QStringLiteral("upower"), {{QStringLiteral("OnBattery"), true}});
         ASSERT_TRUE(upower) << bus.error().toStdString();
-        const QDBusMessage added = upower->call(QStringLiteral("AddDischargingBattery"),
-                                                {QStringLiteral("BAT0"), QStringLiteral("Batteria"), 15.0, qlonglong(12000)});
+        const QDBusMessage added =
+            upower->call(QStringLiteral("AddDischargingBattery"),
+                         {QStringLiteral("BAT0"), QStringLiteral("Batteria"), 15.0, qlonglong(12000)});
         ASSERT_TRUE(dbusOk(added));
         batteryPath = added.arguments().constFirst().toString();
     }
@@ -73,7 +74,8 @@ TEST_F(MacBatteryBusTest, PluggingInIsReadFromTheDaemonAndTheDevice)
     ASSERT_TRUE(awaitLevel(15));
     ASSERT_TRUE(dbusOk(set(QStringLiteral("State"), uint(1))));
     // The template's discharging battery has no TimeToFull of its own.
-    ASSERT_TRUE(dbusOk(upower->addProperty(batteryPath, deviceInterface, QStringLiteral("TimeToFull"), qlonglong(2700))));
+    ASSERT_TRUE(
+        dbusOk(upower->addProperty(batteryPath, deviceInterface, QStringLiteral("TimeToFull"), qlonglong(2700))));
     ASSERT_TRUE(dbusOk(upower->setProperty(upower->mainPath(), QStringLiteral("org.freedesktop.UPower"),
                                            QStringLiteral("OnBattery"), false)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !events.empty(); }, 15000));

@@ -18,19 +18,26 @@ struct Reading
 
 QVariantMap battery(const Reading &r)
 {
-    return {{QStringLiteral("Type"), QStringLiteral("InternalBattery")},
-            {QStringLiteral("Is Present"), true},
-            {QStringLiteral("Current Capacity"), r.level},
-            {QStringLiteral("Max Capacity"), 100},
-            {QStringLiteral("Power Source State"), r.onAC ? QStringLiteral("AC Power") : QStringLiteral("Battery Power")},
-            {QStringLiteral("Is Charging"), r.charging},
-            {QStringLiteral("Is Charged"), r.charged},
-            {QStringLiteral("Time to Empty"), r.toEmpty},
-            {QStringLiteral("Time to Full Charge"), r.toFull}};
+    return {
+        {QStringLiteral("Type"), QStringLiteral("InternalBattery")},
+        {QStringLiteral("Is Present"), true},
+        {QStringLiteral("Current Capacity"), r.level},
+        {QStringLiteral("Max Capacity"), 100},
+        {QStringLiteral("Power Source State"), r.onAC ? QStringLiteral("AC Power") : QStringLiteral("Battery Power")},
+        {QStringLiteral("Is Charging"), r.charging},
+        {QStringLiteral("Is Charged"), r.charged},
+        {QStringLiteral("Time to Empty"), r.toEmpty},
+        {QStringLiteral("Time to Full Charge"), r.toFull}};
 }
 
-Reading onBattery(double level) { return Reading{level, false}; }
-Reading plugged(double level, bool charging = true) { return Reading{level, true, charging}; }
+Reading onBattery(double level)
+{
+    return Reading{level, false};
+}
+Reading plugged(double level, bool charging = true)
+{
+    return Reading{level, true, charging};
+}
 
 // The monitor on a scripted power-source timeline and virtual time, with every event it raises.
 class MacBatteryMonitorTest : public VirtualTimeTest
@@ -100,7 +107,8 @@ TEST_F(MacBatteryMonitorTest, LowRearmsAtTwentyFive)
     read(onBattery(20));
     read(onBattery(10));
     EXPECT_EQ(events, (std::vector<E>{E::low, E::low, E::critical}));
-    EXPECT_TRUE(monitor->history().filter(QStringLiteral("avviso low 18%")).size() == 1) << monitor->history().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(monitor->history().filter(QStringLiteral("avviso low 18%")).size() == 1)
+        << monitor->history().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(MacBatteryMonitorTest, PlugUnplugPlugWithinFiveSecondsIsOnePluggedIn)

@@ -7,8 +7,8 @@ using E = MacBatteryEvent;
 
 namespace {
 
-MacBatteryState state(int level, bool onAC, bool charging = false, bool charged = false, std::optional<int> toEmpty = {},
-                      std::optional<int> toFull = {})
+MacBatteryState state(int level, bool onAC, bool charging = false, bool charged = false,
+                      std::optional<int> toEmpty = {}, std::optional<int> toFull = {})
 {
     return MacBatteryState{level, onAC, charging, charged, toEmpty, toFull};
 }
@@ -17,8 +17,13 @@ MacBatteryState state(int level, bool onAC, bool charging = false, bool charged 
 
 TEST(MacBatteryTexts, DurationText)
 {
-    const struct { int minutes; const char *text; } rows[] = {
-        {45, "45 min"}, {59, "59 min"}, {60, "1 h"}, {61, "1 h 1 min"}, {120, "2 h"}, {125, "2 h 5 min"}, {200, "3 h 20 min"},
+    const struct
+    {
+        int minutes;
+        const char *text;
+    } rows[] = {
+        {45, "45 min"}, {59, "59 min"},     {60, "1 h"},         {61, "1 h 1 min"},
+        {120, "2 h"},   {125, "2 h 5 min"}, {200, "3 h 20 min"},
     };
     for (const auto &row : rows)
         EXPECT_EQ(MacBatteryTexts::durationText(row.minutes), QString::fromUtf8(row.text)) << row.minutes;
@@ -26,7 +31,12 @@ TEST(MacBatteryTexts, DurationText)
 
 TEST(MacBatteryTexts, Summary)
 {
-    const struct { const char *name; MacBatteryState state; const char *text; } rows[] = {
+    const struct
+    {
+        const char *name;
+        MacBatteryState state;
+        const char *text;
+    } rows[] = {
         {"on battery with time", state(57, false, false, false, 200), "57% · a batteria · 3 h 20 min rimasti"},
         {"on battery without time", state(57, false), "57% · a batteria"},
         {"charging with time", state(80, true, true, false, {}, 45), "80% · in carica · piena tra 45 min"},
@@ -41,8 +51,16 @@ TEST(MacBatteryTexts, Summary)
 
 TEST(MacBatteryTexts, TitleAndDetail)
 {
-    const struct { const char *name; E event; MacBatteryState state; const char *title; const char *detail; } rows[] = {
-        {"low with time", E::low, state(15, false, false, false, 61), "Batteria quasi scarica", "Circa 1 h 1 min rimasti"},
+    const struct
+    {
+        const char *name;
+        E event;
+        MacBatteryState state;
+        const char *title;
+        const char *detail;
+    } rows[] = {
+        {"low with time", E::low, state(15, false, false, false, 61), "Batteria quasi scarica",
+         "Circa 1 h 1 min rimasti"},
         {"low without time", E::low, state(15, false), "Batteria quasi scarica", "Collega l'alimentatore"},
         {"low on the adapter", E::low, state(15, true, true), "Batteria quasi scarica", "In carica"},
         {"critical", E::critical, state(8, false), "Batteria scarica", "Collega subito l'alimentatore"},
@@ -90,7 +108,12 @@ TEST(MacBatteryReadState, PowerSourceDescriptions)
         map.insert(QStringLiteral("Max Capacity"), maximum);
         return map;
     };
-    const struct { const char *name; QList<QVariantMap> sources; std::optional<int> level; } rows[] = {
+    const struct
+    {
+        const char *name;
+        QList<QVariantMap> sources;
+        std::optional<int> level;
+    } rows[] = {
         {"plain", {good}, 57},
         {"no type is passed over", {with(QStringLiteral("Type"), {})}, std::nullopt},
         {"a UPS is passed over", {with(QStringLiteral("Type"), QStringLiteral("UPS")), good}, 57},

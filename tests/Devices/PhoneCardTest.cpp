@@ -37,7 +37,11 @@ PhoneInfo trusted(int level, std::optional<bool> charging)
 
 TEST(PhoneCardArt, ModelSymbol)
 {
-    const struct { std::optional<QString> model; const char *symbol; } rows[] = {
+    const struct
+    {
+        std::optional<QString> model;
+        const char *symbol;
+    } rows[] = {
         {std::nullopt, "iphone"},
         {QStringLiteral("iPhone17,5"), "iphone.gen2"},
         {QStringLiteral("iPhone14,6"), "iphone.gen1"},
@@ -57,13 +61,14 @@ TEST(PhoneCardArt, ModelSymbol)
         {QStringLiteral("iPhone,5"), "iphone"},
         {QStringLiteral("iPhone1,2,3"), "iphone"},
         {QStringLiteral("iPhone99999999999999999999,1"), "iphone"},
-        {QStringLiteral("iPhone١٥,2"), "iphone"},          // Arabic-Indic numerals are numerals but no 0-9
-        {QStringLiteral("iPhoneX15,+2"), "iphone.gen3"},   // non-numerals are dropped, a sign is allowed
+        {QStringLiteral("iPhone١٥,2"), "iphone"},        // Arabic-Indic numerals are numerals but no 0-9
+        {QStringLiteral("iPhoneX15,+2"), "iphone.gen3"}, // non-numerals are dropped, a sign is allowed
         {QStringLiteral("iPhone15,02"), "iphone.gen3"},
-        {QStringLiteral("iPhone,,15,,2"), "iphone.gen3"},  // empty pieces dropped
+        {QStringLiteral("iPhone,,15,,2"), "iphone.gen3"}, // empty pieces dropped
     };
     for (const auto &row : rows)
-        EXPECT_EQ(PhoneCard::modelSymbol(row.model), QString::fromUtf8(row.symbol)) << row.model.value_or(QStringLiteral("none")).toStdString();
+        EXPECT_EQ(PhoneCard::modelSymbol(row.model), QString::fromUtf8(row.symbol))
+            << row.model.value_or(QStringLiteral("none")).toStdString();
 }
 
 TEST(PhoneCardArt, ModelPhotosTable)
@@ -84,7 +89,14 @@ TEST(PhoneCardRules, StatusTitleAndCharging)
     PhoneInfo untrusted;
     untrusted.name = QStringLiteral("iPhone di Anna");
     using Tone = PhoneCard::Tone;
-    const struct { const char *name; std::optional<PhoneInfo> info; const char *status; Tone tone; bool charging; } rows[] = {
+    const struct
+    {
+        const char *name;
+        std::optional<PhoneInfo> info;
+        const char *status;
+        Tone tone;
+        bool charging;
+    } rows[] = {
         {"no information", std::nullopt, "Collegato via cavo", Tone::neutral, true},
         {"untrusted", untrusted, "Autorizza il Mac sull'iPhone", Tone::orange, true},
         {"full", trusted(100, true), "Carico · collegato al Mac", Tone::green, false},

@@ -83,12 +83,14 @@ TEST_F(PhoneLinkTest, ATrustedPhoneIsReadOnceInTheFixedOrder)
     EXPECT_EQ(info->enclosureColor, QStringLiteral("1"));
     EXPECT_TRUE(link->history().constLast().endsWith(QStringLiteral("letto 5E6F70: 57%")));
     const QString id = QLatin1Char(' ') + annaId;
-    EXPECT_EQ(device->calls(), (QStringList{
-        QStringLiteral("NotificationSubscribe"), QStringLiteral("Connect") + id, QStringLiteral("CopyValue DeviceName") + id,
-        QStringLiteral("CopyValue ProductType") + id, QStringLiteral("CopyValue DeviceEnclosureColor") + id,
-        QStringLiteral("IsPaired") + id, QStringLiteral("ValidatePairing") + id, QStringLiteral("StartSession") + id,
-        QStringLiteral("CopyValue(session) BatteryCurrentCapacity") + id, QStringLiteral("CopyValue(session) BatteryIsCharging") + id,
-        QStringLiteral("StopSession") + id, QStringLiteral("Disconnect") + id}));
+    EXPECT_EQ(device->calls(),
+              (QStringList{QStringLiteral("NotificationSubscribe"), QStringLiteral("Connect") + id,
+                           QStringLiteral("CopyValue DeviceName") + id, QStringLiteral("CopyValue ProductType") + id,
+                           QStringLiteral("CopyValue DeviceEnclosureColor") + id, QStringLiteral("IsPaired") + id,
+                           QStringLiteral("ValidatePairing") + id, QStringLiteral("StartSession") + id,
+                           QStringLiteral("CopyValue(session) BatteryCurrentCapacity") + id,
+                           QStringLiteral("CopyValue(session) BatteryIsCharging") + id,
+                           QStringLiteral("StopSession") + id, QStringLiteral("Disconnect") + id}));
     scheduler->advance(120);
     EXPECT_EQ(device->readings(annaId), 1);
     EXPECT_FALSE(link->isReading(annaKey));
@@ -107,7 +109,8 @@ TEST_F(PhoneLinkTest, AnUntrustedPhoneIsRead30TimesThenGivenUp)
     EXPECT_EQ(device->readings(annaId), 30);
     EXPECT_FALSE(link->history().constLast().endsWith(QStringLiteral(": nessuna autorizzazione")));
     scheduler->advance(1.1); // the 30th reading's 2 s wait ends at 60 s
-    EXPECT_EQ(link->history().constLast().section(QLatin1Char(' '), 1), QStringLiteral("5E6F70: nessuna autorizzazione"));
+    EXPECT_EQ(link->history().constLast().section(QLatin1Char(' '), 1),
+              QStringLiteral("5E6F70: nessuna autorizzazione"));
     scheduler->advance(100);
     EXPECT_EQ(device->readings(annaId), 30);
     EXPECT_TRUE(device->calls().filter(QStringLiteral("StartSession")).isEmpty()) << "no session without a pairing";
@@ -177,7 +180,8 @@ TEST_F(PhoneLinkTest, FrameworkMissing)
     link->start();
     EXPECT_FALSE(link->isRunning());
     EXPECT_TRUE(link->history().constLast().endsWith(QStringLiteral("MobileDevice non disponibile")));
-    EXPECT_EQ(link->diagnostics().section(QLatin1Char('\n'), 0, 0), QStringLiteral("iPhone via cavo (MobileDevice): framework non trovato"));
+    EXPECT_EQ(link->diagnostics().section(QLatin1Char('\n'), 0, 0),
+              QStringLiteral("iPhone via cavo (MobileDevice): framework non trovato"));
     link->start();
     EXPECT_EQ(link->history().size(), 2) << "a later start tries again";
 }
@@ -188,7 +192,8 @@ TEST_F(PhoneLinkTest, SubscriptionRefusedOrEntryPointMissing)
     link->start();
     EXPECT_FALSE(link->isRunning());
     EXPECT_TRUE(link->history().constLast().endsWith(QStringLiteral("errore -402653183")));
-    EXPECT_EQ(link->diagnostics().section(QLatin1Char('\n'), 0, 0), QStringLiteral("iPhone via cavo (MobileDevice): non attivo"));
+    EXPECT_EQ(link->diagnostics().section(QLatin1Char('\n'), 0, 0),
+              QStringLiteral("iPhone via cavo (MobileDevice): non attivo"));
 
     makeLink(true);
     device->remove(MobileDeviceBackend::Operation::copyDeviceIdentifier);
@@ -233,9 +238,10 @@ TEST_F(PhoneLinkTest, TheDiaryKeepsTwelveLinesAndDiagnosticsListPhones)
     EXPECT_EQ(link->history().size(), SystemPhoneLink::diaryCap);
     attach(phone(annaId));
     const QString text = link->diagnostics();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("iPhone via cavo (MobileDevice): attivo\n  5E6F70: iPhone di Anna, modello iPhone15,2 "
-                                               "(nessuna foto né icona di sistema, simbolo iphone.gen3), colore 1, batteria 57%, "
-                                               "in carica sì, autorizzato sì\n")))
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("iPhone via cavo (MobileDevice): attivo\n  5E6F70: iPhone di Anna, modello iPhone15,2 "
+                       "(nessuna foto né icona di sistema, simbolo iphone.gen3), colore 1, batteria 57%, "
+                       "in carica sì, autorizzato sì\n")))
         << text.toStdString();
 }
 

@@ -45,7 +45,8 @@ const TemplateInfo templates[] = {
     {"networkmanager", "org.freedesktop.NetworkManager", PrivateBus::Bus::system, "/org/freedesktop"},
     {"logind", "org.freedesktop.login1", PrivateBus::Bus::system, "/org/freedesktop/login1"},
     {"bluez5", "org.bluez", PrivateBus::Bus::system, "/"},
-    {"notification_daemon", "org.freedesktop.Notifications", PrivateBus::Bus::session, "/org/freedesktop/Notifications"},
+    {"notification_daemon", "org.freedesktop.Notifications", PrivateBus::Bus::session,
+     "/org/freedesktop/Notifications"},
     {"systemd", "org.freedesktop.systemd1", PrivateBus::Bus::system, "/org/freedesktop/systemd1"},
 };
 
@@ -139,8 +140,9 @@ bool PrivateBus::startDaemon(Daemon &daemon, const QString &name, int timeoutMs)
     daemon.process = std::make_unique<QProcess>();
     daemon.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     daemon.process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    daemon.process->start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                                                          QStringLiteral("--print-address=1")});
+    daemon.process->start(
+        QStringLiteral("dbus-daemon"),
+        {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
     QProcess &process = *daemon.process;
     QTest::qWaitFor([&] { return process.canReadLine() || process.state() == QProcess::NotRunning; }, timeoutMs);
     daemon.address = process.readLine().trimmed();
@@ -205,18 +207,21 @@ DBusMock *PrivateBus::startTemplate(const QString &templateName, Bus bus, const 
                           QStringLiteral("--template"), templateName};
     if (!parameters.isEmpty()) {
         arguments << QStringLiteral("--parameters")
-                  << QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(parameters)).toJson(QJsonDocument::Compact));
+                  << QString::fromUtf8(
+                         QJsonDocument(QJsonObject::fromVariantMap(parameters)).toJson(QJsonDocument::Compact));
     }
     std::unique_ptr<QProcess> process = launch(QString::fromLatin1(python), arguments, bus);
     if (!awaitName(bus, busName)) {
-        m_error = QStringLiteral("the %1 template never took %2 (state %3)").arg(templateName, busName).arg(process->state());
+        m_error =
+            QStringLiteral("the %1 template never took %2 (state %3)").arg(templateName, busName).arg(process->state());
         return nullptr;
     }
     m_mocks.push_back(std::make_unique<DBusMock>(*this, bus, busName, std::move(process)));
     return m_mocks.back().get();
 }
 
-QProcess *PrivateBus::startService(const QString &program, const QStringList &arguments, Bus bus, const QString &busName)
+QProcess *PrivateBus::startService(const QString &program, const QStringList &arguments, Bus bus,
+                                   const QString &busName)
 {
     std::unique_ptr<QProcess> process = launch(program, arguments, bus);
     if (!awaitName(bus, busName)) {
@@ -234,7 +239,8 @@ bool PrivateBus::awaitName(Bus bus, const QString &name, bool owned, int timeout
         return false;
     bool done = false;
     QDBusServiceWatcher watcher(name, watching,
-                                owned ? QDBusServiceWatcher::WatchForRegistration : QDBusServiceWatcher::WatchForUnregistration);
+                                owned ? QDBusServiceWatcher::WatchForRegistration
+                                      : QDBusServiceWatcher::WatchForUnregistration);
     QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, [&] { done = owned; });
     QObject::connect(&watcher, &QDBusServiceWatcher::serviceUnregistered, [&] { done = !owned; });
     // Asked after the watch is in place, so a change in between is not missed.
@@ -277,15 +283,17 @@ QDBusMessage DBusMock::call(const QString &method, const QVariantList &arguments
     return connection().call(message, QDBus::Block, 15000);
 }
 
-QDBusMessage DBusMock::setProperty(const QString &path, const QString &interface, const QString &name, const QVariant &value)
+QDBusMessage DBusMock::setProperty(const QString &path, const QString &interface, const QString &name,
+                                   const QVariant &value)
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(m_busName, path, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                          QStringLiteral("Set"));
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        m_busName, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
     message << interface << name << QVariant::fromValue(QDBusVariant(value));
     return connection().call(message, QDBus::Block, 15000);
 }
 
-QDBusMessage DBusMock::addProperty(const QString &path, const QString &interface, const QString &name, const QVariant &value)
+QDBusMessage DBusMock::addProperty(const QString &path, const QString &interface, const QString &name,
+                                   const QVariant &value)
 {
     return call(QStringLiteral("AddProperty"), {interface, name, QVariant::fromValue(QDBusVariant(value))}, path);
 }
@@ -312,6 +320,7 @@ void DBusMock::stop()
 ::testing::AssertionResult dbusOk(const QDBusMessage &reply)
 {
     if (reply.type() == QDBusMessage::ErrorMessage)
-        return ::testing::AssertionFailure() << reply.errorName().toStdString() << ": " << reply.errorMessage().toStdString();
+        return ::testing::AssertionFailure()
+            << reply.errorName().toStdString() << ": " << reply.errorMessage().toStdString();
     return ::testing::AssertionSuccess();
 }

@@ -7,12 +7,21 @@
 TEST(ProcessThreads, ParsesStatLines)
 {
     static const char withZero[] = "10 (ab\0cd) S 1 7 7 0 -1 0 0 0 0 0 0 0";
-    const struct { const char *name; QByteArray text; std::optional<ProcessThreads::ThreadTimes> expected; } rows[] = {
-        {"plain", "7 (main) S 1 7 7 0 -1 0 0 0 0 0 150 50 0 0 20 0 1 0 5\n", ProcessThreads::ThreadTimes{7, QStringLiteral("main"), 2.0}},
-        {"name with spaces and brackets", "8 (a (b) c) R 1 7 7 0 -1 0 0 0 0 0 100 0 0", ProcessThreads::ThreadTimes{8, QStringLiteral("a (b) c"), 1.0}},
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        std::optional<ProcessThreads::ThreadTimes> expected;
+    } rows[] = {
+        {"plain", "7 (main) S 1 7 7 0 -1 0 0 0 0 0 150 50 0 0 20 0 1 0 5\n",
+         ProcessThreads::ThreadTimes{7, QStringLiteral("main"), 2.0}},
+        {"name with spaces and brackets", "8 (a (b) c) R 1 7 7 0 -1 0 0 0 0 0 100 0 0",
+         ProcessThreads::ThreadTimes{8, QStringLiteral("a (b) c"), 1.0}},
         {"empty name", "9 () S 1 7 7 0 -1 0 0 0 0 0 0 0 0", ProcessThreads::ThreadTimes{9, QString(), 0}},
-        {"name cut at a zero byte", QByteArray(withZero, sizeof(withZero) - 1), ProcessThreads::ThreadTimes{10, QStringLiteral("ab"), 0}},
-        {"invalid UTF-8 replaced", "11 (\xff\xfe) S 1 7 7 0 -1 0 0 0 0 0 0 0", ProcessThreads::ThreadTimes{11, QStringLiteral("\ufffd\ufffd"), 0}},
+        {"name cut at a zero byte", QByteArray(withZero, sizeof(withZero) - 1),
+         ProcessThreads::ThreadTimes{10, QStringLiteral("ab"), 0}},
+        {"invalid UTF-8 replaced", "11 (\xff\xfe) S 1 7 7 0 -1 0 0 0 0 0 0 0",
+         ProcessThreads::ThreadTimes{11, QStringLiteral("\ufffd\ufffd"), 0}},
         {"no name", "12 S 1 7 7 0 -1 0 0 0 0 0 0 0", std::nullopt},
         {"unbalanced name", "13 (open S 1 7 7 0 -1 0 0 0 0 0 0 0", std::nullopt},
         {"too few fields", "14 (x) S 1 7 7 0 -1 0 0 0 0 0 100", std::nullopt},
@@ -33,7 +42,8 @@ TEST(ProcessThreads, ParsesStatLines)
 
 TEST(ProcessThreads, ReadsATaskFolderLeavingOutWhatItCannotParse)
 {
-    const QList<ProcessThreads::ThreadTimes> threads = ProcessThreads::read(fixturePath(QStringLiteral("devices/task")));
+    const QList<ProcessThreads::ThreadTimes> threads =
+        ProcessThreads::read(fixturePath(QStringLiteral("devices/task")));
     const double ticks = ProcessThreads::ticksPerSecond();
     ASSERT_EQ(threads.size(), 3);
     EXPECT_EQ(threads[0], (ProcessThreads::ThreadTimes{4242, QStringLiteral("quillanthor"), 1830 / ticks}));

@@ -13,10 +13,8 @@ TEST(ExternalDisplays, StepsLandOnTheGrid)
         int direction;
         double expected;
     } cases[] = {
-        {"0.53 up", 0.53, +1, 0.5625},
-        {"halfway rounds up first", 0.03125, +1, 0.125},
-        {"top stays", 1.0, +1, 1.0},
-        {"bottom stays", 0.0, -1, 0.0},
+        {"0.53 up", 0.53, +1, 0.5625}, {"halfway rounds up first", 0.03125, +1, 0.125},
+        {"top stays", 1.0, +1, 1.0},   {"bottom stays", 0.0, -1, 0.0},
         {"down", 0.5, -1, 0.4375},
     };
     for (const auto &c : cases)

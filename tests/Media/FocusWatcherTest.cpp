@@ -20,7 +20,9 @@ protected:
         QDir().mkpath(folder);
         QFile::copy(fixturePath(QStringLiteral("focus/ModeConfigurations.json")), folder + "/ModeConfigurations.json");
         watcher = std::make_unique<DesktopFocusWatcher>(*scheduler);
-        watcher->onChange = [this](const FocusWatcher::Mode &mode, bool active) { changes << std::make_pair(mode, active); };
+        watcher->onChange = [this](const FocusWatcher::Mode &mode, bool active) {
+            changes << std::make_pair(mode, active);
+        };
     }
     void TearDown() override
     {

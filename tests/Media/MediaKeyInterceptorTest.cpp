@@ -42,7 +42,8 @@ TEST_F(MediaKeyInterceptorTest, ModifiersDecideFineStepsAndOptionAlonePasses)
     EXPECT_TRUE(tap->feed(aux(0, 0x0A, 0x20000 | 0x80000)));
     EXPECT_TRUE(tap->feed(aux(0, 0x0A, 0x20000)));
     EXPECT_TRUE(tap->feed(aux(1, 0x0A, 0, true))) << "auto-repeats ask again";
-    EXPECT_EQ(asked, (QList<std::pair<Key, bool>>{{Key::volumeUp, true}, {Key::volumeUp, false}, {Key::volumeDown, false}}));
+    EXPECT_EQ(asked,
+              (QList<std::pair<Key, bool>>{{Key::volumeUp, true}, {Key::volumeUp, false}, {Key::volumeDown, false}}));
     EXPECT_TRUE(keys->lastEvent().startsWith("volumeDown"));
     EXPECT_TRUE(keys->lastEvent().endsWith("gestito da Quillanthor"));
 }

@@ -48,7 +48,8 @@ TEST(NowPlayingLine, MediaThatMustNotBeShownIsNothing)
         {"whatsapp call", R"({"type":"data","payload":{"title":"T","bundleIdentifier":"net.whatsapp.WhatsApp"}})"},
         {"ourselves", R"({"type":"data","payload":{"title":"T","bundleIdentifier":"app.quillanthor.helper"}})"},
         {"bare webkit", R"({"type":"data","payload":{"title":"T","bundleIdentifier":"COM.APPLE.WEBKIT.GPU"}})"},
-        {"incoming call title", R"({"type":"data","payload":{"title":"CHIAMATA IN ARRIVO da Ada","bundleIdentifier":"x"}})"},
+        {"incoming call title",
+         R"({"type":"data","payload":{"title":"CHIAMATA IN ARRIVO da Ada","bundleIdentifier":"x"}})"},
         {"whatsapp title", R"({"type":"data","payload":{"title":"Ada - WhatsApp","bundleIdentifier":"x"}})"},
     };
     for (const auto &c : cases)
@@ -57,17 +58,20 @@ TEST(NowPlayingLine, MediaThatMustNotBeShownIsNothing)
 
 TEST(NowPlayingLine, AnItemCarriesThePlayerAndItsNumbers)
 {
-    const NowPlayingLine parsed = parse(
-        R"({"type":"data","payload":{"title":"Song","parentApplicationBundleIdentifier":"com.Google.Chrome",)"
-        R"("bundleIdentifier":"com.apple.WebKit.GPU","artist":"A","album":"B","durationMicros":215000000,)"
-        R"("elapsedTimeMicros":1500000,"playbackRate":1,"timestampEpochMicros":978307210000000}})");
+    const NowPlayingLine parsed =
+        parse(R"({"type":"data","payload":{"title":"Song","parentApplicationBundleIdentifier":"com.Google.Chrome",)"
+              R"("bundleIdentifier":"com.apple.WebKit.GPU","artist":"A","album":"B","durationMicros":215000000,)"
+              R"("elapsedTimeMicros":1500000,"playbackRate":1,"timestampEpochMicros":978307210000000}})");
     ASSERT_EQ(parsed.kind, NowPlayingLine::Kind::item);
     EXPECT_EQ(parsed.item.bundleID, "com.Google.Chrome");
     EXPECT_DOUBLE_EQ(parsed.item.duration, 215.0);
     EXPECT_DOUBLE_EQ(parsed.item.elapsed, 1.5);
     EXPECT_DOUBLE_EQ(parsed.item.elapsedAt, 10.0);
     EXPECT_TRUE(parsed.item.playing);
-    EXPECT_EQ(parsed.item.key(), QStringLiteral("com.Google.Chrome\x1FSong\x1F" "A\x1F" "B"));
+    EXPECT_EQ(parsed.item.key(),
+              QStringLiteral("com.Google.Chrome\x1FSong\x1F"
+                             "A\x1F"
+                             "B"));
     EXPECT_FALSE(parsed.item.artworkID.has_value());
 }
 
@@ -86,7 +90,8 @@ TEST(NowPlayingLine, PlayingComesFromTheFlagElseTheRate)
         {R"("playing":"yes","playbackRate":1)", true},
     };
     for (const auto &c : cases) {
-        const QByteArray line = QByteArray(R"({"type":"data","payload":{"title":"T","bundleIdentifier":"p",)") + c.payload + "}}";
+        const QByteArray line =
+            QByteArray(R"({"type":"data","payload":{"title":"T","bundleIdentifier":"p",)") + c.payload + "}}";
         const NowPlayingLine parsed = parse(line);
         ASSERT_EQ(parsed.kind, NowPlayingLine::Kind::item) << c.payload;
         EXPECT_EQ(parsed.item.playing, c.playing) << c.payload;
@@ -96,13 +101,15 @@ TEST(NowPlayingLine, PlayingComesFromTheFlagElseTheRate)
 
 TEST(NowPlayingLine, ArtworkDecodesOnlyFromStrictBase64)
 {
-    const QByteArray good = R"({"type":"data","payload":{"title":"T","bundleIdentifier":"p","artworkData":")" + pngBase64() + "\"}}";
+    const QByteArray good =
+        R"({"type":"data","payload":{"title":"T","bundleIdentifier":"p","artworkData":")" + pngBase64() + "\"}}";
     const NowPlayingLine withImage = parse(good);
     EXPECT_FALSE(withImage.image.isNull());
     EXPECT_TRUE(withImage.item.artworkID.has_value());
     EXPECT_EQ(parse(good).item.artworkID, withImage.item.artworkID) << "stable within a run";
 
-    const NowPlayingLine bad = parse(R"({"type":"data","payload":{"title":"T","bundleIdentifier":"p","artworkData":"@@not base64"}})");
+    const NowPlayingLine bad =
+        parse(R"({"type":"data","payload":{"title":"T","bundleIdentifier":"p","artworkData":"@@not base64"}})");
     ASSERT_EQ(bad.kind, NowPlayingLine::Kind::item);
     EXPECT_TRUE(bad.image.isNull());
     EXPECT_FALSE(bad.item.artworkID.has_value());

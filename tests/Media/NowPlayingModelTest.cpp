@@ -55,8 +55,8 @@ protected:
 
     QVariantMap spotify(const QString &id, const QString &state, double positionSeconds = 0, double durationMs = 200000)
     {
-        return {{"Player State", state}, {"Track ID", id}, {"Name", "N " + id}, {"Artist", "A"},
-                {"Duration", durationMs}, {"Playback Position", positionSeconds}};
+        return {{"Player State", state}, {"Track ID", id},         {"Name", "N " + id},
+                {"Artist", "A"},         {"Duration", durationMs}, {"Playback Position", positionSeconds}};
     }
 
     ScriptedSpotifyScripting *scripts = nullptr;
@@ -244,7 +244,8 @@ TEST_F(NowPlayingModelTest, SpotifyArtworkComesFromOEmbedOverLoopbackAndIsCached
     EXPECT_EQ(announcements.size(), 1);
 
     // A thumbnail that points at a local file is not loaded.
-    server.bodies.insert("/oembed?url=" + QString::fromUtf8(QUrl::toPercentEncoding(server.base().toString() + "/track/evil")),
+    server.bodies.insert("/oembed?url="
+                             + QString::fromUtf8(QUrl::toPercentEncoding(server.base().toString() + "/track/evil")),
                          R"({"thumbnail_url":"file:///etc/hostname"})");
     model->handleSpotifyNotification(spotify("spotify:track:evil", "Playing"));
     QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 2, 10000);

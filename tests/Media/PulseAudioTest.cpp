@@ -22,10 +22,12 @@ protected:
         env.insert("XDG_RUNTIME_DIR", dir.path());
         server.setProcessEnvironment(env);
         // The socket is loaded last, so once it exists both sinks do too.
-        server.start("pulseaudio", {"-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm", "--log-target=stderr",
-                                    "-L", "module-null-sink sink_name=first sink_properties=\"device.description='Altoparlanti MacBook Pro'\"",
-                                    "-L", "module-null-sink sink_name=second sink_properties=\"device.description='JBL Flip 5'\"",
-                                    "-L", "module-native-protocol-unix socket=" + socket + " auth-anonymous=1"});
+        server.start(
+            "pulseaudio",
+            {"-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm", "--log-target=stderr", "-L",
+             "module-null-sink sink_name=first sink_properties=\"device.description='Altoparlanti MacBook Pro'\"", "-L",
+             "module-null-sink sink_name=second sink_properties=\"device.description='JBL Flip 5'\"", "-L",
+             "module-native-protocol-unix socket=" + socket + " auth-anonymous=1"});
         ASSERT_TRUE(server.waitForStarted(5000));
         address = "unix:" + socket;
         QElapsedTimer timer;

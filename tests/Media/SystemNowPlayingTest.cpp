@@ -59,8 +59,10 @@ TEST_F(SystemNowPlayingTest, StreamsItemsAndSkipsUnusableLines)
     QFile file(lines);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("garbage\n"
-               R"({"type":"data","payload":{"title":"A Teams call","bundleIdentifier":"com.microsoft.teams2"}})" "\n"
-               R"({"type":"data","payload":{"title":"Song","bundleIdentifier":"org.gnome.Lollypop","playing":true}})" "\n");
+               R"({"type":"data","payload":{"title":"A Teams call","bundleIdentifier":"com.microsoft.teams2"}})"
+               "\n"
+               R"({"type":"data","payload":{"title":"Song","bundleIdentifier":"org.gnome.Lollypop","playing":true}})"
+               "\n");
     file.close();
     qputenv("FAKE_ADAPTER_MODE", "lines");
     qputenv("FAKE_ADAPTER_LINES", lines.toLocal8Bit());
@@ -142,7 +144,8 @@ TEST(MprisAdapter, WritesTheLineOfAFixturePlayerAndTurnsSendTwoIntoPlayPause)
     stream.kill();
     stream.waitForFinished();
     const NowPlayingLine parsed = NowPlayingLine::parse(line.toUtf8(), 0, QString());
-    ASSERT_EQ(parsed.kind, NowPlayingLine::Kind::item) << line.toStdString() << stream.readAllStandardError().toStdString();
+    ASSERT_EQ(parsed.kind, NowPlayingLine::Kind::item)
+        << line.toStdString() << stream.readAllStandardError().toStdString();
     EXPECT_EQ(parsed.item.bundleID, "fixture-player");
     EXPECT_EQ(parsed.item.title, "Luce dell'alba");
     EXPECT_EQ(parsed.item.artist, "Notturno");

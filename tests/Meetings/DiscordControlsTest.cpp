@@ -65,9 +65,10 @@ TEST_F(DiscordControlsTest, ReadsStatesPreferringCheckBoxes)
     EXPECT_EQ(m.deafened(), false);
     EXPECT_EQ(m.cameraOn(), false) << "Turn On Camera wins over its value 1";
     EXPECT_EQ(m.sharing(), false);
-    EXPECT_EQ(m.status(), QStringLiteral("Discord · microfono acceso · audio attivo · video spento · schermo no "
-                                         "(\"Share Your Screen\") · letti da: microfono interruttore \"Mute\"=0, "
-                                         "audio interruttore \"Deafen\"=0"));
+    EXPECT_EQ(m.status(),
+              QStringLiteral("Discord · microfono acceso · audio attivo · video spento · schermo no "
+                             "(\"Share Your Screen\") · letti da: microfono interruttore \"Mute\"=0, "
+                             "audio interruttore \"Deafen\"=0"));
 
     effect(R"({"set": "AXValue", "value": 1, "target": "discordDeafen"})");
     scheduler->advance(1); // each poll re-reads the cached buttons
@@ -144,7 +145,8 @@ TEST_F(DiscordControlsTest, ButtonsNotFoundBringDiscordForwardAndUseItsShortcut)
     scheduler->advance(0.4);
     EXPECT_EQ(tree.readCount(QStringLiteral("AXWindows")), 2) << "attempt 2 after 0.4 s";
     scheduler->advance(0.8);
-    EXPECT_EQ(tree.readCount(QStringLiteral("AXWindows")), 4) << "attempt 3 after 1.2 s, then Discord's windows counted";
+    EXPECT_EQ(tree.readCount(QStringLiteral("AXWindows")), 4)
+        << "attempt 3 after 1.2 s, then Discord's windows counted";
     EXPECT_EQ(workspace.requests(), QStringList{QStringLiteral("open com.hnc.Discord")});
     // Tries 0.3, 0.8 and 1.6 s after Discord was opened.
     double due = scheduler->uptime();

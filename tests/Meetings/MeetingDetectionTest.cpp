@@ -51,9 +51,12 @@ TEST_F(MeetingDetectionTest, FindsMeetOnlyInABrowserShowingAMeetWindow)
 
 TEST_F(MeetingDetectionTest, NamesApplicationsFromTheirProgramWhenTheSoundServerCant)
 {
-    catalog.install(InstalledApp{QStringLiteral("com.hnc.Discord"), QStringLiteral("Discord"), {}, QStringLiteral("/opt/discord/")});
-    catalog.install(InstalledApp{QStringLiteral("com.example.Outer"), QStringLiteral("Outer"), {}, QStringLiteral("/opt/Outer/")});
-    catalog.install(InstalledApp{QStringLiteral("com.example.Inner"), QStringLiteral("Inner"), {}, QStringLiteral("/opt/Outer/Inner/")});
+    catalog.install(InstalledApp{
+        QStringLiteral("com.hnc.Discord"), QStringLiteral("Discord"), {}, QStringLiteral("/opt/discord/")});
+    catalog.install(
+        InstalledApp{QStringLiteral("com.example.Outer"), QStringLiteral("Outer"), {}, QStringLiteral("/opt/Outer/")});
+    catalog.install(InstalledApp{
+        QStringLiteral("com.example.Inner"), QStringLiteral("Inner"), {}, QStringLiteral("/opt/Outer/Inner/")});
     workspace.addHelper(9007, RunningApplication{9007, {}, {}, {}, false}, QStringLiteral("/opt/discord/Discord"));
     workspace.addHelper(9008, RunningApplication{9008, {}, {}, {}, false}, QStringLiteral("/opt/Outer/Inner/bin/x"));
     record({{QString(), 9007}, {QString(), 9008}, {QString(), 9009}});
@@ -71,7 +74,8 @@ TEST_F(MeetingDetectionTest, AWindowIsHiddenFromSeventyPercentCovered)
     runApplication(zoomPid, QStringLiteral("us.zoom.xos"), QStringLiteral("Zoom"));
     const QRectF meetingWindow(0, 0, 1000, 500);
     auto coveredBy = [&](double width) {
-        windows.setWindows(QList<WindowEntry>{window(mailPid, QRectF(0, 0, width, 500)), window(zoomPid, meetingWindow)});
+        windows.setWindows(
+            QList<WindowEntry>{window(mailPid, QRectF(0, 0, width, 500)), window(zoomPid, meetingWindow)});
         return detection().meetingWindowVisible(zoom);
     };
     EXPECT_TRUE(coveredBy(690)) << "69 %";
@@ -111,11 +115,11 @@ TEST_F(MeetingDetectionTest, MeetCountsOnlyTheBrowserWindowShowingMeet)
     loadTree(QStringLiteral("meet.json"));
     runApplication(safariPid, QStringLiteral("com.apple.Safari"), QStringLiteral("Safari"));
     const Meeting meet{MeetingService::meet, QStringLiteral("com.apple.Safari"), safariPid, Date()};
-    windows.setWindows(QList<WindowEntry>{window(safariPid, QRectF(0, 0, 900, 700)),
-                                          window(safariPid, QRectF(202, 103, 1001, 650))});
+    windows.setWindows(
+        QList<WindowEntry>{window(safariPid, QRectF(0, 0, 900, 700)), window(safariPid, QRectF(202, 103, 1001, 650))});
     EXPECT_TRUE(detection().meetingWindowVisible(meet));
-    windows.setWindows(QList<WindowEntry>{window(safariPid, QRectF(0, 0, 900, 700)),
-                                          window(safariPid, QRectF(205, 100, 1000, 700))});
+    windows.setWindows(
+        QList<WindowEntry>{window(safariPid, QRectF(0, 0, 900, 700)), window(safariPid, QRectF(205, 100, 1000, 700))});
     EXPECT_FALSE(detection().meetingWindowVisible(meet)) << "4 points off is another window";
 }
 

@@ -66,18 +66,19 @@ TEST_F(MeetingDiagnosticsTest, LinuxWithoutAccessibilityReportsTheRefusedWrite)
     UnavailableAccessibilityTree linux;
     runApplication(discordPid, QStringLiteral("com.hnc.Discord"), QStringLiteral("Discord"));
     MeetingPlatform fakes = platform();
-    MeetingAppMonitor m(MeetingPlatform{linux, fakes.workspace, fakes.keys, fakes.windows, fakes.microphone, fakes.catalog,
-                                     fakes.defaults, fakes.scheduler});
-    EXPECT_EQ(m.diagnostics(), QStringLiteral("  microfono usato da: nessuno\n"
-                                              "  chiamata: nessuna\n"
-                                              "  Teams: non aperto\n"
-                                              "  Discord: com.hnc.Discord pid 6161 · finestre AX: 0 · "
-                                              "AXManualAccessibility: errore -25211 · nascosto: no\n"
-                                              "  Discord, albero: 0 elementi, profondità massima 0 · limite usato dai comandi: 90\n"
-                                              "  Discord, pulsanti (0):\n"
-                                              "  Discord, schermo/streaming (0):\n"
-                                              "  Discord, finestre CG: nessuna\n"
-                                              "  Discord, testi tipo durata: nessuno"));
+    MeetingAppMonitor m(MeetingPlatform{linux, fakes.workspace, fakes.keys, fakes.windows, fakes.microphone,
+                                        fakes.catalog, fakes.defaults, fakes.scheduler});
+    EXPECT_EQ(m.diagnostics(),
+              QStringLiteral("  microfono usato da: nessuno\n"
+                             "  chiamata: nessuna\n"
+                             "  Teams: non aperto\n"
+                             "  Discord: com.hnc.Discord pid 6161 · finestre AX: 0 · "
+                             "AXManualAccessibility: errore -25211 · nascosto: no\n"
+                             "  Discord, albero: 0 elementi, profondità massima 0 · limite usato dai comandi: 90\n"
+                             "  Discord, pulsanti (0):\n"
+                             "  Discord, schermo/streaming (0):\n"
+                             "  Discord, finestre CG: nessuna\n"
+                             "  Discord, testi tipo durata: nessuno"));
 }
 
 TEST_F(MeetingDiagnosticsTest, CutsADiscordTreeOfMoreThanThirtyThousandElements)
@@ -92,10 +93,10 @@ TEST_F(MeetingDiagnosticsTest, CutsADiscordTreeOfMoreThanThirtyThousandElements)
     for (int i = 0; i < 30000; ++i)
         rows.append(QJsonObject{{QStringLiteral("AXRole"), QStringLiteral("AXRow")}});
     QJsonArray windowList = discord.value(QStringLiteral("AXWindows")).toArray();
-    windowList.append(QJsonObject{
-        {QStringLiteral("AXRole"), QStringLiteral("AXWindow")},
-        {QStringLiteral("AXChildren"),
-         QJsonArray{QJsonObject{{QStringLiteral("AXRole"), QStringLiteral("AXList")}, {QStringLiteral("AXChildren"), rows}}}}});
+    windowList.append(QJsonObject{{QStringLiteral("AXRole"), QStringLiteral("AXWindow")},
+                                  {QStringLiteral("AXChildren"),
+                                   QJsonArray{QJsonObject{{QStringLiteral("AXRole"), QStringLiteral("AXList")},
+                                                          {QStringLiteral("AXChildren"), rows}}}}});
     discord.insert(QStringLiteral("AXWindows"), windowList);
     applications.insert(QStringLiteral("6161"), discord);
     fixture.insert(QStringLiteral("applications"), applications);

@@ -15,7 +15,8 @@ class FinderTest : public MeetingTestBed
 protected:
     void windowWith(const QJsonArray &nodes, qint32 pid = teamsPid)
     {
-        const QJsonObject window{{QStringLiteral("AXRole"), QStringLiteral("AXWindow")}, {QStringLiteral("AXChildren"), nodes}};
+        const QJsonObject window{{QStringLiteral("AXRole"), QStringLiteral("AXWindow")},
+                                 {QStringLiteral("AXChildren"), nodes}};
         ASSERT_TRUE(tree.addApplication(pid, QJsonObject{{QStringLiteral("AXWindows"), QJsonArray{window}}}));
     }
     static QJsonObject node(const char *role, std::initializer_list<std::pair<const char *, QJsonValue>> attributes)
@@ -47,7 +48,8 @@ TEST_F(FinderTest, ZoomMenuItemsMatchTheirShiftCommandLetterOnly)
     };
     for (const auto &row : cases) {
         FakeAccessibilityTree single;
-        QJsonObject item{{QStringLiteral("id"), QStringLiteral("item")}, {QStringLiteral("AXRole"), QStringLiteral("AXMenuItem")}};
+        QJsonObject item{{QStringLiteral("id"), QStringLiteral("item")},
+                         {QStringLiteral("AXRole"), QStringLiteral("AXMenuItem")}};
         if (!row.character.isUndefined() && !row.character.isNull())
             item.insert(QStringLiteral("AXMenuItemCmdChar"), row.character);
         if (!row.modifiers.isUndefined() && !row.modifiers.isNull())
@@ -59,27 +61,36 @@ TEST_F(FinderTest, ZoomMenuItemsMatchTheirShiftCommandLetterOnly)
 
 TEST_F(FinderTest, MeetButtonsAreFoundByRoleAndShortcutHint)
 {
-    windowWith({node("AXStaticText", {{"id", QStringLiteral("text")}, {"AXDescription", QStringLiteral("Microfono (Cmd + D)")}}),
-                node("AXButton", {{"id", QStringLiteral("mic")}, {"AXDescription", QStringLiteral("Disattiva microfono (Cmd + D)")}}),
-                node("AXButton", {{"id", QStringLiteral("camera")}, {"AXTitle", QStringLiteral("Attiva videocamera (⌘ + e)")}}),
-                node("AXButton", {{"id", QStringLiteral("share")}, {"AXDescription", QStringLiteral("Condividi schermo")}})},
-               safariPid);
+    windowWith(
+        {node("AXStaticText",
+              {{"id", QStringLiteral("text")}, {"AXDescription", QStringLiteral("Microfono (Cmd + D)")}}),
+         node("AXButton",
+              {{"id", QStringLiteral("mic")}, {"AXDescription", QStringLiteral("Disattiva microfono (Cmd + D)")}}),
+         node("AXButton",
+              {{"id", QStringLiteral("camera")}, {"AXTitle", QStringLiteral("Attiva videocamera (⌘ + e)")}}),
+         node("AXButton", {{"id", QStringLiteral("share")}, {"AXDescription", QStringLiteral("Condividi schermo")}})},
+        safariPid);
     EXPECT_EQ(findMeetButton(tree, safariPid, MeetingControl::mic), tree.element(QStringLiteral("mic")))
         << "the static text with the same hint is no button";
     EXPECT_EQ(findMeetButton(tree, safariPid, MeetingControl::camera), tree.element(QStringLiteral("camera")));
     EXPECT_EQ(findMeetButton(tree, safariPid, MeetingControl::share), tree.element(QStringLiteral("share")));
     EXPECT_TRUE(findMeetButton(tree, safariPid, MeetingControl::hangup).isNull());
-    EXPECT_EQ(tree.writes().first(), QStringLiteral("#1.AXManualAccessibility")) << "web content asked to publish its tree";
+    EXPECT_EQ(tree.writes().first(), QStringLiteral("#1.AXManualAccessibility"))
+        << "web content asked to publish its tree";
 }
 
 TEST_F(FinderTest, TeamsStopSharingControlsByIdentifierOrShortLabel)
 {
     const QString longStop = QStringLiteral("Stop sharing ") + QString(48, QLatin1Char('x'));
     ASSERT_EQ(longStop.size(), 61);
-    windowWith({node("AXButton", {{"id", QStringLiteral("long")}, {"AXTitle", longStop}}),
-                node("AXButton", {{"id", QStringLiteral("byId")}, {"AXDOMIdentifier", QStringLiteral("stop-screenshare")},
-                                  {"AXTitle", QStringLiteral("Icon")}}),
-                node("AXButton", {{"id", QStringLiteral("byLabel")}, {"AXDescription", QStringLiteral("Interrompi la presentazione")}})});
+    windowWith(
+        {node("AXButton", {{"id", QStringLiteral("long")}, {"AXTitle", longStop}}),
+         node("AXButton",
+              {{"id", QStringLiteral("byId")},
+               {"AXDOMIdentifier", QStringLiteral("stop-screenshare")},
+               {"AXTitle", QStringLiteral("Icon")}}),
+         node("AXButton",
+              {{"id", QStringLiteral("byLabel")}, {"AXDescription", QStringLiteral("Interrompi la presentazione")}})});
     EXPECT_FALSE(isSharingControl(tree.element(QStringLiteral("long")))) << "61 characters are too many";
     EXPECT_TRUE(isSharingControl(tree.element(QStringLiteral("byId"))));
     EXPECT_TRUE(isSharingControl(tree.element(QStringLiteral("byLabel"))));
@@ -91,7 +102,8 @@ TEST_F(FinderTest, CallTimerScanKeepsAtMostEightyCandidates)
 {
     QJsonArray clocks;
     for (int i = 0; i < 100; ++i)
-        clocks.append(node("AXStaticText", {{"AXValue", QStringLiteral("%1:00").arg(i % 60, 2, 10, QLatin1Char('0'))}}));
+        clocks.append(
+            node("AXStaticText", {{"AXValue", QStringLiteral("%1:00").arg(i % 60, 2, 10, QLatin1Char('0'))}}));
     windowWith(clocks);
     const auto found = scanCallTimer(tree, teamsPid, 8000, 45, scheduler->now());
     ASSERT_TRUE(found);
@@ -120,14 +132,18 @@ TEST_F(FinderTest, ATimerScanThatCantReadWindowsKeepsThePreviousCandidates)
 
 TEST_F(FinderTest, DiscordScanPrefersACheckBoxAndAShareThatRuns)
 {
-    windowWith({node("AXButton", {{"id", QStringLiteral("micButton")}, {"AXTitle", QStringLiteral("Mute")}}),
-                node("AXButton", {{"id", QStringLiteral("shareIdle")}, {"AXTitle", QStringLiteral("Share Your Screen")}}),
-                node("AXGroup", {{"AXChildren", QJsonArray{node("AXCheckBox", {{"id", QStringLiteral("micBox")},
-                                                                                {"AXTitle", QStringLiteral("Mute")},
-                                                                                {"AXValue", 1}})}}}),
-                node("AXButton", {{"id", QStringLiteral("shareLive")}, {"AXTitle", QStringLiteral("Stop Streaming")}})},
-               discordPid);
-    const DiscordButtonMap found = DiscordButtons::scanDiscordButtons(tree, discordPid, {MeetingControl::mic, MeetingControl::share});
+    windowWith(
+        {node("AXButton", {{"id", QStringLiteral("micButton")}, {"AXTitle", QStringLiteral("Mute")}}),
+         node("AXButton", {{"id", QStringLiteral("shareIdle")}, {"AXTitle", QStringLiteral("Share Your Screen")}}),
+         node("AXGroup",
+              {{"AXChildren",
+                QJsonArray{
+                    node("AXCheckBox",
+                         {{"id", QStringLiteral("micBox")}, {"AXTitle", QStringLiteral("Mute")}, {"AXValue", 1}})}}}),
+         node("AXButton", {{"id", QStringLiteral("shareLive")}, {"AXTitle", QStringLiteral("Stop Streaming")}})},
+        discordPid);
+    const DiscordButtonMap found =
+        DiscordButtons::scanDiscordButtons(tree, discordPid, {MeetingControl::mic, MeetingControl::share});
     EXPECT_EQ(found.value(MeetingControl::mic), tree.element(QStringLiteral("micBox")));
     EXPECT_EQ(found.value(MeetingControl::share), tree.element(QStringLiteral("shareLive")));
     EXPECT_EQ(DiscordButtons::discordShareState(tree.element(QStringLiteral("shareLive"))), true);

@@ -79,7 +79,8 @@ TEST_F(MeetingJoinFinderTest, TakesALinkFromTheTextWithoutAskingTheCalendar)
 TEST_F(MeetingJoinFinderTest, IgnoresApplicationsOutsideTheSetsAndOtherCards)
 {
     store.addEvent(event(QStringLiteral("Standup"), 2, zoomLink));
-    EXPECT_FALSE(finder->join(card(QStringLiteral("com.example.notes"), QStringLiteral("Note"), QStringLiteral("Standup"), zoomLink)));
+    EXPECT_FALSE(finder->join(
+        card(QStringLiteral("com.example.notes"), QStringLiteral("Note"), QStringLiteral("Standup"), zoomLink)));
     NotchNotification media = card(QStringLiteral("com.apple.iCal"), QStringLiteral("Calendario"), zoomLink, QString());
     media.kind = NotchNotification::Kind::media;
     EXPECT_FALSE(finder->join(media));
@@ -101,8 +102,9 @@ TEST_F(MeetingJoinFinderTest, MatchesOutlookByTitleOnly)
                                            QStringLiteral("Budget"), QStringLiteral("tra 3 minuti")));
     ASSERT_TRUE(byTitle);
     EXPECT_EQ(byTitle->service, Service::teams);
-    EXPECT_EQ(finder->lastNote(), QStringLiteral("Outlook: link dal calendario (Teams) · evento «Budget» per titolo · "
-                                                 "account iCloud · link [luogo:Teams] → Teams"));
+    EXPECT_EQ(finder->lastNote(),
+              QStringLiteral("Outlook: link dal calendario (Teams) · evento «Budget» per titolo · "
+                             "account iCloud · link [luogo:Teams] → Teams"));
     ASSERT_FALSE(store.queries().isEmpty());
     EXPECT_EQ(store.queries().last().first, notified.addingSeconds(-1800));
     EXPECT_EQ(store.queries().last().second, notified.addingSeconds(86400));
@@ -117,14 +119,16 @@ TEST_F(MeetingJoinFinderTest, FallsBackToTheOnlyEventNearTheNotification)
     const auto only = finder->join(calendar);
     ASSERT_TRUE(only);
     EXPECT_EQ(only->service, Service::meet);
-    EXPECT_EQ(finder->matchNote(),
-              QStringLiteral("evento «Sprint planning» (unico entro 15 min) · account iCloud · link [luogo:Meet] → Meet"));
+    EXPECT_EQ(
+        finder->matchNote(),
+        QStringLiteral("evento «Sprint planning» (unico entro 15 min) · account iCloud · link [luogo:Meet] → Meet"));
 
     store.addEvent(event(QStringLiteral("Retro"), -15, zoomLink));
     EXPECT_FALSE(finder->join(calendar));
     EXPECT_EQ(finder->matchNote(), QStringLiteral("titolo non trovato, 2 eventi entro 15 min: nessun abbinamento"));
-    EXPECT_EQ(finder->lastNote(), QStringLiteral("Calendario: nessun evento online abbinato · titolo non trovato, 2 "
-                                                 "eventi entro 15 min: nessun abbinamento"));
+    EXPECT_EQ(finder->lastNote(),
+              QStringLiteral("Calendario: nessun evento online abbinato · titolo non trovato, 2 "
+                             "eventi entro 15 min: nessun abbinamento"));
 }
 
 TEST_F(MeetingJoinFinderTest, ChoosesAmongEventsWhoseTitlesMatch)
@@ -140,8 +144,8 @@ TEST_F(MeetingJoinFinderTest, ChoosesAmongEventsWhoseTitlesMatch)
     store.addEvent(event(QStringLiteral("Standup"), -10, zoomLink));
     store.addEvent(event(QStringLiteral("Standup"), 5, meetLink));
     store.addEvent(event(QStringLiteral("Standup"), -5, teamsLink));
-    const NotchNotification standup = card(QStringLiteral("com.apple.iCal"), QStringLiteral("Calendario"),
-                                           QStringLiteral("Standup"), QString());
+    const NotchNotification standup =
+        card(QStringLiteral("com.apple.iCal"), QStringLiteral("Calendario"), QStringLiteral("Standup"), QString());
     EXPECT_EQ(finder->join(standup)->service, Service::meet) << "nearest; at equal distance the first stays";
 }
 
@@ -156,8 +160,8 @@ TEST_F(MeetingJoinFinderTest, LeavesOutAllDayCancelledAndEarlierEvents)
     store.addEvent(allDay);
     store.addEvent(cancelled);
     store.addEvent(early);
-    EXPECT_FALSE(finder->join(card(QStringLiteral("com.apple.iCal"), QStringLiteral("Calendario"),
-                                   QStringLiteral("Standup"), QString())));
+    EXPECT_FALSE(finder->join(
+        card(QStringLiteral("com.apple.iCal"), QStringLiteral("Calendario"), QStringLiteral("Standup"), QString())));
 }
 
 TEST_F(MeetingJoinFinderTest, BrowserWithoutAMatchKeepsTheLastNote)
@@ -173,22 +177,26 @@ TEST_F(MeetingJoinFinderTest, BrowserWithoutAMatchKeepsTheLastNote)
 
 TEST_F(MeetingJoinFinderTest, PrefersTheServiceOfTheCalendarAccount)
 {
-    ASSERT_TRUE(store.loadFile(fixturePath(QStringLiteral("meetings/calendar-accounts.json")))) << store.error().toStdString();
+    ASSERT_TRUE(store.loadFile(fixturePath(QStringLiteral("meetings/calendar-accounts.json"))))
+        << store.error().toStdString();
     auto linkFor = [this](const char *title) {
-        return finder->join(card(QStringLiteral("com.apple.iCal"), QStringLiteral("Calendario"),
-                                 QString::fromUtf8(title), QString()));
+        return finder->join(
+            card(QStringLiteral("com.apple.iCal"), QStringLiteral("Calendario"), QString::fromUtf8(title), QString()));
     };
-    EXPECT_EQ(linkFor("Revisione progetto")->url, QUrl(QStringLiteral("https://meet.google.com/goo-gle-mee"))) << "Google";
+    EXPECT_EQ(linkFor("Revisione progetto")->url, QUrl(QStringLiteral("https://meet.google.com/goo-gle-mee")))
+        << "Google";
     EXPECT_EQ(linkFor("Revisione budget")->url,
               QUrl(QStringLiteral("https://teams.microsoft.com/l/meetup-join/exchange-teams")))
         << "Exchange";
     EXPECT_EQ(linkFor("Revisione trimestrale")->url, QUrl(QStringLiteral("https://meet.google.com/icl-oud-mee")))
         << "iCloud: the first link";
-    EXPECT_EQ(finder->matchNote(), QStringLiteral("evento «Revisione trimestrale» per titolo · account iCloud · "
-                                                  "link [note:Meet, note:Teams] → Meet"));
+    EXPECT_EQ(finder->matchNote(),
+              QStringLiteral("evento «Revisione trimestrale» per titolo · account iCloud · "
+                             "link [note:Meet, note:Teams] → Meet"));
     EXPECT_EQ(linkFor("Allineamento clienti")->service, Service::zoom) << "the event's own URL first";
-    EXPECT_EQ(finder->matchNote(), QStringLiteral("evento «Allineamento clienti» per titolo · account Outlook · "
-                                                  "link [url:Zoom, luogo:Teams] → Zoom"));
+    EXPECT_EQ(finder->matchNote(),
+              QStringLiteral("evento «Allineamento clienti» per titolo · account Outlook · "
+                             "link [url:Zoom, luogo:Teams] → Zoom"));
     EXPECT_EQ(linkFor("Colloquio tecnico")->service, Service::meet) << "notes only when the location has no link";
 }
 
@@ -196,14 +204,16 @@ TEST_F(MeetingJoinFinderTest, NeedsFullAccess)
 {
     store.addEvent(event(QStringLiteral("Standup"), 2, zoomLink));
     store.setStatus(4);
-    EXPECT_FALSE(finder->join(card(QStringLiteral("com.apple.iCal"), QStringLiteral("Calendario"),
-                                   QStringLiteral("Standup"), QString())));
+    EXPECT_FALSE(finder->join(
+        card(QStringLiteral("com.apple.iCal"), QStringLiteral("Calendario"), QStringLiteral("Standup"), QString())));
     EXPECT_EQ(finder->lastNote(), QStringLiteral("Calendario: nessun link nel testo, calendari non autorizzati"));
     EXPECT_TRUE(finder->upcoming(600).isEmpty());
-    EXPECT_FALSE(finder->event(card(QStringLiteral("com.apple.iCal"), QStringLiteral("Calendario"),
-                                    QStringLiteral("Standup"), QString())));
-    EXPECT_EQ(finder->diagnostics(),
-              QStringLiteral("Partecipa: calendari solo scrittura · Calendario: nessun link nel testo, calendari non autorizzati"));
+    EXPECT_FALSE(finder->event(
+        card(QStringLiteral("com.apple.iCal"), QStringLiteral("Calendario"), QStringLiteral("Standup"), QString())));
+    EXPECT_EQ(
+        finder->diagnostics(),
+        QStringLiteral(
+            "Partecipa: calendari solo scrittura · Calendario: nessun link nel testo, calendari non autorizzati"));
     const struct
     {
         int status;
@@ -211,8 +221,8 @@ TEST_F(MeetingJoinFinderTest, NeedsFullAccess)
     } words[] = {{0, "non chiesto"}, {1, "negato"}, {2, "negato"}, {3, "concesso"}, {7, "?"}};
     for (const auto &row : words) {
         store.setStatus(row.status);
-        EXPECT_TRUE(finder->diagnostics().startsWith(QStringLiteral("Partecipa: calendari ") + QString::fromUtf8(row.word)
-                                                     + QStringLiteral(" · ")))
+        EXPECT_TRUE(finder->diagnostics().startsWith(QStringLiteral("Partecipa: calendari ")
+                                                     + QString::fromUtf8(row.word) + QStringLiteral(" · ")))
             << row.status;
     }
 }
@@ -244,7 +254,8 @@ TEST_F(MeetingJoinFinderTest, ListsUpcomingOnlineMeetingsInStartOrder)
     QStringList titles;
     for (const auto &item : soon)
         titles.append(item.title);
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("Iniziato"), QStringLiteral("Accettato"), QStringLiteral("Senza id")}));
+    EXPECT_EQ(titles,
+              (QStringList{QStringLiteral("Iniziato"), QStringLiteral("Accettato"), QStringLiteral("Senza id")}));
     const qint64 startSeconds = qint64(std::trunc(now.addingSeconds(300).toUnix()));
     EXPECT_EQ(soon.at(1).key, QStringLiteral("id-Accettato|") + QString::number(startSeconds));
     EXPECT_EQ(soon.at(2).key, QStringLiteral("Senza id|") + QString::number(startSeconds));

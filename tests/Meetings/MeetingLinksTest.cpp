@@ -20,8 +20,10 @@ struct UrlCase
 TEST(MeetingLinks, RecognisesMeetingServicesByHostAndPath)
 {
     const UrlCase cases[] = {
-        {"teams meetup", QStringLiteral("https://teams.microsoft.com/l/meetup-join/19%3ameeting_abc%40thread.v2/0"), Service::teams},
-        {"teams in capitals", QStringLiteral("HTTPS://TEAMS.MICROSOFT.COM/L/MEETUP-JOIN/19%3AMEETING_ABC"), Service::teams},
+        {"teams meetup", QStringLiteral("https://teams.microsoft.com/l/meetup-join/19%3ameeting_abc%40thread.v2/0"),
+         Service::teams},
+        {"teams in capitals", QStringLiteral("HTTPS://TEAMS.MICROSOFT.COM/L/MEETUP-JOIN/19%3AMEETING_ABC"),
+         Service::teams},
         {"teams meet path", QStringLiteral("https://teams.microsoft.com/meet/1234567?p=abc"), Service::teams},
         {"teams personal", QStringLiteral("https://teams.live.com/meet/9876"), Service::teams},
         {"teams subdomain", QStringLiteral("https://gov.teams.microsoft.com/l/meetup-join/x"), Service::teams},
@@ -71,9 +73,11 @@ TEST(MeetingLinks, KeepsTheLettersOfTheLinkItRecognised)
 
 TEST(MeetingLinks, UnwrapsOneLevelOfSafeLinks)
 {
-    const QString inner = QStringLiteral("https://teams.microsoft.com/l/meetup-join/19%3Ameeting_Q%40thread.v2/0?context=abc");
+    const QString inner =
+        QStringLiteral("https://teams.microsoft.com/l/meetup-join/19%3Ameeting_Q%40thread.v2/0?context=abc");
     const QUrl wrapped(QStringLiteral("https://eur01.safelinks.protection.outlook.com/?url=")
-                       + QString::fromLatin1(QUrl::toPercentEncoding(inner)) + QStringLiteral("&data=05%7C01&reserved=0"));
+                       + QString::fromLatin1(QUrl::toPercentEncoding(inner))
+                       + QStringLiteral("&data=05%7C01&reserved=0"));
     const std::optional<MeetingJoin> join = MeetingLinks::join(wrapped);
     ASSERT_TRUE(join);
     EXPECT_EQ(join->service, Service::teams);
@@ -94,10 +98,10 @@ TEST(MeetingLinks, UnwrapsOneLevelOfSafeLinks)
 
 TEST(MeetingLinks, FindsLinksInTextInOrderWithoutRepeats)
 {
-    const QString text = QStringLiteral(
-        "Partecipa: <https://meet.google.com/abc-defg-hij>.\n"
-        "Oppure (https://us02web.zoom.us/j/123?pwd=x) oppure www.example.com, "
-        "di nuovo https://meet.google.com/abc-defg-hij. Email: anna@zoom.us/j/9 e zoom.us/j/777!");
+    const QString text =
+        QStringLiteral("Partecipa: <https://meet.google.com/abc-defg-hij>.\n"
+                       "Oppure (https://us02web.zoom.us/j/123?pwd=x) oppure www.example.com, "
+                       "di nuovo https://meet.google.com/abc-defg-hij. Email: anna@zoom.us/j/9 e zoom.us/j/777!");
     const QList<MeetingJoin> all = MeetingLinks::all(text);
     ASSERT_EQ(all.size(), 3);
     EXPECT_EQ(all.at(0).url, QUrl(QStringLiteral("https://meet.google.com/abc-defg-hij")));
@@ -120,13 +124,18 @@ TEST(LinkFinder, LeavesSentencePunctuationAndHostileTextOut)
         QString text;
         QStringList links;
     } cases[] = {
-        {"closing bracket of the sentence", QStringLiteral("(vedi https://a.example/x)"), {QStringLiteral("https://a.example/x")}},
-        {"bracket inside the link", QStringLiteral("https://en.example/wiki/A_(b)."), {QStringLiteral("https://en.example/wiki/A_(b)")}},
+        {"closing bracket of the sentence",
+         QStringLiteral("(vedi https://a.example/x)"),
+         {QStringLiteral("https://a.example/x")}},
+        {"bracket inside the link",
+         QStringLiteral("https://en.example/wiki/A_(b)."),
+         {QStringLiteral("https://en.example/wiki/A_(b)")}},
         {"bare host without path", QStringLiteral("example.com"), {}},
         {"version number", QStringLiteral("versione 1.2.3/4"), {}},
         {"www without path", QStringLiteral("www.example.com"), {QStringLiteral("http://www.example.com")}},
         {"scheme alone", QStringLiteral("https://"), {}},
-        {"format characters around", QStringLiteral("\u200Bhttps://meet.google.com/abc-defg\u200B"),
+        {"format characters around",
+         QStringLiteral("\u200Bhttps://meet.google.com/abc-defg\u200B"),
          {QStringLiteral("https://meet.google.com/abc-defg")}},
         {"overlong link", QStringLiteral("https://zoom.us/j/") + QString(9000, QLatin1Char('1')), {}},
     };
@@ -142,8 +151,8 @@ TEST(LinkFinder, StaysLinearOnPathologicalText)
 {
     // Long runs that look almost like links: every candidate must fail or match without
     // backtracking, and brackets at the end must be trimmed in one pass.
-    const QString dotted = QString(200000, QLatin1Char('a')).replace(QRegularExpression(QStringLiteral("(a{5})")),
-                                                                     QStringLiteral("\\1."));
+    const QString dotted =
+        QString(200000, QLatin1Char('a')).replace(QRegularExpression(QStringLiteral("(a{5})")), QStringLiteral("\\1."));
     EXPECT_TRUE(MeetingLinks::all(dotted).isEmpty());
     const QString brackets = QStringLiteral("https://zoom.us/j/1") + QString(200000, QLatin1Char(')'));
     const QList<MeetingJoin> trimmed = MeetingLinks::all(brackets);
@@ -157,7 +166,8 @@ TEST(MeetingLinks, BuildsApplicationLinksOnlyWhereAnApplicationHandlesThem)
     const MeetingLinks::HandlerProbe everything = [](const QString &) { return true; };
     const MeetingLinks::HandlerProbe nothing = [](const QString &) { return false; };
 
-    const MeetingJoin teams = join("https://teams.microsoft.com/l/meetup-join/19%3ameeting%40thread.v2/0?context=%7b%7d#x");
+    const MeetingJoin teams =
+        join("https://teams.microsoft.com/l/meetup-join/19%3ameeting%40thread.v2/0?context=%7b%7d#x");
     // Escapes come back in the URL's own normal form (upper-case hex), which names the same link.
     EXPECT_EQ(MeetingLinks::appURL(teams, everything)->toString(QUrl::FullyEncoded),
               QStringLiteral("msteams:/l/meetup-join/19%3Ameeting%40thread.v2/0?context=%7B%7D#x"));
@@ -171,11 +181,12 @@ TEST(MeetingLinks, BuildsApplicationLinksOnlyWhereAnApplicationHandlesThem)
     EXPECT_EQ(zoom.path(), QStringLiteral("/join"));
     EXPECT_EQ(QUrlQuery(zoom).queryItems(),
               (QList<QPair<QString, QString>>{{QStringLiteral("action"), QStringLiteral("join")},
-                                             {QStringLiteral("confno"), QStringLiteral("123")},
-                                             {QStringLiteral("pwd"), QStringLiteral("x")}}));
+                                              {QStringLiteral("confno"), QStringLiteral("123")},
+                                              {QStringLiteral("pwd"), QStringLiteral("x")}}));
     const QUrl withoutPassword = *MeetingLinks::appURL(join("https://zoom.us/w/456?tk=1"), everything);
     EXPECT_EQ(QUrlQuery(withoutPassword).queryItems().size(), 2);
-    EXPECT_FALSE(MeetingLinks::appURL(join("https://zoom.us/my/anna"), everything)) << "personal rooms open in the browser";
+    EXPECT_FALSE(MeetingLinks::appURL(join("https://zoom.us/my/anna"), everything))
+        << "personal rooms open in the browser";
     EXPECT_FALSE(MeetingLinks::appURL(join("https://zoom.us/j/123"), nothing));
 
     // A password or number with delimiters stays one value.
@@ -204,7 +215,8 @@ protected:
 
 TEST_F(MeetingOpening, OpensTheApplicationWhenOneHandlesItElseTheWebLink)
 {
-    const MeetingJoin teams = *MeetingLinks::join(QUrl(QStringLiteral("https://teams.microsoft.com/l/meetup-join/abc")));
+    const MeetingJoin teams =
+        *MeetingLinks::join(QUrl(QStringLiteral("https://teams.microsoft.com/l/meetup-join/abc")));
     MeetingLinks::open(teams, opener);
     scheduler->advance(0);
     ASSERT_EQ(opener.opened().size(), 1);

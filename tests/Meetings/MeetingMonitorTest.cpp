@@ -31,13 +31,15 @@ TEST_F(MeetingMonitorTest, FollowsTheMeetingApplicationThatUsesTheMicrophone)
     scheduler->advance(3);
     ASSERT_TRUE(m.followedMeeting());
     EXPECT_EQ(m.status(), QStringLiteral("riunione Teams (com.microsoft.teams2)"));
-    EXPECT_EQ(*m.followedMeeting(), (Meeting{MeetingService::teams, QStringLiteral("com.microsoft.teams2"), teamsPid, scheduler->now()}));
+    EXPECT_EQ(*m.followedMeeting(),
+              (Meeting{MeetingService::teams, QStringLiteral("com.microsoft.teams2"), teamsPid, scheduler->now()}));
     EXPECT_EQ(m.serviceName(), QStringLiteral("Teams"));
 
     // What the notch controller reads through its interface.
     const MeetingMonitor &owner = m;
-    EXPECT_EQ(owner.meeting(), (MeetingMonitor::Meeting{QStringLiteral("Teams"), QStringLiteral("com.microsoft.teams2"),
-                                                        teamsPid, scheduler->now()}));
+    EXPECT_EQ(owner.meeting(),
+              (MeetingMonitor::Meeting{QStringLiteral("Teams"), QStringLiteral("com.microsoft.teams2"), teamsPid,
+                                       scheduler->now()}));
 }
 
 TEST_F(MeetingMonitorTest, PollsEverySecondInAMeetingAndEveryThreeOtherwise)
@@ -109,9 +111,10 @@ TEST_F(MeetingMonitorTest, WritesTheMeetingRecordAtMostEveryFiveSeconds)
               scheduler->now().toUnix());
 
     // Records of another application, or of a wrong type, are not this meeting's.
-    defaults->set(QStringLiteral("meetingLast"), QJsonObject{{QStringLiteral("bundleID"), QStringLiteral("us.zoom.xos")},
-                                                             {QStringLiteral("since"), 1.0},
-                                                             {QStringLiteral("seen"), scheduler->now().toUnix()}});
+    defaults->set(QStringLiteral("meetingLast"),
+                  QJsonObject{{QStringLiteral("bundleID"), QStringLiteral("us.zoom.xos")},
+                              {QStringLiteral("since"), 1.0},
+                              {QStringLiteral("seen"), scheduler->now().toUnix()}});
     monitor.reset();
     makeMonitor().start();
     EXPECT_EQ(monitor->followedMeeting()->since, scheduler->now());
@@ -124,7 +127,8 @@ TEST_F(MeetingMonitorTest, WritesTheMeetingRecordAtMostEveryFiveSeconds)
 TEST_F(MeetingMonitorTest, SwitchedOffInSettingsForgetsTheMeetingUntilSwitchedOn)
 {
     teamsRecords();
-    windows.setWindows(QList<WindowEntry>{window(mailPid, QRectF(0, 0, 1512, 982)), window(teamsPid, QRectF(0, 0, 1200, 800))});
+    windows.setWindows(
+        QList<WindowEntry>{window(mailPid, QRectF(0, 0, 1512, 982)), window(teamsPid, QRectF(0, 0, 1200, 800))});
     MeetingAppMonitor &m = makeMonitor();
     m.start();
     ASSERT_TRUE(m.windowHidden());
@@ -158,7 +162,8 @@ TEST_F(MeetingMonitorTest, WithoutASoundServerNothingCanBeTold)
 TEST_F(MeetingMonitorTest, AnnouncesEveryChangeOfWindowVisibility)
 {
     teamsRecords();
-    const QList<WindowEntry> covered{window(mailPid, QRectF(0, 0, 1512, 982)), window(teamsPid, QRectF(0, 0, 1200, 800))};
+    const QList<WindowEntry> covered{window(mailPid, QRectF(0, 0, 1512, 982)),
+                                     window(teamsPid, QRectF(0, 0, 1200, 800))};
     const QList<WindowEntry> shown{window(teamsPid, QRectF(0, 0, 1200, 800))};
     windows.setWindows(shown);
     MeetingAppMonitor &m = makeMonitor();
@@ -182,12 +187,14 @@ TEST_F(MeetingMonitorTest, AnnouncesEveryChangeOfWindowVisibility)
     scheduler->advance(1);
     EXPECT_EQ(m.followedMeeting()->service, MeetingService::zoom);
     EXPECT_FALSE(m.windowHidden());
-    EXPECT_EQ(callbacks, (QStringList{QStringLiteral("hidden"), QStringLiteral("visible"), QStringLiteral("hidden"),
-                                      QStringLiteral("visible")}));
+    EXPECT_EQ(callbacks,
+              (QStringList{QStringLiteral("hidden"), QStringLiteral("visible"), QStringLiteral("hidden"),
+                           QStringLiteral("visible")}));
 
     // A meeting that ends while hidden.
     record({{QStringLiteral("us.zoom.xos"), zoomPid}});
-    windows.setWindows(QList<WindowEntry>{window(mailPid, QRectF(0, 0, 1512, 982)), window(zoomPid, QRectF(0, 0, 1200, 800))});
+    windows.setWindows(
+        QList<WindowEntry>{window(mailPid, QRectF(0, 0, 1512, 982)), window(zoomPid, QRectF(0, 0, 1200, 800))});
     scheduler->advance(1);
     ASSERT_TRUE(m.windowHidden());
     silence();

@@ -70,8 +70,9 @@ TEST_F(ReaderCoreTest, AFolderInPlaceOfTheStoreCannotBeOpened)
 
 TEST_F(ReaderCoreTest, AStoreLockedPastTheBusyTimeOutEndsTheReadWithItsStatus)
 {
-    buildMail({{"mails", QJsonArray{QJsonObject{{"address", "a@example.com"}, {"subject", "S"},
-                                                {"date_received", Date(now()).toUnix()}}}}});
+    buildMail({{"mails",
+                QJsonArray{QJsonObject{
+                    {"address", "a@example.com"}, {"subject", "S"}, {"date_received", Date(now()).toUnix()}}}}});
     sqlite3 *writer = nullptr;
     ASSERT_EQ(sqlite3_open(mailDatabase().toUtf8().constData(), &writer), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -113,7 +114,8 @@ TEST_F(ReaderCoreTest, StorePathsAreSearchedOnEveryUse)
     EXPECT_FALSE(reader->canRead("com.microsoft.Outlook"));
     buildOutlook({}, "Profilo B");
     buildOutlook({}, "Profilo A");
-    ASSERT_TRUE(QDir().mkpath(homePath("Library/Group Containers/UBF8T346G9.Office/Outlook/Outlook 15 Profiles/0 vuoto")));
+    ASSERT_TRUE(
+        QDir().mkpath(homePath("Library/Group Containers/UBF8T346G9.Office/Outlook/Outlook 15 Profiles/0 vuoto")));
     EXPECT_EQ(AppMessageReader::outlookStorePath(), outlookDatabase("Profilo A"));
     EXPECT_TRUE(reader->canRead("com.microsoft.Outlook"));
 }
@@ -124,10 +126,11 @@ TEST_F(ReaderCoreTest, DispatchFollowsTheBundleIdentifierInAnyCase)
     EXPECT_TRUE(reader->canRead("NET.WHATSAPP.WHATSAPP"));
     EXPECT_FALSE(reader->canRead("com.example.chat"));
 
-    buildMessages({{"handles", QJsonArray{"+393331112222"}},
-                   {"chats", QJsonArray{QJsonObject{{"guid", "iMessage;-;+393331112222"}}}},
-                   {"messages", QJsonArray{QJsonObject{{"text", "Ci sei?"}, {"handle", 1}, {"date", now() - 2},
-                                                       {"chats", QJsonArray{1}}}}}});
+    buildMessages(
+        {{"handles", QJsonArray{"+393331112222"}},
+         {"chats", QJsonArray{QJsonObject{{"guid", "iMessage;-;+393331112222"}}}},
+         {"messages",
+          QJsonArray{QJsonObject{{"text", "Ci sei?"}, {"handle", 1}, {"date", now() - 2}, {"chats", QJsonArray{1}}}}}});
     const auto result = reader->read("com.apple.MobileSMS");
     ASSERT_TRUE(result);
     EXPECT_EQ(result->notification.bundleIdentifier, "com.apple.MobileSMS");
@@ -147,10 +150,11 @@ TEST_F(ReaderCoreTest, DiagnosticsListEveryStatusInOrderWithTheVoiceNote)
     buildMessages(oldMessages(2, now() - 3600));
     reader->prepareBaselines();
     reader->messagesMediaFile(99);
-    EXPECT_EQ(reader->diagnosticsText(), "  Messaggi: pronto (ultima riga 2)\n"
-                                         "  Messaggi · allegati: allegato non trovato\n"
-                                         "  WhatsApp: database non trovato\n"
-                                         "  vocali: nessun vocale ascoltato");
+    EXPECT_EQ(reader->diagnosticsText(),
+              "  Messaggi: pronto (ultima riga 2)\n"
+              "  Messaggi · allegati: allegato non trovato\n"
+              "  WhatsApp: database non trovato\n"
+              "  vocali: nessun vocale ascoltato");
     reader->voiceNote = [] { return QStringLiteral("vocale in riproduzione"); };
     EXPECT_TRUE(reader->diagnosticsText().endsWith("\n  vocali: vocale in riproduzione"));
 }

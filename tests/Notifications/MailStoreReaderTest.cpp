@@ -34,9 +34,10 @@ protected:
 
 TEST_F(MailReaderTest, OnlyMailsOfTheLastTenMinutesCountInEitherEpoch)
 {
-    buildMail({{"mails", QJsonArray{mail("unix-601@x.it", "a", unixNow() - 601), mail("unix-599@x.it", "b", unixNow() - 599),
-                                    mail("2001-601@x.it", "c", now() - 601), mail("2001-599@x.it", "d", now() - 599),
-                                    mail("futuro@x.it", "e", unixNow() + 601)}}});
+    buildMail({{"mails",
+                QJsonArray{mail("unix-601@x.it", "a", unixNow() - 601), mail("unix-599@x.it", "b", unixNow() - 599),
+                           mail("2001-601@x.it", "c", now() - 601), mail("2001-599@x.it", "d", now() - 599),
+                           mail("futuro@x.it", "e", unixNow() + 601)}}});
     const auto result = reader->readMail(mailApp);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->count, 2);
@@ -46,10 +47,11 @@ TEST_F(MailReaderTest, OnlyMailsOfTheLastTenMinutesCountInEitherEpoch)
 
 TEST_F(MailReaderTest, ThreeNewMailsMakeOneCardForTheNewest)
 {
-    buildMail({{"mails", QJsonArray{mail("anna@x.it", "Fattura", unixNow() - 30, {{"comment", "Anna Rossi"}}),
-                                    mail("bruno@x.it", "Cena", unixNow() - 20, {{"summary", "  Ci vediamo alle 8\n"}}),
-                                    mail("carla@x.it", "Riunione", unixNow() - 10,
-                                         {{"comment", "Carla"}, {"summary", "Spostata a domani"}})}}});
+    buildMail({{"mails",
+                QJsonArray{mail("anna@x.it", "Fattura", unixNow() - 30, {{"comment", "Anna Rossi"}}),
+                           mail("bruno@x.it", "Cena", unixNow() - 20, {{"summary", "  Ci vediamo alle 8\n"}}),
+                           mail("carla@x.it", "Riunione", unixNow() - 10,
+                                {{"comment", "Carla"}, {"summary", "Spostata a domani"}})}}});
     const auto result = reader->readMail(mailApp);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->count, 3);
@@ -82,17 +84,19 @@ TEST_F(MailReaderTest, AMailWithoutSubjectSaysSo)
 
 TEST_F(MailReaderTest, ReadAndDeletedMailsAreLeftOutAndOldStoresStillRead)
 {
-    buildMail({{"mails", QJsonArray{mail("letta@x.it", "a", unixNow() - 5, {{"read", 1}}),
-                                    mail("cancellata@x.it", "b", unixNow() - 5, {{"deleted", 1}}),
-                                    mail("nuova@x.it", "c", unixNow() - 5)}}});
+    buildMail({{"mails",
+                QJsonArray{mail("letta@x.it", "a", unixNow() - 5, {{"read", 1}}),
+                           mail("cancellata@x.it", "b", unixNow() - 5, {{"deleted", 1}}),
+                           mail("nuova@x.it", "c", unixNow() - 5)}}});
     const auto filtered = reader->readMail(mailApp);
     ASSERT_TRUE(filtered);
     EXPECT_EQ(filtered->texts, QStringList{"nuova@x.it"});
 
     // An older store without summaries, read or deleted flags: every recent mail counts.
     buildMail({{"omit_columns", QJsonObject{{"messages", QJsonArray{"summary", "read", "deleted"}}}},
-               {"mails", QJsonArray{mail("letta@x.it", "a", unixNow() - 5, {{"read", 1}, {"summary", "x"}}),
-                                    mail("nuova@x.it", "b", unixNow() - 5)}}});
+               {"mails",
+                QJsonArray{mail("letta@x.it", "a", unixNow() - 5, {{"read", 1}, {"summary", "x"}}),
+                           mail("nuova@x.it", "b", unixNow() - 5)}}});
     reader = std::make_unique<AppMessageReader>();
     const auto old = reader->readMail(mailApp);
     ASSERT_TRUE(old);
@@ -129,17 +133,19 @@ TEST_F(MailReaderTest, WithoutAStoreNothingIsReadAndNothingSaid)
 
 TEST_F(MailReaderTest, OutlookSendersAreTheFirstEntryOfTheList)
 {
-    buildOutlook({{"mails", QJsonArray{outlookMail("Anna Rossi <anna@x.it>; Bruno <bruno@x.it>", "1"),
-                                       outlookMail("<solo@x.it>", "2"), outlookMail(QJsonValue(), "3"),
-                                       outlookMail("  Carla Bianchi  <carla@x.it>", "4"),
-                                       outlookMail("Riga\n <riga@x.it>", "5"), outlookMail("dario@x.it", "6")}}});
+    buildOutlook(
+        {{"mails",
+          QJsonArray{outlookMail("Anna Rossi <anna@x.it>; Bruno <bruno@x.it>", "1"), outlookMail("<solo@x.it>", "2"),
+                     outlookMail(QJsonValue(), "3"), outlookMail("  Carla Bianchi  <carla@x.it>", "4"),
+                     outlookMail("Riga\n <riga@x.it>", "5"), outlookMail("dario@x.it", "6")}}});
     reader->prepareBaselines();
     // Every mail so far is below the baseline; the same list arrives anew.
-    buildOutlook({{"append", true},
-                  {"mails", QJsonArray{outlookMail("Anna Rossi <anna@x.it>; Bruno <bruno@x.it>", "1"),
-                                       outlookMail("<solo@x.it>", "2"), outlookMail(QJsonValue(), "3"),
-                                       outlookMail("  Carla Bianchi  <carla@x.it>", "4"),
-                                       outlookMail("Riga\n <riga@x.it>", "5"), outlookMail("dario@x.it", "6")}}});
+    buildOutlook(
+        {{"append", true},
+         {"mails",
+          QJsonArray{outlookMail("Anna Rossi <anna@x.it>; Bruno <bruno@x.it>", "1"), outlookMail("<solo@x.it>", "2"),
+                     outlookMail(QJsonValue(), "3"), outlookMail("  Carla Bianchi  <carla@x.it>", "4"),
+                     outlookMail("Riga\n <riga@x.it>", "5"), outlookMail("dario@x.it", "6")}}});
     const auto result = reader->readOutlook(outlookApp);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->texts,
@@ -152,13 +158,16 @@ TEST_F(MailReaderTest, OutlookWithoutABaselineTakesItInsteadOfShowingOldMail)
 {
     // Mended: with no time window, a first read without a baseline used to show up to ten old
     // unread mails as new.
-    buildOutlook({{"mails", QJsonArray{outlookMail("Vecchia <v@x.it>", "vecchia"), outlookMail("Nuova <n@x.it>", "nuova")}}});
+    buildOutlook(
+        {{"mails", QJsonArray{outlookMail("Vecchia <v@x.it>", "vecchia"), outlookMail("Nuova <n@x.it>", "nuova")}}});
     EXPECT_FALSE(reader->readOutlook(outlookApp));
     EXPECT_EQ(reader->baseline(AppMessageReader::outlookKey), 2);
     EXPECT_EQ(reader->status().value("Outlook"), "pronto (ultima riga 2)");
 
-    buildOutlook({{"append", true}, {"mails", QJsonArray{outlookMail("Poi <p@x.it>", "poi", {{"preview", " Testo "}}),
-                                                         outlookMail("Letta <l@x.it>", "letta", {{"read", 1}})}}});
+    buildOutlook({{"append", true},
+                  {"mails",
+                   QJsonArray{outlookMail("Poi <p@x.it>", "poi", {{"preview", " Testo "}}),
+                              outlookMail("Letta <l@x.it>", "letta", {{"read", 1}})}}});
     const auto result = reader->readOutlook(outlookApp);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->count, 1);

@@ -36,8 +36,10 @@ protected:
 
 TEST_F(MediaFilesTest, TheOriginalComesWithItsSizeAndTheFirstThumbnailAsPreview)
 {
-    buildOneItem({{"local", "Media/3934@s.whatsapp.net/a/b/foto.jpg"}, {"xmpp_thumb", "Media/thumbs/foto.thumb"},
-                  {"thumb", "Media/thumbs/foto.jpg"}, {"size", 184320}});
+    buildOneItem({{"local", "Media/3934@s.whatsapp.net/a/b/foto.jpg"},
+                  {"xmpp_thumb", "Media/thumbs/foto.thumb"},
+                  {"thumb", "Media/thumbs/foto.jpg"},
+                  {"size", 184320}});
     writeFile(container("Message/Media/3934@s.whatsapp.net/a/b/foto.jpg"), 1000);
     writeFile(container("Message/Media/thumbs/foto.jpg"), 10);
 
@@ -69,7 +71,8 @@ TEST_F(MediaFilesTest, AnEmptyFileIsMissingAndTheStatusShowsShortenedPaths)
     buildOneItem({{"local", "Media/chat/segreto.mp4"}, {"thumb", "/var/wa/thumbs/segreto.jpg"}});
     writeFile(container("Message/Media/chat/segreto.mp4"), 0);
     EXPECT_FALSE(reader->whatsAppMediaFile(1));
-    EXPECT_EQ(reader->status().value(mediaStatus), "riga trovata, file non ancora sul disco (Media/…/.mp4, /var/…/.jpg)");
+    EXPECT_EQ(reader->status().value(mediaStatus),
+              "riga trovata, file non ancora sul disco (Media/…/.mp4, /var/…/.jpg)");
 
     buildOneItem({});
     EXPECT_FALSE(reader->whatsAppMediaFile(1));
@@ -85,8 +88,9 @@ TEST_F(MediaFilesTest, PathsAreFoundAbsoluteUnderMessageOrUnderTheContainer)
     writeFile(absolute, 64);
     writeFile(container("Media/solo-qui.jpg"), 64);
     buildWhatsApp({{"messages", QJsonArray{QJsonObject{{"text", ""}}, QJsonObject{{"text", ""}}}},
-                   {"media", QJsonArray{mediaItem(1, {{"local", absolute}, {"duration", 7.5}}),
-                                        mediaItem(2, {{"local", "Media/solo-qui.jpg"}})}}});
+                   {"media",
+                    QJsonArray{mediaItem(1, {{"local", absolute}, {"duration", 7.5}}),
+                               mediaItem(2, {{"local", "Media/solo-qui.jpg"}})}}});
     const auto voice = reader->whatsAppMediaFile(1);
     ASSERT_TRUE(voice);
     EXPECT_EQ(voice->url, QUrl::fromLocalFile(absolute));
@@ -98,7 +102,8 @@ TEST_F(MediaFilesTest, PathsAreFoundAbsoluteUnderMessageOrUnderTheContainer)
 
 TEST_F(MediaFilesTest, WithoutAMessageColumnTheItemIsFoundThroughTheMessage)
 {
-    buildOneItem({{"local", "Media/foto.jpg"}}, {{"omit_columns", QJsonObject{{"ZWAMEDIAITEM", QJsonArray{"ZMESSAGE"}}}}});
+    buildOneItem({{"local", "Media/foto.jpg"}},
+                 {{"omit_columns", QJsonObject{{"ZWAMEDIAITEM", QJsonArray{"ZMESSAGE"}}}}});
     writeFile(container("Message/Media/foto.jpg"), 10);
     const auto file = reader->whatsAppMediaFile(1);
     ASSERT_TRUE(file);
@@ -107,8 +112,10 @@ TEST_F(MediaFilesTest, WithoutAMessageColumnTheItemIsFoundThroughTheMessage)
 
 TEST_F(MediaFilesTest, AMediaTableWithoutPathsIsReported)
 {
-    buildOneItem({}, {{"omit_columns",
-                       QJsonObject{{"ZWAMEDIAITEM", QJsonArray{"ZMEDIALOCALPATH", "ZXMPPTHUMBPATH", "ZTHUMBNAILLOCALPATH"}}}}});
+    buildOneItem(
+        {},
+        {{"omit_columns",
+          QJsonObject{{"ZWAMEDIAITEM", QJsonArray{"ZMEDIALOCALPATH", "ZXMPPTHUMBPATH", "ZTHUMBNAILLOCALPATH"}}}}});
     EXPECT_FALSE(reader->whatsAppMediaFile(1));
     EXPECT_EQ(reader->status().value(mediaStatus), "tabella ZWAMEDIAITEM senza percorsi (21 colonne)");
 }
@@ -116,9 +123,11 @@ TEST_F(MediaFilesTest, AMediaTableWithoutPathsIsReported)
 TEST_F(MediaFilesTest, AMessagesAttachmentIsFoundOnceItsFileIsOnDisk)
 {
     buildMessages({{"messages", QJsonArray{QJsonObject{{"date", now()}}}},
-                   {"attachments", QJsonArray{QJsonObject{{"message", 1}, {"filename", "~/Library/Messages/Attachments/ab/IMG_1.heic"},
-                                                          {"total_bytes", 4242}},
-                                              QJsonObject{{"message", 1}, {"filename", QJsonValue()}}}}});
+                   {"attachments",
+                    QJsonArray{QJsonObject{{"message", 1},
+                                           {"filename", "~/Library/Messages/Attachments/ab/IMG_1.heic"},
+                                           {"total_bytes", 4242}},
+                               QJsonObject{{"message", 1}, {"filename", QJsonValue()}}}}});
     EXPECT_FALSE(reader->messagesMediaFile(1));
     EXPECT_EQ(reader->status().value(attachmentStatus), "file non ancora sul disco (.heic)");
 
@@ -139,10 +148,12 @@ TEST_F(MediaFilesTest, AMessagesAttachmentIsFoundOnceItsFileIsOnDisk)
 
 TEST_F(MediaFilesTest, TheCardsMediaResolvesThroughTheReaderWhileItLives)
 {
-    buildMessages({{"handles", QJsonArray{"+39333"}},
-                   {"messages", QJsonArray{QJsonObject{{"date", now()}, {"handle", 1}}}},
-                   {"attachments", QJsonArray{QJsonObject{{"message", 1}, {"filename", "~/Library/Messages/Attachments/v.m4a"},
-                                                          {"mime_type", "audio/mp4"}}}}});
+    buildMessages(
+        {{"handles", QJsonArray{"+39333"}},
+         {"messages", QJsonArray{QJsonObject{{"date", now()}, {"handle", 1}}}},
+         {"attachments",
+          QJsonArray{QJsonObject{
+              {"message", 1}, {"filename", "~/Library/Messages/Attachments/v.m4a"}, {"mime_type", "audio/mp4"}}}}});
     writeFile(homePath("Library/Messages/Attachments/v.m4a"), 100);
     const auto result = reader->readMessages("com.apple.MobileSMS");
     ASSERT_TRUE(result && result->notification.media);

@@ -57,8 +57,8 @@ QString MessageStoreTest::mailDatabase(int version) const
 
 QString MessageStoreTest::outlookDatabase(const QString &profile) const
 {
-    return homePath(QStringLiteral("Library/Group Containers/UBF8T346G9.Office/Outlook/Outlook 15 Profiles/")
-                    + profile + QStringLiteral("/Data/Outlook.sqlite"));
+    return homePath(QStringLiteral("Library/Group Containers/UBF8T346G9.Office/Outlook/Outlook 15 Profiles/") + profile
+                    + QStringLiteral("/Data/Outlook.sqlite"));
 }
 
 void MessageStoreTest::buildMessages(QJsonObject command)

@@ -40,10 +40,15 @@ TEST(TypedstreamText, ReadsTheStringAfterTheClassName)
     const std::vector<TypedstreamCase> cases = {
         {"one-byte length", archived("\x04", "ciao"), QStringLiteral("ciao")},
         {"0x81 and a 16-bit length", archived("\x81" + littleEndian(300, 2), longText), QString::fromLatin1(longText)},
-        {"0x82 and a 32-bit length", archived("\x82" + littleEndian(70000, 4), veryLong), QString::fromLatin1(veryLong)},
+        {"0x82 and a 32-bit length", archived("\x82" + littleEndian(70000, 4), veryLong),
+         QString::fromLatin1(veryLong)},
         {"a length byte above 0x82 is itself the length", archived("\x83", QByteArray(0x83, 'c') + "zz"),
          QString(0x83, QLatin1Char('c'))},
-        {"UTF-8 text", archived("\x08", "perch\xc3\xa9" "!"), QStringLiteral("perché!")},
+        {"UTF-8 text",
+         archived("\x08",
+                  "perch\xc3\xa9"
+                  "!"),
+         QStringLiteral("perché!")},
         {"the text may end the data", classPrefix + afterName + "\x02" + "ok", QStringLiteral("ok")},
         {"length 0", archived(QByteArray(1, '\0'), ""), std::nullopt},
         {"length past the end", classPrefix + afterName + "\x09" + "corto", std::nullopt},
@@ -75,7 +80,8 @@ TEST(TypedstreamText, ReadsBodiesArchivedByTheFixtureTool)
                                  Sample{"0x82", QStringLiteral("breve")}}) {
         SCOPED_TRACE(sample.marker);
         const QString path = folder.filePath(QString::fromLatin1(sample.marker));
-        buildStoreFixture({{"cmd", "typedstream"}, {"path", path}, {"text", sample.text}, {"length_marker", sample.marker}});
+        buildStoreFixture(
+            {{"cmd", "typedstream"}, {"path", path}, {"text", sample.text}, {"length_marker", sample.marker}});
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(typedstreamText(file.readAll()), sample.text);
@@ -111,8 +117,8 @@ TEST(AttachmentKind, FirstMatchingRuleWins)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(attachmentKind(QString::fromLatin1(c.mime), QString::fromLatin1(c.uti), QString::fromLatin1(c.extension),
-                                 c.sticker),
+        EXPECT_EQ(attachmentKind(QString::fromLatin1(c.mime), QString::fromLatin1(c.uti),
+                                 QString::fromLatin1(c.extension), c.sticker),
                   c.kind);
     }
 }

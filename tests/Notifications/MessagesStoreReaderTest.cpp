@@ -21,13 +21,17 @@ QJsonObject message(const QJsonObject &fields, double date, int chat = 1, int ha
 QJsonObject photo(int messageRow, const QString &name)
 {
     return {{"message", messageRow}, {"filename", "~/Library/Messages/Attachments/" + name},
-            {"transfer_name", name}, {"mime_type", "image/jpeg"}, {"uti", "public.jpeg"}, {"total_bytes", 2048}};
+            {"transfer_name", name}, {"mime_type", "image/jpeg"},
+            {"uti", "public.jpeg"},  {"total_bytes", 2048}};
 }
 
 QJsonObject voice(int messageRow)
 {
-    return {{"message", messageRow}, {"filename", "~/Library/Messages/Attachments/Audio Message.caf"},
-            {"transfer_name", "Audio Message.caf"}, {"uti", "com.apple.coreaudio-format"}, {"total_bytes", 9000}};
+    return {{"message", messageRow},
+            {"filename", "~/Library/Messages/Attachments/Audio Message.caf"},
+            {"transfer_name", "Audio Message.caf"},
+            {"uti", "com.apple.coreaudio-format"},
+            {"total_bytes", 9000}};
 }
 
 QList<qint64> refIds(const NotchNotification &card)
@@ -51,10 +55,11 @@ protected:
     void build(const QJsonArray &messages, const QJsonArray &attachments = {}, QJsonObject extra = {})
     {
         extra.insert("handles", QJsonArray{anna, bruno});
-        extra.insert("chats", QJsonArray{QJsonObject{{"guid", "iMessage;-;" + anna}, {"style", 45}},
-                                         QJsonObject{{"guid", "iMessage;+;chat4242"}, {"style", 43},
-                                                     {"display_name", "Calcetto"}},
-                                         QJsonObject{{"guid", "iMessage;+;chat77"}, {"style", 43}}});
+        extra.insert(
+            "chats",
+            QJsonArray{QJsonObject{{"guid", "iMessage;-;" + anna}, {"style", 45}},
+                       QJsonObject{{"guid", "iMessage;+;chat4242"}, {"style", 43}, {"display_name", "Calcetto"}},
+                       QJsonObject{{"guid", "iMessage;+;chat77"}, {"style", 43}}});
         extra.insert("messages", messages);
         extra.insert("attachments", attachments);
         buildMessages(extra);
@@ -97,7 +102,8 @@ TEST_F(MessagesReaderTest, AGroupIsTitledByItsNameAndTheBodyNamesTheSender)
     EXPECT_EQ(named->notification.body, bruno + ": Stasera si gioca?");
     ASSERT_TRUE(named->notification.reply);
     // A group is answered by its chat alone, and the group flag stays false for Messages.
-    EXPECT_EQ(named->notification.reply->service, ReplyTarget::Service(ReplyTarget::Messages{"iMessage;+;chat4242", std::nullopt}));
+    EXPECT_EQ(named->notification.reply->service,
+              ReplyTarget::Service(ReplyTarget::Messages{"iMessage;+;chat4242", std::nullopt}));
     EXPECT_FALSE(named->notification.reply->isGroup);
     EXPECT_EQ(named->notification.reply->name, "Calcetto");
 
@@ -238,8 +244,7 @@ TEST_F(MessagesReaderTest, AStoreWithoutStickerColumnStillReads)
 TEST_F(MessagesReaderTest, BrokenRowsEndInAPlaceholderNotACrash)
 {
     build({message({{"attributed_body_hex", "4e53537472696e67019484012b09636f72"}}, now() - 3),
-           message({{"attributed_body_hex", "00ff"}}, now() - 2),
-           message({}, now() - 1)},
+           message({{"attributed_body_hex", "00ff"}}, now() - 2), message({}, now() - 1)},
           {QJsonObject{{"message", 2}, {"filename", QJsonValue()}, {"transfer_name", "contratto.pdf"}}});
     const auto result = reader->readMessages(sms);
     ASSERT_TRUE(result);

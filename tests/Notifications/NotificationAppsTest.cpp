@@ -56,8 +56,9 @@ protected:
 
 TEST_F(NotificationAppsTest, ThePreferenceFilesLiveUnderTheHome)
 {
-    EXPECT_EQ(groupFile(), homePath("Library/Group Containers/group.com.apple.usernoted/Library/Preferences/"
-                                    "group.com.apple.usernoted.plist"));
+    EXPECT_EQ(groupFile(),
+              homePath("Library/Group Containers/group.com.apple.usernoted/Library/Preferences/"
+                       "group.com.apple.usernoted.plist"));
     EXPECT_EQ(ncprefsFile(), homePath("Library/Preferences/com.apple.ncprefs.plist"));
 }
 
@@ -65,20 +66,21 @@ TEST_F(NotificationAppsTest, ListsInstalledSendersOnceInTheFileManagersOrder)
 {
     const QString installedBundle = tempDir.filePath("Applications/Fuori Catalogo.app");
     ASSERT_TRUE(QDir().mkpath(installedBundle));
-    writePlist(groupFile(),
-               QJsonObject{{"apps", QJsonArray{entry("com.example.App10"), entry("com.example.App2"),
-                                               entry("com.example.Beta"), entry("COM.EXAMPLE.BETA"),
-                                               entry("com.example.alfa"), entry("com.example.AlfaDue"),
-                                               entry("com.example.Xcodeapp"), entry("_SYSTEM_CENTER_:com.apple.x"),
-                                               entry("com.quill.notch"), entry("com.example.gone"),
-                                               entry("com.example.gone2", "/nowhere/Gone.app"),
-                                               entry("com.example.notapp", tempDir.path()),
-                                               entry("org.example.outside", installedBundle),
-                                               QJsonObject{{"path", "/Applications/NoId.app"}}}}});
+    writePlist(
+        groupFile(),
+        QJsonObject{
+            {"apps",
+             QJsonArray{entry("com.example.App10"), entry("com.example.App2"), entry("com.example.Beta"),
+                        entry("COM.EXAMPLE.BETA"), entry("com.example.alfa"), entry("com.example.AlfaDue"),
+                        entry("com.example.Xcodeapp"), entry("_SYSTEM_CENTER_:com.apple.x"), entry("com.quill.notch"),
+                        entry("com.example.gone"), entry("com.example.gone2", "/nowhere/Gone.app"),
+                        entry("com.example.notapp", tempDir.path()), entry("org.example.outside", installedBundle),
+                        QJsonObject{{"path", "/Applications/NoId.app"}}}}});
     QSignalSpy changed(apps.get(), &NotificationApps::appsChanged);
     apps->reload();
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(names(apps->apps()), (QStringList{"alfa", "Alfa Due", "App 2", "App 10", "Beta", "Fuori Catalogo", "Xcode"}));
+    EXPECT_EQ(names(apps->apps()),
+              (QStringList{"alfa", "Alfa Due", "App 2", "App 10", "Beta", "Fuori Catalogo", "Xcode"}));
 
     // The first of two case variants stands, its spelling kept.
     const NotificationApp beta = apps->apps().at(4);
@@ -208,11 +210,12 @@ TEST(NotificationPreferenceEntries, ReadsTheSenderEntriesOfAPropertyList)
     EXPECT_FALSE(notificationPreferenceEntries(QByteArray()));
     EXPECT_FALSE(notificationPreferenceEntries("bplist00"));
     EXPECT_FALSE(notificationPreferenceEntries("<?xml version=\"1.0\"?><plist><string>x</string></plist>"));
-    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>apps</key><array>"
-                           "<dict><key>bundle-id</key><string>com.a</string><key>path</key><string>/A.app</string></dict>"
-                           "<dict><key>bundle-id</key><integer>3</integer></dict>"
-                           "<dict><key>bundle-id</key><string>com.b</string><key>path</key><integer>1</integer></dict>"
-                           "</array></dict></plist>";
+    const QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>apps</key><array>"
+        "<dict><key>bundle-id</key><string>com.a</string><key>path</key><string>/A.app</string></dict>"
+        "<dict><key>bundle-id</key><integer>3</integer></dict>"
+        "<dict><key>bundle-id</key><string>com.b</string><key>path</key><integer>1</integer></dict>"
+        "</array></dict></plist>";
     const auto entries = notificationPreferenceEntries(xml);
     ASSERT_TRUE(entries);
     EXPECT_EQ(*entries, (QList<NotificationPreferenceEntry>{{"com.a", "/A.app"}, {"com.b", std::nullopt}}));

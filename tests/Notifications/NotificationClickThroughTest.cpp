@@ -41,7 +41,8 @@ public:
 NotchNotification card(const QString &bundle, const QString &appName, const QString &title = {},
                        const QString &subtitle = {})
 {
-    NotchNotification n(appName, title, QStringLiteral("testo"), NotchNotification::Icon::symbol("bell.fill", Qt::gray));
+    NotchNotification n(appName, title, QStringLiteral("testo"),
+                        NotchNotification::Icon::symbol("bell.fill", Qt::gray));
     n.bundleIdentifier = bundle;
     n.subtitle = subtitle;
     return n;
@@ -168,11 +169,13 @@ TEST_F(ClickThroughTest, ReplyTargetsOpenTheirChat)
     EXPECT_EQ(services.whatsAppChats, QStringList{"Calcetto"});
 
     NotchNotification messages = card("com.apple.MobileSMS", "Messaggi", "Bruno");
-    messages.reply = ReplyTarget{ReplyTarget::Messages{"iMessage;-;bruno@example.com", QString("bruno@example.com")}, "Bruno", false};
+    messages.reply = ReplyTarget{ReplyTarget::Messages{"iMessage;-;bruno@example.com", QString("bruno@example.com")},
+                                 "Bruno", false};
     EXPECT_EQ(click(messages), true);
     // Qt's URLs take no "@" or "+" in a host: such handles go in the form without "//".
     EXPECT_EQ(opener.opened().last().toString(QUrl::FullyEncoded), "imessage:bruno%40example.com");
-    messages.reply = ReplyTarget{ReplyTarget::Messages{"iMessage;-;+393331112222", QString("+393331112222")}, "Bruno", false};
+    messages.reply =
+        ReplyTarget{ReplyTarget::Messages{"iMessage;-;+393331112222", QString("+393331112222")}, "Bruno", false};
     EXPECT_EQ(click(messages), true);
     EXPECT_EQ(opener.opened().last().toString(QUrl::FullyEncoded), "imessage:+393331112222");
     messages.reply = ReplyTarget{ReplyTarget::Messages{"iMessage;-;bruno", QString("bruno")}, "Bruno", false};
@@ -268,7 +271,8 @@ TEST_F(ClickThroughTest, NoAnswerReachesAnOwnerThatIsGone)
     installRunner("exit 0");
     bool called = false;
     auto owner = std::make_unique<QObject>();
-    openNotificationSource(card("com.apple.mail", "Mail", "Giulia", "Preventivo"), owner.get(), [&called](bool) { called = true; });
+    openNotificationSource(card("com.apple.mail", "Mail", "Giulia", "Preventivo"), owner.get(),
+                           [&called](bool) { called = true; });
     owner.reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return lastClickNote() == "Mail: aperta la schermata esatta"; }, 20000));
     QCoreApplication::processEvents(); // an answer queued by then would arrive here

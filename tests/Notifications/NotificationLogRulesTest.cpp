@@ -162,8 +162,10 @@ TEST_F(LogRulesTest, MalformedLinesAreDroppedWithoutATrace)
         {"empty object", "{}"},
         {"eventMessage not a string", R"({"eventMessage": 5})"},
         {"text without an entity", logline::entry("Associating AppEntity com.x:R: [Other()]")},
-        {"text without ': ['", logline::entry("Associating AppEntity com.x UserNotificationEntity(_title: Optional(\"a\"))")},
-        {"text head without a colon", logline::entry("Associating AppEntity comx: [UserNotificationEntity(_title: Optional(\"a\"))]")},
+        {"text without ': ['",
+         logline::entry("Associating AppEntity com.x UserNotificationEntity(_title: Optional(\"a\"))")},
+        {"text head without a colon",
+         logline::entry("Associating AppEntity comx: [UserNotificationEntity(_title: Optional(\"a\"))]")},
         {"some other message", logline::entry("Presenting something else")},
         {"invalid UTF-8 mentioning admin", QByteArray("\xff\xfe admin")},
     };
@@ -188,7 +190,9 @@ TEST_F(LogRulesTest, TheDiaryKeepsThirtyLines)
     EXPECT_TRUE(watcher->events().first().endsWith(QStringLiteral(" riga 2")));
     EXPECT_TRUE(watcher->events().last().endsWith(QStringLiteral(" riga 31")));
     // Hours, minutes, seconds and tenths: "HH:mm:ss.t riga 31".
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d riga 31$")).match(watcher->events().last()).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d riga 31$"))
+                    .match(watcher->events().last())
+                    .hasMatch());
 }
 
 TEST(LineSplitter, SplitsAtLineFeedsAndDropsRunawayLines)

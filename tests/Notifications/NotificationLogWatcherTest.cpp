@@ -86,7 +86,12 @@ TEST_F(LogToolTest, RunsTheToolWithTheExactArgumentsAndPredicate)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QJsonArray argv = QJsonDocument::fromJson(file.readAll()).array();
     const QJsonArray expected{
-        "stream", "--style", "ndjson", "--level", "default", "--predicate",
+        "stream",
+        "--style",
+        "ndjson",
+        "--level",
+        "default",
+        "--predicate",
         R"((process == "usernoted" AND subsystem == "com.apple.unc" AND (category == "application" OR category == "storage")) OR (subsystem == "com.apple.usernotificationsd" AND category == "Spotlight"))"};
     EXPECT_EQ(argv, expected);
     ASSERT_TRUE(waitFor([&] { return watcher->statusText() == QStringLiteral("Log di sistema: in ascolto"); }));
@@ -100,8 +105,10 @@ TEST_F(LogToolTest, RunsTheToolWithTheExactArgumentsAndPredicate)
 
 TEST_F(LogToolTest, PresentationThenText)
 {
-    script(1, {out(logline::presenting(chat, "REQ-1")),
-               out(logline::associating(chat, "REQ-1", R"(_title: Optional("Marco"), _subtitle: nil, _body: Optional("Ci sei?"))"))});
+    script(1,
+           {out(logline::presenting(chat, "REQ-1")),
+            out(logline::associating(chat, "REQ-1",
+                                     R"(_title: Optional("Marco"), _subtitle: nil, _body: Optional("Ci sei?"))"))});
     watcher->start();
     ASSERT_TRUE(waitForEvents(2));
     EXPECT_EQ(events, (QStringList{"present com.example.chat", "content Marco"}));
@@ -116,8 +123,11 @@ TEST_F(LogToolTest, PresentationThenText)
 
 TEST_F(LogToolTest, TextThenPresentation)
 {
-    script(1, {out(logline::associating(chat, "REQ-2", R"(_title: Optional("Giulia"), _subtitle: Optional("Gruppo"), _body: Optional("Arrivo"))")),
-               "wait presented", out(logline::presenting(chat, "REQ-2"))});
+    script(
+        1,
+        {out(logline::associating(
+             chat, "REQ-2", R"(_title: Optional("Giulia"), _subtitle: Optional("Gruppo"), _body: Optional("Arrivo"))")),
+         "wait presented", out(logline::presenting(chat, "REQ-2"))});
     watcher->start();
     ASSERT_TRUE(waitFor([&] { return watcher->contentStatus() == QStringLiteral("testo nel log: visibile"); }));
     EXPECT_TRUE(events.isEmpty()); // the text waits for its presentation
@@ -128,7 +138,8 @@ TEST_F(LogToolTest, TextThenPresentation)
     EXPECT_EQ(events, QStringList{"content Giulia"});
     EXPECT_EQ(cards[0].body, QStringLiteral("Gruppo · Arrivo"));
     EXPECT_EQ(cards[0].subtitle, QStringLiteral("Gruppo"));
-    EXPECT_TRUE(watcher->events().last().endsWith(QStringLiteral(" com.example.chat · testo dal log (pronto 1.25 s prima del suono)")));
+    EXPECT_TRUE(watcher->events().last().endsWith(
+        QStringLiteral(" com.example.chat · testo dal log (pronto 1.25 s prima del suono)")));
 }
 
 TEST_F(LogToolTest, RestartsFiveSecondsAfterTheToolEnds)

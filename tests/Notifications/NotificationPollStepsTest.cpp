@@ -14,7 +14,8 @@ NotificationRowMark mark(double stamp, qint64 size, std::optional<QString> conte
     m.size = size;
     m.content = std::move(content);
     if (keyTitle)
-        m.key = NotchNotification::SourceKey::normalized(QStringLiteral("com.example.chat"), *keyTitle, QStringLiteral("b"));
+        m.key = NotchNotification::SourceKey::normalized(QStringLiteral("com.example.chat"), *keyTitle,
+                                                         QStringLiteral("b"));
     return m;
 }
 
@@ -39,14 +40,32 @@ TEST(NotificationPollSteps, DiffOfTheMarks)
         QStringList withdrawn;
     };
     const std::vector<Case> cases = {
-        {"nothing known: every row changed, newest first", {}, {{1, mark(10, 5)}, {2, mark(30, 5)}, {3, mark(20, 5)}}, 40,
-         {2, 3, 1}, {}},
+        {"nothing known: every row changed, newest first",
+         {},
+         {{1, mark(10, 5)}, {2, mark(30, 5)}, {3, mark(20, 5)}},
+         40,
+         {2, 3, 1},
+         {}},
         {"same date and size: unchanged", {{1, mark(10, 5, "c")}}, {{1, mark(10, 5)}}, 40, {}, {}},
         {"a new date is a change", {{1, mark(10, 5, "c")}}, {{1, mark(11, 5)}}, 40, {1}, {}},
         {"a new blob size is a change", {{1, mark(10, 5, "c")}}, {{1, mark(10, 6)}}, 40, {1}, {}},
-        {"equal dates: the larger id first", {}, {{4, mark(10, 1)}, {9, mark(10, 1)}, {7, mark(10, 1)}}, 40, {9, 7, 4}, {}},
-        {"cut at the limit, keeping the newest", {}, {{1, mark(1, 1)}, {2, mark(2, 1)}, {3, mark(3, 1)}}, 2, {3, 2}, {}},
-        {"a vanished row that decoded is withdrawn", {{1, mark(10, 5, "c", "Anna")}, {2, mark(10, 5, "c")}}, {}, 40, {},
+        {"equal dates: the larger id first",
+         {},
+         {{4, mark(10, 1)}, {9, mark(10, 1)}, {7, mark(10, 1)}},
+         40,
+         {9, 7, 4},
+         {}},
+        {"cut at the limit, keeping the newest",
+         {},
+         {{1, mark(1, 1)}, {2, mark(2, 1)}, {3, mark(3, 1)}},
+         2,
+         {3, 2},
+         {}},
+        {"a vanished row that decoded is withdrawn",
+         {{1, mark(10, 5, "c", "Anna")}, {2, mark(10, 5, "c")}},
+         {},
+         40,
+         {},
          {"Anna"}},
     };
     for (const Case &c : cases) {

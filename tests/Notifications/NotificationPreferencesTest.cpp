@@ -38,8 +38,18 @@ TEST(NotificationPreferences, ReadsAndRewritesABinaryFile)
 {
     // {"apps": [{"bundle-id": "com.a\0b", "flags": 24}]}: the editing library keeps a string up to
     // its NUL, and reading it is no crash.
-    const QByteArray file = bplist({"\xD1\x01\x02", "\x54" "apps", "\xA1\x03", "\xD2\x04\x05\x06\x07",
-                                    "\x59" "bundle-id", "\x55" "flags", QByteArray("\x57" "com.a\0b", 8), "\x10\x18"});
+    const QByteArray file = bplist({"\xD1\x01\x02",
+                                    "\x54"
+                                    "apps",
+                                    "\xA1\x03", "\xD2\x04\x05\x06\x07",
+                                    "\x59"
+                                    "bundle-id",
+                                    "\x55"
+                                    "flags",
+                                    QByteArray("\x57"
+                                               "com.a\0b",
+                                               8),
+                                    "\x10\x18"});
     std::optional<NotificationPreferences> preferences = NotificationPreferences::parse(file);
     ASSERT_TRUE(preferences);
     ASSERT_EQ(preferences->apps().size(), 1);
@@ -60,7 +70,9 @@ TEST(NotificationPreferences, BytesTheLibraryWouldAbortOnAreNoPreferences)
     // What used to go wrong: each of these reached the property-list library as it was, which
     // asserted (a NUL in a key or an XML text) or copied a shared object once per reference.
     // Four arrays, each naming the next fifteen times: 15^4 values once expanded.
-    QList<QByteArray> shared = {"\xD1\x01\x02", "\x54" "apps"};
+    QList<QByteArray> shared = {"\xD1\x01\x02",
+                                "\x54"
+                                "apps"};
     for (int level = 0; level < 4; ++level)
         shared << QByteArray("\xAF\x10\x0F") + QByteArray(15, char(3 + level));
     shared << "\x10\x01";
@@ -69,7 +81,12 @@ TEST(NotificationPreferences, BytesTheLibraryWouldAbortOnAreNoPreferences)
         const char *name;
         QByteArray bytes;
     } cases[] = {
-        {"a key holding a NUL", bplist({"\xD1\x01\x02", QByteArray("\x53" "a\0b", 4), "\x10\x01"})},
+        {"a key holding a NUL",
+         bplist({"\xD1\x01\x02",
+                 QByteArray("\x53"
+                            "a\0b",
+                            4),
+                 "\x10\x01"})},
         {"a NUL in an XML text",
          QByteArray("<plist><dict><key>apps</key><array><dict><key>bundle-id</key><string>a") + QByteArray(1, '\0')
              + "b</string><key>flags</key><integer>8</integer></dict></array></dict></plist>"},

@@ -32,8 +32,8 @@ QByteArray nestedRequest(int depth)
         else
             inner = QVariantMap{{QStringLiteral("k%1").arg(level), inner}};
     }
-    return plistBlob(QVariantMap{{QStringLiteral("app"), QStringLiteral("com.example.deep")},
-                                 {QStringLiteral("wrap"), inner}});
+    return plistBlob(
+        QVariantMap{{QStringLiteral("app"), QStringLiteral("com.example.deep")}, {QStringLiteral("wrap"), inner}});
 }
 
 QByteArray readFixture(const QString &name)
@@ -124,8 +124,9 @@ TEST(NotificationRecordDecoding, NamesTheSenderWhenNoApplicationIsInstalled)
          QStringLiteral("_SYSTEM_CENTER_:com.apple.sharingd"), "AirDrop", "airdrop", QColor(Qt::white)},
         {"unrecognised system centre source", "_SYSTEM_CENTER_:com.apple.mystery", std::nullopt,
          QStringLiteral("_SYSTEM_CENTER_:com.apple.mystery"), "Sistema", "bell.fill", QColor(Qt::white)},
-        {"known system service", "com.apple.BluetoothUIServer", std::nullopt, QStringLiteral("com.apple.BluetoothUIServer"),
-         "Bluetooth", "dot.radiowaves.left.and.right", QColor(Qt::white)},
+        {"known system service", "com.apple.BluetoothUIServer", std::nullopt,
+         QStringLiteral("com.apple.BluetoothUIServer"), "Bluetooth", "dot.radiowaves.left.and.right",
+         QColor(Qt::white)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,7 +153,8 @@ TEST(NotificationRecordDecoding, ReadsTheSystemsOwnFormats)
         ASSERT_TRUE(record);
         EXPECT_EQ(record->title, QStringLiteral("Marco"));
         EXPECT_EQ(record->body, QStringLiteral("Gruppo calcetto · Ci vediamo alle 8?"));
-        EXPECT_EQ(describeRecord(blob), QStringLiteral("chiavi: app,date,orig,req,srce,uuid | req: body,iden,subt,titl"));
+        EXPECT_EQ(describeRecord(blob),
+                  QStringLiteral("chiavi: app,date,orig,req,srce,uuid | req: body,iden,subt,titl"));
     }
     // 2024-05-01 10:00:00.5 UTC; XML keeps whole seconds.
     EXPECT_DOUBLE_EQ(*decodeDate(readFixture(QStringLiteral("record-binary.plist"))), 736250400.5);
@@ -219,8 +221,10 @@ TEST(NotificationRecordDecoding, KeysForWithdrawalAndDuplicates)
 TEST(NotificationRecordDecoding, SignaturesFollowContentNotBytes)
 {
     const NotificationRow row{1, QStringLiteral("com.x"), recordBlob("com.x", "t", "", "b", 700000000.0)};
-    QVariantMap padded{{"app", "com.x"}, {"date", QVariant::fromValue(PlistDate{700000000.0})},
-                       {"req", request("t", QString(), "b")}, {"uuid", QByteArray(64, 'u')}};
+    QVariantMap padded{{"app", "com.x"},
+                       {"date", QVariant::fromValue(PlistDate{700000000.0})},
+                       {"req", request("t", QString(), "b")},
+                       {"uuid", QByteArray(64, 'u')}};
     const NotificationRow sameContentMoreBytes{1, QStringLiteral("com.x"), plistBlob(padded)};
     const NotificationRow otherBody{1, QStringLiteral("com.x"), recordBlob("com.x", "t", "", "c", 700000000.0)};
     const NotificationRow undecodable{1, QStringLiteral("com.x"), QByteArray("xyz")};

@@ -58,7 +58,8 @@ TEST(ProtobufText, ReadsFieldOneAndJudgesFraming)
 
 TEST(ReadableText, TurnsStoredNamesIntoDisplayText)
 {
-    const QString opaqueId = QStringLiteral("+") + QString::fromLatin1(bytes({0x12, 0x10}).append(QByteArray(16, 'z')).toBase64());
+    const QString opaqueId =
+        QStringLiteral("+") + QString::fromLatin1(bytes({0x12, 0x10}).append(QByteArray(16, 'z')).toBase64());
     struct Case
     {
         const char *name;
@@ -70,15 +71,15 @@ TEST(ReadableText, TurnsStoredNamesIntoDisplayText)
         {"plus sign and twelve digits", QStringLiteral("+393471234567"), QStringLiteral("+393471234567")},
         {"Base64 message naming a person", base64Message("Giulia Bianchi"), QStringLiteral("Giulia Bianchi")},
         {"Base64 id behind a plus sign without field 1", opaqueId, std::nullopt},
-        {"raw protocol-buffer bytes start with a line feed", QString::fromLatin1(bytes({0x0A, 0x04, 'L', 'u', 'c', 'a'})),
-         QStringLiteral("Luca")},
+        {"raw protocol-buffer bytes start with a line feed",
+         QString::fromLatin1(bytes({0x0A, 0x04, 'L', 'u', 'c', 'a'})), QStringLiteral("Luca")},
         {"blank text", QStringLiteral("  \n "), std::nullopt},
         {"surrounding blanks trimmed", QStringLiteral("  Anna  "), QStringLiteral("Anna")},
         {"short Base64-looking word stays", QStringLiteral("Abcdefgh"), QStringLiteral("Abcdefgh")},
         {"long text outside the alphabet stays", QStringLiteral("Riunione-di-lunedi!!"),
          QStringLiteral("Riunione-di-lunedi!!")},
-        {"long opaque Base64 that is a message", QString::fromLatin1(bytes({0x12, 0x0A}).append(QByteArray(10, 'q')).toBase64()),
-         std::nullopt},
+        {"long opaque Base64 that is a message",
+         QString::fromLatin1(bytes({0x12, 0x0A}).append(QByteArray(10, 'q')).toBase64()), std::nullopt},
         {"long Base64 that is no message stays", QStringLiteral("QUJDREVGR0hJSktMTU5PUA=="),
          QStringLiteral("QUJDREVGR0hJSktMTU5PUA==")},
     };
@@ -101,10 +102,13 @@ TEST(CleanSenderPrefix, DropsOrDecodesRawSenderIds)
         {"short first name", QStringLiteral("Anna: ci vediamo"), QStringLiteral("Anna: ci vediamo")},
         {"long prefix with a space", QStringLiteral("Gruppo del calcetto: domani"),
          QStringLiteral("Gruppo del calcetto: domani")},
-        {"opaque 20-character id", QStringLiteral("+AbCdEfGhIjKlMnOpQrSt: ciao a tutti"), QStringLiteral("ciao a tutti")},
-        {"encoded name becomes the name", encodedName + QStringLiteral(": arrivo"), QStringLiteral("Paolo Verdi: arrivo")},
+        {"opaque 20-character id", QStringLiteral("+AbCdEfGhIjKlMnOpQrSt: ciao a tutti"),
+         QStringLiteral("ciao a tutti")},
+        {"encoded name becomes the name", encodedName + QStringLiteral(": arrivo"),
+         QStringLiteral("Paolo Verdi: arrivo")},
         {"no separator", QStringLiteral("solo testo"), QStringLiteral("solo testo")},
-        {"long readable prefix stays", QStringLiteral("Riunione-di-lunedi!!: ok"), QStringLiteral("Riunione-di-lunedi!!: ok")},
+        {"long readable prefix stays", QStringLiteral("Riunione-di-lunedi!!: ok"),
+         QStringLiteral("Riunione-di-lunedi!!: ok")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

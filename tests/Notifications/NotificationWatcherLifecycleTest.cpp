@@ -254,7 +254,8 @@ TEST_F(WatcherTest, DiagnosticsShowShapesNotTexts)
     const QString report = watcher->diagnosticsReport();
     EXPECT_FALSE(report.contains(QStringLiteral("Segreto")));
     EXPECT_FALSE(report.contains(QStringLiteral("testo")));
-    EXPECT_TRUE(report.contains(QStringLiteral("  net.whatsapp.WhatsApp · 1 notifiche nel Centro Notifiche · ultima: ")));
+    EXPECT_TRUE(
+        report.contains(QStringLiteral("  net.whatsapp.WhatsApp · 1 notifiche nel Centro Notifiche · ultima: ")));
     EXPECT_TRUE(report.contains(QStringLiteral("Schema:\n  CREATE TABLE app")));
     EXPECT_TRUE(report.contains(QStringLiteral("Righe seguite: 2 · più recente ")));
     EXPECT_TRUE(report.contains(QStringLiteral("leggibile · chiavi: app,date,orig,req,uuid | req: body,titl")));

@@ -40,8 +40,8 @@ TEST_F(WatcherTest, FiveNewRowsDeliverTheThreeNewestOldestFirst)
     // What used to go wrong: all five were written down as "mostrata" though two never showed.
     const QStringList shown = diaryContaining(QStringLiteral("→ mostrata"));
     ASSERT_EQ(shown.size(), 3);
-    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("#%1 com.example.chat → mostrata (riga nuova, letta da file, ritardo 7.0 s)")
-                                      .arg(ids[2])))
+    EXPECT_TRUE(shown[0].endsWith(
+        QStringLiteral("#%1 com.example.chat → mostrata (riga nuova, letta da file, ritardo 7.0 s)").arg(ids[2])))
         << shown[0].toStdString();
     const QStringList skipped = diaryContaining(QStringLiteral("→ non mostrata"));
     ASSERT_EQ(skipped.size(), 2);
@@ -142,7 +142,8 @@ TEST_F(WatcherTest, AnUndecodableRowIsReportedOncePerContent)
     simulator->create();
     startWatcher();
     const qint64 id =
-        simulator->insert(chat, "", "", now(), {{"data_base64", QString::fromLatin1(QByteArray("junk").toBase64())}}).first();
+        simulator->insert(chat, "", "", now(), {{"data_base64", QString::fromLatin1(QByteArray("junk").toBase64())}})
+            .first();
     pollAfterFileEvents();
     const QString line = QStringLiteral("#%1 com.example.chat → scartata (4 byte, non è una plist)").arg(id);
     ASSERT_EQ(diaryContaining(line).size(), 1);
@@ -166,7 +167,8 @@ TEST_F(WatcherTest, DateColumnsDecideTheStampExpression)
         QString expression;
     };
     const std::vector<Case> cases = {
-        {"all three", {"request_date", "request_last_date", "delivered_date"},
+        {"all three",
+         {"request_date", "request_last_date", "delivered_date"},
          "MAX(IFNULL(r.request_date, 0), IFNULL(r.request_last_date, 0))"},
         {"delivered date alone", {"delivered_date"}, "IFNULL(r.delivered_date, 0)"},
         {"last request date alone", {"request_last_date", "delivered_date"}, "IFNULL(r.request_last_date, 0)"},
@@ -201,9 +203,10 @@ TEST_F(WatcherTest, DeletedRowsAreReportedOnceWithTheirKeys)
     ASSERT_EQ(removed.size(), 1);
     const QSet<NotchNotification::SourceKey> expected{{chat, "Anna", "ciao"}, {mail, "Fattura", "in allegato"}};
     EXPECT_EQ(removed[0], expected);
-    EXPECT_EQ(diaryContaining(QStringLiteral("2 notifica/e tolta/e dal Centro Notifiche (lette altrove?) → via dal notch"))
-                  .size(),
-              1);
+    EXPECT_EQ(
+        diaryContaining(QStringLiteral("2 notifica/e tolta/e dal Centro Notifiche (lette altrove?) → via dal notch"))
+            .size(),
+        1);
 }
 
 TEST_F(WatcherTest, ARemovedRowWithATwinStillPresentIsNotWithdrawn)

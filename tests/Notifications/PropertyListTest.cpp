@@ -101,8 +101,19 @@ int depthOf(Node node)
 TEST(PropertyList, ReadsEveryBinaryValueType)
 {
     const QList<QByteArray> objects = {
-        QByteArray(1, char(0xDB)) + QByteArray::fromHex("0102030405060708090a0b") + QByteArray::fromHex("0c0d0e0f10111213141516"),
-        ascii("i1"), ascii("i8"), ascii("i16"), ascii("f4"), ascii("d8"), ascii("date"), ascii("u16"), ascii("data"), ascii("yes"), ascii("uid"), ascii("u8"),
+        QByteArray(1, char(0xDB)) + QByteArray::fromHex("0102030405060708090a0b")
+            + QByteArray::fromHex("0c0d0e0f10111213141516"),
+        ascii("i1"),
+        ascii("i8"),
+        ascii("i16"),
+        ascii("f4"),
+        ascii("d8"),
+        ascii("date"),
+        ascii("u16"),
+        ascii("data"),
+        ascii("yes"),
+        ascii("uid"),
+        ascii("u8"),
         QByteArray::fromHex("10ff"),
         QByteArray::fromHex("13fffffffffffffffe"),
         QByteArray::fromHex("1400000000000000000000000000000007"),
@@ -128,7 +139,8 @@ TEST(PropertyList, ReadsEveryBinaryValueType)
     EXPECT_EQ(PropertyList::date(PropertyList::value(root, "date")), 736000000.5);
     EXPECT_FALSE(PropertyList::number(PropertyList::value(root, "date")));
     // Text keeps its length: a U+0000 inside is one more character, never the end.
-    EXPECT_EQ(PropertyList::string(PropertyList::value(root, "u16")), zeroBesideAccent(QString::fromUtf8("Zoë "), u'è'));
+    EXPECT_EQ(PropertyList::string(PropertyList::value(root, "u16")),
+              zeroBesideAccent(QString::fromUtf8("Zoë "), u'è'));
     EXPECT_FALSE(PropertyList::string(PropertyList::value(root, "data")));
     EXPECT_TRUE(PropertyList::value(root, "yes"));
     EXPECT_FALSE(PropertyList::string(PropertyList::value(root, "uid")));
@@ -171,14 +183,15 @@ TEST(PropertyList, AnXmlStringEndsAtANulByte)
     // XML forbids NUL, but preference files written by other programs can hold one inside a
     // string (the library we used before asserted on it and took the application down). The
     // string ends at the NUL; what follows the string still reads.
-    const QByteArray xml = QByteArray("<plist version=\"1.0\"><dict><key>id</key><string>com.a")
-        + QByteArray(1, '\0') + QByteArray("b\xC3\xA8</string><key>n</key><integer>7</integer></dict></plist>");
+    const QByteArray xml = QByteArray("<plist version=\"1.0\"><dict><key>id</key><string>com.a") + QByteArray(1, '\0')
+        + QByteArray("b\xC3\xA8</string><key>n</key><integer>7</integer></dict></plist>");
     const std::optional<PropertyList> list = PropertyList::parse(xml);
     ASSERT_TRUE(list);
     EXPECT_EQ(PropertyList::string(PropertyList::value(list->root(), "id")), QStringLiteral("com.a"));
     EXPECT_EQ(PropertyList::number(PropertyList::value(list->root(), "n")), 7.0);
     // A NUL inside markup leaves no property list, never a crash.
-    EXPECT_FALSE(PropertyList::parse(QByteArray("<plist><di") + QByteArray(1, '\0') + QByteArray("ct></dict></plist>")));
+    EXPECT_FALSE(
+        PropertyList::parse(QByteArray("<plist><di") + QByteArray(1, '\0') + QByteArray("ct></dict></plist>")));
 }
 
 TEST(PropertyList, MalformedBytesAreNoPropertyList)
@@ -277,10 +290,14 @@ TEST(PropertyList, TextWithUZeroBesideAnAccentDecodes)
     // record aborted the whole application, again at every start while the row existed.
     const QByteArray blob = bplist({
         QByteArray::fromHex("d2") + char(1) + char(2) + char(3) + char(4),
-        ascii("req"), ascii("app"),
+        ascii("req"),
+        ascii("app"),
         QByteArray::fromHex("d2") + char(5) + char(6) + char(7) + char(8),
-        ascii("com.example.chat"), ascii("titl"), ascii("body"),
-        utf16(zeroBesideAccent(QStringLiteral("Anna"), u'è')), utf16(zeroBesideAccent(QStringLiteral("ciao"), u'ù')),
+        ascii("com.example.chat"),
+        ascii("titl"),
+        ascii("body"),
+        utf16(zeroBesideAccent(QStringLiteral("Anna"), u'è')),
+        utf16(zeroBesideAccent(QStringLiteral("ciao"), u'ù')),
     });
     const std::optional<NotchNotification> record = decodeRecord(blob, std::nullopt, Date());
     ASSERT_TRUE(record);

@@ -9,8 +9,8 @@ TEST(StoreColumns, TextAndReadableTextOfEachStorageClass)
     SqliteReader database;
     ASSERT_FALSE(database.open(QStringLiteral(":memory:"), 150));
     // Column 3 is a protocol-buffer message whose field 1 is "Ana"; column 4 the same as Base64.
-    SqliteStatement row = database.prepare(QStringLiteral(
-        "SELECT NULL, '', '  Bruno  ', x'0a03416e61', 'CgNBbmE=', x'ff00', 42, CAST(NULL AS BLOB)"));
+    SqliteStatement row = database.prepare(
+        QStringLiteral("SELECT NULL, '', '  Bruno  ', x'0a03416e61', 'CgNBbmE=', x'ff00', 42, CAST(NULL AS BLOB)"));
     ASSERT_TRUE(row.next());
 
     EXPECT_EQ(columnText(row, 0), std::nullopt);

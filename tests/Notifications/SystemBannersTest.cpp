@@ -91,7 +91,9 @@ protected:
 
     void writePreferences(const QString &path, const QJsonArray &apps, const QString &format = "binary")
     {
-        buildStoreFixture({{"cmd", "plist"}, {"path", path}, {"format", format},
+        buildStoreFixture({{"cmd", "plist"},
+                           {"path", path},
+                           {"format", format},
                            {"value", QJsonObject{{"apps", apps}, {"dnd_prefs", QJsonObject{{"enabled", false}}}}}});
     }
 
@@ -262,10 +264,12 @@ TEST_F(SystemBannersTest, TheFirstFileWithStyledAppsIsUsed)
     EXPECT_EQ(fileFlags(ncprefs()).value(whatsApp), 0x06);
 
     const QString report = banners->diagnosticsText();
-    EXPECT_TRUE(report.startsWith("Banner di macOS\n  Banner di macOS nascosti: 1 app messe su \"Nessuno\"\n  " + usernoted()
-                                  + " → leggibile\n  " + ncprefs() + " → leggibile\n  In uso: com.apple.ncprefs.plist, 1 app\n"))
+    EXPECT_TRUE(report.startsWith("Banner di macOS\n  Banner di macOS nascosti: 1 app messe su \"Nessuno\"\n  "
+                                  + usernoted() + " → leggibile\n  " + ncprefs()
+                                  + " → leggibile\n  In uso: com.apple.ncprefs.plist, 1 app\n"))
         << report.toStdString();
-    EXPECT_TRUE(report.endsWith("  Chiavi di un'app: bundle-id,flags,grouping,path\n  net.whatsapp.WhatsApp · flags 6 · nessuno"))
+    EXPECT_TRUE(report.endsWith(
+        "  Chiavi di un'app: bundle-id,flags,grouping,path\n  net.whatsapp.WhatsApp · flags 6 · nessuno"))
         << report.toStdString();
 }
 
@@ -287,8 +291,9 @@ TEST_F(SystemBannersTest, DiagnosticsListStyleNamesAndStopAfterEightyApplication
 
 TEST_F(SystemBannersTest, DiagnosticsWithoutAUsableFileNameItsKeys)
 {
-    buildStoreFixture({{"cmd", "plist"}, {"path", ncprefs()}, {"value", QJsonObject{{"zeta", 1}, {"alfa", QJsonArray{}}}}});
-    EXPECT_EQ(banners->diagnosticsText(), "Banner di macOS\n  non ancora applicato\n  " + usernoted()
-                                              + " → non leggibile o assente\n  " + ncprefs()
-                                              + " → leggibile\n  Nessun elenco apps con flags. Chiavi: alfa,zeta");
+    buildStoreFixture(
+        {{"cmd", "plist"}, {"path", ncprefs()}, {"value", QJsonObject{{"zeta", 1}, {"alfa", QJsonArray{}}}}});
+    EXPECT_EQ(banners->diagnosticsText(),
+              "Banner di macOS\n  non ancora applicato\n  " + usernoted() + " → non leggibile o assente\n  " + ncprefs()
+                  + " → leggibile\n  Nessun elenco apps con flags. Chiavi: alfa,zeta");
 }

@@ -69,10 +69,7 @@ protected:
         return out;
     }
 
-    QStringList diaryContaining(const QString &needle) const
-    {
-        return watcher->recentEvents().filter(needle);
-    }
+    QStringList diaryContaining(const QString &needle) const { return watcher->recentEvents().filter(needle); }
 
     QString home;
     QString databasePath;

@@ -60,9 +60,11 @@ protected:
 
 TEST_F(WhatsAppNamesTest, TheAddressBookGivesNamesByJIDAndByNumber)
 {
-    buildContacts({{"contacts", QJsonArray{contact("Anna Bianchi", {{"whatsapp_id", annaJID}}),
-                                           contact("Lucia Verdi", {{"lid", luciaLID}, {"whatsapp_id", "393335556666@s.whatsapp.net"}}),
-                                           contact("", {{"whatsapp_id", "393330001111@s.whatsapp.net"}})}}});
+    buildContacts(
+        {{"contacts",
+          QJsonArray{contact("Anna Bianchi", {{"whatsapp_id", annaJID}}),
+                     contact("Lucia Verdi", {{"lid", luciaLID}, {"whatsapp_id", "393335556666@s.whatsapp.net"}}),
+                     contact("", {{"whatsapp_id", "393330001111@s.whatsapp.net"}})}}});
 
     EXPECT_EQ(nameOf(annaJID), "Anna Bianchi");
     EXPECT_EQ(nameOf("393331112222:3@s.whatsapp.net"), "Anna Bianchi") << "the device number is dropped";
@@ -70,7 +72,8 @@ TEST_F(WhatsAppNamesTest, TheAddressBookGivesNamesByJIDAndByNumber)
     EXPECT_EQ(nameOf(luciaLID), "Lucia Verdi");
     EXPECT_EQ(nameOf("393330001111@s.whatsapp.net"), std::nullopt) << "a row without a name is skipped";
     EXPECT_EQ(reader->lidPhones(), (QHash<QString, QString>{{"123456789012345", "393335556666"}}));
-    EXPECT_EQ(status("WhatsApp · rubrica"), "5 chiavi (colonne: ZFULLNAME, ZGIVENNAME, ZLID, ZWHATSAPPID, ZPHONENUMBER)");
+    EXPECT_EQ(status("WhatsApp · rubrica"),
+              "5 chiavi (colonne: ZFULLNAME, ZGIVENNAME, ZLID, ZWHATSAPPID, ZPHONENUMBER)");
     EXPECT_EQ(status("WhatsApp · nomi"), "non in rubrica: nickname (@s.whatsapp.net, 5 chiavi in rubrica)");
 }
 
@@ -78,7 +81,9 @@ TEST_F(WhatsAppNamesTest, ABareLIDDoesNotLendItsNameToANumber)
 {
     // What used to go wrong: "12331112222" in ZLID was keyed "p:331112222", the key of every
     // number ending in those nine digits, so their messages were shown as Lara's.
-    buildContacts({{"contacts", QJsonArray{contact("Lara", {{"lid", "12331112222"}, {"whatsapp_id", "393337778888@s.whatsapp.net"}})}}});
+    buildContacts(
+        {{"contacts",
+          QJsonArray{contact("Lara", {{"lid", "12331112222"}, {"whatsapp_id", "393337778888@s.whatsapp.net"}})}}});
     EXPECT_EQ(nameOf("440331112222@s.whatsapp.net"), std::nullopt);
     EXPECT_EQ(nameOf("12331112222@lid"), "Lara");
     EXPECT_EQ(reader->lidPhones().value("12331112222"), "393337778888");
@@ -86,9 +91,11 @@ TEST_F(WhatsAppNamesTest, ABareLIDDoesNotLendItsNameToANumber)
 
 TEST_F(WhatsAppNamesTest, TheOneToOneChatNamesAMemberUnlessItIsANumber)
 {
-    buildWhatsApp({{"append", true},
-                   {"chats", QJsonArray{QJsonObject{{"pk", 90}, {"jid", brunoJID}, {"name", "Bruno dal calcetto"}},
-                                        QJsonObject{{"pk", 91}, {"jid", "393339990000@s.whatsapp.net"}, {"name", "+39 333 999 0000"}}}}});
+    buildWhatsApp(
+        {{"append", true},
+         {"chats",
+          QJsonArray{QJsonObject{{"pk", 90}, {"jid", brunoJID}, {"name", "Bruno dal calcetto"}},
+                     QJsonObject{{"pk", 91}, {"jid", "393339990000@s.whatsapp.net"}, {"name", "+39 333 999 0000"}}}}});
     const SqliteReader database = store();
     EXPECT_EQ(reader->memberName(5, std::nullopt, database), "Bruno dal calcetto");
     EXPECT_EQ(status("WhatsApp · nomi"), "nome dalla chat singola");
@@ -97,9 +104,11 @@ TEST_F(WhatsAppNamesTest, TheOneToOneChatNamesAMemberUnlessItIsANumber)
 
 TEST_F(WhatsAppNamesTest, AMemberIsAlsoFoundByItsOtherIDColumns)
 {
-    buildWhatsApp({{"extra_columns", QJsonObject{{"ZWAGROUPMEMBER", QJsonArray{"ZMEMBERLID"}}}},
-                   {"chats", standardChats()},
-                   {"members", QJsonArray{QJsonObject{{"pk", 5}, {"chat", 78}, {"jid", luciaLID}, {"ZMEMBERLID", "555666777888@lid"}}}}});
+    buildWhatsApp(
+        {{"extra_columns", QJsonObject{{"ZWAGROUPMEMBER", QJsonArray{"ZMEMBERLID"}}}},
+         {"chats", standardChats()},
+         {"members",
+          QJsonArray{QJsonObject{{"pk", 5}, {"chat", 78}, {"jid", luciaLID}, {"ZMEMBERLID", "555666777888@lid"}}}}});
     buildContacts({{"contacts", QJsonArray{contact("Lucia Verdi", {{"lid", "555666777888@lid"}})}}});
     const SqliteReader database = store();
     EXPECT_EQ(reader->memberName(5, std::nullopt, database), "Lucia Verdi");
@@ -107,11 +116,13 @@ TEST_F(WhatsAppNamesTest, AMemberIsAlsoFoundByItsOtherIDColumns)
 
 TEST_F(WhatsAppNamesTest, TheNumberBehindAOneToOneChat)
 {
-    buildContacts({{"contacts", QJsonArray{contact("Lucia Verdi", {{"lid", luciaLID}, {"whatsapp_id", "393335556666@s.whatsapp.net"}}),
-                                           contact("Marco", {{"whatsapp_id", "393331230000@s.whatsapp.net"}}),
-                                           contact("Marco", {{"whatsapp_id", "393334560000@s.whatsapp.net"}}),
-                                           contact("Sara", {{"whatsapp_id", "393337890000@s.whatsapp.net"}}),
-                                           contact("Sara", {{"whatsapp_id", "393337890000@s.whatsapp.net"}})}}});
+    buildContacts(
+        {{"contacts",
+          QJsonArray{contact("Lucia Verdi", {{"lid", luciaLID}, {"whatsapp_id", "393335556666@s.whatsapp.net"}}),
+                     contact("Marco", {{"whatsapp_id", "393331230000@s.whatsapp.net"}}),
+                     contact("Marco", {{"whatsapp_id", "393334560000@s.whatsapp.net"}}),
+                     contact("Sara", {{"whatsapp_id", "393337890000@s.whatsapp.net"}}),
+                     contact("Sara", {{"whatsapp_id", "393337890000@s.whatsapp.net"}})}}});
     const std::optional<QString> lid = luciaLID;
     const std::optional<QString> otherLID = QString("999888777666@lid");
 
@@ -128,8 +139,10 @@ TEST_F(WhatsAppNamesTest, TheNumberBehindAOneToOneChat)
         {"a chat named by a number", phoneOf(-1, {otherLID}, "+39 333 111 2222"), "393331112222",
          "nome della chat (numero non in rubrica)"},
         {"a chat named by too short a number", phoneOf(-1, {otherLID}, "+1234"), std::nullopt, std::nullopt},
-        {"a name two contacts share with different numbers", phoneOf(-1, {otherLID}, "Marco"), std::nullopt, std::nullopt},
-        {"a name two rows share with the same number", phoneOf(-1, {otherLID}, " Sara "), "393337890000", "rubrica (nome)"},
+        {"a name two contacts share with different numbers", phoneOf(-1, {otherLID}, "Marco"), std::nullopt,
+         std::nullopt},
+        {"a name two rows share with the same number", phoneOf(-1, {otherLID}, " Sara "), "393337890000",
+         "rubrica (nome)"},
         {"nothing known", phoneOf(-1, {otherLID}, "Gianni"), std::nullopt, std::nullopt},
     };
     for (const Case &row : cases) {
@@ -141,8 +154,10 @@ TEST_F(WhatsAppNamesTest, TheNumberBehindAOneToOneChat)
 
 TEST_F(WhatsAppNamesTest, AnotherJIDColumnOfTheChatGivesItsNumber)
 {
-    buildWhatsApp({{"extra_columns", QJsonObject{{"ZWACHATSESSION", QJsonArray{"ZALTJID"}}}},
-                   {"chats", QJsonArray{QJsonObject{{"pk", 79}, {"jid", luciaLID}, {"ZALTJID", "393335556666@s.whatsapp.net"}}}}});
+    buildWhatsApp(
+        {{"extra_columns", QJsonObject{{"ZWACHATSESSION", QJsonArray{"ZALTJID"}}}},
+         {"chats",
+          QJsonArray{QJsonObject{{"pk", 79}, {"jid", luciaLID}, {"ZALTJID", "393335556666@s.whatsapp.net"}}}}});
     const AppMessageReader::ChatPhone found = phoneOf(79, {luciaLID, std::nullopt}, "Lucia");
     EXPECT_EQ(found.phone, "393335556666");
     EXPECT_EQ(found.source, "altra colonna della chat");
@@ -152,8 +167,9 @@ TEST_F(WhatsAppNamesTest, TheReplyStatusSaysWhyNoNumberWasFound)
 {
     QJsonArray contacts;
     for (int i = 0; i < 41; ++i)
-        contacts.append(contact(QString("Contatto %1").arg(i), {{"lid", QString("7000%1@lid").arg(i + 100000)},
-                                                                {"whatsapp_id", QString("3934700%1@s.whatsapp.net").arg(i + 10000)}}));
+        contacts.append(contact(QString("Contatto %1").arg(i),
+                                {{"lid", QString("7000%1@lid").arg(i + 100000)},
+                                 {"whatsapp_id", QString("3934700%1@s.whatsapp.net").arg(i + 10000)}}));
     buildContacts({{"contacts", contacts}});
     build({message(1, 79, 1, {{"text", "ciao"}, {"from_jid", luciaLID}})});
 
@@ -205,11 +221,14 @@ TEST_F(WhatsAppNamesTest, AnUnrecognisedAddressBookKeepsTheOldNames)
 
 TEST_F(WhatsAppNamesTest, MentionsOfKnownPeopleBecomeNames)
 {
-    buildContacts({{"contacts", QJsonArray{contact("Anna Bianchi", {{"whatsapp_id", annaJID}}),
-                                           contact("Lucia Verdi", {{"lid", luciaLID}, {"whatsapp_id", "393335556666@s.whatsapp.net"}})}}});
+    buildContacts(
+        {{"contacts",
+          QJsonArray{contact("Anna Bianchi", {{"whatsapp_id", annaJID}}),
+                     contact("Lucia Verdi", {{"lid", luciaLID}, {"whatsapp_id", "393335556666@s.whatsapp.net"}})}}});
     EXPECT_EQ(mentions("Ciao @393331112222, ci sei? @12"), "Ciao @Anna Bianchi, ci sei? @12");
     EXPECT_EQ(status("WhatsApp · tag"), "1 di 1 tag con il nome");
-    EXPECT_EQ(mentions("@123456789012345 e @393331112222 e @393331112222"), "@Lucia Verdi e @Anna Bianchi e @Anna Bianchi");
+    EXPECT_EQ(mentions("@123456789012345 e @393331112222 e @393331112222"),
+              "@Lucia Verdi e @Anna Bianchi e @Anna Bianchi");
     EXPECT_EQ(status("WhatsApp · tag"), "3 di 3 tag con il nome");
     EXPECT_EQ(mentions("@99999999 chi?"), "@99999999 chi?");
     EXPECT_EQ(status("WhatsApp · tag"), "0 di 1 tag con il nome");
@@ -219,11 +238,14 @@ TEST_F(WhatsAppNamesTest, MentionsOfKnownPeopleBecomeNames)
 TEST_F(WhatsAppNamesTest, MentionsFallBackToTheMessageStoresNames)
 {
     buildWhatsApp({{"chats", standardChats()},
-                   {"members", QJsonArray{QJsonObject{{"pk", 5}, {"chat", 78}, {"jid", "11112222@lid"}, {"first_name", "Bru"}},
-                                          QJsonObject{{"pk", 6}, {"chat", 78}, {"jid", "33334444@lid"}},
-                                          QJsonObject{{"pk", 7}, {"chat", 78}, {"jid", "55556666@lid"},
-                                                      // the name as protocol-buffer bytes (field 1: "Gio")
-                                                      {"contact_name_hex", "0a0347696f"}}}},
+                   {"members",
+                    QJsonArray{QJsonObject{{"pk", 5}, {"chat", 78}, {"jid", "11112222@lid"}, {"first_name", "Bru"}},
+                               QJsonObject{{"pk", 6}, {"chat", 78}, {"jid", "33334444@lid"}},
+                               QJsonObject{{"pk", 7},
+                                           {"chat", 78},
+                                           {"jid", "55556666@lid"},
+                                           // the name as protocol-buffer bytes (field 1: "Gio")
+                                           {"contact_name_hex", "0a0347696f"}}}},
                    {"messages", QJsonArray{message(1, 78, 100, {{"member", 6}, {"push_name", "Cate"}, {"text", "x"}})}},
                    {"push_names", QJsonArray{QJsonObject{{"jid", "77778888@lid"}, {"name", " Dario "}}}}});
     EXPECT_EQ(mentions("@11112222 @33334444 @55556666 @77778888"), "@Bru @Cate @Gio @Dario");

@@ -51,10 +51,7 @@ protected:
         buildWhatsApp(extra);
     }
 
-    void append(const QJsonArray &messages)
-    {
-        buildWhatsApp({{"append", true}, {"messages", messages}});
-    }
+    void append(const QJsonArray &messages) { buildWhatsApp({{"append", true}, {"messages", messages}}); }
 
     QString status(const QString &label) const { return reader->status().value(label); }
 

@@ -82,7 +82,8 @@ TEST_F(WhatsAppReaderTest, TypesWithoutTextAndEmptyTexts)
     auto result = reader->readWhatsApp(whatsApp);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->notification.body, "Messaggio di sistema");
-    EXPECT_EQ(status("WhatsApp · righe lette"), "#2 tipo 7, testo 20 car. | #1 tipo 7, testo -1 car. · scartate/già viste: 1");
+    EXPECT_EQ(status("WhatsApp · righe lette"),
+              "#2 tipo 7, testo 20 car. | #1 tipo 7, testo -1 car. · scartate/già viste: 1");
 
     append({message(3, 77, 1, {{"text", ""}})});
     result = reader->readWhatsApp(whatsApp);
@@ -93,7 +94,8 @@ TEST_F(WhatsAppReaderTest, TypesWithoutTextAndEmptyTexts)
 
 TEST_F(WhatsAppReaderTest, BodyTexts)
 {
-    EXPECT_EQ(AppMessageReader::whatsAppBodyText(QString(" Didascalia \n"), 1), QString::fromUtf8("📷 Foto · Didascalia"));
+    EXPECT_EQ(AppMessageReader::whatsAppBodyText(QString(" Didascalia \n"), 1),
+              QString::fromUtf8("📷 Foto · Didascalia"));
     EXPECT_EQ(AppMessageReader::whatsAppBodyText(std::nullopt, 3), QString::fromUtf8("🎤 Messaggio vocale"));
     EXPECT_EQ(AppMessageReader::whatsAppBodyText(std::nullopt, 11), "GIF");
     EXPECT_EQ(AppMessageReader::whatsAppBodyText(QString("  "), 0), "Nuovo messaggio");
@@ -106,7 +108,8 @@ TEST_F(WhatsAppReaderTest, NothingNewShowsTheNewestRowsOfTheStore)
     build({message(812, 77, 1000, {{"text", "vecchio"}})});
     reader->prepareBaselines();
     EXPECT_EQ(reader->baseline("net.whatsapp.whatsapp"), 812);
-    append({message(814, 77, 40, {{"text", "ciao!"}, {"from_me", 1}}), message(815, 77, 3.4, {{"text", "Ci vediamo?!"}})});
+    append(
+        {message(814, 77, 40, {{"text", "ciao!"}, {"from_me", 1}}), message(815, 77, 3.4, {{"text", "Ci vediamo?!"}})});
 
     ASSERT_TRUE(reader->readWhatsApp(whatsApp));
     EXPECT_FALSE(reader->readWhatsApp(whatsApp)) << "a message already shown is never shown again";
@@ -119,7 +122,8 @@ TEST_F(WhatsAppReaderTest, NothingNewShowsTheNewestRowsOfTheStore)
 TEST_F(WhatsAppReaderTest, OnlyRecentIncomingRowsAboveTheBaselineAreRead)
 {
     build({message(1, 77, 30, {{"text", "troppo vecchio"}}), message(2, 77, 1, {{"text", "mio"}, {"from_me", 1}}),
-           message(3, 77, 1, {{"text", "evento"}, {"type", 6}}), message(4, 79, 0, {{"text", "senza data"}, {"no_date", true}})});
+           message(3, 77, 1, {{"text", "evento"}, {"type", 6}}),
+           message(4, 79, 0, {{"text", "senza data"}, {"no_date", true}})});
     const auto result = reader->readWhatsApp(whatsApp);
     ASSERT_TRUE(result) << "an undated message passes the 20 s window";
     EXPECT_EQ(result->notification.body, "senza data");
@@ -168,7 +172,8 @@ TEST_F(WhatsAppReaderTest, RowsWithoutAChatGroupTogetherWithoutAChatKey)
     EXPECT_FALSE(result->notification.chatKey);
     EXPECT_FALSE(result->notification.reply);
     EXPECT_TRUE(reader->unreadSeen().isEmpty());
-    EXPECT_EQ(status("WhatsApp · risposta"), "non possibile: numero non trovato (id nessuno, chat senza nome, 0 LID con numero in rubrica)");
+    EXPECT_EQ(status("WhatsApp · risposta"),
+              "non possibile: numero non trovato (id nessuno, chat senza nome, 0 LID con numero in rubrica)");
     EXPECT_EQ(result->stackMessages(whatsApp).size(), 1);
 }
 
@@ -185,10 +190,12 @@ TEST_F(WhatsAppReaderTest, MentionsInTheTextBecomeNames)
 
 TEST_F(WhatsAppReaderTest, AChangedSchemaReadsNothingAndSaysWhy)
 {
-    build({message(1, 77, 1, {{"text", "ciao"}})}, {{"omit_columns", QJsonObject{{"ZWAMESSAGE", QJsonArray{"ZPUSHNAME"}}}}});
+    build({message(1, 77, 1, {{"text", "ciao"}})},
+          {{"omit_columns", QJsonObject{{"ZWAMESSAGE", QJsonArray{"ZPUSHNAME"}}}}});
     EXPECT_FALSE(reader->readWhatsApp(whatsApp));
-    EXPECT_EQ(status("WhatsApp"), "nessun messaggio nuovo al suono · base nessuna · riga 1: mio 0, tipo 0, evento 0, "
-                                  "chat 77, testo 4 car., data 1.0 s fa · errore: no such column: m.ZPUSHNAME");
+    EXPECT_EQ(status("WhatsApp"),
+              "nessun messaggio nuovo al suono · base nessuna · riga 1: mio 0, tipo 0, evento 0, "
+              "chat 77, testo 4 car., data 1.0 s fa · errore: no such column: m.ZPUSHNAME");
     EXPECT_EQ(status("WhatsApp · righe lette"), "");
 }
 

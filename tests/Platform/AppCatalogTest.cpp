@@ -88,7 +88,8 @@ TEST(AppCatalogFile, SkipsBadEntriesAndKeepsIconsInsideItsFolder)
     writeIcon(dir.filePath(QStringLiteral("outside.png")), Qt::blue); // beside, not inside
     writeFile(folder + QStringLiteral("/not-an-image.png"), "plain text");
     QFile::link(dir.filePath(QStringLiteral("outside.png")), folder + QStringLiteral("/icons/link.png"));
-    writeFile(folder + QStringLiteral("/applications.json"), R"({"applications": [
+    writeFile(folder + QStringLiteral("/applications.json"),
+              R"({"applications": [
         {"bundleIdentifier": "com.example.Good", "name": "Good", "icon": "icons/good.png"},
         {"bundleIdentifier": "com.example.good", "name": "Second spelling"},
         {"bundleIdentifier": "", "name": "Empty identifier"},
@@ -100,7 +101,7 @@ TEST(AppCatalogFile, SkipsBadEntriesAndKeepsIconsInsideItsFolder)
         "not an object",
         {"bundleIdentifier": "com.example.Escape", "name": "Escape", "icon": "../outside.png"},
         {"bundleIdentifier": "com.example.Absolute", "name": "Absolute", "icon": ")"
-                                                  + dir.filePath(QStringLiteral("outside.png")).toUtf8() + R"("},
+                  + dir.filePath(QStringLiteral("outside.png")).toUtf8() + R"("},
         {"bundleIdentifier": "com.example.Broken", "name": "Broken", "icon": "not-an-image.png"},
         {"bundleIdentifier": "com.example.Linked", "name": "Linked", "icon": "icons/link.png"},
         {"bundleIdentifier": "com.example.Gone", "name": "Gone", "icon": "icons/none.png"}
@@ -129,8 +130,7 @@ struct UnreadableCase
 };
 
 class AppCatalogUnreadableFile : public ::testing::TestWithParam<UnreadableCase>
-{
-};
+{};
 
 TEST_P(AppCatalogUnreadableFile, GivesNoApplicationsAndSaysWhy)
 {
@@ -143,14 +143,14 @@ TEST_P(AppCatalogUnreadableFile, GivesNoApplicationsAndSaysWhy)
     EXPECT_FALSE(error.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AppCatalogUnreadableFile,
-    ::testing::Values(UnreadableCase{"missing", QByteArray()},
-                      UnreadableCase{"notJson", "{\"applications\": [ {\"bundleIdentifier\": "},
-                      UnreadableCase{"noList", "{\"apps\": []}"},
-                      UnreadableCase{"listIsNotAnArray", "{\"applications\": {\"a\": 1}}"},
-                      UnreadableCase{"topLevelArray", "[{\"bundleIdentifier\": \"a\", \"name\": \"A\"}]"}),
-    [](const auto &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, AppCatalogUnreadableFile,
+                         ::testing::Values(UnreadableCase{"missing", QByteArray()},
+                                           UnreadableCase{"notJson", "{\"applications\": [ {\"bundleIdentifier\": "},
+                                           UnreadableCase{"noList", "{\"apps\": []}"},
+                                           UnreadableCase{"listIsNotAnArray", "{\"applications\": {\"a\": 1}}"},
+                                           UnreadableCase{"topLevelArray",
+                                                          "[{\"bundleIdentifier\": \"a\", \"name\": \"A\"}]"}),
+                         [](const auto &info) { return info.param.name; });
 
 class FileAppCatalogTest : public ::testing::Test
 {
@@ -180,7 +180,8 @@ TEST_F(FileAppCatalogTest, FollowsTheCatalogFileAsItChanges)
     EXPECT_FALSE(catalog.isInstalled(QStringLiteral("com.example.Notes")));
 
     writeIcon(QFileInfo(path).absolutePath() + QStringLiteral("/notes.png"), Qt::yellow);
-    writeFile(path, R"({"applications": [{"bundleIdentifier": "com.example.Notes", "name": "Note", "icon": "notes.png"}]})");
+    writeFile(path,
+              R"({"applications": [{"bundleIdentifier": "com.example.Notes", "name": "Note", "icon": "notes.png"}]})");
     const auto notes = catalog.application(QStringLiteral("COM.EXAMPLE.NOTES"));
     ASSERT_TRUE(notes.has_value());
     EXPECT_EQ(notes->displayName, QStringLiteral("Note"));

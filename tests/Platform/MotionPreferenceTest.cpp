@@ -33,10 +33,8 @@ struct CombinationCase
     bool reduced;
 };
 
-class MotionPreferenceCombination : public MotionPreferenceTest,
-                                    public ::testing::WithParamInterface<CombinationCase>
-{
-};
+class MotionPreferenceCombination : public MotionPreferenceTest, public ::testing::WithParamInterface<CombinationCase>
+{};
 
 TEST_P(MotionPreferenceCombination, FlagIsSystemOrApplication)
 {
@@ -123,7 +121,7 @@ TEST_F(MotionPreferenceTest, ApplicationSwitchCountsFromTheNextRefresh)
 
 TEST_F(MotionPreferenceTest, SharedInstanceReadsTheSharedDefaults)
 {
-    MotionPreference preference; // no seams given: the shared system option and defaults
+    MotionPreference preference;             // no seams given: the shared system option and defaults
     EXPECT_FALSE(preference.systemReduce()); // Linux desktops have no system option
     defaults->set(QStringLiteral("reduceMotionInApp"), true);
     preference.refresh();

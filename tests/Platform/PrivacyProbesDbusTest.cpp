@@ -56,17 +56,18 @@ TEST_F(PrivacyProbesDbusTest, BluetoothIsAllowedWithAPoweredAdapterRefusedWhenOf
 
     ASSERT_TRUE(bus.startMock({QStringLiteral("--template"), QStringLiteral("bluez5")}, QStringLiteral("org.bluez")));
     QDBusConnection connection = bus.connection();
-    const QDBusMessage added = connection.call(mockCall(QStringLiteral("org.bluez"), QStringLiteral("/"),
-                                                        QStringLiteral("AddAdapter"),
-                                                        {QStringLiteral("hci0"), QStringLiteral("laptop")},
-                                                        QStringLiteral("org.bluez.Mock")));
+    const QDBusMessage added =
+        connection.call(mockCall(QStringLiteral("org.bluez"), QStringLiteral("/"), QStringLiteral("AddAdapter"),
+                                 {QStringLiteral("hci0"), QStringLiteral("laptop")}, QStringLiteral("org.bluez.Mock")));
     ASSERT_EQ(added.type(), QDBusMessage::ReplyMessage) << qPrintable(added.errorMessage());
     EXPECT_TRUE(PrivateBus::waitFor([&] { return probes.bluetooth() == PrivacyProbes::Bluetooth{true, 3}; }));
 
     // Switching the adapter off is seen from its property signal.
-    QDBusMessage off = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/org/bluez/hci0"),
-                                                      QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
-    off << QStringLiteral("org.bluez.Adapter1") << QStringLiteral("Powered") << QVariant::fromValue(QDBusVariant(false));
+    QDBusMessage off =
+        QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/org/bluez/hci0"),
+                                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
+    off << QStringLiteral("org.bluez.Adapter1") << QStringLiteral("Powered")
+        << QVariant::fromValue(QDBusVariant(false));
     const QDBusMessage setReply = connection.call(off);
     ASSERT_EQ(setReply.type(), QDBusMessage::ReplyMessage) << qPrintable(setReply.errorMessage());
     EXPECT_TRUE(PrivateBus::waitFor([&] { return probes.bluetooth() == PrivacyProbes::Bluetooth{true, 2}; }));
@@ -81,10 +82,10 @@ TEST_F(PrivacyProbesDbusTest, PortalColorSchemeDecidesAndFollowsItsSignal)
     const QString path = QStringLiteral("/org/freedesktop/portal/desktop");
     ASSERT_TRUE(bus.startMock({portal, path, QStringLiteral("org.freedesktop.portal.Settings")}, portal));
     QDBusConnection connection = bus.connection();
-    const QDBusMessage method = connection.call(mockCall(
-        portal, path, QStringLiteral("AddMethod"),
-        {QString(), QStringLiteral("Read"), QStringLiteral("ss"), QStringLiteral("v"),
-         QStringLiteral("ret = dbus.UInt32(1, variant_level=1)")}));
+    const QDBusMessage method =
+        connection.call(mockCall(portal, path, QStringLiteral("AddMethod"),
+                                 {QString(), QStringLiteral("Read"), QStringLiteral("ss"), QStringLiteral("v"),
+                                  QStringLiteral("ret = dbus.UInt32(1, variant_level=1)")}));
     ASSERT_EQ(method.type(), QDBusMessage::ReplyMessage) << qPrintable(method.errorMessage());
 
     PortalColorScheme scheme(connection);

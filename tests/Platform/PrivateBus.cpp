@@ -43,7 +43,8 @@ bool PrivateBus::startMock(const QStringList &arguments, const QString &busName)
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_address);
     mock->setProcessEnvironment(environment);
     mock->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    mock->start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock")} + arguments);
+    mock->start(QStringLiteral("/usr/bin/python3"),
+                QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock")} + arguments);
     if (!mock->waitForStarted(5000))
         return false;
     m_mocks.push_back(std::move(mock));

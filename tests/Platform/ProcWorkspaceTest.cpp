@@ -59,8 +59,10 @@ TEST_F(ProcWorkspaceTest, ListsMainProcessesOfCatalogApplications)
     QStringList listed;
     for (const RunningApplication &running : workspace.runningApplications())
         listed.append(QStringLiteral("%1 %2 %3").arg(running.pid).arg(running.bundleIdentifier, running.localizedName));
-    EXPECT_EQ(listed, (QStringList{QStringLiteral("100 com.microsoft.teams2 Microsoft Teams"),
-                                   QStringLiteral("103 com.example.Inner Inner"), QStringLiteral("104 com.hnc.Discord Discord")}));
+    EXPECT_EQ(
+        listed,
+        (QStringList{QStringLiteral("100 com.microsoft.teams2 Microsoft Teams"),
+                     QStringLiteral("103 com.example.Inner Inner"), QStringLiteral("104 com.hnc.Discord Discord")}));
 
     const std::optional<RunningApplication> helper = workspace.runningApplication(101);
     ASSERT_TRUE(helper);

@@ -41,8 +41,7 @@ struct UnknownName
 };
 
 class SymbolCatalogUnknown : public ::testing::TestWithParam<UnknownName>
-{
-};
+{};
 
 TEST_P(SymbolCatalogUnknown, DoesNotExistAndDrawsNothing)
 {
@@ -54,14 +53,13 @@ TEST_P(SymbolCatalogUnknown, DoesNotExistAndDrawsNothing)
     EXPECT_TRUE(symbols.shippedSource(symbol).isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SymbolCatalogUnknown,
-    ::testing::Values(UnknownName{"unknownName", QStringLiteral("no.such.symbol")},
-                      UnknownName{"empty", QString()},
-                      UnknownName{"caseMatters", QStringLiteral("Bell.Fill")},
-                      UnknownName{"pathOutOfTheFolder", QStringLiteral("../../NotchBlank.qml")},
-                      UnknownName{"fileNameWithExtension", QStringLiteral("bell.fill.svg")}),
-    [](const auto &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, SymbolCatalogUnknown,
+                         ::testing::Values(UnknownName{"unknownName", QStringLiteral("no.such.symbol")},
+                                           UnknownName{"empty", QString()},
+                                           UnknownName{"caseMatters", QStringLiteral("Bell.Fill")},
+                                           UnknownName{"pathOutOfTheFolder", QStringLiteral("../../NotchBlank.qml")},
+                                           UnknownName{"fileNameWithExtension", QStringLiteral("bell.fill.svg")}),
+                         [](const auto &info) { return info.param.name; });
 
 // The theme fallback: a symbol we don't ship exists exactly when the icon theme has the icon
 // our table names for it.

@@ -21,7 +21,8 @@ public:
         const QString applications = folder.filePath(QStringLiteral("data/applications"));
         QDir().mkpath(config);
         QDir().mkpath(applications);
-        write(config + QStringLiteral("/mimeapps.list"), "[Default Applications]\nx-scheme-handler/msteams=teams.desktop\n");
+        write(config + QStringLiteral("/mimeapps.list"),
+              "[Default Applications]\nx-scheme-handler/msteams=teams.desktop\n");
         write(applications + QStringLiteral("/teams.desktop"),
               "[Desktop Entry]\nType=Application\nName=Teams\nExec=true %u\nMimeType=x-scheme-handler/msteams;\n");
         for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS",

@@ -138,7 +138,11 @@ TEST_F(PermissionProbesTest, SnapshotReadsBluetoothCalendarsAndWhatIsAsked)
     probes.setBluetooth({});
     EXPECT_FALSE(PermissionProbes::current(*defaults).bluetoothAsked);
 
-    struct Calendar { int status; PermissionState state; };
+    struct Calendar
+    {
+        int status;
+        PermissionState state;
+    };
     for (const Calendar c : {Calendar{0, PermissionState::notRequested}, Calendar{3, PermissionState::granted},
                              Calendar{4, PermissionState::missing}, Calendar{2, PermissionState::missing},
                              Calendar{1, PermissionState::missing}}) {

@@ -21,8 +21,9 @@ TEST(SettingsSection, NineRawValuesRoundTripAndNothingElseNamesASection)
         raws << SettingsSections::rawValue(section);
         EXPECT_EQ(SettingsSections::fromRawValue(SettingsSections::rawValue(section)), section);
     }
-    EXPECT_EQ(raws, (QStringList{"general", "appearance", "notifications", "hud", "devices", "tray", "aiTools",
-                                 "privacy", "feedback"}));
+    EXPECT_EQ(raws,
+              (QStringList{"general", "appearance", "notifications", "hud", "devices", "tray", "aiTools", "privacy",
+                           "feedback"}));
     for (const char *raw : {"x", "", "General", "aitools", " general", "hud "})
         EXPECT_FALSE(SettingsSections::fromRawValue(QString::fromLatin1(raw))) << raw;
     EXPECT_EQ(SettingsSections::title(SettingsSection::hud), "HUD");
@@ -163,8 +164,8 @@ TEST_F(SettingsWindowTest, ABadSavedFrameIsCentredAndAnOversizedOneShrinksIntoTh
         EXPECT_EQ(controller->window()->size(), QSize(820, 600)) << bad;
     }
 
-    screens.setScreens({plainScreen("main", QRectF(0, 0, 1440, 900), 24),
-                        plainScreen("small", QRectF(1440, 0, 800, 560), 0)});
+    screens.setScreens(
+        {plainScreen("main", QRectF(0, 0, 1440, 900), 24), plainScreen("small", QRectF(1440, 0, 800, 560), 0)});
     defaults->set(SettingsWindowController::frameKey, QStringLiteral("100 100 820 600"));
     pointer = QPointF(1600, 200);
     auto controller = makeController();
@@ -179,8 +180,10 @@ TEST_F(SettingsWindowTest, VaiQuiSetsTheTargetThenTheSectionAndScrollsAfterAPaus
     auto controller = makeController();
     SettingsNavigation *navigation = controller->navigation();
     QStringList order;
-    QObject::connect(navigation, &SettingsNavigation::scrollTargetChanged, [&] { order << "target:" + navigation->scrollTarget(); });
-    QObject::connect(navigation, &SettingsNavigation::selectionChanged, [&] { order << "section:" + navigation->selectionName(); });
+    QObject::connect(navigation, &SettingsNavigation::scrollTargetChanged,
+                     [&] { order << "target:" + navigation->scrollTarget(); });
+    QObject::connect(navigation, &SettingsNavigation::selectionChanged,
+                     [&] { order << "section:" + navigation->selectionName(); });
     QSignalSpy scrolled(navigation, &SettingsNavigation::scrollRequested);
 
     navigation->openNotificationApps();

@@ -48,14 +48,18 @@ TEST(Defaults, BoolSwitchAndPlatformBoolRules)
     d.set("yesString", QStringLiteral("YES"));
     d.set("oneNumber", 1);
 
-    struct Row { const char *key; bool switchDefaultTrue; bool switchDefaultFalse; bool platform; };
+    struct Row
+    {
+        const char *key;
+        bool switchDefaultTrue;
+        bool switchDefaultFalse;
+        bool platform;
+    };
     const Row rows[] = {
-        {"storedFalse", false, false, false},
-        {"storedString", true, false, false}, // a non-Bool reads as the switch's default
-        {"storedNumber", true, false, false},
-        {"yesString", true, false, true},
-        {"oneNumber", true, false, true},
-        {"missing", true, false, false},      // the platform reading counts missing as false
+        {"storedFalse", false, false, false}, {"storedString", true, false, false}, // a non-Bool reads as the switch's
+                                                                                    // default
+        {"storedNumber", true, false, false}, {"yesString", true, false, true},     {"oneNumber", true, false, true},
+        {"missing", true, false, false}, // the platform reading counts missing as false
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.key);

@@ -22,8 +22,8 @@ TEST(Diary, StampsWithTenthsAndKeepsTheNewestLines)
         diary.add(QStringLiteral("riga %1").arg(i));
         s.advance(1.0);
     }
-    const QDateTime local = Date::fromDateTime(QDateTime(QDate(2026, 1, 1), QTime(9, 5, 9, 380), Qt::UTC))
-                                .toLocalDateTime();
+    const QDateTime local =
+        Date::fromDateTime(QDateTime(QDate(2026, 1, 1), QTime(9, 5, 9, 380), Qt::UTC)).toLocalDateTime();
     ASSERT_EQ(diary.lines().size(), 3);
     EXPECT_EQ(diary.lines().first(), local.toString("HH:mm:ss") + ".3 riga 3");
     EXPECT_TRUE(diary.last().endsWith(" riga 5"));

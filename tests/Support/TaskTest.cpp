@@ -237,7 +237,7 @@ protected:
 
     std::unique_ptr<VirtualScheduler> s = std::make_unique<VirtualScheduler>(Date(0), 0);
     std::unique_ptr<Owner> owner = std::make_unique<Owner>();
-    std::vector<bool> results; // of the sub-task's naps
+    std::vector<bool> results;                                // of the sub-task's naps
     std::shared_ptr<int> resource = std::make_shared<int>(0); // held by both frames
     Task sub;
 };
@@ -247,9 +247,10 @@ TEST_F(TaskSubTask, NestedSleepsRunInOrderOnVirtualTimeAndResumeTheAwaiterInTheS
     Trace trace;
     Task t = outer(*s, &trace);
     s->advance(2.25); // exactly when the middle task ends
-    EXPECT_EQ(trace.lines, (std::vector<std::string>{at("middle start", 1), at("inner start", 1.5),
-                                                     at("inner end", 1.75), at("middle after inner", 1.75),
-                                                     at("middle end", 2.25), at("outer after middle", 2.25)}));
+    EXPECT_EQ(trace.lines,
+              (std::vector<std::string>{at("middle start", 1), at("inner start", 1.5), at("inner end", 1.75),
+                                        at("middle after inner", 1.75), at("middle end", 2.25),
+                                        at("outer after middle", 2.25)}));
     EXPECT_TRUE(t.isRunning());
     s->advance(1);
     EXPECT_EQ(trace.lines.back(), at("outer end", 3.25));

@@ -93,12 +93,14 @@ int renderSettings(const QCommandLineParser &parser)
     if (!parser.isSet(QStringLiteral("out")))
         return fail(QStringLiteral("--out is required (see --help)"));
     const QString appearance = parser.value(QStringLiteral("appearance")).isEmpty()
-        ? QStringLiteral("light") : parser.value(QStringLiteral("appearance"));
+        ? QStringLiteral("light")
+        : parser.value(QStringLiteral("appearance"));
     if (appearance != QLatin1String("light") && appearance != QLatin1String("dark"))
         return fail(QStringLiteral("--appearance takes light or dark"));
     const QString section = parser.value(QStringLiteral("settings"));
     if (parser.isSet(QStringLiteral("settings")) && !SettingsSections::fromRawValue(section))
-        return fail(QStringLiteral("--settings takes general, appearance, notifications, hud, devices, tray, aiTools, privacy or feedback"));
+        return fail(QStringLiteral(
+            "--settings takes general, appearance, notifications, hud, devices, tray, aiTools, privacy or feedback"));
     double scale = 1;
     if (parser.isSet(QStringLiteral("scale"))) {
         bool ok = false;
@@ -134,12 +136,14 @@ int main(int argc, char **argv)
     parser.setApplicationDescription(QString::fromUtf8(helpText));
     parser.addHelpOption();
     parser.addOption({QStringLiteral("scenario"), QStringLiteral("Scenario file."), QStringLiteral("file")});
-    parser.addOption({QStringLiteral("at"), QStringLiteral("Scenario time to draw, in seconds."), QStringLiteral("seconds")});
+    parser.addOption(
+        {QStringLiteral("at"), QStringLiteral("Scenario time to draw, in seconds."), QStringLiteral("seconds")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("PNG file to write."), QStringLiteral("file")});
     parser.addOption({QStringLiteral("view"), QStringLiteral("Card view to draw alone."), QStringLiteral("name")});
     parser.addOption({QStringLiteral("scale"), QStringLiteral("Pixels per point."), QStringLiteral("n")});
     parser.addOption({QStringLiteral("sharing-hides-text"), QStringLiteral("Shared text is hidden.")});
-    parser.addOption({QStringLiteral("settings"), QStringLiteral("Settings section to draw."), QStringLiteral("section")});
+    parser.addOption(
+        {QStringLiteral("settings"), QStringLiteral("Settings section to draw."), QStringLiteral("section")});
     parser.addOption({QStringLiteral("kit"), QStringLiteral("Draw the settings control kit.")});
     parser.addOption({QStringLiteral("appearance"), QStringLiteral("light or dark."), QStringLiteral("look")});
     parser.process(app);
@@ -188,7 +192,8 @@ int main(int argc, char **argv)
     QSize size;
     if (viewName.isEmpty()) {
         QQmlComponent component(&engine);
-        component.setData("import Quillanthor\nNotchRootView { live: false }", QUrl(QStringLiteral("qrc:/notch-render/Root.qml")));
+        component.setData("import Quillanthor\nNotchRootView { live: false }",
+                          QUrl(QStringLiteral("qrc:/notch-render/Root.qml")));
         object.reset(component.create());
         item = qobject_cast<QQuickItem *>(object.get());
         if (!item)

@@ -19,19 +19,19 @@ const QString enabledKey = QStringLiteral("aiAskEnabled");
 const QString AIAskCenter::agentBundleIdentifier = QStringLiteral("com.anthropic.claudefordesktop");
 
 const QStringList AIAskCenter::knownTerminals = {
-    QStringLiteral("com.mitchellh.ghostty"),
-    QStringLiteral("com.googlecode.iterm2"),
-    QStringLiteral("dev.warp.Warp-Stable"),
-    QStringLiteral("com.apple.Terminal"),
-    QStringLiteral("com.microsoft.VSCode"),
-    QStringLiteral("com.todesktop.230313mzl4w4u92"),
+    QStringLiteral("com.mitchellh.ghostty"),          QStringLiteral("com.googlecode.iterm2"),
+    QStringLiteral("dev.warp.Warp-Stable"),           QStringLiteral("com.apple.Terminal"),
+    QStringLiteral("com.microsoft.VSCode"),           QStringLiteral("com.todesktop.230313mzl4w4u92"),
     QStringLiteral("com.anthropic.claudefordesktop"),
 };
 
 AIAskCenter::AIAskCenter(Scheduler &scheduler, Defaults *defaults, quint16 basePort,
                          std::unique_ptr<TerminalWorkspace> workspace, QObject *parent)
-    : QObject(parent), m_scheduler(scheduler), m_defaults(defaults ? *defaults : Defaults::shared()),
-      m_installer(m_defaults), m_workspace(workspace ? std::move(workspace) : TerminalWorkspace::createDefault()),
+    : QObject(parent),
+      m_scheduler(scheduler),
+      m_defaults(defaults ? *defaults : Defaults::shared()),
+      m_installer(m_defaults),
+      m_workspace(workspace ? std::move(workspace) : TerminalWorkspace::createDefault()),
       m_server(new HookServer(scheduler, basePort, this))
 {
     m_isEnabled = m_defaults.boolSwitch(enabledKey, false);

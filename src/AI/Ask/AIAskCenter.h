@@ -43,7 +43,7 @@ public:
     static constexpr double holdTimeout = 280;
     static constexpr double expandedTimeout = 293;
     static const QString agentBundleIdentifier; // "com.anthropic.claudefordesktop"
-    static const QStringList knownTerminals;     // in the order focusTerminal() tries them
+    static const QStringList knownTerminals;    // in the order focusTerminal() tries them
 
     explicit AIAskCenter(Scheduler &scheduler = Scheduler::shared(), Defaults *defaults = nullptr,
                          quint16 basePort = HookServer::defaultBasePort,

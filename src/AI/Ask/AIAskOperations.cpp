@@ -35,9 +35,8 @@ void AIAskCenter::answer(const QUuid &id, const QString &text)
         return;
     }
 
-    const std::optional<QString> reply = ask->info().questionsJSON
-        ? AskReplies::answers(*ask->info().questionsJSON, ask->answers())
-        : std::nullopt;
+    const std::optional<QString> reply =
+        ask->info().questionsJSON ? AskReplies::answers(*ask->info().questionsJSON, ask->answers()) : std::nullopt;
     if (reply) {
         if (m_defaults.boolSwitch(QStringLiteral("hapticFeedback"), true) && performHaptic)
             performHaptic();

@@ -2,7 +2,10 @@
 
 AIAskPending::AIAskPending(AIAskInfo info, HookConnection *connection, Date arrived, double arrivedUptime,
                            QObject *parent)
-    : QObject(parent), m_arrived(arrived), m_arrivedUptime(arrivedUptime), m_info(std::move(info)),
+    : QObject(parent),
+      m_arrived(arrived),
+      m_arrivedUptime(arrivedUptime),
+      m_info(std::move(info)),
       m_connection(connection)
 {
 }

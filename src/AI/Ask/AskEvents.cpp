@@ -77,7 +77,7 @@ AskEvent read(const QJsonObject &body)
         if (tool == QLatin1String("AskUserQuestion")) {
             event.info = questionInfo(input, event.sessionID, project);
             event.kind = event.info.kind == AIAskInfo::Kind::question ? AskEvent::Kind::question
-                                                                       : AskEvent::Kind::unreadableQuestion;
+                                                                      : AskEvent::Kind::unreadableQuestion;
             return event;
         }
         event.kind = AskEvent::Kind::permission;
@@ -99,7 +99,8 @@ AskEvent read(const QJsonObject &body)
         event.info.headline = type == QLatin1String("elicitation_dialog") || type == QLatin1String("agent_needs_input")
             ? centreText("Claude Code ha bisogno di te")
             : centreText("Claude Code ti sta aspettando");
-        event.info.detail = AskFormatting::shortened(message.isEmpty() ? centreText("Aspetta una tua risposta.") : message);
+        event.info.detail =
+            AskFormatting::shortened(message.isEmpty() ? centreText("Aspetta una tua risposta.") : message);
         return event;
     }
 

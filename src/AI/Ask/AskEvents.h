@@ -10,12 +10,12 @@
 struct AskEvent
 {
     enum class Kind {
-        permission, // held until the user allows or denies (info.kind permission)
-        question,   // held until the user answers (info.kind question)
+        permission,         // held until the user allows or denies (info.kind permission)
+        question,           // held until the user answers (info.kind question)
         unreadableQuestion, // a question whose questions don't parse: a notice, answered at once
-        notice,     // the agent waits for the user: a notice, answered at once
-        sessionActivity, // the session moved on: its notices go, answered at once
-        other,      // anything else: answered at once
+        notice,             // the agent waits for the user: a notice, answered at once
+        sessionActivity,    // the session moved on: its notices go, answered at once
+        other,              // anything else: answered at once
     };
 
     Kind kind = Kind::other;

@@ -34,15 +34,15 @@ std::optional<QString> answers(const QByteArray &questionsJSON, const QHash<QStr
     QJsonObject answerObject;
     for (auto it = answers.begin(); it != answers.end(); ++it)
         answerObject.insert(it.key(), it.value());
-    const QJsonValue questionsValue = questions.isArray() ? QJsonValue(questions.array()) : QJsonValue(questions.object());
-    const QJsonObject reply{
-        {QStringLiteral("hookSpecificOutput"),
-         QJsonObject{{QStringLiteral("hookEventName"), QStringLiteral("PermissionRequest")},
-                     {QStringLiteral("decision"),
-                      QJsonObject{{QStringLiteral("behavior"), QStringLiteral("allow")},
-                                  {QStringLiteral("updatedInput"),
-                                   QJsonObject{{QStringLiteral("questions"), questionsValue},
-                                               {QStringLiteral("answers"), answerObject}}}}}}}};
+    const QJsonValue questionsValue =
+        questions.isArray() ? QJsonValue(questions.array()) : QJsonValue(questions.object());
+    const QJsonObject reply{{QStringLiteral("hookSpecificOutput"),
+                             QJsonObject{{QStringLiteral("hookEventName"), QStringLiteral("PermissionRequest")},
+                                         {QStringLiteral("decision"),
+                                          QJsonObject{{QStringLiteral("behavior"), QStringLiteral("allow")},
+                                                      {QStringLiteral("updatedInput"),
+                                                       QJsonObject{{QStringLiteral("questions"), questionsValue},
+                                                                   {QStringLiteral("answers"), answerObject}}}}}}}};
     return QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact));
 }
 

@@ -6,8 +6,7 @@
 Q_LOGGING_CATEGORY(lcAskConnection, "quillanthor.ai.ask.connection", QtWarningMsg)
 
 HookConnection::HookConnection(QTcpSocket *socket, Scheduler &scheduler, double idleTimeout, QObject *parent)
-    : QObject(parent), m_socket(socket), m_scheduler(scheduler), m_parser(maxRequestBytes),
-      m_idleTimeout(idleTimeout)
+    : QObject(parent), m_socket(socket), m_scheduler(scheduler), m_parser(maxRequestBytes), m_idleTimeout(idleTimeout)
 {
     socket->setParent(this);
     // Qt stops reading from the kernel once this much waits, so one peer can't make us buffer more.
@@ -117,8 +116,7 @@ void HookConnection::readAvailable()
             if (onRequest)
                 onRequest(m_parser.request(), this);
             // The agent may have hung up in the same breath; nobody would tell us later.
-            if (self && m_phase == Phase::Held && m_socket
-                && m_socket->state() != QAbstractSocket::ConnectedState)
+            if (self && m_phase == Phase::Held && m_socket && m_socket->state() != QAbstractSocket::ConnectedState)
                 peerGone();
             return;
         }

@@ -39,8 +39,7 @@ QString uuidHex(const QUuid &uuid)
 
 } // namespace
 
-HookInstaller::HookInstaller(Defaults &defaults, QString home)
-    : m_defaults(defaults), m_home(std::move(home))
+HookInstaller::HookInstaller(Defaults &defaults, QString home) : m_defaults(defaults), m_home(std::move(home))
 {
 }
 

@@ -99,8 +99,7 @@ bool HttpRequestParser::parseHead(qsizetype headEnd)
     return true;
 }
 
-HttpRequestParser::State HttpRequestParser::parse(const QByteArray &buffer, AIAskRequest *request,
-                                                  qint64 maxBody)
+HttpRequestParser::State HttpRequestParser::parse(const QByteArray &buffer, AIAskRequest *request, qint64 maxBody)
 {
     HttpRequestParser parser(maxBody);
     const State state = parser.feed(buffer);

@@ -24,7 +24,7 @@ QString userIconFolder()
 
 std::optional<QImage> userIconImage(AITool tool)
 {
-    static const QStringList extensions = {QStringLiteral("png"),  QStringLiteral("jpg"), QStringLiteral("jpeg"),
+    static const QStringList extensions = {QStringLiteral("png"),  QStringLiteral("jpg"),  QStringLiteral("jpeg"),
                                            QStringLiteral("heic"), QStringLiteral("tiff"), QStringLiteral("pdf"),
                                            QStringLiteral("icns")};
     const QDir folder(userIconFolder());

@@ -104,7 +104,8 @@ Outcome evaluate(const AIUsageSnapshot &current, const std::optional<AIUsageSnap
         if (!announced || target > *announced) {
             const int before = announced.value_or(0);
             if (target > before)
-                outcome.raised.append({target == 2 ? AIUsageAlert::Event::full : AIUsageAlert::Event::near, window, current});
+                outcome.raised.append(
+                    {target == 2 ? AIUsageAlert::Event::full : AIUsageAlert::Event::near, window, current});
             outcome.record.insert(window.key, tag + QLatin1Char(':') + QString::number(std::max(before, target)));
         }
         if (const std::optional<AIUsageLimit> before = sameWindow(previous, window.key)) {

@@ -26,9 +26,9 @@ QJsonObject recordFrom(const QJsonValue &stored);
 
 struct Outcome
 {
-    QList<AIUsageAlert> raised;          // in the order found (windows session, weekly, model)
-    std::optional<AIUsageAlert> chosen;  // the one to report: full, near, weekly or model reset, session reset
-    QJsonObject record;                  // the record to store
+    QList<AIUsageAlert> raised;         // in the order found (windows session, weekly, model)
+    std::optional<AIUsageAlert> chosen; // the one to report: full, near, weekly or model reset, session reset
+    QJsonObject record;                 // the record to store
 };
 
 Outcome evaluate(const AIUsageSnapshot &current, const std::optional<AIUsageSnapshot> &previous,

@@ -44,10 +44,10 @@ NotchNotification card(const AIUsageCardInfo &info)
     static const QColor orange(255, 149, 0);
     const std::optional<QString> bundleIdentifier = installedAppBundleID(info.tool);
     std::optional<QImage> image = AppLookup::shared().appIconAndName(bundleIdentifier).icon;
-    NotchNotification::Icon icon = image ? NotchNotification::Icon::image(*image)
-                                         : NotchNotification::Icon::symbol(toolSymbol(info.tool), orange);
+    NotchNotification::Icon icon =
+        image ? NotchNotification::Icon::image(*image) : NotchNotification::Icon::symbol(toolSymbol(info.tool), orange);
     NotchNotification result(displayName(info.tool), QCoreApplication::translate("AIUsageCards", "Consumi"), QString(),
-                              std::move(icon));
+                             std::move(icon));
     result.bundleIdentifier = bundleIdentifier;
     result.kind = NotchNotification::Kind::aiUsage;
     result.aiUsage = info;

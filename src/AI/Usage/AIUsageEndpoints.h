@@ -10,8 +10,8 @@
 // tests point them at a loopback HTTPS server whose certificate only they trust.
 struct AIUsageEndpoints
 {
-    QUrl claudeAPI;  // serves "/api/oauth/usage" and "/api/oauth/profile"
-    QUrl chatGPT;    // serves "/backend-api/wham/usage"
+    QUrl claudeAPI; // serves "/api/oauth/usage" and "/api/oauth/profile"
+    QUrl chatGPT;   // serves "/backend-api/wham/usage"
     // Roots trusted besides the system's (empty in the application).
     QList<QSslCertificate> extraTrustedCertificates;
 

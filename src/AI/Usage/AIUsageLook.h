@@ -26,7 +26,8 @@ inline QColor usageTrack()
 // The symbol drawn where the tool's icon image is missing.
 inline QString toolSymbol(AITool tool)
 {
-    return tool == AITool::claude ? QStringLiteral("sparkle") : QStringLiteral("chevron.left.forwardslash.chevron.right");
+    return tool == AITool::claude ? QStringLiteral("sparkle")
+                                  : QStringLiteral("chevron.left.forwardslash.chevron.right");
 }
 
 // Colours the fallback symbol and the lit ticks of a dial.

@@ -54,9 +54,13 @@ struct AIUsageMonitor::Read
     std::function<void()> done;
 };
 
-AIUsageMonitor::AIUsageMonitor(AITool tool, std::unique_ptr<AIUsageBackend> backend,
-                               std::unique_ptr<AIWebSession> web, Scheduler &scheduler, QObject *parent)
-    : QObject(parent), m_tool(tool), m_backend(backend.release()), m_web(web.release()), m_scheduler(scheduler),
+AIUsageMonitor::AIUsageMonitor(AITool tool, std::unique_ptr<AIUsageBackend> backend, std::unique_ptr<AIWebSession> web,
+                               Scheduler &scheduler, QObject *parent)
+    : QObject(parent),
+      m_tool(tool),
+      m_backend(backend.release()),
+      m_web(web.release()),
+      m_scheduler(scheduler),
       m_diary(diaryCap, QStringLiteral("HH:mm"), scheduler)
 {
     m_backend->setParent(this);
@@ -96,8 +100,8 @@ AIUsageMonitor &AIUsageMonitor::forTool(AITool tool)
         else
             backend = std::make_unique<CodexUsageBackend>();
         // Kept for the life of the process, like the application's other services.
-        monitor = new AIUsageMonitor(tool, std::move(backend),
-                                     std::make_unique<UnavailableWebSession>(aiToolSite(tool)));
+        monitor =
+            new AIUsageMonitor(tool, std::move(backend), std::make_unique<UnavailableWebSession>(aiToolSite(tool)));
     }
     return *monitor;
 }
@@ -309,8 +313,7 @@ QString AIUsageMonitor::statusLine() const
 
 QString AIUsageMonitor::statusText() const
 {
-    return AIUsageTexts::statusText({m_tool, m_status, m_snapshot, m_cliFound, m_webLoggedIn, {}},
-                                    m_scheduler.now());
+    return AIUsageTexts::statusText({m_tool, m_status, m_snapshot, m_cliFound, m_webLoggedIn, {}}, m_scheduler.now());
 }
 
 QString AIUsageMonitor::diagnosticsText() const

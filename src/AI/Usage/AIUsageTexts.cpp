@@ -59,7 +59,9 @@ QString usageShortCountdown(Date target, Date now)
 {
     const qint64 s = wholeSecondsUntil(target, now);
     if (s >= secondsPerDay)
-        return QCoreApplication::translate("AIUsageTexts", "%1g %2h").arg(s / secondsPerDay).arg(s % secondsPerDay / secondsPerHour);
+        return QCoreApplication::translate("AIUsageTexts", "%1g %2h")
+            .arg(s / secondsPerDay)
+            .arg(s % secondsPerDay / secondsPerHour);
     if (s >= secondsPerHour)
         return QStringLiteral("%1h %2m").arg(s / secondsPerHour).arg(s % secondsPerHour / 60);
     return QStringLiteral("%1m").arg(s < 120 ? 1 : s / 60);

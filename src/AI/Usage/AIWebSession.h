@@ -30,8 +30,7 @@ class AIWebSession : public QObject
 public:
     using TextResult = std::variant<QString, AIUsageFailure>;
 
-    explicit AIWebSession(AIWebSessionSite site, QObject *parent = nullptr)
-        : QObject(parent), m_site(std::move(site))
+    explicit AIWebSession(AIWebSessionSite site, QObject *parent = nullptr) : QObject(parent), m_site(std::move(site))
     {
     }
 

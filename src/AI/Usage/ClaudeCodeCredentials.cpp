@@ -84,14 +84,15 @@ void load(CredentialStore &store, QObject *context, std::function<void(const Loa
             }
         }
         const CredentialStore::Status keychainStatus = item.status;
-        runOffMainThread(context, [path = filePath()] { return readFile(path); },
-                         [keychainStatus, done](const std::optional<QByteArray> &bytes) {
-                             std::optional<Token> token = bytes ? parse(*bytes) : std::nullopt;
-                             if (token)
-                                 done(*token);
-                             else
-                                 done(failureFor(keychainStatus));
-                         });
+        runOffMainThread(
+            context, [path = filePath()] { return readFile(path); },
+            [keychainStatus, done](const std::optional<QByteArray> &bytes) {
+                std::optional<Token> token = bytes ? parse(*bytes) : std::nullopt;
+                if (token)
+                    done(*token);
+                else
+                    done(failureFor(keychainStatus));
+            });
     });
 }
 

@@ -8,9 +8,12 @@
 
 Q_LOGGING_CATEGORY(lcClaudeUsage, "quillanthor.ai.usage.claude", QtWarningMsg)
 
-ClaudeUsageBackend::ClaudeUsageBackend(const AIUsageEndpoints &endpoints, CredentialStore &store,
-                                       Scheduler &scheduler, QObject *parent)
-    : AIUsageBackend(parent), m_endpoints(endpoints), m_store(store), m_scheduler(scheduler),
+ClaudeUsageBackend::ClaudeUsageBackend(const AIUsageEndpoints &endpoints, CredentialStore &store, Scheduler &scheduler,
+                                       QObject *parent)
+    : AIUsageBackend(parent),
+      m_endpoints(endpoints),
+      m_store(store),
+      m_scheduler(scheduler),
       m_http(new UsageHttpClient(endpoints.extraTrustedCertificates, scheduler, this))
 {
 }
@@ -27,7 +30,8 @@ void ClaudeUsageBackend::fetchWeb(AIWebSession &, AIUsageFetchDone done)
 
 void ClaudeUsageBackend::answerLater(const AIUsageFetchDone &done, const AIUsageFetchResult &result)
 {
-    QMetaObject::invokeMethod(this, [done, result] { done(result); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [done, result] { done(result); }, Qt::QueuedConnection);
 }
 
 void ClaudeUsageBackend::fetchCLI(AIUsageFetchDone done)
@@ -57,8 +61,8 @@ void ClaudeUsageBackend::fetchCLI(AIUsageFetchDone done)
 
 void ClaudeUsageBackend::startCooldown()
 {
-    const double seconds = std::clamp(m_lastRetryAfter.value_or(cooldownWithoutRetryAfter), minimumCooldown,
-                                      maximumCooldown);
+    const double seconds =
+        std::clamp(m_lastRetryAfter.value_or(cooldownWithoutRetryAfter), minimumCooldown, maximumCooldown);
     m_cooldownUntil = m_scheduler.now().addingSeconds(seconds);
     qCDebug(lcClaudeUsage) << "rate limited; no usage request for" << seconds << "s";
 }
@@ -112,10 +116,9 @@ UsageHttpClient::Headers ClaudeUsageBackend::headers(const Token &token) const
 
 void ClaudeUsageBackend::fetchUsage(const Token &token, AIUsageFetchDone done)
 {
-    m_http->get(AIUsageEndpoints::on(m_endpoints.claudeAPI, QStringLiteral("/api/oauth/usage")), headers(token),
-                usageTimeout, [this, token, done = std::move(done)](const UsageHttpAnswer &answer) {
-                    readUsageAnswer(token, answer, done);
-                });
+    m_http->get(
+        AIUsageEndpoints::on(m_endpoints.claudeAPI, QStringLiteral("/api/oauth/usage")), headers(token), usageTimeout,
+        [this, token, done = std::move(done)](const UsageHttpAnswer &answer) { readUsageAnswer(token, answer, done); });
 }
 
 void ClaudeUsageBackend::readUsageAnswer(const Token &token, const UsageHttpAnswer &answer,

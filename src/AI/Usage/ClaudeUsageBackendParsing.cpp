@@ -62,10 +62,10 @@ std::optional<AIUsageSnapshot> ClaudeUsageBackend::parseUsage(const QByteArray &
     const QJsonObject root = document.object();
     AIUsageSnapshot snapshot;
     snapshot.tool = AITool::claude;
-    snapshot.session = readWindow(root, QStringLiteral("five_hour"), AIUsageLimit::Kind::session,
-                                  usageSessionWindowName());
-    snapshot.weekly = readWindow(root, QStringLiteral("seven_day"), AIUsageLimit::Kind::weekly,
-                                 usageWeeklyWindowName());
+    snapshot.session =
+        readWindow(root, QStringLiteral("five_hour"), AIUsageLimit::Kind::session, usageSessionWindowName());
+    snapshot.weekly =
+        readWindow(root, QStringLiteral("seven_day"), AIUsageLimit::Kind::weekly, usageWeeklyWindowName());
     if (!snapshot.session && !snapshot.weekly)
         return std::nullopt;
     snapshot.model = readModelWindow(root);
@@ -101,8 +101,7 @@ std::optional<Date> ClaudeUsageBackend::parseResetDate(const QJsonValue &value)
 }
 
 std::optional<QString> ClaudeUsageBackend::planName(const std::optional<QString> &type,
-                                                    const std::optional<QString> &tier,
-                                                    const QStringList &capabilities)
+                                                    const std::optional<QString> &tier, const QStringList &capabilities)
 {
     const QString a = type.value_or(QString()).toLower();
     const QString b = tier.value_or(QString()).toLower();

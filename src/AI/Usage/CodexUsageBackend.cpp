@@ -13,16 +13,18 @@
 #include <cmath>
 #include <limits>
 
-const QString CodexUsageBackend::webUsageScript = QStringList{
-    QStringLiteral("const session = await fetch('/api/auth/session', { credentials: 'include' });"),
-    QStringLiteral("if (!session.ok) return JSON.stringify({ status: session.status });"),
-    QStringLiteral("const info = await session.json();"),
-    QStringLiteral("if (!info || !info.accessToken) return JSON.stringify({ status: 401 });"),
-    QStringLiteral("const headers = { Authorization: 'Bearer ' + info.accessToken, Accept: 'application/json' };"),
-    QStringLiteral("if (info.account && info.account.id) headers['ChatGPT-Account-Id'] = info.account.id;"),
-    QStringLiteral("const response = await fetch('/backend-api/wham/usage', { headers, credentials: 'include' });"),
-    QStringLiteral("return JSON.stringify({ status: response.status, body: await response.text() });"),
-}.join(QLatin1Char('\n'));
+const QString CodexUsageBackend::webUsageScript =
+    QStringList{
+        QStringLiteral("const session = await fetch('/api/auth/session', { credentials: 'include' });"),
+        QStringLiteral("if (!session.ok) return JSON.stringify({ status: session.status });"),
+        QStringLiteral("const info = await session.json();"),
+        QStringLiteral("if (!info || !info.accessToken) return JSON.stringify({ status: 401 });"),
+        QStringLiteral("const headers = { Authorization: 'Bearer ' + info.accessToken, Accept: 'application/json' };"),
+        QStringLiteral("if (info.account && info.account.id) headers['ChatGPT-Account-Id'] = info.account.id;"),
+        QStringLiteral("const response = await fetch('/backend-api/wham/usage', { headers, credentials: 'include' });"),
+        QStringLiteral("return JSON.stringify({ status: response.status, body: await response.text() });"),
+    }
+        .join(QLatin1Char('\n'));
 
 namespace {
 AIUsageFailure failure(AIUsageError::Kind kind)
@@ -49,7 +51,9 @@ std::optional<int> statusNumber(const QJsonValue &value)
 } // namespace
 
 CodexUsageBackend::CodexUsageBackend(const AIUsageEndpoints &endpoints, Scheduler &scheduler, QObject *parent)
-    : AIUsageBackend(parent), m_endpoints(endpoints), m_scheduler(scheduler),
+    : AIUsageBackend(parent),
+      m_endpoints(endpoints),
+      m_scheduler(scheduler),
       m_http(new UsageHttpClient(endpoints.extraTrustedCertificates, scheduler, this))
 {
 }
@@ -57,20 +61,22 @@ CodexUsageBackend::CodexUsageBackend(const AIUsageEndpoints &endpoints, Schedule
 void CodexUsageBackend::hasCLICredentials(std::function<void(bool)> done)
 {
     const bool present = QFile::exists(CodexCredentials::filePath());
-    QMetaObject::invokeMethod(this, [done = std::move(done), present] { done(present); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [done = std::move(done), present] { done(present); }, Qt::QueuedConnection);
 }
 
 void CodexUsageBackend::fetchCLI(AIUsageFetchDone done)
 {
-    runOffMainThread(this, [path = CodexCredentials::filePath()] { return CodexCredentials::load(path); },
-                     [this, done = std::move(done)](const CodexCredentials::LoadResult &result) {
-                         if (const auto *error = std::get_if<AIUsageError>(&result)) {
-                             done(AIUsageFailure::of(*error));
-                             return;
-                         }
-                         const auto &token = std::get<CodexCredentials::Token>(result);
-                         request(token.access, token.accountID, done);
-                     });
+    runOffMainThread(
+        this, [path = CodexCredentials::filePath()] { return CodexCredentials::load(path); },
+        [this, done = std::move(done)](const CodexCredentials::LoadResult &result) {
+            if (const auto *error = std::get_if<AIUsageError>(&result)) {
+                done(AIUsageFailure::of(*error));
+                return;
+            }
+            const auto &token = std::get<CodexCredentials::Token>(result);
+            request(token.access, token.accountID, done);
+        });
 }
 
 void CodexUsageBackend::request(const QString &access, const std::optional<QString> &accountID, AIUsageFetchDone done)
@@ -169,12 +175,12 @@ std::optional<AIUsageSnapshot> CodexUsageBackend::parseUsage(const QByteArray &d
 
     AIUsageSnapshot snapshot;
     snapshot.tool = AITool::codex;
-    snapshot.session = parseWindow(firstPresent(container, QStringLiteral("primary_window"), QStringLiteral("primary")),
-                                   QStringLiteral("primary_window"), usageSessionWindowName(),
-                                   AIUsageLimit::Kind::session, now);
-    snapshot.weekly = parseWindow(firstPresent(container, QStringLiteral("secondary_window"), QStringLiteral("secondary")),
-                                  QStringLiteral("secondary_window"), usageWeeklyWindowName(),
-                                  AIUsageLimit::Kind::weekly, now);
+    snapshot.session =
+        parseWindow(firstPresent(container, QStringLiteral("primary_window"), QStringLiteral("primary")),
+                    QStringLiteral("primary_window"), usageSessionWindowName(), AIUsageLimit::Kind::session, now);
+    snapshot.weekly =
+        parseWindow(firstPresent(container, QStringLiteral("secondary_window"), QStringLiteral("secondary")),
+                    QStringLiteral("secondary_window"), usageWeeklyWindowName(), AIUsageLimit::Kind::weekly, now);
     if (!snapshot.session && !snapshot.weekly)
         return std::nullopt;
     snapshot.fetchedAt = now;

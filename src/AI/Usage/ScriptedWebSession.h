@@ -14,7 +14,10 @@ public:
 
     void setLoggedIn(bool loggedIn) { m_loggedIn = loggedIn; }
     void setCookies(QList<QNetworkCookie> cookies) { m_cookies = std::move(cookies); }
-    void setScriptHandler(std::function<TextResult(const QString &script)> handler) { m_scriptHandler = std::move(handler); }
+    void setScriptHandler(std::function<TextResult(const QString &script)> handler)
+    {
+        m_scriptHandler = std::move(handler);
+    }
     void setPageHandler(std::function<TextResult(const QUrl &url)> handler) { m_pageHandler = std::move(handler); }
     // The user finishes signing in in the window: the session counts as signed in and reports it.
     void completeLogin();

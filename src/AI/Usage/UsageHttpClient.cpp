@@ -36,7 +36,9 @@ std::optional<AIUsageFailure> UsageHttpAnswer::failureWithoutHttp() const
 
 UsageHttpClient::UsageHttpClient(const QList<QSslCertificate> &extraTrustedCertificates, Scheduler &scheduler,
                                  QObject *parent)
-    : QObject(parent), m_scheduler(scheduler), m_network(new QNetworkAccessManager(this)),
+    : QObject(parent),
+      m_scheduler(scheduler),
+      m_network(new QNetworkAccessManager(this)),
       m_ssl(QSslConfiguration::defaultConfiguration())
 {
     if (!extraTrustedCertificates.isEmpty())
@@ -48,10 +50,12 @@ void UsageHttpClient::get(const QUrl &url, const Headers &headers, double timeou
                           std::function<void(const UsageHttpAnswer &)> done)
 {
     if (url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
-        qCWarning(lcUsageHttp) << "refused a request to a non-HTTPS address:" << url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
+        qCWarning(lcUsageHttp) << "refused a request to a non-HTTPS address:"
+                               << url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
         UsageHttpAnswer refused;
         refused.transportText = QCoreApplication::translate("UsageHttpClient", "indirizzo non sicuro");
-        QMetaObject::invokeMethod(this, [done = std::move(done), refused] { done(refused); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [done = std::move(done), refused] { done(refused); }, Qt::QueuedConnection);
         return;
     }
     QNetworkRequest request(url);

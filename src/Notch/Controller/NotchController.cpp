@@ -35,10 +35,10 @@ QStringList toolNames(const std::set<AITool> &tools)
 void requireAll(const NotchControllerSources &s)
 {
     const bool complete = s.watcher && s.logWatcher && s.mediaKeys && s.spotify && s.meetings && s.devices && s.tray
-        && s.airdrop && s.banners && s.aiAsk && s.appReader && s.callWatcher && s.focus && s.whatsAppWeb && s.telegramWeb
-        && s.modifierKeys && s.bulletin && s.energyGuard && s.meetingSoon && s.connection && s.macBattery
-        && s.claudeUsage && s.codexUsage && s.phoneLink && s.pomodoro && s.workspace && s.haptics && s.browserTabs
-        && s.sourceOpener && s.screens;
+        && s.airdrop && s.banners && s.aiAsk && s.appReader && s.callWatcher && s.focus && s.whatsAppWeb
+        && s.telegramWeb && s.modifierKeys && s.bulletin && s.energyGuard && s.meetingSoon && s.connection
+        && s.macBattery && s.claudeUsage && s.codexUsage && s.phoneLink && s.pomodoro && s.workspace && s.haptics
+        && s.browserTabs && s.sourceOpener && s.screens;
     if (!complete)
         qFatal("NotchController: a source is missing");
 }

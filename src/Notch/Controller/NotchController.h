@@ -54,25 +54,33 @@ class NotchController : public QObject
     // The notch model; never replaced.
     Q_PROPERTY(NotchModel *model READ model CONSTANT)
     // Other applications' notifications are shown ("realNotificationsEnabled", default on).
-    Q_PROPERTY(bool realNotificationsEnabled READ realNotificationsEnabled WRITE setRealNotificationsEnabled NOTIFY realNotificationsEnabledChanged)
+    Q_PROPERTY(bool realNotificationsEnabled READ realNotificationsEnabled WRITE setRealNotificationsEnabled NOTIFY
+                   realNotificationsEnabledChanged)
     // The system's banners are hidden for the applications shown in the notch ("hideSystemBanners", off).
     Q_PROPERTY(bool hideSystemBanners READ hideSystemBanners WRITE setHideSystemBanners NOTIFY hideSystemBannersChanged)
     // Volume and brightness keys show the notch HUD ("systemHUDEnabled", on).
     Q_PROPERTY(bool systemHUDEnabled READ systemHUDEnabled WRITE setSystemHUDEnabled NOTIFY systemHUDEnabledChanged)
     // Lock glyph while locked and unlock HUD at unlock ("unlockAnimationEnabled", on).
-    Q_PROPERTY(bool unlockAnimationEnabled READ unlockAnimationEnabled WRITE setUnlockAnimationEnabled NOTIFY unlockAnimationEnabledChanged)
+    Q_PROPERTY(bool unlockAnimationEnabled READ unlockAnimationEnabled WRITE setUnlockAnimationEnabled NOTIFY
+                   unlockAnimationEnabledChanged)
     // Low-battery cards of accessories ("deviceBatteryAlerts", on).
-    Q_PROPERTY(bool deviceBatteryAlertsEnabled READ deviceBatteryAlertsEnabled WRITE setDeviceBatteryAlerts NOTIFY deviceBatteryAlertsEnabledChanged)
+    Q_PROPERTY(bool deviceBatteryAlertsEnabled READ deviceBatteryAlertsEnabled WRITE setDeviceBatteryAlerts NOTIFY
+                   deviceBatteryAlertsEnabledChanged)
     // Card when the charger is plugged in ("macBatteryPlugAlert", on).
-    Q_PROPERTY(bool macBatteryPlugEnabled READ macBatteryPlugEnabled WRITE setMacBatteryPlugAlert NOTIFY macBatteryPlugEnabledChanged)
+    Q_PROPERTY(bool macBatteryPlugEnabled READ macBatteryPlugEnabled WRITE setMacBatteryPlugAlert NOTIFY
+                   macBatteryPlugEnabledChanged)
     // Card when the battery is full ("macBatteryFullAlert", on).
-    Q_PROPERTY(bool macBatteryFullEnabled READ macBatteryFullEnabled WRITE setMacBatteryFullAlert NOTIFY macBatteryFullEnabledChanged)
+    Q_PROPERTY(bool macBatteryFullEnabled READ macBatteryFullEnabled WRITE setMacBatteryFullAlert NOTIFY
+                   macBatteryFullEnabledChanged)
     // Card when the battery is low ("macBatteryLowAlert", on).
-    Q_PROPERTY(bool macBatteryLowEnabled READ macBatteryLowEnabled WRITE setMacBatteryLowAlert NOTIFY macBatteryLowEnabledChanged)
+    Q_PROPERTY(bool macBatteryLowEnabled READ macBatteryLowEnabled WRITE setMacBatteryLowAlert NOTIFY
+                   macBatteryLowEnabledChanged)
     // Cards when the connection is lost or restored ("connectionLostAlert", on).
-    Q_PROPERTY(bool connectionAlertsEnabled READ connectionAlertsEnabled WRITE setConnectionLostAlert NOTIFY connectionAlertsEnabledChanged)
+    Q_PROPERTY(bool connectionAlertsEnabled READ connectionAlertsEnabled WRITE setConnectionLostAlert NOTIFY
+                   connectionAlertsEnabledChanged)
     // Card when a Bluetooth device disconnects ("bluetoothDisconnectAlert", on).
-    Q_PROPERTY(bool bluetoothDisconnectAlertsEnabled READ bluetoothDisconnectAlertsEnabled WRITE setBluetoothDisconnectAlert NOTIFY bluetoothDisconnectAlertsEnabledChanged)
+    Q_PROPERTY(bool bluetoothDisconnectAlertsEnabled READ bluetoothDisconnectAlertsEnabled WRITE
+                   setBluetoothDisconnectAlert NOTIFY bluetoothDisconnectAlertsEnabledChanged)
     // Card for a phone attached by cable ("phoneCableCard", on).
     Q_PROPERTY(bool phoneCableEnabled READ phoneCableEnabled WRITE setPhoneCableCard NOTIFY phoneCableEnabledChanged)
     // Names ("claude", "codex") of the AI tools connected for usage monitoring, in case order.
@@ -94,15 +102,20 @@ class NotchController : public QObject
     // Dropping files on the notch opens the tray ("trayDropOnNotch", on).
     Q_PROPERTY(bool trayDropEnabled READ trayDropEnabled WRITE setTrayDropOnNotch NOTIFY trayDropEnabledChanged)
     // Which screens get a notch panel; `mac` at every launch (not stored).
-    Q_PROPERTY(NotchScreenChoice::ScreenTarget screenTarget READ screenTarget WRITE storeScreenTarget NOTIFY screenTargetChanged)
+    Q_PROPERTY(NotchScreenChoice::ScreenTarget screenTarget READ screenTarget WRITE storeScreenTarget NOTIFY
+                   screenTargetChanged)
     // On which of those panels cards appear; `all` at every launch (not stored).
-    Q_PROPERTY(NotchScreenChoice::NotificationScreens notificationScreens READ notificationScreens WRITE storeNotificationScreens NOTIFY notificationScreensChanged)
+    Q_PROPERTY(NotchScreenChoice::NotificationScreens notificationScreens READ notificationScreens WRITE
+                   storeNotificationScreens NOTIFY notificationScreensChanged)
     // Notifications are shown over the lock screen ("lockScreenNotifications", off).
-    Q_PROPERTY(bool lockScreenNotificationsEnabled READ lockScreenNotificationsEnabled WRITE setLockScreenNotifications NOTIFY lockScreenNotificationsEnabledChanged)
+    Q_PROPERTY(bool lockScreenNotificationsEnabled READ lockScreenNotificationsEnabled WRITE setLockScreenNotifications
+                   NOTIFY lockScreenNotificationsEnabledChanged)
     // Notification text is hidden while locked ("hideTextWhenLocked", on).
-    Q_PROPERTY(bool hideTextWhenLocked READ hideTextWhenLocked WRITE setHideTextWhenLocked NOTIFY hideTextWhenLockedChanged)
+    Q_PROPERTY(
+        bool hideTextWhenLocked READ hideTextWhenLocked WRITE setHideTextWhenLocked NOTIFY hideTextWhenLockedChanged)
     // Hold time of a plain notification card ("notificationDuration", normal).
-    Q_PROPERTY(NotificationDuration notificationDuration READ notificationDuration WRITE setNotificationDuration NOTIFY notificationDurationChanged)
+    Q_PROPERTY(NotificationDuration notificationDuration READ notificationDuration WRITE setNotificationDuration NOTIFY
+                   notificationDurationChanged)
 
 public:
     // Hold time of a plain notification card: 3, 5 or 8 s. Stored as "short", "normal", "long"

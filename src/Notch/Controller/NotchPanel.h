@@ -39,7 +39,10 @@ public:
 class RecordingNotchPanel final : public NotchPanel
 {
 public:
-    RecordingNotchPanel(QString name, const QRectF &frame, QStringList *log) : name(std::move(name)), m_frame(frame), m_log(log) {}
+    RecordingNotchPanel(QString name, const QRectF &frame, QStringList *log)
+        : name(std::move(name)), m_frame(frame), m_log(log)
+    {
+    }
 
     QRectF frame() const override { return m_frame; }
     void setFrame(const QRectF &frame) override { m_frame = frame; }

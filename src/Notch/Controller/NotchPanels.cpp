@@ -295,7 +295,8 @@ NotchPanel *NotchPanels::panelAt(QPointF point) const
             continue;
         for (NotchPanel *panel : allPanels()) {
             const QRectF frame = panel->frame();
-            if (std::abs(frame.center().x() - screen.frame.center().x()) < 1 && std::abs(frame.top() - screen.frame.top()) < 1)
+            if (std::abs(frame.center().x() - screen.frame.center().x()) < 1
+                && std::abs(frame.top() - screen.frame.top()) < 1)
                 return panel;
         }
         return m_main.get();
@@ -402,8 +403,8 @@ void NotchPanels::updateClickThrough()
     const NotificationScreens screens = m_controller.notificationScreens();
     for (NotchPanel *panel : allPanels()) {
         const bool isMain = panel == m_main.get();
-        const bool excluded = (screens == NotificationScreens::primary && !isMain)
-            || (screens == NotificationScreens::others && isMain);
+        const bool excluded =
+            (screens == NotificationScreens::primary && !isMain) || (screens == NotificationScreens::others && isMain);
         if (target) {
             if (panel == target && !excluded)
                 setPanelAlpha(panel, panel->alpha() > 0, 1);

@@ -226,7 +226,8 @@ void NotchPanels::handleMissedClick(PointerEventType type)
 bool NotchPanels::outsideGrownBlob(QPointF point) const
 {
     const QRectF blob = m_model.renderState(m_model.now()).blobRect.adjusted(-8, -8, 8, 8);
-    return !(point.x() >= blob.left() && point.x() < blob.right() && point.y() >= blob.top() && point.y() < blob.bottom());
+    return !(point.x() >= blob.left() && point.x() < blob.right() && point.y() >= blob.top()
+             && point.y() < blob.bottom());
 }
 
 void NotchPanels::handleReplyOutsideClick(PointerEventType type)

@@ -87,7 +87,8 @@ bool NotchPanels::overCard(QPointF point, double time) const
         if (holds(both.adjusted(-8, -8, 8, 8), point))
             return true;
     }
-    if (const std::optional<QRectF> pill = m_model.liveTabsPillFrame(time); pill && holds(pill->adjusted(-6, -12, 6, 12), point))
+    if (const std::optional<QRectF> pill = m_model.liveTabsPillFrame(time);
+        pill && holds(pill->adjusted(-6, -12, 6, 12), point))
         return true;
     if (const std::optional<QRectF> desk = m_model.deskStackFrame(time); desk && holds(*desk, point))
         return true;
@@ -137,8 +138,9 @@ QString NotchPanels::hoverLine(bool card, bool notch, QPointF point) const
         + QStringLiteral(" · puntatore ") + whole(point.x()) + QLatin1Char(',') + whole(point.y())
         + QStringLiteral(" · forma ") + whole(blob.left()) + QLatin1Char(',') + whole(blob.top()) + QLatin1Char(' ')
         + whole(blob.width()) + QStringLiteral("×") + whole(blob.height()) + QStringLiteral(" · pannello h ")
-        + whole(m_main->frame().height()) + QStringLiteral(" · ") + (current ? kindName(current->kind) : QStringLiteral("-"))
-        + QStringLiteral(" · tab ") + (tab ? tabName(tab->which()) : QStringLiteral("-")) + QStringLiteral(" · scambio ")
+        + whole(m_main->frame().height()) + QStringLiteral(" · ")
+        + (current ? kindName(current->kind) : QStringLiteral("-")) + QStringLiteral(" · tab ")
+        + (tab ? tabName(tab->which()) : QStringLiteral("-")) + QStringLiteral(" · scambio ")
         + flag(m_model.liveSwap().has_value());
 }
 
@@ -210,8 +212,8 @@ void NotchPanels::pollPointer()
         logClick((want ? QStringLiteral("CATTURA") : QStringLiteral("rilascia")) + QStringLiteral(" schermo ")
                  + QString::number(screenIndex) + QStringLiteral(" · tasto ") + flag(isBusy)
                  + QStringLiteral(" · dal pannello ") + flag(m_pressBeganOnPanel) + QStringLiteral(" · file ")
-                 + flag(m_isFileDragging) + QStringLiteral(" · tiro ") + flag(isPullActive()) + QStringLiteral(" · card ")
-                 + flag(card));
+                 + flag(m_isFileDragging) + QStringLiteral(" · tiro ") + flag(isPullActive())
+                 + QStringLiteral(" · card ") + flag(card));
     }
 
     updateClickThrough();

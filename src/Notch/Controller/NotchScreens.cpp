@@ -67,7 +67,8 @@ std::optional<ScreenTarget> screenTargetFromRawValue(const QString &raw)
 
 std::optional<NotificationScreens> notificationScreensFromRawValue(const QString &raw)
 {
-    for (NotificationScreens screens : {NotificationScreens::all, NotificationScreens::primary, NotificationScreens::others}) {
+    for (NotificationScreens screens :
+         {NotificationScreens::all, NotificationScreens::primary, NotificationScreens::others}) {
         if (raw == rawValue(screens))
             return screens;
     }
@@ -77,7 +78,8 @@ std::optional<NotificationScreens> notificationScreensFromRawValue(const QString
 NotchGeometry measure(const ScreenDescription &screen)
 {
     if (hasHousing(screen)) {
-        const double width = screen.frame.width() - screen.auxiliaryTopLeft->width() - screen.auxiliaryTopRight->width();
+        const double width =
+            screen.frame.width() - screen.auxiliaryTopLeft->width() - screen.auxiliaryTopRight->width();
         const QSizeF notch(width, screen.safeAreaTop);
         return withPanel(notch, true, std::max(width, minimumHardwarePanelWidth) + hardwarePanelMargin,
                          screen.backingScale);

@@ -48,9 +48,7 @@ std::unique_ptr<QuickNotchPanel> QuickNotchPanel::create(QQmlEngine &engine, Not
     root->setParentItem(window->contentItem());
     panel->m_root = std::move(root);
     QQuickItem *content = panel->m_root.get();
-    auto fit = [window, content] {
-        content->setSize(QSizeF(window->width(), window->height()));
-    };
+    auto fit = [window, content] { content->setSize(QSizeF(window->width(), window->height())); };
     QObject::connect(window, &QWindow::widthChanged, panel.get(), fit);
     QObject::connect(window, &QWindow::heightChanged, panel.get(), fit);
     window->installEventFilter(panel.get());

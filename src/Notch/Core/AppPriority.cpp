@@ -121,8 +121,8 @@ void AppPriority::load()
     QStringList stored;
     if (const auto array = defaults().array(liveTabsKey)) {
         // Like the apps list, a value that is not all strings counts as missing.
-        const bool allStrings = std::all_of(array->begin(), array->end(),
-                                            [](const QJsonValue &id) { return id.isString(); });
+        const bool allStrings =
+            std::all_of(array->begin(), array->end(), [](const QJsonValue &id) { return id.isString(); });
         if (allStrings) {
             for (const QJsonValue &id : *array)
                 stored.append(id.toString());
@@ -260,10 +260,12 @@ QImage AppPriority::appIcon(const QString &bundleIdentifier) const
     const QSize size(iconSize, iconSize);
     SymbolCatalog &symbols = SymbolCatalog::shared();
     if (systemSenderSymbol()) {
-        if (const std::optional<QString> symbol = systemSenderSymbol()(bundleIdentifier); symbol && symbols.exists(*symbol))
+        if (const std::optional<QString> symbol = systemSenderSymbol()(bundleIdentifier);
+            symbol && symbols.exists(*symbol))
             return symbols.image(*symbol, size);
     }
-    if (const std::optional<InstalledApp> app = AppCatalog::shared().application(bundleIdentifier); app && !app->icon.isNull())
+    if (const std::optional<InstalledApp> app = AppCatalog::shared().application(bundleIdentifier);
+        app && !app->icon.isNull())
         return app->icon;
     const QString placeholder = QStringLiteral("app.dashed");
     if (symbols.exists(placeholder))

@@ -44,8 +44,8 @@ class AppPriority : public QObject
     QML_UNCREATABLE("AppPriority is process-wide; use the instance the application hands out")
 
     // Every application ever recorded, in the user's order (first = highest priority).
-    Q_PROPERTY(QList<AppPriorityEntry> notificationApps READ notificationApps WRITE setNotificationApps
-                   NOTIFY notificationAppsChanged)
+    Q_PROPERTY(QList<AppPriorityEntry> notificationApps READ notificationApps WRITE setNotificationApps NOTIFY
+                   notificationAppsChanged)
     // Live-tab ids in the user's order (first = leftmost).
     Q_PROPERTY(QStringList liveOrder READ liveOrder WRITE setLiveOrder NOTIFY liveOrderChanged)
 
@@ -125,8 +125,7 @@ private:
 
 // Ordinary collection move: the elements at `sourceOffsets` are taken out and re-inserted, in
 // their relative order, just before the element that stood at `destination` (or at the end).
-template<typename T>
-QList<T> movedElements(const QList<T> &list, QList<int> sourceOffsets, int destination)
+template <typename T> QList<T> movedElements(const QList<T> &list, QList<int> sourceOffsets, int destination)
 {
     std::sort(sourceOffsets.begin(), sourceOffsets.end());
     sourceOffsets.erase(std::unique(sourceOffsets.begin(), sourceOffsets.end()), sourceOffsets.end());

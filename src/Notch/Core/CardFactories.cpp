@@ -69,7 +69,8 @@ NotchNotification::Icon iconOf(const std::optional<QString> &bundleIdentifier, c
 }
 
 NotchNotification makeCard(std::optional<QString> bundleIdentifier, QString appName, QString title, QString body,
-                           NotchNotification::Icon icon, NotchNotification::Kind kind = NotchNotification::Kind::standard)
+                           NotchNotification::Icon icon,
+                           NotchNotification::Kind kind = NotchNotification::Kind::standard)
 {
     NotchNotification card(std::move(appName), std::move(title), std::move(body), std::move(icon));
     card.bundleIdentifier = std::move(bundleIdentifier);
@@ -89,7 +90,9 @@ QString firstInstalled(const QStringList &candidates)
 
 } // namespace
 
-AppLookup::AppLookup(AppCatalog *catalog) : m_catalog(catalog) {}
+AppLookup::AppLookup(AppCatalog *catalog) : m_catalog(catalog)
+{
+}
 
 AppLookup &AppLookup::shared()
 {
@@ -208,9 +211,9 @@ NotchNotification device(const ConnectedDevice &device)
         break;
     }
     const QString symbol = device.symbol.value_or(QStringLiteral("dot.radiowaves.left.and.right"));
-    NotchNotification card = makeCard(std::nullopt, device.connection, device.name, body,
-                                      NotchNotification::Icon::symbol(symbol, Tint::white),
-                                      NotchNotification::Kind::device);
+    NotchNotification card =
+        makeCard(std::nullopt, device.connection, device.name, body,
+                 NotchNotification::Icon::symbol(symbol, Tint::white), NotchNotification::Kind::device);
     card.url = QUrl(QStringLiteral("x-apple.systempreferences:com.apple.BluetoothSettings"));
     card.device = device;
     return card;
@@ -218,9 +221,10 @@ NotchNotification device(const ConnectedDevice &device)
 
 NotchNotification fullDiskAccessHint()
 {
-    NotchNotification card = makeCard(std::nullopt, productName, tr("Collega le tue notifiche"),
-                                      tr("Clicca qui e attiva Quillanthor in Accesso completo al disco."),
-                                      iconOf(QStringLiteral("com.apple.systempreferences"), "lock.shield.fill", Tint::gray));
+    NotchNotification card =
+        makeCard(std::nullopt, productName, tr("Collega le tue notifiche"),
+                 tr("Clicca qui e attiva Quillanthor in Accesso completo al disco."),
+                 iconOf(QStringLiteral("com.apple.systempreferences"), "lock.shield.fill", Tint::gray));
     card.url = QUrl(QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles"));
     return card;
 }
@@ -238,7 +242,8 @@ QList<NotchNotification> samples()
     auto installedCard = [&](std::optional<QString> bundle, QString appName, QString title, QString body,
                              const char *symbol, const QColor &tint) {
         NotchNotification::Icon icon = iconOf(bundle, symbol, tint);
-        cards.append(makeCard(std::move(bundle), std::move(appName), std::move(title), std::move(body), std::move(icon)));
+        cards.append(
+            makeCard(std::move(bundle), std::move(appName), std::move(title), std::move(body), std::move(icon)));
     };
     installedCard(QStringLiteral("com.apple.MobileSMS"), tr("Messaggi"), QStringLiteral("Giulia"),
                   tr("Ci vediamo alle 8 davanti al cinema? Ho già preso i biglietti"), "message.fill", Tint::green);
@@ -262,7 +267,8 @@ QList<NotchNotification> samples()
     installedCard(firstInstalled({QStringLiteral("com.hnc.Discord"), QStringLiteral("com.hnc.DiscordPTB"),
                                   QStringLiteral("com.hnc.DiscordCanary")}),
                   QStringLiteral("Discord"), QStringLiteral("Luca") + tr(" (#sviluppo, Quillanthor)"),
-                  tr("Ho provato la nuova animazione, è super fluida!"), "bubble.left.and.bubble.right.fill", Tint::purple);
+                  tr("Ho provato la nuova animazione, è super fluida!"), "bubble.left.and.bubble.right.fill",
+                  Tint::purple);
     installedCard(QStringLiteral("com.apple.dt.Xcode"), QStringLiteral("Xcode"), tr("Build riuscita"),
                   tr("Quillanthor · compilato in 12,4 s senza errori"), "hammer.fill", Tint::white);
     return cards;
@@ -271,7 +277,8 @@ QList<NotchNotification> samples()
 NotchNotification tray()
 {
     return makeCard(std::nullopt, productName, tr("Vassoio"), QString(),
-                    NotchNotification::Icon::symbol(QStringLiteral("tray.fill"), Tint::gray), NotchNotification::Kind::tray);
+                    NotchNotification::Icon::symbol(QStringLiteral("tray.fill"), Tint::gray),
+                    NotchNotification::Kind::tray);
 }
 
 } // namespace CardFactories

@@ -124,11 +124,13 @@ double deviceCardWidth(const ConnectedDevice &device, double minimumWidth, const
     const StatusLine line = statusLine(device);
     const bool alert = device.status != ConnectedDevice::Status::connected;
     const Weight lineWeight = alert ? Weight::Medium : Weight::Regular;
-    const double top = std::max(std::ceil(measurer.textWidth(device.name, 15, Weight::Semibold)),
-                                std::ceil(measurer.textWidth(eyebrowText(device).toUpper(), 10, Weight::Semibold, 0.4)));
+    const double top =
+        std::max(std::ceil(measurer.textWidth(device.name, 15, Weight::Semibold)),
+                 std::ceil(measurer.textWidth(eyebrowText(device).toUpper(), 10, Weight::Semibold, 0.4)));
     // No symbol images here: a symbol counts as 1.4 times its point size, as an unknown one does.
     const double symbol = std::ceil(12 * 1.4);
-    const double prefix = line.prefix.isEmpty() ? 0 : std::ceil(measurer.textWidth(line.prefix, 12, Weight::Regular)) + 4;
+    const double prefix =
+        line.prefix.isEmpty() ? 0 : std::ceil(measurer.textWidth(line.prefix, 12, Weight::Regular)) + 4;
     const double status = prefix + symbol + 4 + std::ceil(measurer.textWidth(line.text, 12, lineWeight));
     const double rings = device.batteries.size() == 1 ? 30 : 0;
     const double width = std::ceil(rings + std::max(top, status) + 134 + 8);

@@ -9,10 +9,19 @@ namespace {
 bool isIgnoredMark(char32_t c)
 {
     switch (c) {
-    case 0x200E: case 0x200F:                                     // direction marks
-    case 0x202A: case 0x202B: case 0x202C: case 0x202D: case 0x202E: // embeddings and overrides
-    case 0x2066: case 0x2067: case 0x2068: case 0x2069:            // isolates
-    case 0xFE0E: case 0xFE0F:                                      // text and emoji presentation
+    case 0x200E:
+    case 0x200F: // direction marks
+    case 0x202A:
+    case 0x202B:
+    case 0x202C:
+    case 0x202D:
+    case 0x202E: // embeddings and overrides
+    case 0x2066:
+    case 0x2067:
+    case 0x2068:
+    case 0x2069: // isolates
+    case 0xFE0E:
+    case 0xFE0F: // text and emoji presentation
         return true;
     default:
         return false;

@@ -83,8 +83,8 @@ double forCard(const NotchNotification &card, double displayDuration, Date now, 
 
 bool paused(const PauseInputs &in)
 {
-    return in.hoveringCard || in.draggingCard || in.discardArmed || in.vanishRequested || in.replying
-           || in.voicePlaying || (in.lockScreenMedia && in.currentIsMedia);
+    return in.hoveringCard || in.draggingCard || in.discardArmed || in.vanishRequested || in.replying || in.voicePlaying
+        || (in.lockScreenMedia && in.currentIsMedia);
 }
 
 double afterTick(double remaining, const CountdownInputs &in)
@@ -93,8 +93,8 @@ double afterTick(double remaining, const CountdownInputs &in)
     if (in.paused)
         return remaining;
     if (in.hasCurrent) {
-        const bool live = in.kind == Kind::media || in.kind == Kind::meeting || in.kind == Kind::pomodoro
-                          || in.hasLiveTabs;
+        const bool live =
+            in.kind == Kind::media || in.kind == Kind::meeting || in.kind == Kind::pomodoro || in.hasLiveTabs;
         // A card opened by pointing at the notch closes soon after the pointer leaves.
         if (live && in.mediaByHover && !in.hoveringNotch)
             remaining = std::min(remaining, 0.6);

@@ -16,13 +16,12 @@ struct PomodoroState
 {
     enum class Phase { idle, running, paused };
     Phase phase = Phase::idle;
-    Date end;         // running: when the focus run ends
-    double left = 0;  // paused: seconds left
+    Date end;        // running: when the focus run ends
+    double left = 0; // paused: seconds left
 };
 
 // The hold of `card` by its kind. `displayDuration` is the user's 3, 5 or 8 s for plain cards.
-double forCard(const NotchNotification &card, double displayDuration, Date now,
-               const PomodoroState &pomodoro = {});
+double forCard(const NotchNotification &card, double displayDuration, Date now, const PomodoroState &pomodoro = {});
 
 // Everything the pause looks at, each already decided by the model.
 struct PauseInputs
@@ -46,8 +45,8 @@ struct CountdownInputs
     bool paused = false;
     bool hasCurrent = false;
     NotchNotification::Kind kind = NotchNotification::Kind::standard;
-    bool hasLiveTabs = false;       // the shown card carries at least one live tab
-    bool isHoverAICard = false;     // its id is the AI usage card opened by hovering
+    bool hasLiveTabs = false;   // the shown card carries at least one live tab
+    bool isHoverAICard = false; // its id is the AI usage card opened by hovering
     bool mediaByHover = false;
     bool hoveringNotch = false;
     bool deskExpanded = false;

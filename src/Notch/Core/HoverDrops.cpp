@@ -27,7 +27,12 @@ QList<NotchHoverDrop> spawn(const QRectF &frame, const QList<double> &reaches, d
     double dy = y - cy;
     if (dx == 0 && dy == 0) {
         // Inside the card: the nearest side, ties going to the earlier of left, right, top, bottom.
-        struct Side { double distance; double nx; double ny; };
+        struct Side
+        {
+            double distance;
+            double nx;
+            double ny;
+        };
         const std::array<Side, 4> sides{{{x - minX, -1, 0}, {maxX - x, 1, 0}, {y - minY, 0, -1}, {maxY - y, 0, 1}}};
         Side nearest = sides[0];
         for (const Side &side : sides) {

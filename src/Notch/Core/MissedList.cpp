@@ -6,9 +6,8 @@ namespace {
 
 NotchNotification missedCard(NotchNotification::Kind kind)
 {
-    NotchNotification card(QStringLiteral("Quillanthor"),
-                           QCoreApplication::translate("MissedList", "Notifiche perse"), QString(),
-                           NotchNotification::Icon::symbol(QStringLiteral("bell.fill"), QColor(Qt::white)));
+    NotchNotification card(QStringLiteral("Quillanthor"), QCoreApplication::translate("MissedList", "Notifiche perse"),
+                           QString(), NotchNotification::Icon::symbol(QStringLiteral("bell.fill"), QColor(Qt::white)));
     card.kind = kind;
     return card;
 }

@@ -9,8 +9,7 @@
 
 namespace {
 
-template<typename Enum>
-QString caseName(Enum value)
+template <typename Enum> QString caseName(Enum value)
 {
     return QString::fromLatin1(QMetaEnum::fromType<Enum>().valueToKey(int(value)));
 }
@@ -29,8 +28,7 @@ QString boolText(bool value)
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-template<typename T>
-QVariant optionalVariant(const std::optional<T> &value)
+template <typename T> QVariant optionalVariant(const std::optional<T> &value)
 {
     return value ? QVariant::fromValue(*value) : QVariant();
 }
@@ -39,7 +37,9 @@ QVariant optionalVariant(const std::optional<T> &value)
 
 NotchModel::NotchModel(const NotchGeometry &geometry, std::unique_ptr<MissedList> missed, Scheduler &scheduler,
                        QObject *parent)
-    : QObject(parent), m_scheduler(scheduler), m_missed(missed ? std::move(missed) : std::make_unique<InMemoryMissedList>()),
+    : QObject(parent),
+      m_scheduler(scheduler),
+      m_missed(missed ? std::move(missed) : std::make_unique<InMemoryMissedList>()),
       m_geometry(geometry)
 {
     const double created = now();
@@ -401,10 +401,10 @@ QString NotchModel::debugDescription() const
     const QString kind = m_current ? caseName(m_current->kind) : QStringLiteral("-");
     return QStringLiteral("Notch: ") + stateSummary() + QStringLiteral("\n  tipo card ") + kind
         + QStringLiteral(" · molle in moto ") + boolText(m_isAnimating) + QStringLiteral(" (ferme tra ")
-        + oneDecimal(restIn) + QStringLiteral(" s)") + QStringLiteral(" · orbita ")
-        + boolText(m_isOrbiting) + QStringLiteral(" · HUD ") + caseName(m_hudPhase)
-        + QStringLiteral(" · scambio live ") + boolText(m_liveSwap.has_value()) + QStringLiteral(" · hover card ")
-        + boolText(m_isHoveringCard) + QStringLiteral(" notch ") + boolText(m_isHoveringNotch)
-        + QStringLiteral(" · bloccato ") + boolText(m_isLocked) + QStringLiteral(" · perse ")
-        + QString::number(m_missed->shownCount()) + QStringLiteral(" · dietro ") + boolText(m_behind.has_value());
+        + oneDecimal(restIn) + QStringLiteral(" s)") + QStringLiteral(" · orbita ") + boolText(m_isOrbiting)
+        + QStringLiteral(" · HUD ") + caseName(m_hudPhase) + QStringLiteral(" · scambio live ")
+        + boolText(m_liveSwap.has_value()) + QStringLiteral(" · hover card ") + boolText(m_isHoveringCard)
+        + QStringLiteral(" notch ") + boolText(m_isHoveringNotch) + QStringLiteral(" · bloccato ")
+        + boolText(m_isLocked) + QStringLiteral(" · perse ") + QString::number(m_missed->shownCount())
+        + QStringLiteral(" · dietro ") + boolText(m_behind.has_value());
 }

@@ -496,44 +496,44 @@ public:
 
     // --- Plain storage, never observed ----------------------------------------------------------
 
-    bool trayRequested = false;              // the file-tray card is wanted
-    int lastMissedCount = 0;                 // missed count last seen by the model
-    std::optional<QUuid> recordedID;         // card already recorded as missed
-    std::optional<QUuid> activatedID;        // card acted on, withdrawn or answered: not missed
-    double cardPace = 1.0;                   // time factor of the card animations
-    bool cardCalm = false;                   // card springs use at least 0.85 damping
-    NotchSprings springs;                    // animated geometry values, by name
-    QList<NotchNotification> queue;          // cards waiting to be shown
-    double remaining = 0;                    // seconds the current card is still held
-    Task stopTask;                           // ends the frame animation once springs settle
-    Task hudHideTask;                        // hides the HUD
-    int hudGeneration = 0;                   // makes older HUD tasks give up
-    double contentSince = 0;                 // time the current card's content appeared
-    QRectF behindFrom;                       // frame the back card starts from
-    double behindRadius = 0;                 // corner value of the back card
-    Task behindClearTask;                    // drops the back card
+    bool trayRequested = false;                       // the file-tray card is wanted
+    int lastMissedCount = 0;                          // missed count last seen by the model
+    std::optional<QUuid> recordedID;                  // card already recorded as missed
+    std::optional<QUuid> activatedID;                 // card acted on, withdrawn or answered: not missed
+    double cardPace = 1.0;                            // time factor of the card animations
+    bool cardCalm = false;                            // card springs use at least 0.85 damping
+    NotchSprings springs;                             // animated geometry values, by name
+    QList<NotchNotification> queue;                   // cards waiting to be shown
+    double remaining = 0;                             // seconds the current card is still held
+    Task stopTask;                                    // ends the frame animation once springs settle
+    Task hudHideTask;                                 // hides the HUD
+    int hudGeneration = 0;                            // makes older HUD tasks give up
+    double contentSince = 0;                          // time the current card's content appeared
+    QRectF behindFrom;                                // frame the back card starts from
+    double behindRadius = 0;                          // corner value of the back card
+    Task behindClearTask;                             // drops the back card
     QHash<QString, NotchNotification> delayedPending; // placeholders held back per application
-    double lastLiveSwitch = 0;               // time of the last live-tab switch
-    bool mediaByHover = false;               // the shown live card was opened by hovering
-    std::optional<QUuid> hoverAICardID;      // AI usage card opened by hovering
-    std::optional<double> discardArmedAt;    // time the discard gesture was armed
-    int discardGeneration = 0;               // makes older discard tasks give up
-    bool discardRingDone = false;            // the discard ring has completed
-    bool vanishRequested = false;            // the shown card is to vanish at once
-    double dragEndedAt = 0;                  // time the last card drag ended
-    double awakeUntil = 0;                   // keep drawing frames at least until this time
-    std::optional<QUuid> withdrawnID;        // card withdrawn before it was shown
-    std::optional<Crumble> crumble;          // the crumbling missed-list card
-    std::optional<QUuid> ringingCallID;      // call or call-style prompt now ringing
-    bool isPulling = false;                  // the pull-down gesture stretches the notch
-    std::optional<QPointF> dropLocation;     // pointer position of a file drag over the drop zone
-    double lastPendingBounce = 0;            // time of the last placeholder bounce
-    double orbitStart = 0;                   // start time of the placeholder orbit
-    double chainStart = 0;                   // start time of the droplet chain
-    QList<double> chainDrops;                // sizes of the droplets of the chain
-    QList<HoverDrop> hoverDrops;             // droplets spawned at the card edge while hovering
-    double lastEdgeSpawn = 0;                // time the last hover droplet was spawned
-    QPointF lastEdgePoint;                   // where the last hover droplet was spawned
+    double lastLiveSwitch = 0;                        // time of the last live-tab switch
+    bool mediaByHover = false;                        // the shown live card was opened by hovering
+    std::optional<QUuid> hoverAICardID;               // AI usage card opened by hovering
+    std::optional<double> discardArmedAt;             // time the discard gesture was armed
+    int discardGeneration = 0;                        // makes older discard tasks give up
+    bool discardRingDone = false;                     // the discard ring has completed
+    bool vanishRequested = false;                     // the shown card is to vanish at once
+    double dragEndedAt = 0;                           // time the last card drag ended
+    double awakeUntil = 0;                            // keep drawing frames at least until this time
+    std::optional<QUuid> withdrawnID;                 // card withdrawn before it was shown
+    std::optional<Crumble> crumble;                   // the crumbling missed-list card
+    std::optional<QUuid> ringingCallID;               // call or call-style prompt now ringing
+    bool isPulling = false;                           // the pull-down gesture stretches the notch
+    std::optional<QPointF> dropLocation;              // pointer position of a file drag over the drop zone
+    double lastPendingBounce = 0;                     // time of the last placeholder bounce
+    double orbitStart = 0;                            // start time of the placeholder orbit
+    double chainStart = 0;                            // start time of the droplet chain
+    QList<double> chainDrops;                         // sizes of the droplets of the chain
+    QList<HoverDrop> hoverDrops;                      // droplets spawned at the card edge while hovering
+    double lastEdgeSpawn = 0;                         // time the last hover droplet was spawned
+    QPointF lastEdgePoint;                            // where the last hover droplet was spawned
 
 Q_SIGNALS:
     void phaseChanged();
@@ -606,8 +606,8 @@ private:
     void applyPace(const NotchNotification &card);
     Task clearBehindAfter(double seconds);
     double cardGap(const NotchNotification *card) const;
-    void appendDroplets(NotchRenderState &state, double t, const QRectF &blob, double unsqueezedWidth,
-                        double squeeze, double mx, double my, double orbit) const;
+    void appendDroplets(NotchRenderState &state, double t, const QRectF &blob, double unsqueezedWidth, double squeeze,
+                        double mx, double my, double orbit) const;
 
     Scheduler &m_scheduler;
     TextMeasurer *m_measurer = nullptr;

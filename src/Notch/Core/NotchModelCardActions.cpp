@@ -89,7 +89,7 @@ void NotchModel::dismissCard()
         return;
     const Kind kind = m_current->kind;
     const bool eligible = CardTraits::isJoinEvent(*m_current) || kind == Kind::aiUsage || kind == Kind::device
-                          || kind == Kind::battery || kind == Kind::phone || kind == Kind::connection;
+        || kind == Kind::battery || kind == Kind::phone || kind == Kind::connection;
     if (!eligible || m_isDraggingCard || discardArmedAt || vanishRequested)
         return;
     activatedID = m_current->id();

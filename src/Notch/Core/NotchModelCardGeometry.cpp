@@ -20,8 +20,9 @@ QSizeF NotchModel::baseCardSize(const NotchNotification &card) const
             return {250, 133};
         if (card.wave)
             return {104, 104};
-        return {std::max(200.0, std::ceil(textMeasurer().textWidth(card.title, 13.5, TextMeasurer::Weight::Semibold)) + 52),
-                46};
+        return {
+            std::max(200.0, std::ceil(textMeasurer().textWidth(card.title, 13.5, TextMeasurer::Weight::Semibold)) + 52),
+            46};
     case Kind::missedPill:
         return CardTraits::missedPillSize(m_missed->shownCount(), textMeasurer());
     case Kind::missed: {
@@ -54,7 +55,8 @@ QSizeF NotchModel::baseCardSize(const NotchNotification &card) const
     switch (card.kind) {
     case Kind::device:
         if (card.device) {
-            const double width = CardTraits::deviceCardWidth(*card.device, m_geometry.notchSize.width(), textMeasurer());
+            const double width =
+                CardTraits::deviceCardWidth(*card.device, m_geometry.notchSize.width(), textMeasurer());
             return {width, card.device->batteries.size() > 1 ? 122.0 : 84.0};
         }
         return {380, 84};

@@ -36,8 +36,8 @@ QList<NotchNotification> NotchModel::takeChainBatch()
     if (queue.isEmpty())
         return batch;
     batch.append(queue.takeFirst());
-    const bool mayGrow = isPlainStandard(batch.first()) && !MotionPreference::reduced() && !m_lockLayout && !isReplying()
-                         && m_current && isPlainStandard(*m_current);
+    const bool mayGrow = isPlainStandard(batch.first()) && !MotionPreference::reduced() && !m_lockLayout
+        && !isReplying() && m_current && isPlainStandard(*m_current);
     if (!mayGrow)
         return batch;
     while (batch.size() < maxChainBatch && !queue.isEmpty() && isPlainStandard(queue.first()))

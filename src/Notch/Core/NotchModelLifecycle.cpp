@@ -170,7 +170,8 @@ NotchModel::HoldPass NotchModel::holdPass(bool &voiceWasActive)
         const NotchNotification &next = queue.first();
         const bool nextIsPlaceholder = next.pendingKey.has_value();
         const bool bothPlaceholders = nextIsPlaceholder && isPlaceholder(m_current);
-        const bool placeholderBehindReal = nextIsPlaceholder && isKind(m_current, Kind::standard) && !isPlaceholder(m_current);
+        const bool placeholderBehindReal =
+            nextIsPlaceholder && isKind(m_current, Kind::standard) && !isPlaceholder(m_current);
         if (next.kind != Kind::tray && !bothPlaceholders && !placeholderBehindReal
             && HoldTime::contentHasShown(contentSince, now()))
             chain(takeChainBatch());

@@ -103,7 +103,8 @@ void NotchModel::trackHoverPoint(double x, double y, bool absent)
         springs[NotchSpring::tovrinY].snap(y, t);
     }
 
-    if (t - lastEdgeSpawn > edgeSpawnInterval && std::hypot(x - lastEdgePoint.x(), y - lastEdgePoint.y()) > edgeSpawnDistance
+    if (t - lastEdgeSpawn > edgeSpawnInterval
+        && std::hypot(x - lastEdgePoint.x(), y - lastEdgePoint.y()) > edgeSpawnDistance
         && HoverDrops::nearEdge(renderState(t).blobRect, x, y)) {
         lastEdgeSpawn = t;
         lastEdgePoint = QPointF(x, y);

@@ -81,9 +81,10 @@ void NotchModel::post(NotchNotification card)
     const std::optional<NotchNotification> &shown = m_current;
     const bool shownIsPlaceholder = shown && isPlaceholder(*shown);
     const bool bothPlaceholders = shownIsPlaceholder && isPlaceholder(card);
-    const bool placeholderBehindReal = isPlaceholder(card) && shown && shown->kind == Kind::standard && !shownIsPlaceholder;
-    const bool shownOutranks = shown && card.kind == Kind::standard && shown->kind == Kind::standard && !shownIsPlaceholder
-                               && cardRank(*shown) < cardRank(card);
+    const bool placeholderBehindReal =
+        isPlaceholder(card) && shown && shown->kind == Kind::standard && !shownIsPlaceholder;
+    const bool shownOutranks = shown && card.kind == Kind::standard && shown->kind == Kind::standard
+        && !shownIsPlaceholder && cardRank(*shown) < cardRank(card);
 
     if (shown && (shown->kind == Kind::tray || shown->kind == Kind::call || shown->kind == Kind::missed)) {
         qCDebug(lcCardFlow) << "queued behind a card that stays:" << card.appName;
@@ -156,8 +157,8 @@ bool NotchModel::mergeSameApp(NotchNotification card)
         return other.kind == Kind::standard && !isPlaceholder(other) && lowerBundle(other) == key;
     };
 
-    if (m_current && !isReplying() && sameApp(*m_current)
-        && (m_phase == Phase::shown || m_phase == Phase::dropping) && !services.isVoiceActive(m_current->media)) {
+    if (m_current && !isReplying() && sameApp(*m_current) && (m_phase == Phase::shown || m_phase == Phase::dropping)
+        && !services.isVoiceActive(m_current->media)) {
         const NotchNotification &shown = *m_current;
         card.stackCount += shown.stackCount;
         card.stackHistory = card.foldedHistory(shown);
@@ -203,7 +204,8 @@ void NotchModel::postToLockStack(NotchNotification card)
 bool NotchModel::isUninterruptible() const
 {
     return m_current
-           && ((m_current->kind == Kind::pomodoro && m_current->pomodoroDone) || m_current->kind == Kind::pomodoroCountdown);
+        && ((m_current->kind == Kind::pomodoro && m_current->pomodoroDone)
+            || m_current->kind == Kind::pomodoroCountdown);
 }
 
 void NotchModel::startNext()
@@ -232,8 +234,8 @@ void NotchModel::swapCard(NotchNotification card)
     if (previous) {
         // A card that only grew by a fold is still on show; anything else leaves unseen.
         const bool grewByFold = previous->kind == Kind::standard && card.kind == Kind::standard
-                                && previous->bundleIdentifier && lowerBundle(*previous) == lowerBundle(card)
-                                && previous->stackCount < card.stackCount;
+            && previous->bundleIdentifier && lowerBundle(*previous) == lowerBundle(card)
+            && previous->stackCount < card.stackCount;
         if (!grewByFold)
             recordIfUnseen(previous);
     }
@@ -245,7 +247,7 @@ void NotchModel::swapCard(NotchNotification card)
 
     const bool sizeChanged = !previous || cardSize(*previous) != cardSize(card);
     const bool goesBehind = m_phase == Phase::shown && !isReplying() && previous && previous->kind == Kind::standard
-                            && !isPlaceholder(*previous) && card.kind == Kind::standard;
+        && !isPlaceholder(*previous) && card.kind == Kind::standard;
     const double t = now();
 
     if (goesBehind) {

@@ -163,8 +163,8 @@ NotchRenderState NotchModel::renderState(double t) const
     return state;
 }
 
-void NotchModel::appendDroplets(NotchRenderState &state, double t, const QRectF &blob, double unsqueezedWidth,
-                                double q, double mx, double my, double orbit) const
+void NotchModel::appendDroplets(NotchRenderState &state, double t, const QRectF &blob, double unsqueezedWidth, double q,
+                                double mx, double my, double orbit) const
 {
     const bool reduced = MotionPreference::reduced();
     QList<float> &drops = state.drops;
@@ -229,8 +229,7 @@ void NotchModel::appendDroplets(NotchRenderState &state, double t, const QRectF 
                 const double a = age - delay;
                 if (!(a > 0 && a < life))
                     continue;
-                const double spacing =
-                    0.015 + 0.05 * std::pow(std::max((clamp(a / life, 0, 1) - 0.1) / 0.9, 0.0), 2.6);
+                const double spacing = 0.015 + 0.05 * std::pow(std::max((clamp(a / life, 0, 1) - 0.1) / 0.9, 0.0), 2.6);
                 const double x0 = R.left() + h[3] * R.width();
                 const double y0p = R.top() + h[4] * R.height();
                 const double ex = (h[5] - 0.5) * 50 + ((x0 - mid.x()) / halfW) * 90;
@@ -272,8 +271,8 @@ void NotchModel::appendDroplets(NotchRenderState &state, double t, const QRectF 
             double m = std::max((u - 0.55) / 0.45, 0.0);
             m = m * m * (3 - 2 * m);
             const double x0 = c.x() + entry.dx * blob.width() / 2 + out * entry.dx / len;
-            const double y0s = c.y() + ((entry.dy - 0.1) / 0.9) * (blob.height() / 2) * 0.95 + out * entry.dy / len
-                + 34 * u * u;
+            const double y0s =
+                c.y() + ((entry.dy - 0.1) / 0.9) * (blob.height() / 2) * 0.95 + out * entry.dy / len + 34 * u * u;
             const double fade = u < 0.78 ? 1.0 : std::max(1 - (u - 0.78) / 0.22, 0.0);
             append(drops, x0 + m * (c.x() - x0), y0s + m * (c.y() - y0s), fade * std::min(4 * u, 1.0) * entry.size);
         }

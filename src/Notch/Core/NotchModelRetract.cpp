@@ -98,8 +98,8 @@ Task NotchModel::retract()
     co_await riseAndGulp(rest);
 
     // Stage 3: clear.
-    springs.snap({NotchSpring::blobWidth, NotchSpring::blobHeight, NotchSpring::blobRadius, NotchSpring::gooeyness},
-                 0, now());
+    springs.snap({NotchSpring::blobWidth, NotchSpring::blobHeight, NotchSpring::blobRadius, NotchSpring::gooeyness}, 0,
+                 now());
     setCurrent(std::nullopt);
     clearBehindNow();
     if (m_replyingID)

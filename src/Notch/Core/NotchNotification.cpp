@@ -14,14 +14,11 @@ QString historyKey(const QString &title, const QString &body)
 
 } // namespace
 
-NotchNotification::NotchNotification()
-    : date(Scheduler::shared().now())
-    , m_id(QUuid::createUuid())
+NotchNotification::NotchNotification() : date(Scheduler::shared().now()), m_id(QUuid::createUuid())
 {
 }
 
-NotchNotification::NotchNotification(QString appName, QString title, QString body, Icon icon)
-    : NotchNotification()
+NotchNotification::NotchNotification(QString appName, QString title, QString body, Icon icon) : NotchNotification()
 {
     this->appName = std::move(appName);
     this->title = std::move(title);

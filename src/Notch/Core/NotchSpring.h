@@ -10,33 +10,33 @@
 // indices and never change: the render state, the card operations and the tests all address a
 // spring by its name. Units are points unless said otherwise.
 enum class NotchSpring : int {
-    notchWidth = 0,      // notch width (the render state adds notchExtraWidth)
-    notchHeight = 1,     // notch height below the screen edge
-    blobCenterX = 2,     // horizontal centre of the card blob
-    blobCenterY = 3,     // vertical centre of the card blob; its velocity stretches the blob
-    blobWidth = 4,       // card blob width before stretch and squeeze
-    blobHeight = 5,      // card blob height before stretch and squeeze
-    blobRadius = 6,      // card blob corner radius
-    gooeyness = 7,       // how strongly blob and notch melt into each other
-    contentOpacity = 8,  // opacity of the card's content, 0 to 1
-    contentScale = 9,    // scale factor of the card's content
-    hudCenterY = 10,     // vertical centre of the HUD
-    hudWidth = 11,       // HUD width
-    hudHeight = 12,      // HUD height
-    hudGoo = 13,         // how strongly the HUD melts into the notch
-    hudOpacity = 14,     // opacity of the HUD, 0 to 1
-    hudLevel = 15,       // level the HUD bar or ring draws, 0 to 1
+    notchWidth = 0,       // notch width (the render state adds notchExtraWidth)
+    notchHeight = 1,      // notch height below the screen edge
+    blobCenterX = 2,      // horizontal centre of the card blob
+    blobCenterY = 3,      // vertical centre of the card blob; its velocity stretches the blob
+    blobWidth = 4,        // card blob width before stretch and squeeze
+    blobHeight = 5,       // card blob height before stretch and squeeze
+    blobRadius = 6,       // card blob corner radius
+    gooeyness = 7,        // how strongly blob and notch melt into each other
+    contentOpacity = 8,   // opacity of the card's content, 0 to 1
+    contentScale = 9,     // scale factor of the card's content
+    hudCenterY = 10,      // vertical centre of the HUD
+    hudWidth = 11,        // HUD width
+    hudHeight = 12,       // HUD height
+    hudGoo = 13,          // how strongly the HUD melts into the notch
+    hudOpacity = 14,      // opacity of the HUD, 0 to 1
+    hudLevel = 15,        // level the HUD bar or ring draws, 0 to 1
     notchExtraWidth = 16, // extra notch width while a HUD shows
-    cardOffsetY = 17,    // vertical offset of the card while it is dragged
-    discardSqueeze = 18, // 0 for the card, 1 for the small discard bubble
-    discardPoof = 19,    // pop of the discard bubble
-    backProgress = 20,   // progress of the back card's move, 0 to 1
-    backOpacity = 21,    // opacity of the back card, 0 to 1
-    backDrop = 22,       // extra drop of the back card
-    orbit = 23,          // orbit amount of a placeholder card
-    tovrinAmount = 24,   // strength of the pointer highlight inside the card
-    tovrinX = 25,        // centre of the pointer highlight, x
-    tovrinY = 26,        // centre of the pointer highlight, y
+    cardOffsetY = 17,     // vertical offset of the card while it is dragged
+    discardSqueeze = 18,  // 0 for the card, 1 for the small discard bubble
+    discardPoof = 19,     // pop of the discard bubble
+    backProgress = 20,    // progress of the back card's move, 0 to 1
+    backOpacity = 21,     // opacity of the back card, 0 to 1
+    backDrop = 22,        // extra drop of the back card
+    orbit = 23,           // orbit amount of a placeholder card
+    tovrinAmount = 24,    // strength of the pointer highlight inside the card
+    tovrinX = 25,         // centre of the pointer highlight, x
+    tovrinY = 26,         // centre of the pointer highlight, y
 };
 
 constexpr int notchSpringCount = 27;

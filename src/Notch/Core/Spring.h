@@ -41,13 +41,13 @@ struct Spring
         double velocity = 0;
     };
 
-    double target = 0;     // the rest value the spring moves toward
-    double origin = 0;     // the value at t0
-    double v0 = 0;         // the velocity at t0, units per second
-    double t0 = 0;         // start of the current motion, seconds
+    double target = 0;           // the rest value the spring moves toward
+    double origin = 0;           // the value at t0
+    double v0 = 0;               // the velocity at t0, units per second
+    double t0 = 0;               // start of the current motion, seconds
     double omega = defaultOmega; // undamped angular frequency, radians per second
-    double zeta = 1;       // damping ratio, 1 = critical
-    double settleTime = 0; // from this time on the spring rests exactly on target
+    double zeta = 1;             // damping ratio, 1 = critical
+    double settleTime = 0;       // from this time on the spring rests exactly on target
 
     // A spring resting on `value` since `now`. A frequency that can't move it is replaced by
     // the default and the damping brought into range, so a later kick always settles.
@@ -85,15 +85,9 @@ struct Spring
 
     bool isMoving(double t) const noexcept { return t < settleTime; }
 
-    double value(double t) const noexcept
-    {
-        return t < settleTime ? target + state(t - t0).offset : target;
-    }
+    double value(double t) const noexcept { return t < settleTime ? target + state(t - t0).offset : target; }
 
-    double velocity(double t) const noexcept
-    {
-        return t < settleTime ? state(t - t0).velocity : 0.0;
-    }
+    double velocity(double t) const noexcept { return t < settleTime ? state(t - t0).velocity : 0.0; }
 
     // Value and velocity together, with one evaluation of the closed form.
     Sample sample(double t) const noexcept

@@ -74,8 +74,7 @@ QFont FontMetricsTextMeasurer::font(double pointSize, Weight weight, double kern
 
 double FontMetricsTextMeasurer::textWidth(const QString &text, double pointSize, Weight weight, double kerning) const
 {
-    const QFontMetricsF metrics(font(pointSize, weight, kerning),
-                                const_cast<QPaintDevice *>(&pointDevice()));
+    const QFontMetricsF metrics(font(pointSize, weight, kerning), const_cast<QPaintDevice *>(&pointDevice()));
     return metrics.horizontalAdvance(text);
 }
 
@@ -85,8 +84,7 @@ double FontMetricsTextMeasurer::lineHeight(double pointSize, Weight weight) cons
     return metrics.ascent() + metrics.descent() + metrics.leading();
 }
 
-double FontMetricsTextMeasurer::wrappedHeight(const QString &text, double pointSize, Weight weight,
-                                              double width) const
+double FontMetricsTextMeasurer::wrappedHeight(const QString &text, double pointSize, Weight weight, double width) const
 {
     QTextLayout layout(text, font(pointSize, weight), const_cast<QPaintDevice *>(&pointDevice()));
     QTextOption option;

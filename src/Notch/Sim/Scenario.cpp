@@ -14,8 +14,7 @@
 
 namespace {
 
-bool readStep(const QJsonValue &value, const QString &where, double &cursor, ScenarioStep &step,
-              QString *error)
+bool readStep(const QJsonValue &value, const QString &where, double &cursor, ScenarioStep &step, QString *error)
 {
     if (!value.isObject()) {
         if (error)
@@ -153,8 +152,8 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
         const QJsonArray a = point.toArray();
         if (point.isNull())
             break;
-        if (!point.isArray() || a.size() != 2 || !a[0].isDouble() || !a[1].isDouble() || std::abs(a[0].toDouble()) > 10000
-            || std::abs(a[1].toDouble()) > 10000)
+        if (!point.isArray() || a.size() != 2 || !a[0].isDouble() || !a[1].isDouble()
+            || std::abs(a[0].toDouble()) > 10000 || std::abs(a[1].toDouble()) > 10000)
             return r.fail(QStringLiteral("\"dropTarget\" must be [x, y] in panel points, or null"));
         step.dropPoint = QPointF(a[0].toDouble(), a[1].toDouble());
         break;
@@ -202,34 +201,62 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
 QString ScenarioStep::actionName(Action action)
 {
     switch (action) {
-    case Action::Post: return QStringLiteral("post");
-    case Action::ReplaceAll: return QStringLiteral("replaceAll");
-    case Action::Hover: return QStringLiteral("hover");
-    case Action::Discard: return QStringLiteral("discard");
-    case Action::Activate: return QStringLiteral("activate");
-    case Action::Remaining: return QStringLiteral("remaining");
-    case Action::Lock: return QStringLiteral("lock");
-    case Action::LockLayout: return QStringLiteral("lockLayout");
-    case Action::TextHidden: return QStringLiteral("textHidden");
-    case Action::Tray: return QStringLiteral("tray");
-    case Action::DropTarget: return QStringLiteral("dropTarget");
-    case Action::Ring: return QStringLiteral("ring");
-    case Action::Duration: return QStringLiteral("duration");
-    case Action::ReducedMotion: return QStringLiteral("reducedMotion");
-    case Action::MissedEntries: return QStringLiteral("missedEntries");
-    case Action::MissedEnabled: return QStringLiteral("missedEnabled");
-    case Action::Render: return QStringLiteral("render");
-    case Action::Advance: return QStringLiteral("advance");
-    case Action::Key: return QStringLiteral("key");
-    case Action::Focus: return QStringLiteral("focus");
-    case Action::UnlockClick: return QStringLiteral("unlockClick");
-    case Action::VolumeRing: return QStringLiteral("volumeRing");
-    case Action::Pointer: return QStringLiteral("pointer");
-    case Action::Drag: return QStringLiteral("drag");
-    case Action::Release: return QStringLiteral("release");
-    case Action::Tap: return QStringLiteral("tap");
-    case Action::Pull: return QStringLiteral("pull");
-    case Action::EndPull: return QStringLiteral("endPull");
+    case Action::Post:
+        return QStringLiteral("post");
+    case Action::ReplaceAll:
+        return QStringLiteral("replaceAll");
+    case Action::Hover:
+        return QStringLiteral("hover");
+    case Action::Discard:
+        return QStringLiteral("discard");
+    case Action::Activate:
+        return QStringLiteral("activate");
+    case Action::Remaining:
+        return QStringLiteral("remaining");
+    case Action::Lock:
+        return QStringLiteral("lock");
+    case Action::LockLayout:
+        return QStringLiteral("lockLayout");
+    case Action::TextHidden:
+        return QStringLiteral("textHidden");
+    case Action::Tray:
+        return QStringLiteral("tray");
+    case Action::DropTarget:
+        return QStringLiteral("dropTarget");
+    case Action::Ring:
+        return QStringLiteral("ring");
+    case Action::Duration:
+        return QStringLiteral("duration");
+    case Action::ReducedMotion:
+        return QStringLiteral("reducedMotion");
+    case Action::MissedEntries:
+        return QStringLiteral("missedEntries");
+    case Action::MissedEnabled:
+        return QStringLiteral("missedEnabled");
+    case Action::Render:
+        return QStringLiteral("render");
+    case Action::Advance:
+        return QStringLiteral("advance");
+    case Action::Key:
+        return QStringLiteral("key");
+    case Action::Focus:
+        return QStringLiteral("focus");
+    case Action::UnlockClick:
+        return QStringLiteral("unlockClick");
+    case Action::VolumeRing:
+        return QStringLiteral("volumeRing");
+    case Action::Pointer:
+        return QStringLiteral("pointer");
+    case Action::Drag:
+        return QStringLiteral("drag");
+    case Action::Release:
+        return QStringLiteral("release");
+    case Action::Tap:
+        return QStringLiteral("tap");
+    case Action::Pull:
+        return QStringLiteral("pull");
+    case Action::EndPull:
+        return QStringLiteral("endPull");
     }
     return {};
 }
@@ -237,8 +264,9 @@ QString ScenarioStep::actionName(Action action)
 const QStringList &ScenarioStep::hudKindNames()
 {
     static const QStringList names = {
-        QStringLiteral("volume"), QStringLiteral("brightness"), QStringLiteral("unlock"),
-        QStringLiteral("externalBrightness"), QStringLiteral("capsLock"), QStringLiteral("focus"),
+        QStringLiteral("volume"),   QStringLiteral("brightness"),
+        QStringLiteral("unlock"),   QStringLiteral("externalBrightness"),
+        QStringLiteral("capsLock"), QStringLiteral("focus"),
     };
     return names;
 }

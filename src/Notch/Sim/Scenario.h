@@ -32,7 +32,7 @@ struct ScenarioInvite
 // fields; fields given next to a factory override the factory's values.
 struct ScenarioCard
 {
-    QString factory;                      // "" or one of ScenarioCard::factoryNames()
+    QString factory; // "" or one of ScenarioCard::factoryNames()
     QString kind = QStringLiteral("standard");
     std::optional<QString> bundleIdentifier;
     QString appName;
@@ -41,7 +41,7 @@ struct ScenarioCard
     QString subtitle;
     std::optional<double> holdSeconds;
     std::optional<QString> pendingKey;
-    int pendingCount = 0;                 // 0: 1 for a placeholder, else 0
+    int pendingCount = 0; // 0: 1 for a placeholder, else 0
     int stackCount = 1;
     bool mediaIntro = false;
     bool pomodoroDone = false;
@@ -106,14 +106,14 @@ struct ScenarioStep
         double level = 0;     // any finite number; the model clamps it to 0…1
         double direction = 0; // +1 up, -1 down, 0 none
         bool muted = false;
-        double hold = 1.6;    // seconds; infinite: no time limit
+        double hold = 1.6; // seconds; infinite: no time limit
     };
 
-    double at = 0;         // scenario seconds
+    double at = 0; // scenario seconds
     Action action = Action::Render;
-    ScenarioCard card;     // Post, ReplaceAll
-    double number = 0;     // Remaining, Duration, MissedEntries, UnlockClick, Drag, Release, Pull
-    bool flag = false;     // Lock, LockLayout, TextHidden, Tray, ReducedMotion, MissedEnabled, Focus, VolumeRing
+    ScenarioCard card; // Post, ReplaceAll
+    double number = 0; // Remaining, Duration, MissedEntries, UnlockClick, Drag, Release, Pull
+    bool flag = false; // Lock, LockLayout, TextHidden, Tray, ReducedMotion, MissedEnabled, Focus, VolumeRing
     bool hoverCard = false, hoverNotch = false;
     std::optional<QString> callID;
     std::optional<QPointF> dropPoint; // DropTarget: panel points
@@ -147,9 +147,9 @@ struct Scenario
     // installed, so cards of theirs show their icon and name. Empty: no application is
     // installed. `load` makes a relative path relative to the scenario's folder.
     QString catalog;
-    std::vector<ScenarioStep> steps;     // sorted by time, stable
-    std::vector<double> renderTimes;     // extra render-state prints, sorted
-    std::optional<double> until;         // run to this time; else until the notch is idle again
+    std::vector<ScenarioStep> steps; // sorted by time, stable
+    std::vector<double> renderTimes; // extra render-state prints, sorted
+    std::optional<double> until;     // run to this time; else until the notch is idle again
 
     // Longest stretch of virtual time a scenario may ask for.
     static constexpr double maxDuration = 3600;

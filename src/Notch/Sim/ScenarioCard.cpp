@@ -23,7 +23,8 @@ void readReply(ScenarioReader &card, ScenarioCard &out)
     r.string(QStringLiteral("handle"), handle);
     r.boolean(QStringLiteral("group"), group);
     if (r.ok() && !ScenarioCard::replyServiceNames().contains(service))
-        r.fail(QStringLiteral("\"service\" must be one of %1").arg(ScenarioCard::replyServiceNames().join(QStringLiteral(", "))));
+        r.fail(QStringLiteral("\"service\" must be one of %1")
+                   .arg(ScenarioCard::replyServiceNames().join(QStringLiteral(", "))));
     if (r.ok() && to.trimmed().isEmpty())
         r.fail(QStringLiteral("\"to\" must name the chat"));
     if (r.ok() && !handle.isEmpty() && service != QLatin1String("messages"))
@@ -55,12 +56,14 @@ void readJoin(ScenarioReader &card, ScenarioCard &out)
     r.string(QStringLiteral("url"), url);
     r.string(QStringLiteral("service"), service);
     const QUrl link(url, QUrl::StrictMode);
-    if (r.ok() && (!link.isValid() || (link.scheme() != QLatin1String("https") && link.scheme() != QLatin1String("http"))
-                   || link.host().isEmpty()))
+    if (r.ok()
+        && (!link.isValid() || (link.scheme() != QLatin1String("https") && link.scheme() != QLatin1String("http"))
+            || link.host().isEmpty()))
         r.fail(QStringLiteral("\"url\" must be an http or https link"));
     const qsizetype serviceIndex = ScenarioCard::joinServiceNames().indexOf(service);
     if (r.ok() && serviceIndex < 0)
-        r.fail(QStringLiteral("\"service\" must be one of %1").arg(ScenarioCard::joinServiceNames().join(QStringLiteral(", "))));
+        r.fail(QStringLiteral("\"service\" must be one of %1")
+                   .arg(ScenarioCard::joinServiceNames().join(QStringLiteral(", "))));
     if (!card.finishNested(r))
         return;
     out.join = MeetingJoin{link, MeetingJoin::Service(serviceIndex)};
@@ -93,13 +96,27 @@ bool ScenarioCard::read(const QJsonValue &value, const QString &where, ScenarioC
     }
     ScenarioReader r(value.toObject(), where, error);
     const QStringList fieldKeys = {
-        QStringLiteral("kind"), QStringLiteral("bundleIdentifier"), QStringLiteral("appName"),
-        QStringLiteral("title"), QStringLiteral("body"), QStringLiteral("subtitle"),
-        QStringLiteral("holdSeconds"), QStringLiteral("pendingKey"), QStringLiteral("pendingCount"),
-        QStringLiteral("stackCount"), QStringLiteral("mediaIntro"), QStringLiteral("pomodoroDone"),
-        QStringLiteral("updateCelebration"), QStringLiteral("wave"), QStringLiteral("reopened"),
-        QStringLiteral("meetingStartIn"), QStringLiteral("liveTabs"), QStringLiteral("callID"),
-        QStringLiteral("reply"), QStringLiteral("join"), QStringLiteral("invite"),
+        QStringLiteral("kind"),
+        QStringLiteral("bundleIdentifier"),
+        QStringLiteral("appName"),
+        QStringLiteral("title"),
+        QStringLiteral("body"),
+        QStringLiteral("subtitle"),
+        QStringLiteral("holdSeconds"),
+        QStringLiteral("pendingKey"),
+        QStringLiteral("pendingCount"),
+        QStringLiteral("stackCount"),
+        QStringLiteral("mediaIntro"),
+        QStringLiteral("pomodoroDone"),
+        QStringLiteral("updateCelebration"),
+        QStringLiteral("wave"),
+        QStringLiteral("reopened"),
+        QStringLiteral("meetingStartIn"),
+        QStringLiteral("liveTabs"),
+        QStringLiteral("callID"),
+        QStringLiteral("reply"),
+        QStringLiteral("join"),
+        QStringLiteral("invite"),
     };
     const QJsonObject object = value.toObject();
     for (const QString &key : fieldKeys) {
@@ -138,8 +155,8 @@ bool ScenarioCard::read(const QJsonValue &value, const QString &where, ScenarioC
             r.fail(QStringLiteral("\"liveTabs\" must be a list of tab ids"));
         for (const QJsonValue &tab : tabs->toArray()) {
             if (!tab.isString() || !ScenarioCard::liveTabNames().contains(tab.toString())) {
-                r.fail(QStringLiteral("unknown live tab %1").arg(QString::fromUtf8(
-                    QJsonDocument(QJsonArray{tab}).toJson(QJsonDocument::Compact))));
+                r.fail(QStringLiteral("unknown live tab %1")
+                           .arg(QString::fromUtf8(QJsonDocument(QJsonArray{tab}).toJson(QJsonDocument::Compact))));
                 break;
             }
             card.liveTabs.append(tab.toString());
@@ -155,12 +172,14 @@ const QStringList &ScenarioCard::kindNames()
 {
     // In the order of the card kinds' raw values.
     static const QStringList names = {
-        QStringLiteral("standard"), QStringLiteral("media"), QStringLiteral("tray"),
-        QStringLiteral("device"), QStringLiteral("call"), QStringLiteral("missed"),
-        QStringLiteral("battery"), QStringLiteral("missedPill"), QStringLiteral("phone"),
-        QStringLiteral("meeting"), QStringLiteral("aiUsage"), QStringLiteral("connection"),
-        QStringLiteral("message"), QStringLiteral("pomodoro"), QStringLiteral("pomodoroSetup"),
-        QStringLiteral("pomodoroCountdown"),
+        QStringLiteral("standard"),      QStringLiteral("media"),
+        QStringLiteral("tray"),          QStringLiteral("device"),
+        QStringLiteral("call"),          QStringLiteral("missed"),
+        QStringLiteral("battery"),       QStringLiteral("missedPill"),
+        QStringLiteral("phone"),         QStringLiteral("meeting"),
+        QStringLiteral("aiUsage"),       QStringLiteral("connection"),
+        QStringLiteral("message"),       QStringLiteral("pomodoro"),
+        QStringLiteral("pomodoroSetup"), QStringLiteral("pomodoroCountdown"),
     };
     return names;
 }
@@ -168,13 +187,25 @@ const QStringList &ScenarioCard::kindNames()
 const QStringList &ScenarioCard::factoryNames()
 {
     static const QStringList names = {
-        QStringLiteral("welcome"), QStringLiteral("notificationsConnected"),
-        QStringLiteral("fullDiskAccessHint"), QStringLiteral("media"), QStringLiteral("mediaIntro"),
-        QStringLiteral("meeting"), QStringLiteral("pending"), QStringLiteral("tray"),
-        QStringLiteral("missedPill"), QStringLiteral("sample1"), QStringLiteral("sample2"),
-        QStringLiteral("sample3"), QStringLiteral("sample4"), QStringLiteral("sample5"),
-        QStringLiteral("sample6"), QStringLiteral("sample7"), QStringLiteral("sample8"),
-        QStringLiteral("sample9"), QStringLiteral("sample10"),
+        QStringLiteral("welcome"),
+        QStringLiteral("notificationsConnected"),
+        QStringLiteral("fullDiskAccessHint"),
+        QStringLiteral("media"),
+        QStringLiteral("mediaIntro"),
+        QStringLiteral("meeting"),
+        QStringLiteral("pending"),
+        QStringLiteral("tray"),
+        QStringLiteral("missedPill"),
+        QStringLiteral("sample1"),
+        QStringLiteral("sample2"),
+        QStringLiteral("sample3"),
+        QStringLiteral("sample4"),
+        QStringLiteral("sample5"),
+        QStringLiteral("sample6"),
+        QStringLiteral("sample7"),
+        QStringLiteral("sample8"),
+        QStringLiteral("sample9"),
+        QStringLiteral("sample10"),
     };
     return names;
 }
@@ -182,7 +213,10 @@ const QStringList &ScenarioCard::factoryNames()
 const QStringList &ScenarioCard::replyServiceNames()
 {
     static const QStringList names = {
-        QStringLiteral("messages"), QStringLiteral("whatsApp"), QStringLiteral("whatsAppChat"), QStringLiteral("telegram"),
+        QStringLiteral("messages"),
+        QStringLiteral("whatsApp"),
+        QStringLiteral("whatsAppChat"),
+        QStringLiteral("telegram"),
     };
     return names;
 }
@@ -191,7 +225,7 @@ const QStringList &ScenarioCard::joinServiceNames()
 {
     // In the order of MeetingJoin::Service.
     static const QStringList names = {
-        QStringLiteral("teams"), QStringLiteral("zoom"), QStringLiteral("meet"),
+        QStringLiteral("teams"), QStringLiteral("zoom"),     QStringLiteral("meet"),
         QStringLiteral("webex"), QStringLiteral("facetime"), QStringLiteral("other"),
     };
     return names;
@@ -201,7 +235,7 @@ const QStringList &ScenarioCard::liveTabNames()
 {
     static const QStringList names = {
         QStringLiteral("ai.claude"), QStringLiteral("ai.codex"), QStringLiteral("meeting"),
-        QStringLiteral("pomodoro"), QStringLiteral("media"),
+        QStringLiteral("pomodoro"),  QStringLiteral("media"),
     };
     return names;
 }

@@ -133,9 +133,8 @@ public:
         if (auto v = take(key)) {
             const QJsonArray a = v->toArray();
             if (!v->isArray() || a.size() != 2 || !a[0].isDouble() || !a[1].isDouble()
-                || !std::isfinite(a[0].toDouble()) || !std::isfinite(a[1].toDouble())
-                || !(a[0].toDouble() > 0) || !(a[1].toDouble() > 0) || a[0].toDouble() > high
-                || a[1].toDouble() > high) {
+                || !std::isfinite(a[0].toDouble()) || !std::isfinite(a[1].toDouble()) || !(a[0].toDouble() > 0)
+                || !(a[1].toDouble() > 0) || a[0].toDouble() > high || a[1].toDouble() > high) {
                 fail(QStringLiteral("\"%1\" must be [width, height], both above 0 and at most %2").arg(key).arg(high));
                 return;
             }

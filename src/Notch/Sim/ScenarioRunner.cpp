@@ -81,14 +81,15 @@ private:
 QString patternName(HapticFeedback::Pattern pattern)
 {
     switch (pattern) {
-    case HapticFeedback::Pattern::generic: return QStringLiteral("generic");
-    case HapticFeedback::Pattern::alignment: return QStringLiteral("alignment");
-    case HapticFeedback::Pattern::levelChange: return QStringLiteral("levelChange");
+    case HapticFeedback::Pattern::generic:
+        return QStringLiteral("generic");
+    case HapticFeedback::Pattern::alignment:
+        return QStringLiteral("alignment");
+    case HapticFeedback::Pattern::levelChange:
+        return QStringLiteral("levelChange");
     }
     return {};
 }
-
-
 
 } // namespace
 
@@ -147,8 +148,8 @@ void ScenarioRunner::build()
     };
     QList<NotchNotification> entries;
     for (int i = 1; i <= m_scenario.missedEntries; ++i)
-        entries.append(makeCard(ScenarioCard{.appName = QStringLiteral("App"),
-                                             .title = QStringLiteral("Notifica persa %1").arg(i)}));
+        entries.append(makeCard(
+            ScenarioCard{.appName = QStringLiteral("App"), .title = QStringLiteral("Notifica persa %1").arg(i)}));
     m_missed->list().setEntries(entries);
 
     NotchGeometry geometry;
@@ -340,8 +341,9 @@ void ScenarioRunner::apply(const ScenarioStep &step)
         while (entries.size() > int(step.number))
             entries.removeLast();
         while (entries.size() < int(step.number))
-            entries.append(makeCard(ScenarioCard{.appName = QStringLiteral("App"),
-                                                 .title = QStringLiteral("Notifica persa %1").arg(entries.size() + 1)}));
+            entries.append(
+                makeCard(ScenarioCard{.appName = QStringLiteral("App"),
+                                      .title = QStringLiteral("Notifica persa %1").arg(entries.size() + 1)}));
         m_missed->list().setEntries(entries);
         break;
     }
@@ -395,8 +397,8 @@ void ScenarioRunner::hudPhaseChanged()
     const NotchModel &m = *m_model;
     emitLine({{QStringLiteral("event"), QStringLiteral("hud")},
               {QStringLiteral("t"), number(elapsed())},
-              {QStringLiteral("phase"), QString::fromLatin1(QMetaEnum::fromType<NotchModel::HUDPhase>().valueToKey(
-                                            int(m.hudPhase())))},
+              {QStringLiteral("phase"),
+               QString::fromLatin1(QMetaEnum::fromType<NotchModel::HUDPhase>().valueToKey(int(m.hudPhase())))},
               {QStringLiteral("kind"), ScenarioStep::hudKindNames().value(int(m.hudKind()))},
               {QStringLiteral("level"), number(m.hudTargetLevel())}});
 }

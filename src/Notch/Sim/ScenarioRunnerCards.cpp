@@ -53,8 +53,9 @@ NotchNotification ScenarioRunner::makeCard(const ScenarioCard &wanted) const
     else if (f == QLatin1String("pending") && wanted.bundleIdentifier)
         made = CardFactories::pending(*wanted.bundleIdentifier);
 
-    NotchNotification card = made.value_or(NotchNotification(
-        wanted.appName, wanted.title, wanted.body, NotchNotification::Icon::symbol(QStringLiteral("bell.fill"), Qt::white)));
+    NotchNotification card =
+        made.value_or(NotchNotification(wanted.appName, wanted.title, wanted.body,
+                                        NotchNotification::Icon::symbol(QStringLiteral("bell.fill"), Qt::white)));
     if (!made && wanted.bundleIdentifier) {
         // A card of an installed application shows its icon and, unless given, its name.
         const AppLookup::IconAndName app = AppLookup::shared().appIconAndName(wanted.bundleIdentifier);

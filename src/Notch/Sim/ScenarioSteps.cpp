@@ -46,7 +46,8 @@ bool readKey(ScenarioReader &r, ScenarioStep &step, QString *error)
         if (hold->isNull())
             step.hud.hold = std::numeric_limits<double>::infinity();
         else if (!hold->isDouble() || !(hold->toDouble() >= 0) || hold->toDouble() > Scenario::maxDuration)
-            k.fail(QStringLiteral("\"hold\" must be seconds from 0 to %1, or null for no limit").arg(Scenario::maxDuration));
+            k.fail(QStringLiteral("\"hold\" must be seconds from 0 to %1, or null for no limit")
+                       .arg(Scenario::maxDuration));
         else
             step.hud.hold = hold->toDouble();
     }
@@ -92,7 +93,8 @@ bool readUnlockClick(ScenarioReader &r, ScenarioStep &step)
     const QJsonValue value = *r.take(QStringLiteral("unlockClick"));
     if (value.isNull())
         step.number = std::numeric_limits<double>::infinity();
-    else if (!value.isDouble() || !(value.toDouble() >= -Scenario::maxDuration) || value.toDouble() > Scenario::maxDuration)
+    else if (!value.isDouble() || !(value.toDouble() >= -Scenario::maxDuration)
+             || value.toDouble() > Scenario::maxDuration)
         return r.fail(QStringLiteral("\"unlockClick\" must be seconds from now, or null for never"));
     else
         step.number = value.toDouble();

@@ -1,6 +1,8 @@
 #include "Notch/Views/CardLayout.h"
 
-CardLayout::CardLayout(QObject *parent) : QObject(parent) {}
+CardLayout::CardLayout(QObject *parent) : QObject(parent)
+{
+}
 
 void CardLayout::setCard(const NotchNotification &card)
 {

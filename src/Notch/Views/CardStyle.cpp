@@ -17,7 +17,9 @@ Q_CONSTRUCTOR_FUNCTION(greyscaleTextAtStart)
 
 } // namespace
 
-CardStyle::CardStyle(QObject *parent) : QObject(parent) {}
+CardStyle::CardStyle(QObject *parent) : QObject(parent)
+{
+}
 
 void CardStyle::useGreyscaleText()
 {
@@ -30,11 +32,26 @@ CardStyle *CardStyle::create(QQmlEngine *engine, QJSEngine *)
     return new CardStyle(engine);
 }
 
-QString CardStyle::fontFamily() { return QStringLiteral("Inter"); }
-QColor CardStyle::acceptGreen() { return QColor::fromRgbF(0.2f, 0.78f, 0.35f); }
-QColor CardStyle::declineRed() { return QColor::fromRgbF(1.0f, 0.23f, 0.19f); }
-QColor CardStyle::discardRed() { return QColor::fromRgbF(1.0f, 0.27f, 0.23f); }
-QColor CardStyle::badgeRed() { return QColor::fromRgbF(1.0f, 0.231f, 0.188f); }
+QString CardStyle::fontFamily()
+{
+    return QStringLiteral("Inter");
+}
+QColor CardStyle::acceptGreen()
+{
+    return QColor::fromRgbF(0.2f, 0.78f, 0.35f);
+}
+QColor CardStyle::declineRed()
+{
+    return QColor::fromRgbF(1.0f, 0.23f, 0.19f);
+}
+QColor CardStyle::discardRed()
+{
+    return QColor::fromRgbF(1.0f, 0.27f, 0.23f);
+}
+QColor CardStyle::badgeRed()
+{
+    return QColor::fromRgbF(1.0f, 0.231f, 0.188f);
+}
 
 QFont CardStyle::eyebrowFont()
 {
@@ -60,7 +77,9 @@ QString CardStyle::stackBadgeText(int count)
     return QCoreApplication::translate("CardStyle", "99+");
 }
 
-void CardStyle::hapticTap() {}
+void CardStyle::hapticTap()
+{
+}
 
 void CardStyle::press(const QJSValue &action)
 {

@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QQmlEngine>
 
-CardTextMasking::CardTextMasking(QObject *parent) : QObject(parent) {}
+CardTextMasking::CardTextMasking(QObject *parent) : QObject(parent)
+{
+}
 
 CardTextMasking &CardTextMasking::shared()
 {
@@ -78,6 +80,15 @@ void CardTextMasking::setSharingHidesText(bool hides)
         Q_EMIT maskedChanged();
 }
 
-QString maskedTitle(const QString &title) { return CardTextMasking::shared().maskedTitle(title); }
-QString maskedBody(const QString &body) { return CardTextMasking::shared().maskedBody(body); }
-QString notificationCountText(int count) { return CardTextMasking::notificationCountText(count); }
+QString maskedTitle(const QString &title)
+{
+    return CardTextMasking::shared().maskedTitle(title);
+}
+QString maskedBody(const QString &body)
+{
+    return CardTextMasking::shared().maskedBody(body);
+}
+QString notificationCountText(int count)
+{
+    return CardTextMasking::notificationCountText(count);
+}

@@ -27,8 +27,9 @@ CardViewStage::CardViewStage(QQmlEngine &engine, const QString &viewName, const 
     m_layout->setCard(card);
 
     QQmlComponent backdrop(&engine);
-    backdrop.setData(QStringLiteral("import QtQuick\nRectangle { color: \"black\"; radius: %1 }").arg(cornerRadius).toUtf8(),
-                 QUrl(QStringLiteral("qrc:/CardViewStage.qml")));
+    backdrop.setData(
+        QStringLiteral("import QtQuick\nRectangle { color: \"black\"; radius: %1 }").arg(cornerRadius).toUtf8(),
+        QUrl(QStringLiteral("qrc:/CardViewStage.qml")));
     m_item.reset(qobject_cast<QQuickItem *>(backdrop.create()));
     if (!m_item) {
         m_error = backdrop.errorString().trimmed();

@@ -2,7 +2,9 @@
 
 #include "Notch/Views/ConnectionTexts.h"
 
-ConnectionCardLayout::ConnectionCardLayout(QObject *parent) : CardLayout(parent) {}
+ConnectionCardLayout::ConnectionCardLayout(QObject *parent) : CardLayout(parent)
+{
+}
 
 void ConnectionCardLayout::refresh()
 {

@@ -23,17 +23,22 @@ bool isWifiLike(ConnectionLink link)
 QString rawValue(ConnectionLink link)
 {
     switch (link) {
-    case ConnectionLink::wifi: return QStringLiteral("wifi");
-    case ConnectionLink::hotspot: return QStringLiteral("hotspot");
-    case ConnectionLink::wired: return QStringLiteral("wired");
-    case ConnectionLink::other: return QStringLiteral("other");
+    case ConnectionLink::wifi:
+        return QStringLiteral("wifi");
+    case ConnectionLink::hotspot:
+        return QStringLiteral("hotspot");
+    case ConnectionLink::wired:
+        return QStringLiteral("wired");
+    case ConnectionLink::other:
+        return QStringLiteral("other");
     }
     return {};
 }
 
 std::optional<ConnectionLink> linkFromRawValue(const QString &raw)
 {
-    for (ConnectionLink link : {ConnectionLink::wifi, ConnectionLink::hotspot, ConnectionLink::wired, ConnectionLink::other}) {
+    for (ConnectionLink link :
+         {ConnectionLink::wifi, ConnectionLink::hotspot, ConnectionLink::wired, ConnectionLink::other}) {
         if (rawValue(link) == raw)
             return link;
     }
@@ -50,10 +55,13 @@ QString title(const ConnectionAlert &alert)
     if (alert.event == ConnectionAlert::Event::restored)
         return tr("Di nuovo online");
     switch (alert.link) {
-    case ConnectionLink::hotspot: return tr("Hotspot disconnesso");
-    case ConnectionLink::wifi: return alert.fallback ? tr("Wi‑Fi disconnesso") : tr("Connessione persa");
+    case ConnectionLink::hotspot:
+        return tr("Hotspot disconnesso");
+    case ConnectionLink::wifi:
+        return alert.fallback ? tr("Wi‑Fi disconnesso") : tr("Connessione persa");
     case ConnectionLink::wired:
-    case ConnectionLink::other: break;
+    case ConnectionLink::other:
+        break;
     }
     return tr("Connessione persa");
 }
@@ -63,20 +71,28 @@ QString detail(const ConnectionAlert &alert)
     const std::optional<QString> &name = alert.networkName;
     if (alert.event == ConnectionAlert::Event::restored) {
         switch (alert.link) {
-        case ConnectionLink::wifi: return name ? tr("Wi‑Fi «%1»").arg(*name) : tr("Connesso al Wi‑Fi");
-        case ConnectionLink::hotspot: return name ? tr("Hotspot «%1»").arg(*name) : tr("Connesso all'hotspot");
-        case ConnectionLink::wired: return tr("Connesso via cavo");
-        case ConnectionLink::other: break;
+        case ConnectionLink::wifi:
+            return name ? tr("Wi‑Fi «%1»").arg(*name) : tr("Connesso al Wi‑Fi");
+        case ConnectionLink::hotspot:
+            return name ? tr("Hotspot «%1»").arg(*name) : tr("Connesso all'hotspot");
+        case ConnectionLink::wired:
+            return tr("Connesso via cavo");
+        case ConnectionLink::other:
+            break;
         }
         return tr("Connessione ripristinata");
     }
     if (alert.fallback)
         return tr("Sei ancora online via cavo");
     switch (alert.link) {
-    case ConnectionLink::wifi: return name ? tr("Wi‑Fi «%1» disconnesso").arg(*name) : tr("Wi‑Fi disconnesso");
-    case ConnectionLink::hotspot: return name ? tr("«%1» non raggiungibile").arg(*name) : tr("Nessuna connessione a Internet");
-    case ConnectionLink::wired: return tr("Cavo di rete scollegato");
-    case ConnectionLink::other: break;
+    case ConnectionLink::wifi:
+        return name ? tr("Wi‑Fi «%1» disconnesso").arg(*name) : tr("Wi‑Fi disconnesso");
+    case ConnectionLink::hotspot:
+        return name ? tr("«%1» non raggiungibile").arg(*name) : tr("Nessuna connessione a Internet");
+    case ConnectionLink::wired:
+        return tr("Cavo di rete scollegato");
+    case ConnectionLink::other:
+        break;
     }
     return tr("Nessuna rete disponibile");
 }
@@ -97,10 +113,13 @@ QString cardSymbol(const ConnectionAlert &alert, bool settled)
 {
     const bool crossed = alert.event == ConnectionAlert::Event::lost && settled;
     switch (alert.link) {
-    case ConnectionLink::wifi: return crossed ? QStringLiteral("wifi.slash") : QStringLiteral("wifi");
-    case ConnectionLink::hotspot: return QStringLiteral("personalhotspot");
+    case ConnectionLink::wifi:
+        return crossed ? QStringLiteral("wifi.slash") : QStringLiteral("wifi");
+    case ConnectionLink::hotspot:
+        return QStringLiteral("personalhotspot");
     case ConnectionLink::wired:
-    case ConnectionLink::other: break;
+    case ConnectionLink::other:
+        break;
     }
     return crossed ? QStringLiteral("network.slash") : QStringLiteral("network");
 }

@@ -4,7 +4,9 @@ namespace {
 DeviceCardFeed *installedFeed = nullptr;
 }
 
-DeviceCardFeed::DeviceCardFeed(QObject *parent) : QObject(parent) {}
+DeviceCardFeed::DeviceCardFeed(QObject *parent) : QObject(parent)
+{
+}
 
 DeviceCardFeed &DeviceCardFeed::shared()
 {

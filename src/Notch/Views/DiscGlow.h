@@ -33,8 +33,7 @@ Q_SIGNALS:
     void glowChanged();
 
 private:
-    template <typename T>
-    void change(T &field, const T &value)
+    template <typename T> void change(T &field, const T &value)
     {
         if (field == value)
             return;

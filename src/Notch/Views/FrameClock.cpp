@@ -5,7 +5,9 @@
 
 #include <QQmlEngine>
 
-FrameClock::FrameClock(QObject *parent) : QObject(parent) {}
+FrameClock::FrameClock(QObject *parent) : QObject(parent)
+{
+}
 
 FrameClock *FrameClock::create(QQmlEngine *engine, QJSEngine *)
 {

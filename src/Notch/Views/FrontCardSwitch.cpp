@@ -25,7 +25,9 @@ FrontCardSwitch::Choice byId(View view, const NotchNotification &n)
 
 } // namespace
 
-FrontCardSwitch::FrontCardSwitch(QObject *parent) : QObject(parent) {}
+FrontCardSwitch::FrontCardSwitch(QObject *parent) : QObject(parent)
+{
+}
 
 FrontCardSwitch::Choice FrontCardSwitch::standardRule(const NotchNotification &n)
 {
@@ -78,26 +80,46 @@ FrontCardSwitch::Choice FrontCardSwitch::choose(const NotchNotification &n, bool
 QString FrontCardSwitch::viewName(View view)
 {
     switch (view) {
-    case View::Media: return QStringLiteral("MediaCard");
-    case View::Tray: return QStringLiteral("TrayCard");
-    case View::Device: return QStringLiteral("DeviceCard");
-    case View::AIAsk: return QStringLiteral("AIAskCard");
-    case View::Call: return QStringLiteral("CallCard");
-    case View::MissedList: return QStringLiteral("MissedListCard");
-    case View::MacBattery: return QStringLiteral("MacBatteryCard");
-    case View::MissedPill: return QStringLiteral("MissedPillView");
-    case View::Phone: return QStringLiteral("PhoneCard");
-    case View::Meeting: return QStringLiteral("MeetingCard");
-    case View::AIUsage: return QStringLiteral("AIUsageCard");
-    case View::Connection: return QStringLiteral("ConnectionCard");
-    case View::FeedbackSent: return QStringLiteral("FeedbackSentCard");
-    case View::UpdateCelebration: return QStringLiteral("UpdateCelebrationCard");
-    case View::Message: return QStringLiteral("MessageCard");
-    case View::Pomodoro: return QStringLiteral("PomodoroCard");
-    case View::PomodoroSetup: return QStringLiteral("PomodoroSetupCard");
-    case View::PomodoroCountdown: return QStringLiteral("PomodoroCountdownDot");
-    case View::Notification: return QStringLiteral("NotificationCard");
-    case View::PendingMorph: return QStringLiteral("PendingMorphCard");
+    case View::Media:
+        return QStringLiteral("MediaCard");
+    case View::Tray:
+        return QStringLiteral("TrayCard");
+    case View::Device:
+        return QStringLiteral("DeviceCard");
+    case View::AIAsk:
+        return QStringLiteral("AIAskCard");
+    case View::Call:
+        return QStringLiteral("CallCard");
+    case View::MissedList:
+        return QStringLiteral("MissedListCard");
+    case View::MacBattery:
+        return QStringLiteral("MacBatteryCard");
+    case View::MissedPill:
+        return QStringLiteral("MissedPillView");
+    case View::Phone:
+        return QStringLiteral("PhoneCard");
+    case View::Meeting:
+        return QStringLiteral("MeetingCard");
+    case View::AIUsage:
+        return QStringLiteral("AIUsageCard");
+    case View::Connection:
+        return QStringLiteral("ConnectionCard");
+    case View::FeedbackSent:
+        return QStringLiteral("FeedbackSentCard");
+    case View::UpdateCelebration:
+        return QStringLiteral("UpdateCelebrationCard");
+    case View::Message:
+        return QStringLiteral("MessageCard");
+    case View::Pomodoro:
+        return QStringLiteral("PomodoroCard");
+    case View::PomodoroSetup:
+        return QStringLiteral("PomodoroSetupCard");
+    case View::PomodoroCountdown:
+        return QStringLiteral("PomodoroCountdownDot");
+    case View::Notification:
+        return QStringLiteral("NotificationCard");
+    case View::PendingMorph:
+        return QStringLiteral("PendingMorphCard");
     }
     return {};
 }

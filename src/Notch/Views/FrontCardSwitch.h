@@ -59,9 +59,26 @@ class FrontCardSwitch : public QObject
 
 public:
     enum class View {
-        Media, Tray, Device, AIAsk, Call, MissedList, MacBattery, MissedPill, Phone, Meeting, AIUsage,
-        Connection, FeedbackSent, UpdateCelebration, Message, Pomodoro, PomodoroSetup, PomodoroCountdown,
-        Notification, PendingMorph
+        Media,
+        Tray,
+        Device,
+        AIAsk,
+        Call,
+        MissedList,
+        MacBattery,
+        MissedPill,
+        Phone,
+        Meeting,
+        AIUsage,
+        Connection,
+        FeedbackSent,
+        UpdateCelebration,
+        Message,
+        Pomodoro,
+        PomodoroSetup,
+        PomodoroCountdown,
+        Notification,
+        PendingMorph
     };
     Q_ENUM(View)
 

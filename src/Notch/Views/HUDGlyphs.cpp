@@ -80,7 +80,10 @@ HUDGlyphs::VolumeWidths HUDGlyphs::volumeWidths(double pointSize)
     return widths;
 }
 
-int HUDGlyphs::volumeWidthMeasurements() { return measurements(); }
+int HUDGlyphs::volumeWidthMeasurements()
+{
+    return measurements();
+}
 
 QPainterPath HUDGlyphs::spotifyWaves(const QRectF &rect)
 {

@@ -18,7 +18,8 @@ void drawSymbol(QPainter *painter, const QString &name, const QRectF &rect, cons
 {
     if (opacity <= 0.001 || rect.isEmpty())
         return;
-    const QSize pixels(std::max(1, int(std::ceil(rect.width() * dpr))), std::max(1, int(std::ceil(rect.height() * dpr))));
+    const QSize pixels(std::max(1, int(std::ceil(rect.width() * dpr))),
+                       std::max(1, int(std::ceil(rect.height() * dpr))));
     const QImage image = SymbolCatalog::shared().image(name, pixels, tint);
     if (image.isNull())
         return;

@@ -43,8 +43,7 @@ Q_SIGNALS:
     void speakerChanged();
 
 private:
-    template <typename T>
-    void change(T &field, const T &value)
+    template <typename T> void change(T &field, const T &value)
     {
         if (field == value)
             return;

@@ -22,7 +22,10 @@ double smooth(double x)
     return x * x * (3 - 2 * x);
 }
 
-double clampLevel(double level) { return std::isfinite(level) ? std::clamp(level, 0.0, 1.0) : 0.0; }
+double clampLevel(double level)
+{
+    return std::isfinite(level) ? std::clamp(level, 0.0, 1.0) : 0.0;
+}
 
 QColor withOpacity(QColor color, double opacity)
 {
@@ -41,13 +44,27 @@ double springStep(double e)
 
 } // namespace
 
-HUDStyle::HUDStyle(QObject *parent) : QObject(parent) {}
+HUDStyle::HUDStyle(QObject *parent) : QObject(parent)
+{
+}
 
-HUDStyle *HUDStyle::create(QQmlEngine *engine, QJSEngine *) { return new HUDStyle(engine); }
+HUDStyle *HUDStyle::create(QQmlEngine *engine, QJSEngine *)
+{
+    return new HUDStyle(engine);
+}
 
-QColor HUDStyle::brightnessGlow() { return QColor::fromRgbF(0.99f, 0.74f, 0.25f); }
-QColor HUDStyle::focusGrey() { return QColor::fromRgbF(0.24f, 0.24f, 0.24f); }
-QString HUDStyle::unlockRingText() { return tr("SBLOCCATO · SBLOCCATO · "); }
+QColor HUDStyle::brightnessGlow()
+{
+    return QColor::fromRgbF(0.99f, 0.74f, 0.25f);
+}
+QColor HUDStyle::focusGrey()
+{
+    return QColor::fromRgbF(0.24f, 0.24f, 0.24f);
+}
+QString HUDStyle::unlockRingText()
+{
+    return tr("SBLOCCATO · SBLOCCATO · ");
+}
 
 QString HUDStyle::title(HUDKind kind, bool muted)
 {
@@ -74,11 +91,20 @@ int HUDStyle::percent(double targetLevel)
     return int(std::round(clampLevel(targetLevel) * 100));
 }
 
-QString HUDStyle::percentText(double targetLevel) { return percentLabel(percent(targetLevel)); }
+QString HUDStyle::percentText(double targetLevel)
+{
+    return percentLabel(percent(targetLevel));
+}
 
-QString HUDStyle::percentLabel(int percent) { return tr("%1%").arg(percent); }
+QString HUDStyle::percentLabel(int percent)
+{
+    return tr("%1%").arg(percent);
+}
 
-QString HUDStyle::symbolName(HUDKind kind, bool muted, double level) { return HUDGlyphs::symbolName(kind, muted, level); }
+QString HUDStyle::symbolName(HUDKind kind, bool muted, double level)
+{
+    return HUDGlyphs::symbolName(kind, muted, level);
+}
 
 double HUDStyle::symbolRotation(HUDKind kind, double level)
 {
@@ -127,7 +153,7 @@ HUDSpeakerLook HUDStyle::speaker(double level, bool muted, double pointSize)
     look.wave3 = smooth((level - 0.59) / 0.14);
     look.width = look.slashed ? w.slash
                               : w.body + look.wave1 * (w.wave1 - w.body) + look.wave2 * (w.wave2 - w.wave1)
-                                    + look.wave3 * (w.wave3 - w.wave2);
+            + look.wave3 * (w.wave3 - w.wave2);
     look.shift = std::max((w.wave3 - look.width) / 2, 0.0);
     look.bodyWidth = w.body;
     look.wave1Width = w.wave1;
@@ -161,7 +187,10 @@ UnlockLook HUDStyle::unlock(double time, double clickTime, double timeScale)
     return look;
 }
 
-bool HUDStyle::lightMeter(HUDKind kind) { return kind == HUDKind::brightness || kind == HUDKind::externalBrightness; }
+bool HUDStyle::lightMeter(HUDKind kind)
+{
+    return kind == HUDKind::brightness || kind == HUDKind::externalBrightness;
+}
 
 bool HUDStyle::barLayout(HUDKind kind, bool ring)
 {

@@ -24,18 +24,28 @@ double clamp01(double value)
 }
 
 // Finite level or nothing lit.
-double finiteLevel(double level) { return std::isfinite(level) ? level : 0; }
+double finiteLevel(double level)
+{
+    return std::isfinite(level) ? level : 0;
+}
 
 QColor mix(const QColor &a, const QColor &b, double k)
 {
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * k), float(a.greenF() + (b.greenF() - a.greenF()) * k),
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * k),
+                            float(a.greenF() + (b.greenF() - a.greenF()) * k),
                             float(a.blueF() + (b.blueF() - a.blueF()) * k));
 }
 
 // y minus y truncated towards zero: keeps the sign of y.
-double frac(double y) { return y - std::trunc(y); }
+double frac(double y)
+{
+    return y - std::trunc(y);
+}
 
-double sweepCentre(double x, double time) { return -3 + (x + 6) * frac(time / sweepPeriod); }
+double sweepCentre(double x, double time)
+{
+    return -3 + (x + 6) * frac(time / sweepPeriod);
+}
 
 LevelMeter::Lit split(double x)
 {
@@ -48,7 +58,10 @@ LevelMeter::Lit split(double x)
 
 } // namespace
 
-int LevelMeter::usableSegments(int segments) { return std::max(segments, 2); }
+int LevelMeter::usableSegments(int segments)
+{
+    return std::max(segments, 2);
+}
 
 LevelMeter::Lit LevelMeter::barLit(double level, int segments)
 {
@@ -75,7 +88,10 @@ double LevelMeter::edgeWeight(int i, const Lit &lit)
     return 0;
 }
 
-double LevelMeter::segmentOpacity(int i, const Lit &lit) { return clamp01(lit.x - i); }
+double LevelMeter::segmentOpacity(int i, const Lit &lit)
+{
+    return clamp01(lit.x - i);
+}
 
 QColor LevelMeter::segmentColor(int i, int segments, double x, double edge, Style style, double time)
 {
@@ -92,9 +108,8 @@ QColor LevelMeter::paletteSegmentColor(int i, int segments, double x, double edg
     const QColor c2 = mix(c1, warmEnd, edge);
     const QColor c3 = mix(c2, white, 0.06);
     const double centre = sweepCentre(x, time);
-    const double s = std::min(0.2 * std::exp(-(i - centre) * (i - centre) / 3)
-                                  + 0.06 * edge * (0.5 + 0.5 * std::sin(6 * time)),
-                              0.4);
+    const double s = std::min(
+        0.2 * std::exp(-(i - centre) * (i - centre) / 3) + 0.06 * edge * (0.5 + 0.5 * std::sin(6 * time)), 0.4);
     return mix(c3, white, s);
 }
 
@@ -106,9 +121,8 @@ QColor LevelMeter::lightSegmentColor(int i, int segments, double x, double edge,
     const QColor c1 = mix(c, white, 0.9 * std::pow(std::max(1 - u / 0.6, 0.0), 1.2));
     const QColor c2 = mix(c1, lightEnd, edge);
     const double centre = sweepCentre(x, time);
-    const double s = std::min(0.12 * std::exp(-(i - centre) * (i - centre) / 3)
-                                  + 0.05 * edge * (0.5 + 0.5 * std::sin(6 * time)),
-                              0.3);
+    const double s = std::min(
+        0.12 * std::exp(-(i - centre) * (i - centre) / 3) + 0.05 * edge * (0.5 + 0.5 * std::sin(6 * time)), 0.3);
     return mix(c2, white, s);
 }
 

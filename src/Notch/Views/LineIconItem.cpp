@@ -15,10 +15,18 @@ void LineIconItem::paint(QPainter *painter)
     const QRectF rect(0, 0, width(), height());
     QPainterPath path;
     switch (m_shape) {
-    case VideoBody: path = LineIcons::videoBody(rect); break;
-    case VideoLens: path = LineIcons::videoLens(rect); break;
-    case TrashBody: path = LineIcons::trashBody(rect); break;
-    case TrashLid: path = LineIcons::trashLid(rect); break;
+    case VideoBody:
+        path = LineIcons::videoBody(rect);
+        break;
+    case VideoLens:
+        path = LineIcons::videoLens(rect);
+        break;
+    case TrashBody:
+        path = LineIcons::trashBody(rect);
+        break;
+    case TrashLid:
+        path = LineIcons::trashLid(rect);
+        break;
     }
     QPen pen(m_color, m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     pen.setMiterLimit(10);

@@ -18,7 +18,10 @@ LockGlyph::LockGlyph(QQuickItem *parent) : QQuickPaintedItem(parent)
     setAntialiasing(true);
 }
 
-void LockGlyph::paint(QPainter *painter) { draw(painter, size(), m_lift); }
+void LockGlyph::paint(QPainter *painter)
+{
+    draw(painter, size(), m_lift);
+}
 
 void LockGlyph::draw(QPainter *painter, QSizeF size, double lift)
 {
@@ -33,9 +36,9 @@ void LockGlyph::draw(QPainter *painter, QSizeF size, double lift)
     shackle.moveTo(cx - shackleHalfWidth, cy - 0.1);
     shackle.lineTo(cx - shackleHalfWidth, cy - 3.25);
     // Over the top, from the left leg to the right one.
-    shackle.arcTo(QRectF(cx - shackleHalfWidth, cy - 3.25 - shackleHalfWidth, 2 * shackleHalfWidth,
-                         2 * shackleHalfWidth),
-                  180, -180);
+    shackle.arcTo(
+        QRectF(cx - shackleHalfWidth, cy - 3.25 - shackleHalfWidth, 2 * shackleHalfWidth, 2 * shackleHalfWidth), 180,
+        -180);
     shackle.lineTo(cx + shackleHalfWidth, cy + 5.5);
     QPen pen(Qt::white, shackleLine, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);
     pen.setMiterLimit(10);

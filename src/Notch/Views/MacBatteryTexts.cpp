@@ -22,17 +22,22 @@ bool isFull(const MacBatteryState &state)
 QString rawValue(MacBatteryEvent event)
 {
     switch (event) {
-    case MacBatteryEvent::pluggedIn: return QStringLiteral("pluggedIn");
-    case MacBatteryEvent::full: return QStringLiteral("full");
-    case MacBatteryEvent::low: return QStringLiteral("low");
-    case MacBatteryEvent::critical: return QStringLiteral("critical");
+    case MacBatteryEvent::pluggedIn:
+        return QStringLiteral("pluggedIn");
+    case MacBatteryEvent::full:
+        return QStringLiteral("full");
+    case MacBatteryEvent::low:
+        return QStringLiteral("low");
+    case MacBatteryEvent::critical:
+        return QStringLiteral("critical");
     }
     return {};
 }
 
 std::optional<MacBatteryEvent> eventFromRawValue(const QString &raw)
 {
-    for (MacBatteryEvent event : {MacBatteryEvent::pluggedIn, MacBatteryEvent::full, MacBatteryEvent::low, MacBatteryEvent::critical}) {
+    for (MacBatteryEvent event :
+         {MacBatteryEvent::pluggedIn, MacBatteryEvent::full, MacBatteryEvent::low, MacBatteryEvent::critical}) {
         if (rawValue(event) == raw)
             return event;
     }
@@ -73,10 +78,14 @@ QString summary(const MacBatteryState &state)
 QString title(MacBatteryEvent event, const MacBatteryState &state)
 {
     switch (event) {
-    case MacBatteryEvent::low: return tr("Batteria quasi scarica");
-    case MacBatteryEvent::critical: return tr("Batteria scarica");
-    case MacBatteryEvent::full: return tr("Carica completa");
-    case MacBatteryEvent::pluggedIn: break;
+    case MacBatteryEvent::low:
+        return tr("Batteria quasi scarica");
+    case MacBatteryEvent::critical:
+        return tr("Batteria scarica");
+    case MacBatteryEvent::full:
+        return tr("Carica completa");
+    case MacBatteryEvent::pluggedIn:
+        break;
     }
     if (isFull(state))
         return tr("Carica completa");

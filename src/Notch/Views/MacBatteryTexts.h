@@ -21,7 +21,13 @@ QString summary(const MacBatteryState &state);
 
 QString title(MacBatteryEvent event, const MacBatteryState &state);
 QString detail(MacBatteryEvent event, const MacBatteryState &state);
-inline QString title(const MacBatteryAlert &alert) { return title(alert.event, alert.state); }
-inline QString detail(const MacBatteryAlert &alert) { return detail(alert.event, alert.state); }
+inline QString title(const MacBatteryAlert &alert)
+{
+    return title(alert.event, alert.state);
+}
+inline QString detail(const MacBatteryAlert &alert)
+{
+    return detail(alert.event, alert.state);
+}
 
 } // namespace MacBatteryTexts

@@ -85,8 +85,7 @@ protected:
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *) override;
 
 private:
-    template <typename T>
-    void change(T &field, const T &value)
+    template <typename T> void change(T &field, const T &value)
     {
         if (field == value)
             return;

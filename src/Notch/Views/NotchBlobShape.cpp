@@ -32,7 +32,10 @@ double roundUnion(double a, double b, double r)
     return std::max(r, std::min(a, b)) - std::hypot(ux, uy);
 }
 
-bool hasArea(const QRectF &r) { return r.width() > 0 && r.height() > 0; }
+bool hasArea(const QRectF &r)
+{
+    return r.width() > 0 && r.height() > 0;
+}
 
 } // namespace
 

@@ -11,20 +11,20 @@
 // no shader support (the software scene graph) and checks of the shape's maths.
 struct NotchBlobArgs
 {
-    QRectF notchRect;     // 1
-    double notchRadius = 0; // 2
-    QRectF blobRect;      // 3: zero size while a live swap runs
-    double blobRadius = 0; // 4
-    double gooeyness = 0; // 5: softness of the card's union with the notch
-    double earRadius = 0; // 6: flares where the notch meets the panel's top edge
+    QRectF notchRect;        // 1
+    double notchRadius = 0;  // 2
+    QRectF blobRect;         // 3: zero size while a live swap runs
+    double blobRadius = 0;   // 4
+    double gooeyness = 0;    // 5: softness of the card's union with the notch
+    double earRadius = 0;    // 6: flares where the notch meets the panel's top edge
     double edgeWidth = 0.75; // 7: antialiased edge, three quarters of a device pixel in points
-    QRectF hudRect;       // 8
-    double hudRadius = 0; // 9
-    double hudGoo = 0;    // 10
-    double cardMelt = 1;  // 11: 0 for the tray card (no melting into the notch), else 1
-    QList<float> drops;   // 12: consecutive triples (x, y, radius)
-    double dropMelt = 6;  // 13: softness of each droplet's union
-    QPointF tovrinPoint;  // 14: the outline bulges towards this point …
+    QRectF hudRect;          // 8
+    double hudRadius = 0;    // 9
+    double hudGoo = 0;       // 10
+    double cardMelt = 1;     // 11: 0 for the tray card (no melting into the notch), else 1
+    QList<float> drops;      // 12: consecutive triples (x, y, radius)
+    double dropMelt = 6;     // 13: softness of each droplet's union
+    QPointF tovrinPoint;     // 14: the outline bulges towards this point …
     double tovrinAmount = 0; //     … by this amount (0 to 1)
 
     bool operator==(const NotchBlobArgs &) const = default;

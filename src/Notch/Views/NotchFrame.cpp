@@ -7,7 +7,9 @@
 
 using Kind = NotchNotification::Kind;
 
-NotchFrame::NotchFrame(QObject *parent) : QObject(parent), m_cardRender(new CardRender(this)) {}
+NotchFrame::NotchFrame(QObject *parent) : QObject(parent), m_cardRender(new CardRender(this))
+{
+}
 
 NotchNotification NotchFrame::card() const
 {

@@ -44,9 +44,7 @@ NotificationCardLayout::Derived NotificationCardLayout::derive(const NotchNotifi
 
     // A placeholder keeps its raw title: it names the application, not the message.
     d.titleMasked = d.masked && !n.pendingKey;
-    d.titleText = d.titleMasked && !n.title.isEmpty()
-        ? CardTextMasking::newNotificationLabel()
-        : n.title;
+    d.titleText = d.titleMasked && !n.title.isEmpty() ? CardTextMasking::newNotificationLabel() : n.title;
 
     if (d.masked)
         d.secondLine = n.body.isEmpty() ? SecondLine::Body : SecondLine::SharingHidden;
@@ -75,7 +73,8 @@ void NotificationCardLayout::refresh()
         context.lock = r->lock();
     }
     context.reactionsReady = m_reactionsReady;
-    context.meetingCardsBuilt = ViewCatalog::has(QStringLiteral("MeetingSoonCard")) && ViewCatalog::has(QStringLiteral("JoinEventCard"));
+    context.meetingCardsBuilt =
+        ViewCatalog::has(QStringLiteral("MeetingSoonCard")) && ViewCatalog::has(QStringLiteral("JoinEventCard"));
     context.lockTextHidden = CardTextMasking::shared().lockTextHidden();
     context.sharingHidesText = CardTextMasking::shared().sharingHidesText();
     const Derived derived = derive(card(), context);

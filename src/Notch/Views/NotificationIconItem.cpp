@@ -12,7 +12,7 @@
 namespace {
 constexpr double tileRadius = 11;
 constexpr double symbolPoints = 19;
-}
+} // namespace
 
 NotificationIconItem::NotificationIconItem(QQuickItem *parent) : QQuickPaintedItem(parent)
 {

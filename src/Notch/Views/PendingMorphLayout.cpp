@@ -4,9 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-PendingMorphLayout::PendingMorphLayout(QObject *parent)
-    : CardLayout(parent)
-    , m_text(new NotificationCardLayout(this))
+PendingMorphLayout::PendingMorphLayout(QObject *parent) : CardLayout(parent), m_text(new NotificationCardLayout(this))
 {
     connect(this, &CardLayout::cardChanged, m_text, [this] { m_text->setCard(card()); });
     connect(this, &CardLayout::renderChanged, m_text, [this] { m_text->setRender(render()); });

@@ -55,18 +55,18 @@ std::optional<qint64> signedNumber(const QString &piece)
 const QList<QPair<QString, QString>> &PhoneCard::modelPhotos()
 {
     static const QList<QPair<QString, QString>> table = {
-        {"10,3", "DeviceiPhoneXS"},    {"10,6", "DeviceiPhoneXS"},     {"11,2", "DeviceiPhoneXS"},
-        {"11,4", "DeviceiPhoneXS"},    {"11,6", "DeviceiPhoneXS"},     {"11,8", "DeviceiPhoneXR"},
-        {"12,1", "DeviceiPhone11"},    {"12,3", "DeviceiPhone11Pro"},  {"12,5", "DeviceiPhone11Pro"},
-        {"12,8", "DeviceiPhoneSE2"},   {"14,6", "DeviceiPhoneSE2"},    {"13,1", "DeviceiPhone12"},
-        {"13,2", "DeviceiPhone12"},    {"13,3", "DeviceiPhone12Pro"},  {"13,4", "DeviceiPhone12Pro"},
-        {"14,4", "DeviceiPhone13"},    {"14,5", "DeviceiPhone13"},     {"14,2", "DeviceiPhone13Pro"},
-        {"14,3", "DeviceiPhone13Pro"}, {"14,7", "DeviceiPhone14"},     {"14,8", "DeviceiPhone14"},
-        {"15,2", "DeviceiPhone14Pro"}, {"15,3", "DeviceiPhone14Pro"},  {"15,4", "DeviceiPhone15"},
-        {"15,5", "DeviceiPhone15"},    {"16,1", "DeviceiPhone15Pro"},  {"16,2", "DeviceiPhone15Pro"},
-        {"17,1", "DeviceiPhone16Pro"}, {"17,2", "DeviceiPhone16Pro"},  {"17,3", "DeviceiPhone16"},
-        {"17,4", "DeviceiPhone16"},    {"17,5", "DeviceiPhone16e"},    {"18,1", "DeviceiPhone17Pro"},
-        {"18,2", "DeviceiPhone17Pro"}, {"18,3", "DeviceiPhone17"},     {"18,4", "DeviceiPhoneAir"},
+        {"10,3", "DeviceiPhoneXS"},    {"10,6", "DeviceiPhoneXS"},    {"11,2", "DeviceiPhoneXS"},
+        {"11,4", "DeviceiPhoneXS"},    {"11,6", "DeviceiPhoneXS"},    {"11,8", "DeviceiPhoneXR"},
+        {"12,1", "DeviceiPhone11"},    {"12,3", "DeviceiPhone11Pro"}, {"12,5", "DeviceiPhone11Pro"},
+        {"12,8", "DeviceiPhoneSE2"},   {"14,6", "DeviceiPhoneSE2"},   {"13,1", "DeviceiPhone12"},
+        {"13,2", "DeviceiPhone12"},    {"13,3", "DeviceiPhone12Pro"}, {"13,4", "DeviceiPhone12Pro"},
+        {"14,4", "DeviceiPhone13"},    {"14,5", "DeviceiPhone13"},    {"14,2", "DeviceiPhone13Pro"},
+        {"14,3", "DeviceiPhone13Pro"}, {"14,7", "DeviceiPhone14"},    {"14,8", "DeviceiPhone14"},
+        {"15,2", "DeviceiPhone14Pro"}, {"15,3", "DeviceiPhone14Pro"}, {"15,4", "DeviceiPhone15"},
+        {"15,5", "DeviceiPhone15"},    {"16,1", "DeviceiPhone15Pro"}, {"16,2", "DeviceiPhone15Pro"},
+        {"17,1", "DeviceiPhone16Pro"}, {"17,2", "DeviceiPhone16Pro"}, {"17,3", "DeviceiPhone16"},
+        {"17,4", "DeviceiPhone16"},    {"17,5", "DeviceiPhone16e"},   {"18,1", "DeviceiPhone17Pro"},
+        {"18,2", "DeviceiPhone17Pro"}, {"18,3", "DeviceiPhone17"},    {"18,4", "DeviceiPhoneAir"},
     };
     return table;
 }
@@ -205,9 +205,12 @@ QColor PhoneCard::batteryTint(int level, bool charging)
 QColor PhoneCard::toneColor(Tone tone)
 {
     switch (tone) {
-    case Tone::orange: return StatusColors::orange();
-    case Tone::green: return StatusColors::green();
-    case Tone::neutral: break;
+    case Tone::orange:
+        return StatusColors::orange();
+    case Tone::green:
+        return StatusColors::green();
+    case Tone::neutral:
+        break;
     }
     return QColor::fromRgbF(1, 1, 1, 0.65f);
 }

@@ -76,7 +76,10 @@ SegmentedLevelMeter::SegmentedLevelMeter(QQuickItem *parent) : QQuickPaintedItem
     setAntialiasing(true);
 }
 
-double SegmentedLevelMeter::glowMargin() { return margin; }
+double SegmentedLevelMeter::glowMargin()
+{
+    return margin;
+}
 
 void SegmentedLevelMeter::paint(QPainter *painter)
 {
@@ -113,8 +116,8 @@ void SegmentedLevelMeter::draw(QPainter *painter, QSizeF size, double scale) con
             QTransform transform;
             transform.translate(centre.x(), centre.y());
             transform.rotate(-360.0 * i / n);
-            capsules.emplace_back(transform, QRectF(-ring.thickness / 2, -ring.radius - ring.length / 2, ring.thickness,
-                                                    ring.length));
+            capsules.emplace_back(
+                transform, QRectF(-ring.thickness / 2, -ring.radius - ring.length / 2, ring.thickness, ring.length));
         }
     } else {
         const double w = LevelMeter::barSegmentWidth(area.width(), n);

@@ -62,8 +62,7 @@ Q_SIGNALS:
 
 private:
     void draw(QPainter *painter, QSizeF size, double scale) const;
-    template <typename T>
-    void change(T &field, const T &value)
+    template <typename T> void change(T &field, const T &value)
     {
         if (field == value)
             return;

@@ -13,7 +13,8 @@ void SpinnerArcItem::paint(QPainter *painter)
 {
     const double side = std::min(width(), height());
     const double inset = m_lineWidth / 2;
-    const QRectF circle((width() - side) / 2 + inset, (height() - side) / 2 + inset, side - 2 * inset, side - 2 * inset);
+    const QRectF circle((width() - side) / 2 + inset, (height() - side) / 2 + inset, side - 2 * inset,
+                        side - 2 * inset);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setBrush(Qt::NoBrush);
     painter->setPen(QPen(m_trackColor, m_lineWidth, Qt::SolidLine, Qt::FlatCap));

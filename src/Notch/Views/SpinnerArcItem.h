@@ -39,8 +39,7 @@ Q_SIGNALS:
     void arcChanged();
 
 private:
-    template <typename T>
-    void change(T &field, const T &value)
+    template <typename T> void change(T &field, const T &value)
     {
         if (field == value)
             return;

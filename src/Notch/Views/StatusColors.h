@@ -6,8 +6,17 @@
 // orange and red).
 namespace StatusColors {
 
-inline QColor green() { return QColor::fromRgbF(0.20f, 0.78f, 0.35f); }
-inline QColor orange() { return QColor::fromRgbF(1.0f, 0.58f, 0.0f); }
-inline QColor red() { return QColor::fromRgbF(1.0f, 0.23f, 0.19f); }
+inline QColor green()
+{
+    return QColor::fromRgbF(0.20f, 0.78f, 0.35f);
+}
+inline QColor orange()
+{
+    return QColor::fromRgbF(1.0f, 0.58f, 0.0f);
+}
+inline QColor red()
+{
+    return QColor::fromRgbF(1.0f, 0.23f, 0.19f);
+}
 
 } // namespace StatusColors

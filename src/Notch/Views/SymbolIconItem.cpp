@@ -9,7 +9,7 @@
 namespace {
 // A symbol's glyph box is a little larger than its point size.
 constexpr double glyphBox = 1.2;
-}
+} // namespace
 
 SymbolIconItem::SymbolIconItem(QQuickItem *parent) : QQuickPaintedItem(parent)
 {

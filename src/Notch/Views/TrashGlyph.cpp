@@ -35,7 +35,10 @@ double TrashGlyph::shakeAngle(double progress)
     return 5 * (1 - t) * std::sin(3 * std::numbers::pi * t);
 }
 
-double TrashGlyph::dotScale(double appear) { return 0.55 + 0.45 * smoothstep(appear); }
+double TrashGlyph::dotScale(double appear)
+{
+    return 0.55 + 0.45 * smoothstep(appear);
+}
 
 void TrashGlyph::paint(QPainter *painter)
 {

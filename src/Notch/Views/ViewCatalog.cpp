@@ -4,7 +4,9 @@
 #include <QQmlEngine>
 #include <QRegularExpression>
 
-ViewCatalog::ViewCatalog(QObject *parent) : QObject(parent) {}
+ViewCatalog::ViewCatalog(QObject *parent) : QObject(parent)
+{
+}
 
 ViewCatalog *ViewCatalog::create(QQmlEngine *engine, QJSEngine *)
 {

@@ -38,8 +38,13 @@ TEST_F(AskCenterTest, WithTheFirstTwoPortsTakenTheHooksPointAtTheThird)
     ASSERT_TRUE(second.listen(QHostAddress::LocalHost, base + 1));
     enable();
     EXPECT_EQ(center->port(), base + 2);
-    const QString url = settings()["hooks"].toObject()["PermissionRequest"].toArray()[0].toObject()["hooks"]
-                            .toArray()[0].toObject()["url"].toString();
+    const QString url = settings()["hooks"]
+                            .toObject()["PermissionRequest"]
+                            .toArray()[0]
+                            .toObject()["hooks"]
+                            .toArray()[0]
+                            .toObject()["url"]
+                            .toString();
     EXPECT_TRUE(url.startsWith(QStringLiteral("http://127.0.0.1:%1/claude/").arg(base + 2))) << url.toStdString();
 
     // And the agent really reaches it there.
@@ -68,7 +73,12 @@ TEST_F(AskCenterTest, ListenerFailingAfterReadyRewritesTheHooksForTheNextPort)
     ASSERT_NE(listener, nullptr);
     Q_EMIT listener->acceptError(QAbstractSocket::SocketResourceError);
     EXPECT_EQ(center->port(), base + 1);
-    EXPECT_TRUE(settings()["hooks"].toObject()["Stop"].toArray()[0].toObject()["hooks"].toArray()[0].toObject()["url"]
+    EXPECT_TRUE(settings()["hooks"]
+                    .toObject()["Stop"]
+                    .toArray()[0]
+                    .toObject()["hooks"]
+                    .toArray()[0]
+                    .toObject()["url"]
                     .toString()
                     .contains(QString::number(base + 1)));
 }
@@ -97,8 +107,7 @@ struct RejectCase
 };
 
 class RejectedRequests : public AskCenterTest, public ::testing::WithParamInterface<RejectCase>
-{
-};
+{};
 
 TEST_P(RejectedRequests, Get404WithAnEmptyObject)
 {
@@ -106,8 +115,8 @@ TEST_P(RejectedRequests, Get404WithAnEmptyObject)
     const RejectCase &c = GetParam();
     const QByteArray path = c.pathSuffix == "WRONG" ? "/claude/" + QByteArray(64, 'a') : hookPath() + c.pathSuffix;
     RawClient client(*center->port());
-    client.write(c.method + " " + path + " HTTP/1.1\r\n" + c.headers + "Content-Length: "
-                 + QByteArray::number(c.body.size()) + "\r\n\r\n" + c.body);
+    client.write(c.method + " " + path + " HTTP/1.1\r\n" + c.headers
+                 + "Content-Length: " + QByteArray::number(c.body.size()) + "\r\n\r\n" + c.body);
     ASSERT_TRUE(client.waitClosed());
     EXPECT_EQ(client.status(), 404);
     EXPECT_EQ(client.body(), "{}");
@@ -116,7 +125,8 @@ TEST_P(RejectedRequests, Get404WithAnEmptyObject)
 }
 
 const QByteArray host = "Host: 127.0.0.1:47653\r\n";
-const QByteArray permissionBody = R"({"hook_event_name":"PermissionRequest","tool_name":"Bash","tool_input":{"command":"ls"}})";
+const QByteArray permissionBody =
+    R"({"hook_event_name":"PermissionRequest","tool_name":"Bash","tool_input":{"command":"ls"}})";
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, RejectedRequests,
@@ -203,9 +213,9 @@ TEST_F(AskCenterTest, FixtureClientPostsTheSixEventsAndPrintsTheReplies)
     ASSERT_TRUE(QTest::qWaitFor([&] { return client.state() == QProcess::NotRunning; }, 60000));
     EXPECT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
     const QStringList lines = QString::fromUtf8(client.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    EXPECT_EQ(lines, (QStringList{"permission-request 200 " + AskReplies::allow(), "notification 200 {}",
-                                  "user-prompt-submit 200 {}", "post-tool-use 200 {}", "stop 200 {}",
-                                  "session-end 200 {}"}));
+    EXPECT_EQ(lines,
+              (QStringList{"permission-request 200 " + AskReplies::allow(), "notification 200 {}",
+                           "user-prompt-submit 200 {}", "post-tool-use 200 {}", "stop 200 {}", "session-end 200 {}"}));
     // The idle notice was shown, then cleared by the next event of its session.
     EXPECT_EQ(shown.size(), 2);
     EXPECT_TRUE(center->asks().isEmpty());

@@ -26,9 +26,11 @@ TEST(AskEvents, ReadsEachEvent)
         QString detail;
     };
     const std::vector<Case> cases = {
-        {"a command to run", R"({"hook_event_name":"PermissionRequest","tool_name":"Bash","tool_input":{"command":"ls -la"}})",
+        {"a command to run",
+         R"({"hook_event_name":"PermissionRequest","tool_name":"Bash","tool_input":{"command":"ls -la"}})",
          Kind::permission, "Claude Code chiede il permesso", "Bash: ls -la"},
-        {"a file to edit", R"({"hook_event_name":"PermissionRequest","tool_name":"Edit","tool_input":{"file_path":"/a/b/src/x.c"}})",
+        {"a file to edit",
+         R"({"hook_event_name":"PermissionRequest","tool_name":"Edit","tool_input":{"file_path":"/a/b/src/x.c"}})",
          Kind::permission, "Claude Code chiede il permesso", "Edit: src/x.c"},
         {"a tool without input", R"({"hook_event_name":"PermissionRequest","tool_name":"Web","tool_input":"odd"})",
          Kind::permission, "Claude Code chiede il permesso", "Web"},
@@ -50,12 +52,15 @@ TEST(AskEvents, ReadsEachEvent)
         {"a list holding a text",
          R"({"hook_event_name":"PermissionRequest","tool_name":"AskUserQuestion","tool_input":{"questions":[{"question":"Q?"},"x"]}})",
          Kind::unreadableQuestion, "Claude Code ha una domanda", "Ha una domanda per te."},
-        {"idle notice", R"({"hook_event_name":"Notification","message":"Aspetto\n\n  te","notification_type":"idle_prompt"})",
+        {"idle notice",
+         R"({"hook_event_name":"Notification","message":"Aspetto\n\n  te","notification_type":"idle_prompt"})",
          Kind::notice, "Claude Code ti sta aspettando", "Aspetto te"},
-        {"elicitation", R"({"hook_event_name":"Notification","message":"Scegli","notification_type":"elicitation_dialog"})",
+        {"elicitation",
+         R"({"hook_event_name":"Notification","message":"Scegli","notification_type":"elicitation_dialog"})",
          Kind::notice, "Claude Code ha bisogno di te", "Scegli"},
-        {"needs input without a message", R"({"hook_event_name":"Notification","notification_type":"agent_needs_input"})",
-         Kind::notice, "Claude Code ha bisogno di te", "Aspetta una tua risposta."},
+        {"needs input without a message",
+         R"({"hook_event_name":"Notification","notification_type":"agent_needs_input"})", Kind::notice,
+         "Claude Code ha bisogno di te", "Aspetta una tua risposta."},
         {"a prompt", R"({"hook_event_name":"UserPromptSubmit"})", Kind::sessionActivity, "", ""},
         {"after a tool", R"({"hook_event_name":"PostToolUse"})", Kind::sessionActivity, "", ""},
         {"stop", R"({"hook_event_name":"Stop"})", Kind::sessionActivity, "", ""},
@@ -85,8 +90,9 @@ TEST(AskEvents, CarriesSessionProjectAndTheRawQuestions)
     EXPECT_EQ(event.info.project, "quill");
     ASSERT_EQ(event.info.questions.size(), 1);
     EXPECT_EQ(event.info.questions[0], (AIQuestion{"Quale?", "DB", {{"A", "d"}}, true}));
-    EXPECT_EQ(*event.info.questionsJSON,
-              R"([{"header":"DB","multiSelect":true,"options":[{"description":"d","label":"A"}],"question":"Quale?"}])");
+    EXPECT_EQ(
+        *event.info.questionsJSON,
+        R"([{"header":"DB","multiSelect":true,"options":[{"description":"d","label":"A"}],"question":"Quale?"}])");
 
     const AskEvent wrongTypes = AskEvents::read(body(R"({"hook_event_name":"Notification","session_id":5,"cwd":[]})"));
     EXPECT_EQ(wrongTypes.sessionID, "");

@@ -25,12 +25,12 @@ struct SummaryCase
 };
 
 class SummaryTable : public ::testing::TestWithParam<SummaryCase>
-{
-};
+{};
 
 TEST_P(SummaryTable, Summarises)
 {
-    EXPECT_EQ(AskFormatting::askSummary(GetParam().tool, object(GetParam().input)), QString::fromUtf8(GetParam().expected));
+    EXPECT_EQ(AskFormatting::askSummary(GetParam().tool, object(GetParam().input)),
+              QString::fromUtf8(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -69,8 +69,7 @@ struct ShortenCase
 };
 
 class ShortenTable : public ::testing::TestWithParam<ShortenCase>
-{
-};
+{};
 
 TEST_P(ShortenTable, Shortens)
 {
@@ -83,10 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ShortenCase{"UnicodeSpace", QStringLiteral("a\u00A0\u2003b"), 140, "a b"},
                       ShortenCase{"ExactlyAtLimit", "abcde", 5, "abcde"},
                       ShortenCase{"OneOver", "abcdef", 5, QStringLiteral("abcd\u2026")},
-                      ShortenCase{"LimitOne", "abc", 1, QStringLiteral("\u2026")},
-                      ShortenCase{"Empty", "", 140, ""},
+                      ShortenCase{"LimitOne", "abc", 1, QStringLiteral("\u2026")}, ShortenCase{"Empty", "", 140, ""},
                       // A character the reader sees as one is never cut: the flag stays whole.
-                      ShortenCase{"GraphemesNotCodeUnits", QStringLiteral("\U0001F1EE\U0001F1F9\U0001F1EE\U0001F1F9xyz"), 3,
+                      ShortenCase{"GraphemesNotCodeUnits",
+                                  QStringLiteral("\U0001F1EE\U0001F1F9\U0001F1EE\U0001F1F9xyz"), 3,
                                   QStringLiteral("\U0001F1EE\U0001F1F9\U0001F1EE\U0001F1F9\u2026")}),
     caseName);
 
@@ -110,8 +109,7 @@ struct QuestionCase
 };
 
 class QuestionTable : public ::testing::TestWithParam<QuestionCase>
-{
-};
+{};
 
 TEST_P(QuestionTable, Parses)
 {
@@ -120,15 +118,15 @@ TEST_P(QuestionTable, Parses)
 
 INSTANTIATE_TEST_SUITE_P(
     Objects, QuestionTable,
-    ::testing::Values(QuestionCase{"Full", R"({"question":"Q?","header":"H","options":[{"label":"A"}],"multiSelect":true})", true},
-                      QuestionCase{"NoOptions", R"({"question":"Q?"})", true},
-                      QuestionCase{"EmptyOptions", R"({"question":"Q?","options":[]})", true},
-                      QuestionCase{"EmptyObject", "{}", false},
-                      QuestionCase{"EmptyQuestion", R"({"question":""})", false},
-                      QuestionCase{"QuestionNotText", R"({"question":3})", false},
-                      QuestionCase{"OptionWithoutLabel", R"({"question":"Q","options":[{"label":"A"},{"description":"d"}]})", false},
-                      QuestionCase{"OptionEmptyLabel", R"({"question":"Q","options":[{"label":""}]})", false},
-                      QuestionCase{"OptionsNotObjects", R"({"question":"Q","options":["A","B"]})", true}),
+    ::testing::Values(
+        QuestionCase{"Full", R"({"question":"Q?","header":"H","options":[{"label":"A"}],"multiSelect":true})", true},
+        QuestionCase{"NoOptions", R"({"question":"Q?"})", true},
+        QuestionCase{"EmptyOptions", R"({"question":"Q?","options":[]})", true},
+        QuestionCase{"EmptyObject", "{}", false}, QuestionCase{"EmptyQuestion", R"({"question":""})", false},
+        QuestionCase{"QuestionNotText", R"({"question":3})", false},
+        QuestionCase{"OptionWithoutLabel", R"({"question":"Q","options":[{"label":"A"},{"description":"d"}]})", false},
+        QuestionCase{"OptionEmptyLabel", R"({"question":"Q","options":[{"label":""}]})", false},
+        QuestionCase{"OptionsNotObjects", R"({"question":"Q","options":["A","B"]})", true}),
     caseName);
 
 TEST(AIQuestion, ParsedFields)
@@ -153,8 +151,9 @@ TEST(AskReplies, FixedBodiesAreExact)
     EXPECT_EQ(AskReplies::noDecision(), "{}");
     EXPECT_EQ(AskReplies::allow(),
               R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":{"behavior":"allow"}}})");
-    EXPECT_EQ(AskReplies::deny(),
-              R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":{"behavior":"deny","message":"Negato da Quillanthor."}}})");
+    EXPECT_EQ(
+        AskReplies::deny(),
+        R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":{"behavior":"deny","message":"Negato da Quillanthor."}}})");
 }
 
 TEST(AskReplies, AnswersEchoTheQuestions)
@@ -163,8 +162,8 @@ TEST(AskReplies, AnswersEchoTheQuestions)
     const auto reply = AskReplies::answers(questions, {{"Dove?", "qui/lì"}});
     ASSERT_TRUE(reply);
     EXPECT_FALSE(reply->contains("\\/"));
-    const QJsonObject decision = QJsonDocument::fromJson(reply->toUtf8())
-                                     .object()["hookSpecificOutput"].toObject()["decision"].toObject();
+    const QJsonObject decision =
+        QJsonDocument::fromJson(reply->toUtf8()).object()["hookSpecificOutput"].toObject()["decision"].toObject();
     EXPECT_EQ(decision["behavior"].toString(), "allow");
     EXPECT_EQ(decision["updatedInput"].toObject()["questions"].toArray(), QJsonDocument::fromJson(questions).array());
     EXPECT_EQ(decision["updatedInput"].toObject()["answers"].toObject(), (QJsonObject{{"Dove?", "qui/lì"}}));
@@ -179,8 +178,7 @@ struct HostCase
 };
 
 class HostTable : public ::testing::TestWithParam<HostCase>
-{
-};
+{};
 
 TEST_P(HostTable, Checks)
 {

@@ -11,7 +11,8 @@ QByteArray permission(const QByteArray &session, const QByteArray &command)
         + R"(","cwd":"/home/dev/quill","tool_name":"Bash","tool_input":{"command":")" + command + R"("}})";
 }
 
-QByteArray notice(const QByteArray &session, const QByteArray &type = "idle_prompt", const QByteArray &message = "Waiting")
+QByteArray notice(const QByteArray &session, const QByteArray &type = "idle_prompt",
+                  const QByteArray &message = "Waiting")
 {
     return R"({"hook_event_name":"Notification","session_id":")" + session + R"(","message":")" + message
         + R"(","notification_type":")" + type + R"("})";
@@ -92,8 +93,9 @@ TEST_F(AskHandlingTest, DenyCarriesTheMessage)
     auto client = postHeld(permission("s", "rm -rf build"));
     center->deny(shownID(0));
     ASSERT_TRUE(client->waitClosed());
-    EXPECT_EQ(client->body(),
-              R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":{"behavior":"deny","message":"Negato da Quillanthor."}}})");
+    EXPECT_EQ(
+        client->body(),
+        R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":{"behavior":"deny","message":"Negato da Quillanthor."}}})");
 }
 
 TEST_F(AskHandlingTest, SecondRequestWaitsForTheFirstAndTimesFromItsOwnArrival)
@@ -181,7 +183,8 @@ TEST_F(AskHandlingTest, ThreeQuestionsAnsweredReturnThreeAnswers)
     center->answer(id, "quill-core");
 
     ASSERT_TRUE(client->waitClosed());
-    const QJsonObject decision = QJsonDocument::fromJson(client->body()).object()["hookSpecificOutput"].toObject()["decision"].toObject();
+    const QJsonObject decision =
+        QJsonDocument::fromJson(client->body()).object()["hookSpecificOutput"].toObject()["decision"].toObject();
     EXPECT_EQ(decision["behavior"].toString(), "allow");
     EXPECT_EQ(decision["updatedInput"].toObject()["answers"].toObject(),
               (QJsonObject{{"Quale database usiamo?", "SQLite"},
@@ -205,7 +208,8 @@ TEST_F(AskHandlingTest, BlankAnswerChangesNothing)
 TEST_F(AskHandlingTest, FinalAnswerPlaysNoHapticWithTheSwitchOff)
 {
     defaults->set("hapticFeedback", false);
-    auto client = postHeld(R"({"hook_event_name":"PermissionRequest","tool_name":"AskUserQuestion","tool_input":{"questions":[{"question":"Sì?"}]}})");
+    auto client = postHeld(
+        R"({"hook_event_name":"PermissionRequest","tool_name":"AskUserQuestion","tool_input":{"questions":[{"question":"Sì?"}]}})");
     center->answer(center->asks().first()->id(), "sì");
     ASSERT_TRUE(client->waitClosed());
     EXPECT_EQ(haptics, 0);
@@ -290,8 +294,7 @@ struct TerminalCase
 };
 
 class TerminalChoice : public AskHandlingTest, public ::testing::WithParamInterface<TerminalCase>
-{
-};
+{};
 
 TEST_P(TerminalChoice, BringsTheRightOneForward)
 {
@@ -302,16 +305,21 @@ TEST_P(TerminalChoice, BringsTheRightOneForward)
     EXPECT_EQ(workspace->broughtForward, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Terminals, TerminalChoice,
-    ::testing::Values(
-        TerminalCase{"RememberedStillRunning", {"com.apple.Terminal", "com.googlecode.iterm2"}, "com.googlecode.iterm2",
-                     {"com.googlecode.iterm2"}},
-        TerminalCase{"RememberedQuit", {"com.microsoft.VSCode", "com.apple.Terminal"}, "com.googlecode.iterm2",
-                     {"com.apple.Terminal"}},
-        TerminalCase{"TableOrder", {"com.anthropic.claudefordesktop", "com.mitchellh.ghostty"}, "", {"com.mitchellh.ghostty"}},
-        TerminalCase{"NoneRunning", {"org.mozilla.firefox"}, "", {}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Terminals, TerminalChoice,
+                         ::testing::Values(TerminalCase{"RememberedStillRunning",
+                                                        {"com.apple.Terminal", "com.googlecode.iterm2"},
+                                                        "com.googlecode.iterm2",
+                                                        {"com.googlecode.iterm2"}},
+                                           TerminalCase{"RememberedQuit",
+                                                        {"com.microsoft.VSCode", "com.apple.Terminal"},
+                                                        "com.googlecode.iterm2",
+                                                        {"com.apple.Terminal"}},
+                                           TerminalCase{"TableOrder",
+                                                        {"com.anthropic.claudefordesktop", "com.mitchellh.ghostty"},
+                                                        "",
+                                                        {"com.mitchellh.ghostty"}},
+                                           TerminalCase{"NoneRunning", {"org.mozilla.firefox"}, "", {}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(AskHandlingTest, NoTerminalRunningStillAnswers)
 {
@@ -344,8 +352,7 @@ struct NoticeCase
 };
 
 class NoticeTexts : public AskHandlingTest, public ::testing::WithParamInterface<NoticeCase>
-{
-};
+{};
 
 TEST_P(NoticeTexts, PickHeadlineAndDetail)
 {
@@ -357,12 +364,13 @@ TEST_P(NoticeTexts, PickHeadlineAndDetail)
 
 INSTANTIATE_TEST_SUITE_P(
     Types, NoticeTexts,
-    ::testing::Values(NoticeCase{"Idle", "idle_prompt", "x", "Claude Code ti sta aspettando", "x"},
-                      NoticeCase{"Elicitation", "elicitation_dialog", "x", "Claude Code ha bisogno di te", "x"},
-                      NoticeCase{"NeedsInput", "agent_needs_input", "x", "Claude Code ha bisogno di te", "x"},
-                      NoticeCase{"UnknownType", "permission_prompt", "x", "Claude Code ti sta aspettando", "x"},
-                      NoticeCase{"EmptyMessage", "idle_prompt", "", "Claude Code ti sta aspettando", "Aspetta una tua risposta."},
-                      NoticeCase{"MessageWithBreaks", "idle_prompt", "a\\n\\n b", "Claude Code ti sta aspettando", "a b"}),
+    ::testing::Values(
+        NoticeCase{"Idle", "idle_prompt", "x", "Claude Code ti sta aspettando", "x"},
+        NoticeCase{"Elicitation", "elicitation_dialog", "x", "Claude Code ha bisogno di te", "x"},
+        NoticeCase{"NeedsInput", "agent_needs_input", "x", "Claude Code ha bisogno di te", "x"},
+        NoticeCase{"UnknownType", "permission_prompt", "x", "Claude Code ti sta aspettando", "x"},
+        NoticeCase{"EmptyMessage", "idle_prompt", "", "Claude Code ti sta aspettando", "Aspetta una tua risposta."},
+        NoticeCase{"MessageWithBreaks", "idle_prompt", "a\\n\\n b", "Claude Code ti sta aspettando", "a b"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(AskHandlingTest, SessionEventsClearOnlyTheirSessionsNotices)
@@ -438,14 +446,15 @@ struct UnusableQuestionCase
 };
 
 class UnusableQuestions : public AskHandlingTest, public ::testing::WithParamInterface<UnusableQuestionCase>
-{
-};
+{};
 
 TEST_P(UnusableQuestions, BecomeInformationAnsweredAtOnce)
 {
-    EXPECT_EQ(postAnswered(R"({"hook_event_name":"PermissionRequest","session_id":"s","tool_name":"AskUserQuestion","tool_input":)"
-                           + GetParam().input + "}"),
-              "{}");
+    EXPECT_EQ(
+        postAnswered(
+            R"({"hook_event_name":"PermissionRequest","session_id":"s","tool_name":"AskUserQuestion","tool_input":)"
+            + GetParam().input + "}"),
+        "{}");
     ASSERT_EQ(center->asks().size(), 1);
     const AIAskInfo &info = center->asks().first()->info();
     EXPECT_EQ(info.kind, AIAskInfo::Kind::info);
@@ -457,9 +466,10 @@ TEST_P(UnusableQuestions, BecomeInformationAnsweredAtOnce)
 INSTANTIATE_TEST_SUITE_P(
     Inputs, UnusableQuestions,
     ::testing::Values(
-        UnusableQuestionCase{"OptionWithoutLabel",
-                             R"({"questions":[{"question":"Prima?","options":[{"label":"A"}]},{"question":"Seconda?","options":[{"description":"d"}]}]})",
-                             "Prima?"},
+        UnusableQuestionCase{
+            "OptionWithoutLabel",
+            R"({"questions":[{"question":"Prima?","options":[{"label":"A"}]},{"question":"Seconda?","options":[{"description":"d"}]}]})",
+            "Prima?"},
         UnusableQuestionCase{"EmptyArray", R"({"questions":[]})", "Ha una domanda per te."},
         UnusableQuestionCase{"NotAnArray", R"({"questions":"Prima?"})", "Ha una domanda per te."},
         UnusableQuestionCase{"FirstWithoutText", R"({"questions":[{"question":5}]})", "Ha una domanda per te."},

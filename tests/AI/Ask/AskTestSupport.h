@@ -37,7 +37,10 @@ public:
         socket->connectToHost(QHostAddress::LocalHost, port);
     }
 
-    bool waitConnected() { return QTest::qWaitFor([&] { return socket->state() == QAbstractSocket::ConnectedState; }, 5000); }
+    bool waitConnected()
+    {
+        return QTest::qWaitFor([&] { return socket->state() == QAbstractSocket::ConnectedState; }, 5000);
+    }
     void write(const QByteArray &bytes)
     {
         waitConnected();
@@ -48,7 +51,10 @@ public:
     {
         return QTest::qWaitFor([&] { return socket->error() == QAbstractSocket::ConnectionRefusedError; }, 5000);
     }
-    bool waitClosed(int ms = 5000) { return QTest::qWaitFor([&] { return closed; }, ms); }
+    bool waitClosed(int ms = 5000)
+    {
+        return QTest::qWaitFor([&] { return closed; }, ms);
+    }
     void hangUp() { socket->abort(); }
 
     // Status and body of the reply, once the server has closed.
@@ -76,6 +82,6 @@ public:
 inline QByteArray httpPost(const QByteArray &path, const QByteArray &body,
                            const QByteArray &extraHeaders = "Host: 127.0.0.1\r\n")
 {
-    return "POST " + path + " HTTP/1.1\r\n" + extraHeaders + "Content-Type: application/json\r\nContent-Length: "
-        + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    return "POST " + path + " HTTP/1.1\r\n" + extraHeaders
+        + "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }

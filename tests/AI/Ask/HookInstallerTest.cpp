@@ -100,8 +100,15 @@ TEST_F(HookInstallerTest, HookTableIsWrittenRowByRow)
     }
     EXPECT_EQ(hooks().value("Notification").toArray()[0].toObject().value("matcher").toString(),
               "idle_prompt|elicitation_dialog|agent_needs_input");
-    EXPECT_EQ(hooks().value("PermissionRequest").toArray()[0].toObject().value("hooks").toArray()[0]
-                  .toObject().value("timeout").toInt(),
+    EXPECT_EQ(hooks()
+                  .value("PermissionRequest")
+                  .toArray()[0]
+                  .toObject()
+                  .value("hooks")
+                  .toArray()[0]
+                  .toObject()
+                  .value("timeout")
+                  .toInt(),
               300);
 }
 
@@ -155,7 +162,8 @@ TEST_F(HookInstallerTest, UserGroupsAreKeptAndBackedUpExactlyOnce)
     ASSERT_EQ(installer->installHooks(47656, oldToken), std::nullopt);
     EXPECT_EQ(bytesOf(backupPath()), original);
     for (const HookTableRow &row : HookInstaller::hookTable())
-        EXPECT_EQ(ownUrls(row.event), QStringList{"http://127.0.0.1:47656/claude/" + oldToken}) << row.event.toStdString();
+        EXPECT_EQ(ownUrls(row.event), QStringList{"http://127.0.0.1:47656/claude/" + oldToken})
+            << row.event.toStdString();
 }
 
 TEST_F(HookInstallerTest, RemovalKeepsUserGroupsThatNeverHeldAnEntryOfOurs)
@@ -219,8 +227,7 @@ struct UnusableCase
 };
 
 class UnusableSettings : public HookInstallerTest, public ::testing::WithParamInterface<UnusableCase>
-{
-};
+{};
 
 TEST_P(UnusableSettings, AreLeftByteForByte)
 {
@@ -272,8 +279,7 @@ struct OwnCase
 };
 
 class OwnHookTable : public ::testing::TestWithParam<OwnCase>
-{
-};
+{};
 
 TEST_P(OwnHookTable, Recognises)
 {

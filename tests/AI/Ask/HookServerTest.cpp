@@ -40,10 +40,12 @@ protected:
     // Waits until the server side has read `bytes` bytes of its only reading connection.
     bool serverReceived(qint64 bytes)
     {
-        return QTest::qWaitFor([&] {
-            const auto open = server->findChildren<HookConnection *>();
-            return open.size() == 1 && open[0]->receivedBytes() == bytes;
-        }, 5000);
+        return QTest::qWaitFor(
+            [&] {
+                const auto open = server->findChildren<HookConnection *>();
+                return open.size() == 1 && open[0]->receivedBytes() == bytes;
+            },
+            5000);
     }
 
     quint16 base = 0;
@@ -130,8 +132,7 @@ struct DroppedCase
 };
 
 class DroppedRequests : public HookServerTest, public ::testing::WithParamInterface<DroppedCase>
-{
-};
+{};
 
 TEST_P(DroppedRequests, AreClosedWithoutAReply)
 {
@@ -145,11 +146,12 @@ TEST_P(DroppedRequests, AreClosedWithoutAReply)
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, DroppedRequests,
-    ::testing::Values(
-        DroppedCase{"NegativeLength", "POST /claude/x HTTP/1.1\r\nContent-Length: -2\r\n\r\n{}"},
-        DroppedCase{"OverflowingLength", "POST /claude/x HTTP/1.1\r\nContent-Length: 184467440737095516160\r\n\r\n"},
-        DroppedCase{"OneWordRequestLine", "HELLO\r\n\r\n"},
-        DroppedCase{"OverAMillionBytesOfHead", QByteArray("POST /claude/x HTTP/1.1\r\nX: ") + QByteArray(1'000'001, 'a')}),
+    ::testing::Values(DroppedCase{"NegativeLength", "POST /claude/x HTTP/1.1\r\nContent-Length: -2\r\n\r\n{}"},
+                      DroppedCase{"OverflowingLength",
+                                  "POST /claude/x HTTP/1.1\r\nContent-Length: 184467440737095516160\r\n\r\n"},
+                      DroppedCase{"OneWordRequestLine", "HELLO\r\n\r\n"},
+                      DroppedCase{"OverAMillionBytesOfHead",
+                                  QByteArray("POST /claude/x HTTP/1.1\r\nX: ") + QByteArray(1'000'001, 'a')}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(HookServerTest, PeerEndingBeforeACompleteRequestGetsNothing)
@@ -287,7 +289,8 @@ TEST_F(HookServerTest, FiveHundredHeldPermissionRequestsAreAllAnswered)
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return burst.finished(); }, 60000));
     for (int i = 0; i < count; ++i)
-        EXPECT_TRUE(burst.replies[i].endsWith("{\"n\":" + QByteArray::number(i) + "}")) << i << burst.replies[i].constData();
+        EXPECT_TRUE(burst.replies[i].endsWith("{\"n\":" + QByteArray::number(i) + "}"))
+            << i << burst.replies[i].constData();
 }
 
 TEST_F(HookServerTest, HeldConnectionReportsAHangUp)
@@ -321,8 +324,9 @@ TEST_F(HookServerTest, ClosingTheListenerKeepsHeldConnections)
 
 TEST(HookConnection, ReplyHeadCountsBytes)
 {
-    EXPECT_EQ(HookConnection::replyBytes(404, QStringLiteral("{}")),
-              "HTTP/1.1 404 Error\r\nContent-Type: application/json\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}");
+    EXPECT_EQ(
+        HookConnection::replyBytes(404, QStringLiteral("{}")),
+        "HTTP/1.1 404 Error\r\nContent-Type: application/json\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}");
     const QByteArray reply = HookConnection::replyBytes(200, QStringLiteral("{\"a\":\"è\"}"));
     EXPECT_TRUE(reply.startsWith("HTTP/1.1 200 OK\r\n"));
     EXPECT_TRUE(reply.contains("Content-Length: 10\r\n"));

@@ -22,8 +22,7 @@ struct ParseCase
 };
 
 class ParseTable : public ::testing::TestWithParam<ParseCase>
-{
-};
+{};
 
 TEST_P(ParseTable, ParsesAsExpected)
 {
@@ -41,24 +40,22 @@ INSTANTIATE_TEST_SUITE_P(
     Requests, ParseTable,
     ::testing::Values(
         ParseCase{"NoSeparatorYet", "POST /claude/x HTTP/1.1\r\nHost: 127.0.0.1\r\n", State::NeedMore},
-        ParseCase{"PlainPost", request("POST /claude/t HTTP/1.1\r\nContent-Length: 2", "{}"), State::Complete,
-                  "POST", "/claude/t", "{}"},
-        ParseCase{"QueryKeptInPath", request("POST /claude/t?x=1 HTTP/1.1"), State::Complete, "POST",
-                  "/claude/t?x=1"},
+        ParseCase{"PlainPost", request("POST /claude/t HTTP/1.1\r\nContent-Length: 2", "{}"), State::Complete, "POST",
+                  "/claude/t", "{}"},
+        ParseCase{"QueryKeptInPath", request("POST /claude/t?x=1 HTTP/1.1"), State::Complete, "POST", "/claude/t?x=1"},
         ParseCase{"ExtraSpacesInRequestLine", request("GET    /a   HTTP/1.1"), State::Complete, "GET", "/a"},
         ParseCase{"RequestLineWithOnePiece", request("POST"), State::Malformed},
         ParseCase{"EmptyRequestLine", request(""), State::Malformed},
         ParseCase{"BodyNotAllThere", request("POST / HTTP/1.1\r\nContent-Length: 10", "{}"), State::NeedMore},
-        ParseCase{"BytesBeyondBodyIgnored", request("POST / HTTP/1.1\r\nContent-Length: 2", "{}junk"),
-                  State::Complete, "POST", "/", "{}"},
-        ParseCase{"LengthNotANumberIsZero", request("POST / HTTP/1.1\r\nContent-Length: ten", "{}"),
-                  State::Complete, "POST", "/", ""},
+        ParseCase{"BytesBeyondBodyIgnored", request("POST / HTTP/1.1\r\nContent-Length: 2", "{}junk"), State::Complete,
+                  "POST", "/", "{}"},
+        ParseCase{"LengthNotANumberIsZero", request("POST / HTTP/1.1\r\nContent-Length: ten", "{}"), State::Complete,
+                  "POST", "/", ""},
         ParseCase{"MissingLengthIsZero", request("POST / HTTP/1.1", "{}"), State::Complete, "POST", "/", ""},
-        ParseCase{"UpperCaseHeaderName", request("POST / HTTP/1.1\r\nCONTENT-LENGTH: 2", "{}"), State::Complete,
-                  "POST", "/", "{}"},
-        ParseCase{"LaterHeaderWins",
-                  request("POST / HTTP/1.1\r\nContent-Length: 1\r\ncontent-length: 2", "{}"), State::Complete,
-                  "POST", "/", "{}"},
+        ParseCase{"UpperCaseHeaderName", request("POST / HTTP/1.1\r\nCONTENT-LENGTH: 2", "{}"), State::Complete, "POST",
+                  "/", "{}"},
+        ParseCase{"LaterHeaderWins", request("POST / HTTP/1.1\r\nContent-Length: 1\r\ncontent-length: 2", "{}"),
+                  State::Complete, "POST", "/", "{}"},
         // Used to be read as a negative body length: now the connection is dropped.
         ParseCase{"NegativeLengthIsMalformed", request("POST / HTTP/1.1\r\nContent-Length: -5", "{}"),
                   State::Malformed},
@@ -67,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                   request("POST / HTTP/1.1\r\nContent-Length: 99999999999999999999999", "{}"), State::Malformed},
         ParseCase{"LengthBeyondCapIsMalformed", request("POST / HTTP/1.1\r\nContent-Length: 1000001"),
                   State::Malformed},
-        ParseCase{"MinusZeroIsZero", request("POST / HTTP/1.1\r\nContent-Length: -0", "{}"), State::Complete,
-                  "POST", "/", ""}),
+        ParseCase{"MinusZeroIsZero", request("POST / HTTP/1.1\r\nContent-Length: -0", "{}"), State::Complete, "POST",
+                  "/", ""}),
     [](const ::testing::TestParamInfo<ParseCase> &info) { return std::string(info.param.name); });
 
 TEST(HttpRequestParser, HeadersAreLowerCasedAndTrimmed)
@@ -140,22 +137,22 @@ struct LengthCase
 };
 
 class ContentLengthTable : public ::testing::TestWithParam<LengthCase>
-{
-};
+{};
 
 TEST_P(ContentLengthTable, Reads)
 {
     EXPECT_EQ(HttpRequestParser::contentLength(QString::fromUtf8(GetParam().text), 1'000'000), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, ContentLengthTable,
-    ::testing::Values(LengthCase{"Empty", "", 0}, LengthCase{"Plain", "42", 42}, LengthCase{"Plus", "+7", 7},
-                      LengthCase{"Spaces", "4 2", 0}, LengthCase{"Hex", "0x10", 0}, LengthCase{"Letters", "abc", 0},
-                      LengthCase{"Negative", "-1", std::nullopt},
-                      LengthCase{"Int64Max", "9223372036854775807", std::nullopt},
-                      LengthCase{"BeyondInt64", "9223372036854775808", std::nullopt},
-                      LengthCase{"AtCap", "1000000", 1'000'000}, LengthCase{"OverCap", "1000001", std::nullopt}),
-    [](const ::testing::TestParamInfo<LengthCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, ContentLengthTable,
+                         ::testing::Values(LengthCase{"Empty", "", 0}, LengthCase{"Plain", "42", 42},
+                                           LengthCase{"Plus", "+7", 7}, LengthCase{"Spaces", "4 2", 0},
+                                           LengthCase{"Hex", "0x10", 0}, LengthCase{"Letters", "abc", 0},
+                                           LengthCase{"Negative", "-1", std::nullopt},
+                                           LengthCase{"Int64Max", "9223372036854775807", std::nullopt},
+                                           LengthCase{"BeyondInt64", "9223372036854775808", std::nullopt},
+                                           LengthCase{"AtCap", "1000000", 1'000'000},
+                                           LengthCase{"OverCap", "1000001", std::nullopt}),
+                         [](const ::testing::TestParamInfo<LengthCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -39,7 +39,8 @@ protected:
 
 TEST_F(ClaudeUsageBackendTest, SendsTheBearerWithTheVendorHeaders)
 {
-    writeHomeFile(credentialsFile, claudeCredentials(QStringLiteral("access-one"), std::nullopt, QStringLiteral("pro")));
+    writeHomeFile(credentialsFile,
+                  claudeCredentials(QStringLiteral("access-one"), std::nullopt, QStringLiteral("pro")));
     const AIUsageFetchResult result = fetch();
     const std::optional<AIUsageSnapshot> snapshot = snapshotOf(result);
     ASSERT_TRUE(snapshot);
@@ -78,7 +79,8 @@ TEST_F(ClaudeUsageBackendTest, KeychainStatusesWithoutAFile)
         {"item not found", {Status::itemNotFound, {}}, AIUsageError::Kind::notFound},
         {"user cancelled (-128)", {Status::userCanceled, {}}, AIUsageError::Kind::denied},
         {"interaction not allowed", {Status::interactionNotAllowed, {}}, AIUsageError::Kind::denied},
-        {"item without a token", {Status::success, "{\"claudeAiOauth\": {\"refreshToken\": \"r\"}}"},
+        {"item without a token",
+         {Status::success, "{\"claudeAiOauth\": {\"refreshToken\": \"r\"}}"},
          AIUsageError::Kind::badResponse},
     };
     for (const Row &row : rows) {
@@ -104,7 +106,8 @@ TEST_F(ClaudeUsageBackendTest, RefusedTokenIsReadAgainOnceAndTheNewOneTried)
     server.route(usagePath, [&](const LoopbackRequest &request) {
         if (request.header("Authorization") == "Bearer old-token") {
             // Claude Code renews its sign-in while our request is refused.
-            writeHomeFile(credentialsFile, claudeCredentials(QStringLiteral("new-token"), std::nullopt, QStringLiteral("pro")));
+            writeHomeFile(credentialsFile,
+                          claudeCredentials(QStringLiteral("new-token"), std::nullopt, QStringLiteral("pro")));
             return LoopbackResponse{401, "{}", {}, false};
         }
         return LoopbackResponse{200, usageFixture(QStringLiteral("claude/usage-models.json")), {}, false};
@@ -148,7 +151,8 @@ TEST_F(ClaudeUsageBackendTest, RateLimitStartsACooldownFromRetryAfter)
         QByteArray retryAfter;
         double cooldown;
     };
-    const QList<Row> rows = {{"30", 120}, {"600", 600}, {"7200", 3600}, {"", 600}, {"Fri, 31 Dec 2027 23:59:59 GMT", 600}};
+    const QList<Row> rows = {
+        {"30", 120}, {"600", 600}, {"7200", 3600}, {"", 600}, {"Fri, 31 Dec 2027 23:59:59 GMT", 600}};
     for (const Row &row : rows) {
         SCOPED_TRACE(row.retryAfter.toStdString());
         ClaudeUsageBackend fresh(server.endpoints(), keychain, *scheduler);

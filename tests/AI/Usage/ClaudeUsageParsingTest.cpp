@@ -34,8 +34,8 @@ TEST(ClaudeUsageParsing, RealAnswerWithModelWindows)
     EXPECT_EQ(snapshot->model->name, QStringLiteral("Opus"));
     EXPECT_EQ(snapshot->model->kind, AIUsageLimit::Kind::model);
     // Fractional seconds are dropped before the date is read.
-    EXPECT_EQ(snapshot->session->resetsAt, Date::fromDateTime(QDateTime::fromString(
-                                               QStringLiteral("2026-03-02T15:59:59Z"), Qt::ISODate)));
+    EXPECT_EQ(snapshot->session->resetsAt,
+              Date::fromDateTime(QDateTime::fromString(QStringLiteral("2026-03-02T15:59:59Z"), Qt::ISODate)));
 }
 
 TEST(ClaudeUsageParsing, WindowsTable)
@@ -63,10 +63,12 @@ TEST(ClaudeUsageParsing, WindowsTable)
          true, 1, std::nullopt, QStringLiteral("Sonnet")},
         {"capital prefix ignored", "{\"five_hour\": " + window("1") + ", \"SEVEN_DAY_OPUS\": " + window("9") + "}",
          true, 1, std::nullopt, std::nullopt},
-        {"capital family found", "{\"five_hour\": " + window("1") + ", \"seven_day_Opus\": " + window("9") + "}",
-         true, 1, std::nullopt, QStringLiteral("Opus")},
-        {"fable first", "{\"five_hour\": " + window("1") + ", \"seven_day_sonnet\": " + window("2")
-         + ", \"seven_day_fable\": " + window("3") + "}", true, 1, std::nullopt, QStringLiteral("Fable")},
+        {"capital family found", "{\"five_hour\": " + window("1") + ", \"seven_day_Opus\": " + window("9") + "}", true,
+         1, std::nullopt, QStringLiteral("Opus")},
+        {"fable first",
+         "{\"five_hour\": " + window("1") + ", \"seven_day_sonnet\": " + window("2")
+             + ", \"seven_day_fable\": " + window("3") + "}",
+         true, 1, std::nullopt, QStringLiteral("Fable")},
         {"not an object", "[1, 2]", false, {}, {}, {}},
         {"not JSON", "<html>", false, {}, {}, {}},
         {"number out of range is no JSON", "{\"five_hour\": " + window("1e400") + "}", false, {}, {}, {}},
@@ -85,23 +87,19 @@ TEST(ClaudeUsageParsing, WindowsTable)
 
 TEST(ClaudeUsageParsing, ResetDates)
 {
-    const std::optional<Date> noon = Date::fromDateTime(QDateTime::fromString(QStringLiteral("2026-03-02T12:00:00Z"), Qt::ISODate));
+    const std::optional<Date> noon =
+        Date::fromDateTime(QDateTime::fromString(QStringLiteral("2026-03-02T12:00:00Z"), Qt::ISODate));
     struct Row
     {
         const char *text;
         std::optional<Date> expected;
     };
     const QList<Row> rows = {
-        {"2026-03-02T12:00:00.123456+00:00", noon},
-        {"2026-03-02T12:00:00Z", noon},
-        {"2026-03-02T13:30:00+01:30", noon},
-        {"2026-03-02T07:00:00.5-05:00", noon},
-        {"2026-03-02 12:00:00Z", std::nullopt},
-        {"2026-03-02T12:00Z", std::nullopt},
-        {"2026-03-02T12:00:00", std::nullopt},
-        {"2026-03-02T12:00:00+0000", std::nullopt},
-        {"2026-02-30T12:00:00Z", std::nullopt},
-        {"tomorrow", std::nullopt},
+        {"2026-03-02T12:00:00.123456+00:00", noon}, {"2026-03-02T12:00:00Z", noon},
+        {"2026-03-02T13:30:00+01:30", noon},        {"2026-03-02T07:00:00.5-05:00", noon},
+        {"2026-03-02 12:00:00Z", std::nullopt},     {"2026-03-02T12:00Z", std::nullopt},
+        {"2026-03-02T12:00:00", std::nullopt},      {"2026-03-02T12:00:00+0000", std::nullopt},
+        {"2026-02-30T12:00:00Z", std::nullopt},     {"tomorrow", std::nullopt},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.text);
@@ -132,7 +130,11 @@ TEST(ClaudeUsageParsing, PlanNames)
         {"free subscription", s("free"), std::nullopt, {}, s("Free")},
         {"team", s("TEAM"), std::nullopt, {}, s("Team")},
         {"enterprise tier", std::nullopt, s("enterprise_x"), {}, s("Enterprise")},
-        {"capability max", std::nullopt, std::nullopt, {QStringLiteral("chat"), QStringLiteral("Claude_Max")}, s("Max")},
+        {"capability max",
+         std::nullopt,
+         std::nullopt,
+         {QStringLiteral("chat"), QStringLiteral("Claude_Max")},
+         s("Max")},
         {"capability pro", std::nullopt, std::nullopt, {QStringLiteral("claude_pro")}, s("Pro")},
         {"capability must be whole", std::nullopt, std::nullopt, {QStringLiteral("claude_professional")}, std::nullopt},
         {"nothing", std::nullopt, std::nullopt, {}, std::nullopt},
@@ -178,7 +180,8 @@ TEST(ClaudeCodeCredentials, ParsesTheTokenAndItsPlan)
     EXPECT_FALSE(ClaudeCodeCredentials::parse("{\"claudeAiOauth\": {\"accessToken\": \"\"}}"));
     EXPECT_FALSE(ClaudeCodeCredentials::parse("{\"claudeAiOauth\": {\"refreshToken\": \"r\"}}"));
     EXPECT_FALSE(ClaudeCodeCredentials::parse("{\"accessToken\": \"top-level\"}"));
-    const auto bare = ClaudeCodeCredentials::parse("{\"claudeAiOauth\": {\"accessToken\": \"a\", \"expiresAt\": \"soon\"}}");
+    const auto bare =
+        ClaudeCodeCredentials::parse("{\"claudeAiOauth\": {\"accessToken\": \"a\", \"expiresAt\": \"soon\"}}");
     ASSERT_TRUE(bare);
     EXPECT_EQ(bare->expiresAt, std::nullopt);
     EXPECT_EQ(bare->plan, std::nullopt);

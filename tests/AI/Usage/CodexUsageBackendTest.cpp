@@ -259,9 +259,11 @@ TEST_F(CodexUsageBackendTest, WebRoadRunsTheUsageScriptInTheSignedInPage)
 {
     ScriptedWebSession session(AIWebSessionSite::codex());
     session.setScriptHandler([](const QString &) {
-        return AIWebSession::TextResult(QString::fromUtf8(scriptReply(200, usageFixture(QStringLiteral("codex/usage-root.json")))));
+        return AIWebSession::TextResult(
+            QString::fromUtf8(scriptReply(200, usageFixture(QStringLiteral("codex/usage-root.json")))));
     });
-    const AIUsageFetchResult result = awaitFetch([&](AIUsageFetchDone done) { backend->fetchWeb(session, std::move(done)); });
+    const AIUsageFetchResult result =
+        awaitFetch([&](AIUsageFetchDone done) { backend->fetchWeb(session, std::move(done)); });
     ASSERT_TRUE(snapshotOf(result));
     EXPECT_EQ(snapshotOf(result)->source, AIUsageSource::web);
     ASSERT_EQ(session.scripts().size(), 1);
@@ -269,7 +271,8 @@ TEST_F(CodexUsageBackendTest, WebRoadRunsTheUsageScriptInTheSignedInPage)
     EXPECT_EQ(session.scripts().first().count(QLatin1Char('\n')), 7);
     EXPECT_TRUE(server.requests().isEmpty());
 
-    session.setScriptHandler([](const QString &) { return AIWebSession::TextResult(AIUsageFailure::of(AIUsageError::Kind::blocked)); });
+    session.setScriptHandler(
+        [](const QString &) { return AIWebSession::TextResult(AIUsageFailure::of(AIUsageError::Kind::blocked)); });
     EXPECT_EQ(errorOf(awaitFetch([&](AIUsageFetchDone done) { backend->fetchWeb(session, std::move(done)); })),
               AIUsageError::Kind::blocked);
 }

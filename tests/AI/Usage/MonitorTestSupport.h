@@ -31,7 +31,8 @@ protected:
         auto scriptedWeb = std::make_unique<ScriptedWebSession>(aiToolSite(tool));
         backend = scriptedBackend.get();
         web = scriptedWeb.get();
-        monitor = std::make_unique<AIUsageMonitor>(tool, std::move(scriptedBackend), std::move(scriptedWeb), *scheduler);
+        monitor =
+            std::make_unique<AIUsageMonitor>(tool, std::move(scriptedBackend), std::move(scriptedWeb), *scheduler);
         monitor->onAlert = [this](const AIUsageAlert &alert) { alerts.append(alert); };
         scheduler->advance(0); // wake-ups of the tasks the previous monitor cancelled
         settle();

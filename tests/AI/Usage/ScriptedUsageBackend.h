@@ -24,7 +24,8 @@ public:
     void hasCLICredentials(std::function<void(bool)> done) override
     {
         const bool present = cliPresent;
-        QMetaObject::invokeMethod(this, [done = std::move(done), present] { done(present); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [done = std::move(done), present] { done(present); }, Qt::QueuedConnection);
     }
 
     void fetchCLI(AIUsageFetchDone done) override
@@ -54,7 +55,8 @@ private:
             held.append(std::move(done));
             return;
         }
-        QMetaObject::invokeMethod(this, [done = std::move(done), result] { done(result); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [done = std::move(done), result] { done(result); }, Qt::QueuedConnection);
     }
 
     AITool m_tool;

@@ -53,7 +53,8 @@ QByteArray privateBusAddress()
         auto *bus = new QProcess; // never destroyed: destroying it would stop the bus
         bus->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         bus->start(QStringLiteral("dbus-daemon"),
-                   {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+                   {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                    QStringLiteral("--print-address=1")});
         return firstLine(*bus);
     }();
     return address;
@@ -73,16 +74,18 @@ protected:
         qputenv("DBUS_SESSION_BUS_ADDRESS", address);
         qunsetenv("XDG_CURRENT_DESKTOP"); // a KDE desktop would send QtKeychain to KWallet
 
-        const QJsonArray items{QJsonObject{
-            {QStringLiteral("attributes"),
-             QJsonObject{{QStringLiteral("user"), QString()},
-                         {QStringLiteral("server"), ClaudeCodeCredentials::keychainService},
-                         {QStringLiteral("type"), QStringLiteral("plaintext")}}},
-            {QStringLiteral("secret"), QStringLiteral("{\"claudeAiOauth\": {\"accessToken\": \"from-secret-service\"}}")}}};
+        const QJsonArray items{
+            QJsonObject{{QStringLiteral("attributes"),
+                         QJsonObject{{QStringLiteral("user"), QString()},
+                                     {QStringLiteral("server"), ClaudeCodeCredentials::keychainService},
+                                     {QStringLiteral("type"), QStringLiteral("plaintext")}}},
+                        {QStringLiteral("secret"),
+                         QStringLiteral("{\"claudeAiOauth\": {\"accessToken\": \"from-secret-service\"}}")}}};
         const QString itemsFile = folder.filePath(QStringLiteral("items.json"));
         ASSERT_TRUE(writeFile(itemsFile, QJsonDocument(items).toJson()));
         service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        service.start(QStringLiteral("/usr/bin/python3"), {fixturePath(QStringLiteral("ai/secret_service.py")), itemsFile});
+        service.start(QStringLiteral("/usr/bin/python3"),
+                      {fixturePath(QStringLiteral("ai/secret_service.py")), itemsFile});
         ASSERT_EQ(firstLine(service), "ready");
     }
 
@@ -115,7 +118,8 @@ TEST_F(SecretServiceStoreTest, FindsTheItemThenNothingThenNoService)
     EXPECT_EQ(token->access, QStringLiteral("from-secret-service"));
 
     std::optional<CredentialStore::Status> exists;
-    store.find(ClaudeCodeCredentials::keychainService, &context, [&](CredentialStore::Status status) { exists = status; });
+    store.find(ClaudeCodeCredentials::keychainService, &context,
+               [&](CredentialStore::Status status) { exists = status; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return exists.has_value(); }, 15000));
     EXPECT_EQ(*exists, CredentialStore::Status::success);
 

@@ -31,7 +31,8 @@ TEST(UsageAlertRules, ResetTags)
     EXPECT_EQ(AIUsageAlertRules::resetTag(std::nullopt), QStringLiteral("?"));
     EXPECT_EQ(AIUsageAlertRules::resetTag(Date::fromUnix(1e300)).size(), 297); // no integer overflow
     // Rounded to the minute first: 15:59:31 belongs to 16:00.
-    const Date lateInHour = Date::fromDateTime(QDateTime::fromString(QStringLiteral("2026-12-12T15:59:31Z"), Qt::ISODate));
+    const Date lateInHour =
+        Date::fromDateTime(QDateTime::fromString(QStringLiteral("2026-12-12T15:59:31Z"), Qt::ISODate));
     EXPECT_EQ(AIUsageAlertRules::resetTag(lateInHour), QStringLiteral("499192"));
 }
 
@@ -73,19 +74,21 @@ TEST(UsageAlertRules, OneAlertIsChosen)
 {
     const Date soon = now.addingSeconds(3600);
     const Date later = now.addingSeconds(90000);
-    const auto previous = snapshot(window(AIUsageLimit::Kind::session, 60, soon), window(AIUsageLimit::Kind::weekly, 95, later));
+    const auto previous =
+        snapshot(window(AIUsageLimit::Kind::session, 60, soon), window(AIUsageLimit::Kind::weekly, 95, later));
 
-    auto fullWeekAndSessionReset = AIUsageAlertRules::evaluate(
-        snapshot(window(AIUsageLimit::Kind::session, 0, soon.addingSeconds(18000)), window(AIUsageLimit::Kind::weekly, 100, later)),
-        previous, {}, now);
+    auto fullWeekAndSessionReset =
+        AIUsageAlertRules::evaluate(snapshot(window(AIUsageLimit::Kind::session, 0, soon.addingSeconds(18000)),
+                                             window(AIUsageLimit::Kind::weekly, 100, later)),
+                                    previous, {}, now);
     ASSERT_EQ(fullWeekAndSessionReset.raised.size(), 2);
     EXPECT_EQ(fullWeekAndSessionReset.chosen->event, Event::full);
     EXPECT_EQ(fullWeekAndSessionReset.chosen->limit.kind, AIUsageLimit::Kind::weekly);
 
-    auto bothReset = AIUsageAlertRules::evaluate(
-        snapshot(window(AIUsageLimit::Kind::session, 0, soon.addingSeconds(18000)),
-                 window(AIUsageLimit::Kind::weekly, 0, later.addingSeconds(604800))),
-        previous, {}, now);
+    auto bothReset =
+        AIUsageAlertRules::evaluate(snapshot(window(AIUsageLimit::Kind::session, 0, soon.addingSeconds(18000)),
+                                             window(AIUsageLimit::Kind::weekly, 0, later.addingSeconds(604800))),
+                                    previous, {}, now);
     EXPECT_EQ(bothReset.chosen->event, Event::reset);
     EXPECT_EQ(bothReset.chosen->limit.kind, AIUsageLimit::Kind::weekly);
     // The dropped alerts' record entries are written all the same.
@@ -116,8 +119,8 @@ TEST(UsageAlertRules, RecordLevels)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        const auto outcome = AIUsageAlertRules::evaluate(snapshot(window(AIUsageLimit::Kind::session, row.percent, row.reset)),
-                                                         std::nullopt, row.record, now);
+        const auto outcome = AIUsageAlertRules::evaluate(
+            snapshot(window(AIUsageLimit::Kind::session, row.percent, row.reset)), std::nullopt, row.record, now);
         EXPECT_EQ(outcome.chosen ? std::optional<Event>(outcome.chosen->event) : std::nullopt, row.raised);
         EXPECT_EQ(outcome.record.value(QStringLiteral("five_hour")).toString(), row.stored);
     }

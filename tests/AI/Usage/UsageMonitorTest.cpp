@@ -109,8 +109,8 @@ TEST_F(UsageMonitorTest, ReadsAgainShortlyAfterANearReset)
         double resetIn;
         bool extraRead;
     };
-    const QList<Row> rows = {{"in 100 s", 100, true}, {"in 339 s", 339, true}, {"in 340 s", 340, false},
-                             {"in the past", -30, false}};
+    const QList<Row> rows = {
+        {"in 100 s", 100, true}, {"in 339 s", 339, true}, {"in 340 s", 340, false}, {"in the past", -30, false}};
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         make(AITool::claude);
@@ -118,7 +118,7 @@ TEST_F(UsageMonitorTest, ReadsAgainShortlyAfterANearReset)
         monitor->start();
         settle();
         ASSERT_EQ(backend->cliCalls, 1);
-        defaults->flush(); // its delayed write is no timer of the monitor
+        defaults->flush();                                           // its delayed write is no timer of the monitor
         EXPECT_EQ(scheduler->pendingCount(), row.extraRead ? 2 : 1); // the poll, and the extra read
         if (row.extraRead && row.resetIn < AIUsageMonitor::pollInterval - AIUsageMonitor::resetReadDelay) {
             advance(row.resetIn + AIUsageMonitor::resetReadDelay - 0.5);
@@ -305,7 +305,8 @@ TEST_F(UsageMonitorTest, UsageCardsFollowTheMonitor)
     EXPECT_EQ(CardTraits::liveUsageSnapshot(AITool::claude), monitor->snapshot()); // the notch model sees it too
 
     AIUsageSnapshot demo = usage(34, std::nullopt, 58, std::nullopt, AIUsageSource::demo);
-    demo.model = AIUsageLimit{AIUsageLimit::Kind::model, QStringLiteral("seven_day_fable"), QStringLiteral("Fable"), 12, {}};
+    demo.model =
+        AIUsageLimit{AIUsageLimit::Kind::model, QStringLiteral("seven_day_fable"), QStringLiteral("Fable"), 12, {}};
     info.snapshot = demo;
     EXPECT_EQ(aiUsageCurrentSnapshot(info), demo);
     EXPECT_EQ(aiUsageCardSize(info), QSizeF(380, 188));

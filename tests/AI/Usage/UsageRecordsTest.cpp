@@ -77,7 +77,8 @@ TEST(AIUsageRecords, ErrorMessages)
 {
     EXPECT_EQ(AIUsageError::http(404).message(), QStringLiteral("errore HTTP 404"));
     EXPECT_EQ(AIUsageError::http(0).message(), QStringLiteral("errore HTTP 0"));
-    EXPECT_EQ(AIUsageError::of(AIUsageError::Kind::denied).message(), QStringLiteral("permesso del Portachiavi negato"));
+    EXPECT_EQ(AIUsageError::of(AIUsageError::Kind::denied).message(),
+              QStringLiteral("permesso del Portachiavi negato"));
     EXPECT_EQ(AIUsageError::of(AIUsageError::Kind::rateLimited).message(),
               QStringLiteral("troppe richieste, riprovo tra qualche minuto"));
 }
@@ -95,7 +96,8 @@ TEST(AIUsageRecords, ResetTitles)
     AIUsageSnapshot snapshot;
     info.snapshot = snapshot;
     EXPECT_EQ(info.resetTitle(), QStringLiteral("Limite del modello ripristinato"));
-    info.snapshot->model = limit(AIUsageLimit::Kind::model, QStringLiteral("seven_day_opus"), 0, QStringLiteral("Opus"));
+    info.snapshot->model =
+        limit(AIUsageLimit::Kind::model, QStringLiteral("seven_day_opus"), 0, QStringLiteral("Opus"));
     EXPECT_EQ(info.resetTitle(), QStringLiteral("Limite Opus ripristinato"));
 }
 

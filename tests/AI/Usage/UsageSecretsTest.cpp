@@ -81,7 +81,8 @@ TEST_F(UsageSecretsTest, TokensNeverLeaveTheRequests)
 
     auto claudeWeb = std::make_unique<ScriptedWebSession>(AIWebSessionSite::claude());
     claudeWeb->setCookies({QNetworkCookie("sessionKey", cookieSecret.toUtf8())});
-    AIUsageMonitor claude(AITool::claude, std::make_unique<ClaudeUsageBackend>(server.endpoints(), keychain, *scheduler),
+    AIUsageMonitor claude(AITool::claude,
+                          std::make_unique<ClaudeUsageBackend>(server.endpoints(), keychain, *scheduler),
                           std::move(claudeWeb), *scheduler);
     auto codexWeb = std::make_unique<ScriptedWebSession>(AIWebSessionSite::codex());
     codexWeb->setLoggedIn(true);
@@ -109,7 +110,8 @@ TEST_F(UsageSecretsTest, TokensNeverLeaveTheRequests)
     readAndCheck(claude);
     server.answer(claudePath, 200, "{\"five_hour\": \"" + claudeRenewed.toUtf8() + "\"}");
     readAndCheck(claude);
-    writeHomeFile(QStringLiteral(".claude/.credentials.json"), "{\"claudeAiOauth\": {\"accessToken\": 42, \"x\": \"" + claudeSecret.toUtf8() + "\"}}");
+    writeHomeFile(QStringLiteral(".claude/.credentials.json"),
+                  "{\"claudeAiOauth\": {\"accessToken\": 42, \"x\": \"" + claudeSecret.toUtf8() + "\"}}");
     ClaudeUsageBackend fresh(server.endpoints(), keychain, *scheduler);
     const AIUsageFetchResult broken = awaitFetch([&](AIUsageFetchDone done) { fresh.fetchCLI(std::move(done)); });
     expectNoSecretIn(std::get<AIUsageFailure>(broken).text(), "a failure text");

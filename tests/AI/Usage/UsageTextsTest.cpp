@@ -68,10 +68,12 @@ TEST(UsageTexts, Placeholders)
 {
     using Kind = AIUsageStatus::Kind;
     EXPECT_EQ(usagePlaceholder(AIUsageStatus::of(Kind::off)), QStringLiteral("Clicca per collegare il tuo account"));
-    EXPECT_EQ(usagePlaceholder(AIUsageStatus::of(Kind::needsLogin)), QStringLiteral("Clicca per collegare il tuo account"));
+    EXPECT_EQ(usagePlaceholder(AIUsageStatus::of(Kind::needsLogin)),
+              QStringLiteral("Clicca per collegare il tuo account"));
     EXPECT_EQ(usagePlaceholder(AIUsageStatus::of(Kind::loading)), QStringLiteral("Sto leggendo i consumi…"));
     EXPECT_EQ(usagePlaceholder(AIUsageStatus::of(Kind::ok)), QString());
-    EXPECT_EQ(usagePlaceholder(AIUsageStatus::failed(QStringLiteral("x"))), QStringLiteral("Non riesco a leggere i consumi"));
+    EXPECT_EQ(usagePlaceholder(AIUsageStatus::failed(QStringLiteral("x"))),
+              QStringLiteral("Non riesco a leggere i consumi"));
 }
 
 TEST(UsageTexts, StatusLines)
@@ -87,21 +89,43 @@ TEST(UsageTexts, StatusLines)
     const QString claudeWeb = AIWebSessionSite::claude().domain;
     const QList<Row> rows = {
         {"failed with an older snapshot",
-         {AITool::claude, AIUsageStatus::failed(QStringLiteral("Claude Code: accesso scaduto")), snapshotFrom(AIUsageSource::cli), true, false, {}},
-         QStringLiteral("Tramite Claude Code."), QStringLiteral("errore: Claude Code: accesso scaduto")},
-        {"web snapshot", {AITool::codex, AIUsageStatus::of(Kind::ok), snapshotFrom(AIUsageSource::web, AITool::codex), false, true, {}},
-         QStringLiteral("Tramite ChatGPT."), QStringLiteral("da ChatGPT, alle ") + usageTimeText(now, now)},
-        {"off, sign-in found", {AITool::claude, AIUsageStatus::of(Kind::off), std::nullopt, true, true, {}},
-         QStringLiteral("Tramite Claude Code."), QStringLiteral("spento")},
-        {"loading, web only", {AITool::claude, AIUsageStatus::of(Kind::loading), std::nullopt, false, true, {}},
-         QStringLiteral("Tramite ") + claudeWeb + QLatin1Char('.'), QStringLiteral("lettura in corso")},
-        {"ok without anything", {AITool::claude, AIUsageStatus::of(Kind::ok), std::nullopt, false, false, {}},
-         QStringLiteral("Collegato."), QStringLiteral("pronto")},
+         {AITool::claude,
+          AIUsageStatus::failed(QStringLiteral("Claude Code: accesso scaduto")),
+          snapshotFrom(AIUsageSource::cli),
+          true,
+          false,
+          {}},
+         QStringLiteral("Tramite Claude Code."),
+         QStringLiteral("errore: Claude Code: accesso scaduto")},
+        {"web snapshot",
+         {AITool::codex, AIUsageStatus::of(Kind::ok), snapshotFrom(AIUsageSource::web, AITool::codex), false, true, {}},
+         QStringLiteral("Tramite ChatGPT."),
+         QStringLiteral("da ChatGPT, alle ") + usageTimeText(now, now)},
+        {"off, sign-in found",
+         {AITool::claude, AIUsageStatus::of(Kind::off), std::nullopt, true, true, {}},
+         QStringLiteral("Tramite Claude Code."),
+         QStringLiteral("spento")},
+        {"loading, web only",
+         {AITool::claude, AIUsageStatus::of(Kind::loading), std::nullopt, false, true, {}},
+         QStringLiteral("Tramite ") + claudeWeb + QLatin1Char('.'),
+         QStringLiteral("lettura in corso")},
+        {"ok without anything",
+         {AITool::claude, AIUsageStatus::of(Kind::ok), std::nullopt, false, false, {}},
+         QStringLiteral("Collegato."),
+         QStringLiteral("pronto")},
         {"demo snapshot is not a source",
          {AITool::claude, AIUsageStatus::of(Kind::needsLogin), snapshotFrom(AIUsageSource::demo), false, false, {}},
-         QStringLiteral("Accedi per vedere i limiti."), QStringLiteral("nessun accesso")},
-        {"failed without a snapshot", {AITool::codex, AIUsageStatus::failed(QStringLiteral("Codex: errore HTTP 500")), std::nullopt, true, false, {}},
-         QStringLiteral("Non riesco a leggere i limiti."), QStringLiteral("errore: Codex: errore HTTP 500")},
+         QStringLiteral("Accedi per vedere i limiti."),
+         QStringLiteral("nessun accesso")},
+        {"failed without a snapshot",
+         {AITool::codex,
+          AIUsageStatus::failed(QStringLiteral("Codex: errore HTTP 500")),
+          std::nullopt,
+          true,
+          false,
+          {}},
+         QStringLiteral("Non riesco a leggere i limiti."),
+         QStringLiteral("errore: Codex: errore HTTP 500")},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -112,8 +136,12 @@ TEST(UsageTexts, StatusLines)
 
 TEST(UsageTexts, DiagnosticsBlock)
 {
-    MonitorState state{AITool::claude, AIUsageStatus::of(AIUsageStatus::Kind::ok), snapshotFrom(AIUsageSource::cli),
-                       true, false, {QStringLiteral("09:00 Claude Code: Corrente 4%"), QStringLiteral("09:05 nessun accesso")}};
+    MonitorState state{AITool::claude,
+                       AIUsageStatus::of(AIUsageStatus::Kind::ok),
+                       snapshotFrom(AIUsageSource::cli),
+                       true,
+                       false,
+                       {QStringLiteral("09:00 Claude Code: Corrente 4%"), QStringLiteral("09:05 nessun accesso")}};
     const QStringList lines = diagnosticsText(state, now).split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], QStringLiteral("Claude (consumi): da Claude Code, alle ") + usageTimeText(now, now));
@@ -123,5 +151,6 @@ TEST(UsageTexts, DiagnosticsBlock)
     state.tool = AITool::codex;
     state.cliFound = false;
     state.webLoggedIn = true;
-    EXPECT_EQ(diagnosticsText(state, now).split(QLatin1Char('\n'))[1], QStringLiteral("  Codex sul Mac: no · ChatGPT: collegato"));
+    EXPECT_EQ(diagnosticsText(state, now).split(QLatin1Char('\n'))[1],
+              QStringLiteral("  Codex sul Mac: no · ChatGPT: collegato"));
 }

@@ -79,9 +79,11 @@ TEST_F(ControllerTest, TheMediaCardFocusesABrowserTabOrOpensThePlayer)
     media.kind = NotchNotification::Kind::media;
     media.url = QUrl(QStringLiteral("https://example.com/fallback"));
 
-    spotify->currentTrack = SpotifyController::Track{{}, QStringLiteral("Canzone"), {}, 100, QStringLiteral("com.google.Chrome")};
+    spotify->currentTrack =
+        SpotifyController::Track{{}, QStringLiteral("Canzone"), {}, 100, QStringLiteral("com.google.Chrome")};
     c.activateCard(media);
-    EXPECT_EQ(browserTabs->focused, (QList<QPair<QString, QString>>{{QStringLiteral("com.google.chrome"), QStringLiteral("Canzone")}}));
+    EXPECT_EQ(browserTabs->focused,
+              (QList<QPair<QString, QString>>{{QStringLiteral("com.google.chrome"), QStringLiteral("Canzone")}}));
     EXPECT_TRUE(workspace->openedApplications.isEmpty());
     EXPECT_TRUE(workspace->openedUrls.isEmpty());
 
@@ -247,7 +249,10 @@ protected:
         FileProbe::setShared(nullptr);
     }
 
-    QString databaseFolder() const { return home + QStringLiteral("/Library/Group Containers/group.com.apple.usernoted/db2"); }
+    QString databaseFolder() const
+    {
+        return home + QStringLiteral("/Library/Group Containers/group.com.apple.usernoted/db2");
+    }
 
     bool hintPosted()
     {

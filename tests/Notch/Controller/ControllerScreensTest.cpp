@@ -6,8 +6,7 @@
 namespace {
 
 const ScreenDescription external = plainScreen(QStringLiteral("External"), QRectF(0, 0, 2560, 1440), 25);
-const ScreenDescription laptop =
-    notchedScreen(QStringLiteral("Built-in"), QRectF(2560, 0, 1512, 982), QSizeF(200, 32));
+const ScreenDescription laptop = notchedScreen(QStringLiteral("Built-in"), QRectF(2560, 0, 1512, 982), QSizeF(200, 32));
 
 } // namespace
 
@@ -19,7 +18,8 @@ TEST_F(ControllerTest, ConstructionTakesTheNotchScreenAndItsGeometry)
     EXPECT_EQ(c.screen()->name, QStringLiteral("Built-in"));
     EXPECT_TRUE(model().geometry().hasHardwareNotch);
     EXPECT_EQ(model().geometry().panelSize, QSizeF(540, 434));
-    EXPECT_EQ(screenNames(c.screens(ScreenTarget::all)), (QStringList{QStringLiteral("Built-in"), QStringLiteral("External")}));
+    EXPECT_EQ(screenNames(c.screens(ScreenTarget::all)),
+              (QStringList{QStringLiteral("Built-in"), QStringLiteral("External")}));
 }
 
 TEST_F(ControllerTest, WithoutANotchTheFirstScreenCarriesADrawnNotch)

@@ -137,8 +137,9 @@ TEST_F(ControllerTest, TheModelsOwnerCallbacksReachTheirTargets)
     EXPECT_EQ(panels->fits, fits + 1);
     EXPECT_EQ(panels->clickThroughUpdates, updates + 1);
     model().onReplyEnd();
-    EXPECT_EQ(log, (QStringList{QStringLiteral("tray.resetTool"), QStringLiteral("tray.resetTool"),
-                                QStringLiteral("panels.releaseKeyFocus(reactivate)")}));
+    EXPECT_EQ(log,
+              (QStringList{QStringLiteral("tray.resetTool"), QStringLiteral("tray.resetTool"),
+                           QStringLiteral("panels.releaseKeyFocus(reactivate)")}));
 
     ASSERT_TRUE(model().makeLiveCard);
     EXPECT_FALSE(model().makeLiveCard(LiveTab::meeting()).has_value());
@@ -155,8 +156,9 @@ TEST_F(ControllerTest, LiveCardsFollowWhatTheirSourcesHave)
     c.start();
 
     EXPECT_FALSE(c.makeLiveCard(LiveTab::media()).has_value()) << "nothing plays";
-    spotify->currentTrack = SpotifyController::Track{QStringLiteral("1"), QStringLiteral("Song"), QStringLiteral("Artist"),
-                                                     200, SpotifyController::spotifyBundleIdentifier};
+    spotify->currentTrack =
+        SpotifyController::Track{QStringLiteral("1"), QStringLiteral("Song"), QStringLiteral("Artist"), 200,
+                                 SpotifyController::spotifyBundleIdentifier};
     EXPECT_FALSE(c.makeLiveCard(LiveTab::media()).has_value()) << "a stale Spotify track while Spotify is closed";
     spotify->spotifyRunning = true;
     EXPECT_EQ(c.makeLiveCard(LiveTab::media())->kind, NotchNotification::Kind::media);

@@ -156,8 +156,7 @@ protected:
         return *controller;
     }
 
-    template<typename Fake>
-    static std::unique_ptr<Fake> own(Fake *&pointer, std::unique_ptr<Fake> fake)
+    template <typename Fake> static std::unique_ptr<Fake> own(Fake *&pointer, std::unique_ptr<Fake> fake)
     {
         pointer = fake.get();
         return fake;

@@ -33,7 +33,8 @@ TEST_F(PanelsGesturesTest, PullAtThirtyNineStretchesAndAtFortyFiresOnce)
     EXPECT_EQ(haptics->played.size(), 1);
 
     pointer.send(PointerEventType::leftUp);
-    EXPECT_EQ(log.count(QStringLiteral("model.endPull")), 1) << "a fired pull springs back too, so the notch never stays stretched";
+    EXPECT_EQ(log.count(QStringLiteral("model.endPull")), 1)
+        << "a fired pull springs back too, so the notch never stays stretched";
 }
 
 TEST_F(PanelsGesturesTest, UpwardDragGivesZeroAndReleaseSpringsBack)
@@ -49,7 +50,12 @@ TEST_F(PanelsGesturesTest, PullStartsOnlyOnTheNotchStrip)
 {
     startPanels();
     const QRectF notch = notchInPanel();
-    struct Case { const char *name; QPointF panelPoint; bool starts; };
+    struct Case
+    {
+        const char *name;
+        QPointF panelPoint;
+        bool starts;
+    };
     const Case cases[] = {
         {"1 pt below the notch", {notch.center().x(), notch.height() + 1}, true},
         {"2 pt below the notch", {notch.center().x(), notch.height() + 2}, false},

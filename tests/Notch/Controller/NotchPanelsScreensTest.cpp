@@ -35,7 +35,8 @@ TEST_F(PanelsScreensTest, ExtraPanelsHangOnEveryFurtherScreenWithTheMainPanelSiz
     NotchPanels &panels = startOnThree();
     ASSERT_EQ(panels.extraPanels().size(), 2);
     const QSizeF size = model().geometry().panelSize;
-    EXPECT_EQ(panels.extraPanels().at(0)->frame(), QRectF(1512 + 960 - size.width() / 2, 0, size.width(), size.height()));
+    EXPECT_EQ(panels.extraPanels().at(0)->frame(),
+              QRectF(1512 + 960 - size.width() / 2, 0, size.width(), size.height()));
     EXPECT_EQ(panels.extraPanels().at(1)->frame(), QRectF(-640 - size.width() / 2, 0, size.width(), size.height()));
     for (NotchPanel *extra : panels.extraPanels()) {
         EXPECT_EQ(extra->alpha(), 0) << "extra panels start invisible";
@@ -49,9 +50,16 @@ TEST_F(PanelsScreensTest, PanelUnderThePointerFollowsTheScreens)
     NotchPanel *mainPanel = panels.mainPanel();
     NotchPanel *right = panels.extraPanels().at(0);
     NotchPanel *left = panels.extraPanels().at(1);
-    struct Case { const char *name; QPointF point; NotchPanel *expected; };
-    const Case cases[] = {{"laptop", onBuiltIn, mainPanel}, {"right monitor", onRight, right},
-                          {"left monitor", onLeft, left}, {"outside every screen", nowhere, mainPanel}};
+    struct Case
+    {
+        const char *name;
+        QPointF point;
+        NotchPanel *expected;
+    };
+    const Case cases[] = {{"laptop", onBuiltIn, mainPanel},
+                          {"right monitor", onRight, right},
+                          {"left monitor", onLeft, left},
+                          {"outside every screen", nowhere, mainPanel}};
     for (const Case &c : cases)
         EXPECT_EQ(panels.panelAt(c.point), c.expected) << c.name;
 }
@@ -148,7 +156,7 @@ TEST_F(PanelsScreensTest, MenuBarMovedToAnotherScreenReplacesTheMainPanelWithinA
     const int made = PanelsTest::made.size();
 
     QList<ScreenDescription> moved = threeScreens();
-    moved.move(1, 0); // the right monitor now holds the menu bar
+    moved.move(1, 0);                           // the right monitor now holds the menu bar
     screenProvider->onScreensChanged = nullptr; // no notification: the drift check must see it
     screenProvider->setScreens(moved);
     scheduler->advance(0.2);
@@ -162,7 +170,12 @@ TEST_F(PanelsScreensTest, MenuBarMovedToAnotherScreenReplacesTheMainPanelWithinA
 TEST_F(PanelsScreensTest, DriftCheckRebuildsAtTwoPointsButNotAtFourTenths)
 {
     NotchPanels &panels = startPanels();
-    struct Case { const char *name; double widthChange; bool rebuilt; };
+    struct Case
+    {
+        const char *name;
+        double widthChange;
+        bool rebuilt;
+    };
     const Case cases[] = {{"0.4 pt", 0.4, false}, {"2 pt", 2, true}};
     for (const Case &c : cases) {
         NotchPanel *before = panels.mainPanel();

@@ -90,7 +90,9 @@ TEST_F(PanelsTest, ButtonHeldFromOutsideIsRefusedOnceAndCapturedAfterTheRelease)
     pointer.send(PointerEventType::leftDragged, onCard + QPointF(3, 0));
     scheduler->advance(0.1);
     EXPECT_TRUE(main().ignoresMouseEvents()) << "a press that began elsewhere is not taken over";
-    EXPECT_EQ(linesWith(QStringLiteral("RIFIUTATO catturare a tasto premuto · pannello false · tiro false · card true · perse false")), 1);
+    EXPECT_EQ(linesWith(QStringLiteral(
+                  "RIFIUTATO catturare a tasto premuto · pannello false · tiro false · card true · perse false")),
+              1);
 
     pointer.send(PointerEventType::leftUp);
     scheduler->advance(0.25);
@@ -138,8 +140,8 @@ TEST_F(PanelsTest, LostClickGivesEightSecondsOfSafeModeOneReleaseAndADiagnostics
     ASSERT_EQ(poster.posted.size(), 1);
     EXPECT_EQ(poster.posted.first().first, PointerEventType::leftUp);
     EXPECT_EQ(poster.posted.first().second, onCard);
-    EXPECT_EQ(linesWith(QStringLiteral(
-                  "s ANOMALIA #1: rilascio arrivato al pannello senza la pressione → modalità sicura 8 s + rilascio inviato all'app")),
+    EXPECT_EQ(linesWith(QStringLiteral("s ANOMALIA #1: rilascio arrivato al pannello senza la pressione → modalità "
+                                       "sicura 8 s + rilascio inviato all'app")),
               1);
 
     QFile file(panels.diagnosticsPath());
@@ -191,7 +193,9 @@ TEST_F(PanelsTest, ThirdAnomalyKeepsSafeModeForGood)
     }
     EXPECT_EQ(panels.anomalyCount(), 3);
     EXPECT_GT(panels.safeModeUntil(), scheduler->uptime() + 1e8);
-    EXPECT_EQ(linesWith(QStringLiteral("ANOMALIA #3: rilascio arrivato al pannello senza la pressione → modalità sicura fino al riavvio")), 1);
+    EXPECT_EQ(linesWith(QStringLiteral(
+                  "ANOMALIA #3: rilascio arrivato al pannello senza la pressione → modalità sicura fino al riavvio")),
+              1);
     scheduler->advance(3600);
     showCard();
     pointer.send(PointerEventType::moved, desktop(blob().center()));
@@ -205,7 +209,12 @@ TEST_F(PanelsTest, ThirdAnomalyKeepsSafeModeForGood)
 
 TEST(ClickDiagnostics, FileIsCutToItsLastFortyThousandCharactersPastSixtyThousand)
 {
-    struct Case { const char *name; qsizetype size; qsizetype expected; };
+    struct Case
+    {
+        const char *name;
+        qsizetype size;
+        qsizetype expected;
+    };
     const Case cases[] = {{"60000 stays whole", 60000, 60000}, {"60001 is cut", 60001, 40000}, {"short", 10, 10}};
     for (const Case &c : cases) {
         QString text(c.size - 1, QLatin1Char('x'));

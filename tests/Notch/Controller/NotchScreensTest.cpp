@@ -34,18 +34,20 @@ TEST(NotchScreensTest, MeasuringAScreen)
     } rows[] = {
         {"laptop with a 200 pt housing", notchedScreen("Built-in", QRectF(0, 0, 1512, 982), QSizeF(200, 32)),
          QSizeF(200, 32), true, QSizeF(540, 434), 2},
-        {"very wide housing", notchedScreen("Built-in", QRectF(0, 0, 1512, 982), QSizeF(400, 32)), QSizeF(400, 32), true,
-         QSizeF(560, 434), 2},
-        {"housing on a screen away from the origin", notchedScreen("Built-in", QRectF(-1512, -200, 1512, 982), QSizeF(186, 38)),
-         QSizeF(186, 38), true, QSizeF(540, 440), 2},
+        {"very wide housing", notchedScreen("Built-in", QRectF(0, 0, 1512, 982), QSizeF(400, 32)), QSizeF(400, 32),
+         true, QSizeF(560, 434), 2},
+        {"housing on a screen away from the origin",
+         notchedScreen("Built-in", QRectF(-1512, -200, 1512, 982), QSizeF(186, 38)), QSizeF(186, 38), true,
+         QSizeF(540, 440), 2},
         {"external display, 25 pt menu bar", plainScreen("External", QRectF(1512, 0, 2560, 1440), 25), QSizeF(180, 25),
          false, QSizeF(540, 427), 1},
         {"hidden menu bar", plainScreen("External", QRectF(0, 0, 1920, 1080), 0), QSizeF(180, 24), false,
          QSizeF(540, 426), 1},
         {"thin menu bar", plainScreen("External", QRectF(0, 0, 1920, 1080), 22, 1.5), QSizeF(180, 24), false,
          QSizeF(540, 426), 1.5},
-        {"inset without the right strip", withoutRightStrip(notchedScreen("Odd", QRectF(0, 0, 1512, 982), QSizeF(200, 32))),
-         QSizeF(180, 32), false, QSizeF(540, 434), 2},
+        {"inset without the right strip",
+         withoutRightStrip(notchedScreen("Odd", QRectF(0, 0, 1512, 982), QSizeF(200, 32))), QSizeF(180, 32), false,
+         QSizeF(540, 434), 2},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -111,7 +113,8 @@ TEST(NotchScreensTest, RawValuesRoundTripAndNothingElseParses)
 {
     for (ScreenTarget target : {ScreenTarget::mac, ScreenTarget::main, ScreenTarget::all})
         EXPECT_EQ(NotchScreens::screenTargetFromRawValue(NotchScreens::rawValue(target)), target);
-    for (NotificationScreens screens : {NotificationScreens::all, NotificationScreens::primary, NotificationScreens::others})
+    for (NotificationScreens screens :
+         {NotificationScreens::all, NotificationScreens::primary, NotificationScreens::others})
         EXPECT_EQ(NotchScreens::notificationScreensFromRawValue(NotchScreens::rawValue(screens)), screens);
     EXPECT_EQ(NotchScreens::rawValue(ScreenTarget::main), QStringLiteral("main"));
     EXPECT_EQ(NotchScreens::rawValue(NotificationScreens::others), QStringLiteral("others"));

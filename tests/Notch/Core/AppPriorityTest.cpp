@@ -160,8 +160,9 @@ TEST_F(AppPriorityTest, RecordsCardsPerLowerCasedIdentifier)
     EXPECT_EQ(apps[1], (Entry{"com.new.app", "Com.New.App", 1}));
 
     const QJsonArray stored = defaults->array(QStringLiteral("priorityNotificationApps")).value();
-    EXPECT_EQ(stored, (QJsonArray{QJsonArray{"net.whatsapp.whatsapp", "WhatsApp Beta", "3"},
-                                  QJsonArray{"com.new.app", "Com.New.App", "1"}}));
+    EXPECT_EQ(stored,
+              (QJsonArray{QJsonArray{"net.whatsapp.whatsapp", "WhatsApp Beta", "3"},
+                          QJsonArray{"com.new.app", "Com.New.App", "1"}}));
 }
 
 TEST_F(AppPriorityTest, ACountAtItsLimitDoesNotWrapAround)
@@ -200,10 +201,12 @@ TEST_F(AppPriorityTest, RepairsTheStoredLiveTabOrder)
         {"unknown ids dropped, new ones appended",
          QJsonArray{"media", "ai.gemini", "meeting"},
          {"media", "meeting", "pomodoro", "ai.claude", "ai.codex"}},
-        {"complete", QJsonArray{"ai.codex", "media", "meeting", "ai.claude", "pomodoro"},
+        {"complete",
+         QJsonArray{"ai.codex", "media", "meeting", "ai.claude", "pomodoro"},
          {"ai.codex", "media", "meeting", "ai.claude", "pomodoro"}},
         {"not all strings", QJsonArray{"media", 3}, {"meeting", "pomodoro", "media", "ai.claude", "ai.codex"}},
-        {"not an array", QJsonValue(QStringLiteral("media")),
+        {"not an array",
+         QJsonValue(QStringLiteral("media")),
          {"meeting", "pomodoro", "media", "ai.claude", "ai.codex"}},
     };
     for (const auto &c : cases) {
@@ -267,7 +270,7 @@ TEST_F(AppPriorityTest, TitlesLiveTabRows)
         const char *id;
         const char *title;
     } cases[] = {
-        {"meeting", "Riunione"}, {"pomodoro", "Pomodoro"}, {"media", "Musica"},     {"ai.claude", "Claude"},
+        {"meeting", "Riunione"}, {"pomodoro", "Pomodoro"}, {"media", "Musica"}, {"ai.claude", "Claude"},
         {"ai.codex", "ChatGPT"}, {"ai.gemini", "gemini"},  {"other", "other"},
     };
     for (const auto &c : cases)

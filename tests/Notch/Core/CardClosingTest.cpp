@@ -94,7 +94,7 @@ TEST_F(CardClosingTest, CrossingTime)
     m.springs[NotchSpring::blobCenterY] = Spring::atRest(50, t);
     EXPECT_EQ(m.crossingTime(NotchSpring::blobCenterY, 60, t), t); // already below at the start
     EXPECT_FALSE(m.crossingTime(NotchSpring::blobCenterY, 10, t)); // never within 1.5 s
-    EXPECT_FALSE(m.crossingTime(NotchSpring(27), 10, t)); // no such spring
+    EXPECT_FALSE(m.crossingTime(NotchSpring(27), 10, t));          // no such spring
     m.springs[NotchSpring::blobCenterY].moveTo(0, 2 * M_PI / 0.5, 1.0, t);
     const std::optional<double> c = m.crossingTime(NotchSpring::blobCenterY, 25, t);
     ASSERT_TRUE(c);
@@ -146,9 +146,9 @@ TEST_F(CardClosingTest, VanishPopsAndResetsTheDiscardState)
     EXPECT_FALSE(m.current());
     EXPECT_FALSE(m.vanishRequested);
     EXPECT_FALSE(m.discardArmedAt);
-    for (NotchSpring spring : {NotchSpring::cardOffsetY, NotchSpring::discardSqueeze, NotchSpring::discardPoof,
-                               NotchSpring::blobWidth, NotchSpring::blobHeight, NotchSpring::blobRadius,
-                               NotchSpring::gooeyness, NotchSpring::contentOpacity})
+    for (NotchSpring spring :
+         {NotchSpring::cardOffsetY, NotchSpring::discardSqueeze, NotchSpring::discardPoof, NotchSpring::blobWidth,
+          NotchSpring::blobHeight, NotchSpring::blobRadius, NotchSpring::gooeyness, NotchSpring::contentOpacity})
         EXPECT_EQ(m.springs[spring].value(now()), 0) << int(spring);
     EXPECT_EQ(m.springs[NotchSpring::contentScale].value(now()), 0.94);
     EXPECT_EQ(m.phase(), Phase::retracting);

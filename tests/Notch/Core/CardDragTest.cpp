@@ -200,7 +200,8 @@ TEST_F(CardDragTest, DiscardingWhenTheCardHasGoneOnlyClearsTheRing)
 // Media, tray, call, missed, meeting, message and Pomodoro cards are not dragged.
 TEST_F(CardDragTest, OnlyNotificationAndStatusCardsAreDragged)
 {
-    const Kind fixed[] = {Kind::media, Kind::tray, Kind::call, Kind::missed, Kind::meeting, Kind::message, Kind::pomodoro};
+    const Kind fixed[] = {Kind::media,   Kind::tray,    Kind::call,    Kind::missed,
+                          Kind::meeting, Kind::message, Kind::pomodoro};
     for (const Kind kind : fixed) {
         NotchModel &m = start(false);
         show(card(kind));
@@ -209,7 +210,8 @@ TEST_F(CardDragTest, OnlyNotificationAndStatusCardsAreDragged)
         EXPECT_FALSE(armed()) << int(kind);
         model.reset();
     }
-    const Kind draggable[] = {Kind::standard, Kind::device, Kind::battery, Kind::phone, Kind::aiUsage, Kind::connection};
+    const Kind draggable[] = {Kind::standard, Kind::device,  Kind::battery,
+                              Kind::phone,    Kind::aiUsage, Kind::connection};
     for (const Kind kind : draggable) {
         NotchModel &m = start(false);
         show(card(kind));
@@ -305,7 +307,8 @@ TEST_F(CardDragTest, TapsByKind)
 TEST_F(CardDragTest, JoinAndDismissButtons)
 {
     NotchNotification invite = appCard("com.microsoft.teams", "Teams", "Riunione");
-    invite.join = MeetingJoin{QUrl(QStringLiteral("https://teams.microsoft.com/l/meetup-join/abc")), MeetingJoin::Service::teams};
+    invite.join =
+        MeetingJoin{QUrl(QStringLiteral("https://teams.microsoft.com/l/meetup-join/abc")), MeetingJoin::Service::teams};
     {
         NotchModel &m = showing(invite);
         m.joinFromCard();

@@ -74,7 +74,10 @@ TEST_F(CardFactoriesTest, DisplayNamesLoseOnlyATrailingAppSuffix)
     {
         const char *stored;
         const char *shown;
-    } rows[] = {{"Mail.app", "Mail"}, {"Mail", "Mail"}, {"App Store.apps", "App Store.apps"}, {".app", ""},
+    } rows[] = {{"Mail.app", "Mail"},
+                {"Mail", "Mail"},
+                {"App Store.apps", "App Store.apps"},
+                {".app", ""},
                 {"Application", "Application"}};
     int i = 0;
     for (const auto &row : rows) {
@@ -147,17 +150,18 @@ TEST_F(CardFactoriesTest, FixedCards)
         QString appName, title, body, symbol, url;
     };
     const Row rows[] = {
-        {"notifications connected", CardFactories::notificationsConnected(), Kind::standard, std::nullopt, "Quillanthor",
-         "Notifiche collegate", "Da ora le notifiche delle tue app arrivano qui nel notch.", "checkmark.circle.fill", ""},
-        {"media intro, Spotify installed", CardFactories::media(true), Kind::media, QStringLiteral("com.spotify.client"),
-         "Spotify", "", "", "<image>", ""},
+        {"notifications connected", CardFactories::notificationsConnected(), Kind::standard, std::nullopt,
+         "Quillanthor", "Notifiche collegate", "Da ora le notifiche delle tue app arrivano qui nel notch.",
+         "checkmark.circle.fill", ""},
+        {"media intro, Spotify installed", CardFactories::media(true), Kind::media,
+         QStringLiteral("com.spotify.client"), "Spotify", "", "", "<image>", ""},
         {"meeting of an unknown app", CardFactories::meeting(QStringLiteral("us.zoom.xos")), Kind::meeting,
          QStringLiteral("us.zoom.xos"), "Riunione", "", "", "video.fill", ""},
         {"meeting without app", CardFactories::meeting(std::nullopt), Kind::meeting, std::nullopt, "Riunione", "", "",
          "video.fill", ""},
         {"full disk access hint", CardFactories::fullDiskAccessHint(), Kind::standard, std::nullopt, "Quillanthor",
-         "Collega le tue notifiche", "Clicca qui e attiva Quillanthor in Accesso completo al disco.", "lock.shield.fill",
-         "x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles"},
+         "Collega le tue notifiche", "Clicca qui e attiva Quillanthor in Accesso completo al disco.",
+         "lock.shield.fill", "x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles"},
         {"welcome", CardFactories::welcome(), Kind::standard, std::nullopt, "Quillanthor", "Quillanthor è attivo",
          "Notifiche, musica e dispositivi ora passano dal notch.", "drop.fill", ""},
         {"tray", CardFactories::tray(), Kind::tray, std::nullopt, "Quillanthor", "Vassoio", "", "tray.fill", ""},
@@ -188,13 +192,16 @@ TEST_F(CardFactoriesTest, DeviceCards)
         const char *shownSymbol;
     };
     const Row rows[] = {
-        {"connected, own symbol", ConnectedDevice::Status::connected, QStringLiteral("airpodspro"), "Connesso", "airpodspro"},
+        {"connected, own symbol", ConnectedDevice::Status::connected, QStringLiteral("airpodspro"), "Connesso",
+         "airpodspro"},
         {"disconnected without symbol", ConnectedDevice::Status::disconnected, std::nullopt, "Disconnesso",
          "dot.radiowaves.left.and.right"},
-        {"low battery", ConnectedDevice::Status::lowBattery, std::nullopt, "Batteria scarica", "dot.radiowaves.left.and.right"},
+        {"low battery", ConnectedDevice::Status::lowBattery, std::nullopt, "Batteria scarica",
+         "dot.radiowaves.left.and.right"},
         {"critical battery", ConnectedDevice::Status::criticalBattery, std::nullopt, "Batteria scarica",
          "dot.radiowaves.left.and.right"},
-        {"depleted", ConnectedDevice::Status::depleted, std::nullopt, "Batteria scarica", "dot.radiowaves.left.and.right"},
+        {"depleted", ConnectedDevice::Status::depleted, std::nullopt, "Batteria scarica",
+         "dot.radiowaves.left.and.right"},
     };
     for (const Row &row : rows) {
         ConnectedDevice device;
@@ -243,7 +250,8 @@ TEST_F(CardFactoriesTest, TenSamplesInOrderWithInstalledApplicationsPreferred)
     for (int i = 0; i < 10; ++i) {
         const NotchNotification &card = cards[i];
         EXPECT_EQ(card.kind, Kind::standard) << i;
-        EXPECT_EQ(card.bundleIdentifier.value_or(QString()), QString::fromUtf8(expected[i].bundle ? expected[i].bundle : ""))
+        EXPECT_EQ(card.bundleIdentifier.value_or(QString()),
+                  QString::fromUtf8(expected[i].bundle ? expected[i].bundle : ""))
             << i;
         EXPECT_EQ(card.bundleIdentifier.has_value(), expected[i].bundle != nullptr) << i;
         EXPECT_EQ(card.appName, QString::fromUtf8(expected[i].appName)) << i;

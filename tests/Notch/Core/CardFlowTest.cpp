@@ -13,8 +13,7 @@ TEST_F(CardFlowTest, StandardCardOnAnIdleNotch)
     runTo(10);
 
     const std::vector<Event> expected = {
-        {0, Phase::dropping, "Anna"},
-        {0.32, Phase::shown, "Anna"},
+        {0, Phase::dropping, "Anna"},      {0.32, Phase::shown, "Anna"},
         {5.57, Phase::retracting, "Anna"}, // 0.57 + 5 s hold
         {6.37, Phase::retracting, "-"},    // cleared after 0.2 + 0.6; the notch is empty
         {6.52, Phase::idle, "-"},          // 0.15 later
@@ -66,12 +65,8 @@ TEST_F(CardFlowTest, QueuedCardIsHandedOverWithoutARetract)
 
     // The waiting card comes in 2.2 s after the first card's content appeared, in place.
     const std::vector<Event> expected = {
-        {0, Phase::dropping, "Anna"},
-        {0.32, Phase::shown, "Anna"},
-        {2.52, Phase::shown, "Fattura"},
-        {7.52, Phase::retracting, "Fattura"},
-        {8.32, Phase::retracting, "-"},
-        {8.47, Phase::idle, "-"},
+        {0, Phase::dropping, "Anna"},         {0.32, Phase::shown, "Anna"},   {2.52, Phase::shown, "Fattura"},
+        {7.52, Phase::retracting, "Fattura"}, {8.32, Phase::retracting, "-"}, {8.47, Phase::idle, "-"},
     };
     EXPECT_EQ(timeline(), expected);
 }
@@ -107,11 +102,8 @@ TEST_F(CardFlowTest, DiscardVanishesWithoutAMissedRecord)
 
     // 0.1 s for the pop, the next tick of the hold, then 0.6 + 0.15.
     const std::vector<Event> expected = {
-        {0, Phase::dropping, "Anna"},
-        {0.32, Phase::shown, "Anna"},
-        {1.12, Phase::retracting, "Anna"},
-        {1.72, Phase::retracting, "-"},
-        {1.87, Phase::idle, "-"},
+        {0, Phase::dropping, "Anna"},   {0.32, Phase::shown, "Anna"}, {1.12, Phase::retracting, "Anna"},
+        {1.72, Phase::retracting, "-"}, {1.87, Phase::idle, "-"},
     };
     EXPECT_EQ(timeline(), expected);
     EXPECT_TRUE(missedList->entries().isEmpty());
@@ -233,11 +225,8 @@ TEST_F(CardFlowTest, WithdrawnBeforeItsHoldTheCardEndsRightAfterTheDrop)
     m.post(c);
     runTo(3);
     const std::vector<Event> expected = {
-        {0, Phase::dropping, "Anna"},
-        {0.32, Phase::shown, "Anna"},
-        {0.57, Phase::retracting, "Anna"},
-        {1.37, Phase::retracting, "-"},
-        {1.52, Phase::idle, "-"},
+        {0, Phase::dropping, "Anna"},   {0.32, Phase::shown, "Anna"}, {0.57, Phase::retracting, "Anna"},
+        {1.37, Phase::retracting, "-"}, {1.52, Phase::idle, "-"},
     };
     EXPECT_EQ(timeline(), expected);
 }

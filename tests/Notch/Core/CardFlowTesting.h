@@ -47,7 +47,7 @@ protected:
     void runTo(double t) { scheduler->advance(std::max(0.0, t - elapsed())); }
 
     static NotchNotification appCard(const QString &bundle, const QString &app, const QString &title,
-                                  const QString &body = QStringLiteral("Testo"))
+                                     const QString &body = QStringLiteral("Testo"))
     {
         NotchNotification c(app, title, body, NotchNotification::Icon::symbol(QStringLiteral("bell.fill"), Qt::white));
         c.bundleIdentifier = bundle;

@@ -94,24 +94,66 @@ TEST_F(CardGeometryTest, TheSizeOfEveryKindOfCard)
     const QString longText = QStringLiteral("Una risposta lunga che non entra in una riga sola del biglietto, "
                                             "nemmeno stringendo il testo");
     const SizeCase cases[] = {
-        {"message with feedback", [] { auto c = card(Kind::message); c.feedbackSent = FeedbackKind::idea; return c; },
+        {"message with feedback",
+         [] {
+             auto c = card(Kind::message);
+             c.feedbackSent = FeedbackKind::idea;
+             return c;
+         },
          {250, 150}},
-        {"update celebration", [] { auto c = card(Kind::message); c.updateCelebration = true; return c; }, {250, 133}},
-        {"waving greeting", [] { auto c = card(Kind::message); c.wave = true; return c; }, {104, 104}},
-        {"message with a short title", [] { auto c = card(Kind::message); c.title = "Ciao"; return c; }, {200, 46}},
+        {"update celebration",
+         [] {
+             auto c = card(Kind::message);
+             c.updateCelebration = true;
+             return c;
+         },
+         {250, 133}},
+        {"waving greeting",
+         [] {
+             auto c = card(Kind::message);
+             c.wave = true;
+             return c;
+         },
+         {104, 104}},
+        {"message with a short title",
+         [] {
+             auto c = card(Kind::message);
+             c.title = "Ciao";
+             return c;
+         },
+         {200, 46}},
         {"message with a title 300 pt wide",
-         [] { auto c = card(Kind::message); c.title = "Un titolo largo"; return c; }, {352, 46}},
+         [] {
+             auto c = card(Kind::message);
+             c.title = "Un titolo largo";
+             return c;
+         },
+         {352, 46}},
         {"message placeholder stays a message",
-         [] { auto c = card(Kind::message); c.title = "Ciao"; c.pendingKey = "x"; return c; }, {200, 46}},
+         [] {
+             auto c = card(Kind::message);
+             c.title = "Ciao";
+             c.pendingKey = "x";
+             return c;
+         },
+         {200, 46}},
         // "3 notifiche perse": 17 characters at 6.25 pt → 107 + 45.
-        {"missed pill", [] { return card(Kind::missedPill); }, {152, 32},
-         [this](NotchModel &) { setMissedCount(3); }},
-        {"missed pill of one", [] { return card(Kind::missedPill); }, {145, 32},
+        {"missed pill", [] { return card(Kind::missedPill); }, {152, 32}, [this](NotchModel &) { setMissedCount(3); }},
+        {"missed pill of one",
+         [] { return card(Kind::missedPill); },
+         {145, 32},
          [this](NotchModel &) { setMissedCount(1); }},
-        {"missed list of ten", [] { return card(Kind::missed); }, {380, 328.1},
+        {"missed list of ten",
+         [] { return card(Kind::missed); },
+         {380, 328.1},
          [this](NotchModel &) { setMissedCount(10); }},
-        {"empty missed list", [] { return card(Kind::missed); }, {380, 128}, [this](NotchModel &) { setMissedCount(0); }},
-        {"missed list with an expanded row", [] { return card(Kind::missed); }, {380, 58 * 2 + 46 + 70},
+        {"empty missed list",
+         [] { return card(Kind::missed); },
+         {380, 128},
+         [this](NotchModel &) { setMissedCount(0); }},
+        {"missed list with an expanded row",
+         [] { return card(Kind::missed); },
+         {380, 58 * 2 + 46 + 70},
          [this](NotchModel &) {
              setMissedCount(2);
              missed->setExpandedExtraHeight(46);
@@ -125,33 +167,81 @@ TEST_F(CardGeometryTest, TheSizeOfEveryKindOfCard)
          },
          {380, 310},
          [](NotchModel &m) {
-             m.storeAskExpanded(NotchAskExpansion{QUuid(QStringLiteral("{00000000-0000-0000-0000-0000000000aa}")),
-                                                  QSizeF(380, 310)});
+             m.storeAskExpanded(
+                 NotchAskExpansion{QUuid(QStringLiteral("{00000000-0000-0000-0000-0000000000aa}")), QSizeF(380, 310)});
          }},
         {"pomodoro", [] { return card(Kind::pomodoro); }, {380, 128}},
         {"pomodoro setup", [] { return card(Kind::pomodoroSetup); }, {380, 232}},
         {"pomodoro countdown", [] { return card(Kind::pomodoroCountdown); }, {56, 56}},
         {"media", [] { return card(Kind::media); }, {380, 150}},
-        {"media intro", [] { auto c = card(Kind::media); c.mediaIntro = true; return c; }, {380, 84}},
+        {"media intro",
+         [] {
+             auto c = card(Kind::media);
+             c.mediaIntro = true;
+             return c;
+         },
+         {380, 84}},
         {"media intro done for another card",
          [introDone] {
              auto c = card(Kind::media);
              c.mediaIntro = true;
              return c;
          },
-         {380, 84}, [introDone](NotchModel &m) { m.setMediaIntroDoneID(introDone); }},
-        {"placeholder", [] { auto c = card(Kind::standard); c.pendingKey = "com.a"; return c; }, {54, 54}},
-        {"device placeholder", [] { auto c = card(Kind::device); c.pendingKey = "com.a"; c.device = device(2); return c; },
+         {380, 84},
+         [introDone](NotchModel &m) { m.setMediaIntroDoneID(introDone); }},
+        {"placeholder",
+         [] {
+             auto c = card(Kind::standard);
+             c.pendingKey = "com.a";
+             return c;
+         },
+         {54, 54}},
+        {"device placeholder",
+         [] {
+             auto c = card(Kind::device);
+             c.pendingKey = "com.a";
+             c.device = device(2);
+             return c;
+         },
          {54, 54}},
         // Name and status are narrow: the eyebrow "DISPOSITIVO COLLEGATO" decides,
         // 21 × 5.4 → 114, plus 30 for the ring and 142 fixed.
-        {"device with one battery", [] { auto c = card(Kind::device); c.device = device(1); return c; }, {286, 84}},
-        {"device without battery", [] { auto c = card(Kind::device); c.device = device(0); return c; }, {256, 84}},
-        {"device with two batteries", [] { auto c = card(Kind::device); c.device = device(2); return c; }, {380, 122}},
+        {"device with one battery",
+         [] {
+             auto c = card(Kind::device);
+             c.device = device(1);
+             return c;
+         },
+         {286, 84}},
+        {"device without battery",
+         [] {
+             auto c = card(Kind::device);
+             c.device = device(0);
+             return c;
+         },
+         {256, 84}},
+        {"device with two batteries",
+         [] {
+             auto c = card(Kind::device);
+             c.device = device(2);
+             return c;
+         },
+         {380, 122}},
         {"device without data", [] { return card(Kind::device); }, {380, 84}},
         {"discord meeting",
-         [] { auto c = card(Kind::meeting); c.bundleIdentifier = "com.hnc.Discord"; return c; }, {380, 60}},
-        {"meeting", [] { auto c = card(Kind::meeting); c.bundleIdentifier = "us.zoom.xos"; return c; }, {380, 84}},
+         [] {
+             auto c = card(Kind::meeting);
+             c.bundleIdentifier = "com.hnc.Discord";
+             return c;
+         },
+         {380, 60}},
+        {"meeting",
+         [] {
+             auto c = card(Kind::meeting);
+             c.bundleIdentifier = "us.zoom.xos";
+             return c;
+         },
+         {380, 84}},
         {"usage card without data", [] { return card(Kind::aiUsage); }, {380, 144}},
         {"usage reset before its intro",
          [] {
@@ -197,26 +287,55 @@ TEST_F(CardGeometryTest, TheSizeOfEveryKindOfCard)
          },
          {380, 144},
          [](NotchModel &) { CardTraits::setLiveUsageSnapshotSource([](AITool) { return snapshot(3); }); }},
-        {"agent question", [] { auto c = card(Kind::call); c.call = IncomingCall{}; c.call->ask = AIAskInfo{}; return c; },
+        {"agent question",
+         [] {
+             auto c = card(Kind::call);
+             c.call = IncomingCall{};
+             c.call->ask = AIAskInfo{};
+             return c;
+         },
          {380, 132}},
-        {"call", [] { auto c = card(Kind::call); c.call = IncomingCall{}; return c; }, {380, 84}},
+        {"call",
+         [] {
+             auto c = card(Kind::call);
+             c.call = IncomingCall{};
+             return c;
+         },
+         {380, 84}},
         {"join event", [] { return joinEvent(); }, {380, 128}},
-        {"join event in the lock layout", [] { return joinEvent(); }, {380, 84},
+        {"join event in the lock layout",
+         [] { return joinEvent(); },
+         {380, 84},
          [](NotchModel &m) { m.storeLockLayout(true); }},
         {"chat with a short body", [] { return chat("Ciao!"); }, {380, 128}},
         {"chat with a long body", [longText] { return chat(longText); }, {380, 144}},
-        {"chat in the lock layout", [longText] { return chat(longText); }, {380, 84},
+        {"chat in the lock layout",
+         [longText] { return chat(longText); },
+         {380, 84},
          [](NotchModel &m) { m.storeLockLayout(true); }},
         {"standard", [] { return card(Kind::standard); }, {380, 84}},
-        {"invitation", [] { auto c = card(Kind::standard); c.invite = EventInvite{}; return c; }, {380, 132}},
-        {"locked with hidden text", [] { auto c = card(Kind::standard); c.invite = EventInvite{}; return c; },
+        {"invitation",
+         [] {
+             auto c = card(Kind::standard);
+             c.invite = EventInvite{};
+             return c;
+         },
+         {380, 132}},
+        {"locked with hidden text",
+         [] {
+             auto c = card(Kind::standard);
+             c.invite = EventInvite{};
+             return c;
+         },
          {380, 72},
          [](NotchModel &m) {
              m.storeLockLayout(true);
              setLockedTextHidden(true);
          }},
         {"tray", [] { return card(Kind::tray); }, {344, 216}},
-        {"tray confirming", [] { return card(Kind::tray); }, {320, 84},
+        {"tray confirming",
+         [] { return card(Kind::tray); },
+         {320, 84},
          [](NotchModel &m) { m.storeTrayConfirming(true); }},
         {"battery", [] { return card(Kind::battery); }, {380, 84}},
         {"phone", [] { return card(Kind::phone); }, {380, 84}},
@@ -478,13 +597,26 @@ TEST_F(CardGeometryTest, RetargetingEachKindOfCard)
              c.pendingKey = "com.a";
              return c;
          }(),
-         false, {54, 54}, 0.4, 0.75, 27, 0.46, 0.74},
-        {"wave", [] {
+         false,
+         {54, 54},
+         0.4,
+         0.75,
+         27,
+         0.46,
+         0.74},
+        {"wave",
+         [] {
              auto c = card(Kind::message);
              c.wave = true;
              return c;
          }(),
-         false, {110, 106}, 0.4, 0.75, 52, 0.46, 0.74},
+         false,
+         {110, 106},
+         0.4,
+         0.75,
+         52,
+         0.46,
+         0.74},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -78,12 +78,32 @@ TEST_F(CardHandOverTest, BatchesOfOneCard)
     NotchNotification waiting = appCard("net.whatsapp.WhatsApp", "WhatsApp", "1 nuova notifica");
     waiting.pendingKey = QStringLiteral("net.whatsapp.whatsapp");
     const Row rows[] = {
-        {"plain cards", appCard("com.s", "S", "S"), {appCard("com.a", "A", "A"), appCard("com.b", "B", "B")}, false, false, 2},
+        {"plain cards",
+         appCard("com.s", "S", "S"),
+         {appCard("com.a", "A", "A"), appCard("com.b", "B", "B")},
+         false,
+         false,
+         2},
         {"behind a device card", device, {appCard("com.a", "A", "A"), appCard("com.b", "B", "B")}, false, false, 1},
-        {"reduced motion", appCard("com.s", "S", "S"), {appCard("com.a", "A", "A"), appCard("com.b", "B", "B")}, true, false, 1},
-        {"lock layout", appCard("com.s", "S", "S"), {appCard("com.a", "A", "A"), appCard("com.b", "B", "B")}, false, true, 1},
+        {"reduced motion",
+         appCard("com.s", "S", "S"),
+         {appCard("com.a", "A", "A"), appCard("com.b", "B", "B")},
+         true,
+         false,
+         1},
+        {"lock layout",
+         appCard("com.s", "S", "S"),
+         {appCard("com.a", "A", "A"), appCard("com.b", "B", "B")},
+         false,
+         true,
+         1},
         {"a placeholder first", appCard("com.s", "S", "S"), {waiting, appCard("com.b", "B", "B")}, false, false, 1},
-        {"a media card second", appCard("com.s", "S", "S"), {appCard("com.a", "A", "A"), kindCard(Kind::media, "M")}, false, false, 1},
+        {"a media card second",
+         appCard("com.s", "S", "S"),
+         {appCard("com.a", "A", "A"), kindCard(Kind::media, "M")},
+         false,
+         false,
+         1},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

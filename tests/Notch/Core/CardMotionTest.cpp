@@ -52,7 +52,15 @@ TEST(CardMotion, FollowTakesTheFirstMatchingRow)
         {"chat", card(Kind::standard, replyTarget), false, {3, 1}, {0.3, 0.95}, centre},
         {"chat in the lock layout: a plain card", card(Kind::standard, replyTarget), true, {6, 2}, {0.4, 0.75}, centre},
         {"chat placeholder: no reply offered",
-         card(Kind::standard, [](auto &c) { replyTarget(c); placeholder(c); }), false, {6, 2}, {0.4, 0.75}, centre},
+         card(Kind::standard,
+              [](auto &c) {
+                  replyTarget(c);
+                  placeholder(c);
+              }),
+         false,
+         {6, 2},
+         {0.4, 0.75},
+         centre},
         {"media", card(Kind::media), false, {6, 2}, {0.55, 0.95}, centre},
         {"missed list: calm all through", card(Kind::missed), false, {6, 2}, {0.4, 1.0}, {0.4, 1.0}},
         {"missed pill: no height growth", card(Kind::missedPill), false, {6, 0}, {0.4, 0.75}, centre},

@@ -67,13 +67,12 @@ TEST_F(CardPostingTest, QueueOrderFollowsThePriorityListAndArrival)
         const char *title;
     };
     const Step steps[] = {
-        {"com.b", Kind::standard, "B1"},
-        {"com.x", Kind::standard, "X"},      // unranked: behind every ranked card
-        {"com.a", Kind::standard, "A1"},     // in front of B1
-        {"com.m", Kind::media, "M"},         // other kinds: at the end
-        {"com.b", Kind::standard, "B2"},     // folds into B1's place (same application)
-        {"com.y", Kind::standard, "Y"},      // unranked: at the end, after M
-        {"com.a", Kind::standard, "A2"},     // folds into A1
+        {"com.b", Kind::standard, "B1"}, {"com.x", Kind::standard, "X"}, // unranked: behind every ranked card
+        {"com.a", Kind::standard, "A1"},                                 // in front of B1
+        {"com.m", Kind::media, "M"},                                     // other kinds: at the end
+        {"com.b", Kind::standard, "B2"},                                 // folds into B1's place (same application)
+        {"com.y", Kind::standard, "Y"},                                  // unranked: at the end, after M
+        {"com.a", Kind::standard, "A2"},                                 // folds into A1
     };
     for (const Step &s : steps) {
         NotchNotification c = appCard(s.bundle, s.bundle, s.title);
@@ -161,15 +160,32 @@ TEST_F(CardPostingTest, DecisionWhileACardIsShown)
         {"tray shown", tray, appCard("com.y", "Y", "P"), 9.0, {}, false, 0},
         {"call shown", call, appCard("com.y", "Y", "P"), 9.0, {}, false, 0},
         {"missed list shown", missedList, appCard("com.y", "Y", "P"), 9.0, {}, false, 0},
-        {"cards waiting", appCard("com.x", "X", "S"), appCard("com.y", "Y", "P"), 9.0, {appCard("com.z", "Z", "Q")}, false, 0},
+        {"cards waiting",
+         appCard("com.x", "X", "S"),
+         appCard("com.y", "Y", "P"),
+         9.0,
+         {appCard("com.z", "Z", "Q")},
+         false,
+         0},
         {"shown card outranks", appCard("com.high", "H", "S"), appCard("com.low", "L", "P"), 9.0, {}, false, 6},
-        {"outranks, cards waiting", appCard("com.high", "H", "S"), appCard("com.low", "L", "P"), 9.0,
-         {appCard("com.z", "Z", "Q")}, false, 6},
+        {"outranks, cards waiting",
+         appCard("com.high", "H", "S"),
+         appCard("com.low", "L", "P"),
+         9.0,
+         {appCard("com.z", "Z", "Q")},
+         false,
+         6},
         {"ranked over unranked", appCard("com.low", "L", "S"), appCard("com.u", "U", "P"), 9.0, {}, false, 6},
         {"equal rank (both unranked)", appCard("com.u", "U", "S"), appCard("com.v", "V", "P"), 9.0, {}, true, 0},
         {"lower rank shown", appCard("com.low", "L", "S"), appCard("com.high", "H", "P"), 9.0, {}, true, 0},
         {"placeholder behind a real card", appCard("com.x", "X", "S"), placeholder("com.y"), 9.0, {}, false, 8},
-        {"placeholder behind an outranking card", appCard("com.high", "H", "S"), placeholder("com.y"), 9.0, {}, false, 8},
+        {"placeholder behind an outranking card",
+         appCard("com.high", "H", "S"),
+         placeholder("com.y"),
+         9.0,
+         {},
+         false,
+         8},
         {"placeholder behind a placeholder", placeholder("com.x"), placeholder("com.y"), 9.0, {}, false, 0},
         {"real card over a placeholder", placeholder("com.x"), appCard("com.y", "Y", "P"), 9.0, {}, true, 0},
         {"Pomodoro countdown", countdown, appCard("com.y", "Y", "P"), 9.0, {}, false, 0},

@@ -49,11 +49,31 @@ TEST(HoldTime, TableByKind)
         {"plain card, short setting", card(Kind::standard), 3, {}, 3},
         {"plain card, normal setting", card(Kind::standard), 5, {}, 5},
         {"plain card, long setting", card(Kind::standard), 8, {}, 8},
-        {"meeting in 2 minutes: 120 + 90 capped", card(Kind::standard, [](auto &c) { c.meetingStart = now.addingSeconds(120); }), 5, {}, 180},
+        {"meeting in 2 minutes: 120 + 90 capped",
+         card(Kind::standard, [](auto &c) { c.meetingStart = now.addingSeconds(120); }),
+         5,
+         {},
+         180},
         {"meeting in 10 s", card(Kind::standard, [](auto &c) { c.meetingStart = now.addingSeconds(10); }), 5, {}, 100},
-        {"meeting started 100 s ago: floor", card(Kind::standard, [](auto &c) { c.meetingStart = now.addingSeconds(-100); }), 5, {}, 12},
-        {"meeting started 78 s ago: exactly the floor", card(Kind::standard, [](auto &c) { c.meetingStart = now.addingSeconds(-78); }), 5, {}, 12},
-        {"meeting start wins over a join link", card(Kind::standard, [](auto &c) { c.meetingStart = now.addingSeconds(30); c.join = MeetingJoin{}; }), 5, {}, 120},
+        {"meeting started 100 s ago: floor",
+         card(Kind::standard, [](auto &c) { c.meetingStart = now.addingSeconds(-100); }),
+         5,
+         {},
+         12},
+        {"meeting started 78 s ago: exactly the floor",
+         card(Kind::standard, [](auto &c) { c.meetingStart = now.addingSeconds(-78); }),
+         5,
+         {},
+         12},
+        {"meeting start wins over a join link",
+         card(Kind::standard,
+              [](auto &c) {
+                  c.meetingStart = now.addingSeconds(30);
+                  c.join = MeetingJoin{};
+              }),
+         5,
+         {},
+         120},
         {"join link, short setting", card(Kind::standard, [](auto &c) { c.join = MeetingJoin{}; }), 3, {}, 12},
         {"invitation, long setting", card(Kind::standard, [](auto &c) { c.invite = EventInvite{}; }), 8, {}, 12},
         {"reopened from the missed list", card(Kind::standard, [](auto &c) { c.reopened = true; }), 5, {}, 12},
@@ -68,12 +88,32 @@ TEST(HoldTime, TableByKind)
         {"missed pill", card(Kind::missedPill), 5, {}, inf},
         {"phone", card(Kind::phone), 5, {}, 5},
         {"meeting card", card(Kind::meeting), 8, {}, 4},
-        {"usage reset alert", card(Kind::aiUsage, [](auto &c) { c.aiUsage = usage(AIUsageLimit::Kind::weekly); }), 5, {}, 7.6},
+        {"usage reset alert",
+         card(Kind::aiUsage, [](auto &c) { c.aiUsage = usage(AIUsageLimit::Kind::weekly); }),
+         5,
+         {},
+         7.6},
         {"usage card without reset", card(Kind::aiUsage, [](auto &c) { c.aiUsage = usage(std::nullopt); }), 5, {}, 5},
         {"usage card without payload", card(Kind::aiUsage), 3, {}, 3},
         {"connection", card(Kind::connection), 5, {}, 5},
-        {"message with its own hold", card(Kind::message, [](auto &c) { c.holdSeconds = 2.4; c.feedbackSent = FeedbackKind::bug; }), 5, {}, 2.4},
-        {"feedback sent", card(Kind::message, [](auto &c) { c.feedbackSent = FeedbackKind::idea; c.updateCelebration = true; }), 5, {}, 4.8},
+        {"message with its own hold",
+         card(Kind::message,
+              [](auto &c) {
+                  c.holdSeconds = 2.4;
+                  c.feedbackSent = FeedbackKind::bug;
+              }),
+         5,
+         {},
+         2.4},
+        {"feedback sent",
+         card(Kind::message,
+              [](auto &c) {
+                  c.feedbackSent = FeedbackKind::idea;
+                  c.updateCelebration = true;
+              }),
+         5,
+         {},
+         4.8},
         {"update installed", card(Kind::message, [](auto &c) { c.updateCelebration = true; }), 5, {}, 4.2},
         {"other message", card(Kind::message), 8, {}, 3.5},
         {"finished Pomodoro", card(Kind::pomodoro, [](auto &c) { c.pomodoroDone = true; }), 5, {}, 12},
@@ -81,7 +121,11 @@ TEST(HoldTime, TableByKind)
         {"Pomodoro setup", card(Kind::pomodoroSetup), 5, {}, 15},
         {"countdown, timer running", card(Kind::pomodoroCountdown), 5, running(7.5), 9.5},
         {"countdown, timer overdue", card(Kind::pomodoroCountdown), 5, running(-3), 2},
-        {"countdown, timer paused", card(Kind::pomodoroCountdown), 5, {HoldTime::PomodoroState::Phase::paused, Date(), 42}, 44},
+        {"countdown, timer paused",
+         card(Kind::pomodoroCountdown),
+         5,
+         {HoldTime::PomodoroState::Phase::paused, Date(), 42},
+         44},
         {"countdown, timer idle", card(Kind::pomodoroCountdown), 5, {}, 2},
         // holdSeconds replaces only a message card's hold.
         {"holdSeconds on a plain card", card(Kind::standard, [](auto &c) { c.holdSeconds = 1.4; }), 5, {}, 5},
@@ -129,7 +173,11 @@ TEST(HoldTime, PauseHoldsForEachReason)
         {"vanish requested", with([](auto &i) { i.vanishRequested = true; }), true},
         {"reply open", with([](auto &i) { i.replying = true; }), true},
         {"voice note playing", with([](auto &i) { i.voicePlaying = true; }), true},
-        {"media card on the lock screen", with([](auto &i) { i.lockScreenMedia = true; i.currentIsMedia = true; }), true},
+        {"media card on the lock screen", with([](auto &i) {
+             i.lockScreenMedia = true;
+             i.currentIsMedia = true;
+         }),
+         true},
         {"lock-screen media, another card shown", with([](auto &i) { i.lockScreenMedia = true; }), false},
         {"media card, not on the lock screen", with([](auto &i) { i.currentIsMedia = true; }), false},
     };
@@ -156,16 +204,35 @@ TEST(HoldTime, CountdownStep)
     };
     const Row rows[] = {
         {"plain tick", 5, with(Kind::standard), 4.95},
-        {"paused: unchanged, even with the desk open", 5, with(Kind::standard, [](auto &i) { i.paused = true; i.deskExpanded = true; }), 5},
+        {"paused: unchanged, even with the desk open", 5,
+         with(Kind::standard,
+              [](auto &i) {
+                  i.paused = true;
+                  i.deskExpanded = true;
+              }),
+         5},
         {"media opened by hover, pointer gone", 4, with(Kind::media, [](auto &i) { i.mediaByHover = true; }), 0.55},
-        {"media opened by hover, pointer on the notch", 4, with(Kind::media, [](auto &i) { i.mediaByHover = true; i.hoveringNotch = true; }), 3.95},
+        {"media opened by hover, pointer on the notch", 4,
+         with(Kind::media,
+              [](auto &i) {
+                  i.mediaByHover = true;
+                  i.hoveringNotch = true;
+              }),
+         3.95},
         {"media not opened by hover", 4, with(Kind::media), 3.95},
         {"meeting opened by hover", 4, with(Kind::meeting, [](auto &i) { i.mediaByHover = true; }), 0.55},
         {"pomodoro opened by hover", 4, with(Kind::pomodoro, [](auto &i) { i.mediaByHover = true; }), 0.55},
-        {"any card with live tabs opened by hover", 4, with(Kind::aiUsage, [](auto &i) { i.mediaByHover = true; i.hasLiveTabs = true; }), 0.55},
+        {"any card with live tabs opened by hover", 4,
+         with(Kind::aiUsage,
+              [](auto &i) {
+                  i.mediaByHover = true;
+                  i.hasLiveTabs = true;
+              }),
+         0.55},
         {"plain card while mediaByHover", 4, with(Kind::standard, [](auto &i) { i.mediaByHover = true; }), 3.95},
         {"cap never raises the hold", 0.3, with(Kind::media, [](auto &i) { i.mediaByHover = true; }), 0.25},
-        {"AI card opened by hover, pointer gone", 5, with(Kind::aiUsage, [](auto &i) { i.isHoverAICard = true; }), 0.55},
+        {"AI card opened by hover, pointer gone", 5, with(Kind::aiUsage, [](auto &i) { i.isHoverAICard = true; }),
+         0.55},
         {"another AI card", 5, with(Kind::aiUsage), 4.95},
         {"missed list, pointer gone", 10, with(Kind::missed), 1.15},
         {"missed list, pointer on the notch", 10, with(Kind::missed, [](auto &i) { i.hoveringNotch = true; }), 9.95},

@@ -81,8 +81,9 @@ TEST_F(HudMachineTest, OpensHoldsAndClosesAtItsTimes)
     EXPECT_DOUBLE_EQ(spring(NotchSpring::hudCenterY).target, -28);
     EXPECT_DOUBLE_EQ(spring(NotchSpring::hudWidth).target, 20);
     runTo(3);
-    EXPECT_EQ(changes, (std::vector<Change>{{0, HUDPhase::opening}, {0.19, HUDPhase::open}, {1.6, HUDPhase::closing},
-                                            {2.34, HUDPhase::hidden}}));
+    EXPECT_EQ(changes,
+              (std::vector<Change>{
+                  {0, HUDPhase::opening}, {0.19, HUDPhase::open}, {1.6, HUDPhase::closing}, {2.34, HUDPhase::hidden}}));
     EXPECT_DOUBLE_EQ(value(NotchSpring::hudWidth), 0);
     EXPECT_DOUBLE_EQ(value(NotchSpring::hudGoo), 0);
 }
@@ -132,8 +133,9 @@ TEST_F(HudMachineTest, ASecondPressUpdatesInPlaceAndExtendsTheHold)
     runTo(2.05);
     EXPECT_EQ(m.hudPhase(), HUDPhase::open);
     runTo(3);
-    EXPECT_EQ(changes, (std::vector<Change>{{0, HUDPhase::opening}, {0.19, HUDPhase::open}, {2.1, HUDPhase::closing},
-                                            {2.84, HUDPhase::hidden}}));
+    EXPECT_EQ(changes,
+              (std::vector<Change>{
+                  {0, HUDPhase::opening}, {0.19, HUDPhase::open}, {2.1, HUDPhase::closing}, {2.84, HUDPhase::hidden}}));
 }
 
 // At the top, a further press up swells the HUD instead of kicking it; down, a lower level or the
@@ -150,12 +152,9 @@ TEST_F(HudMachineTest, PressesAtTheTopBumpOthersKick)
         double kick; // expected width kick, pt/s
     };
     const Row rows[] = {
-        {"up at 1.0 (ring)", 1.0, 1, true, true, 0},
-        {"up at 1.0 (pill)", 1.0, 1, false, true, 0},
-        {"up at 0.5 (ring)", 0.5, 1, true, false, 34},
-        {"up at 0.5 (pill)", 0.5, 1, false, false, 90},
-        {"down at 1.0 (pill)", 1.0, -1, false, false, -90},
-        {"mute at 1.0", 1.0, 0, true, false, 0},
+        {"up at 1.0 (ring)", 1.0, 1, true, true, 0},        {"up at 1.0 (pill)", 1.0, 1, false, true, 0},
+        {"up at 0.5 (ring)", 0.5, 1, true, false, 34},      {"up at 0.5 (pill)", 0.5, 1, false, false, 90},
+        {"down at 1.0 (pill)", 1.0, -1, false, false, -90}, {"mute at 1.0", 1.0, 0, true, false, 0},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -368,7 +367,11 @@ TEST_F(HudMachineTest, LevelsOutsideTheMeterAreClampedAndNaNIgnored)
     NotchModel &m = startHud();
     m.showHUD(HUDKind::volume, std::nan(""), false, 1, 1.6);
     EXPECT_EQ(m.hudPhase(), HUDPhase::hidden);
-    struct Row { double level; double kept; };
+    struct Row
+    {
+        double level;
+        double kept;
+    };
     for (const Row row : {Row{1.7, 1.0}, Row{-0.2, 0.0}, Row{infinite, 1.0}, Row{0.42, 0.42}}) {
         m.showHUD(HUDKind::volume, row.level, false, 1, 1.6);
         EXPECT_EQ(m.hudTargetLevel(), row.kept) << row.level;

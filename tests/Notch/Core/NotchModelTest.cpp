@@ -313,11 +313,14 @@ TEST_F(NotchModelTest, DragsOnlyPlainShownCardsOfDraggableKinds)
         Kind kind;
         bool draggable;
     } kinds[] = {
-        {Kind::standard, true}, {Kind::device, true},     {Kind::battery, true},    {Kind::phone, true},
-        {Kind::aiUsage, true},  {Kind::connection, true}, {Kind::media, false},     {Kind::tray, false},
-        {Kind::call, false},    {Kind::missed, false},    {Kind::missedPill, false}, {Kind::meeting, false},
-        {Kind::message, false}, {Kind::pomodoro, false},  {Kind::pomodoroSetup, false},
-        {Kind::pomodoroCountdown, false},
+        {Kind::standard, true},       {Kind::device, true},
+        {Kind::battery, true},        {Kind::phone, true},
+        {Kind::aiUsage, true},        {Kind::connection, true},
+        {Kind::media, false},         {Kind::tray, false},
+        {Kind::call, false},          {Kind::missed, false},
+        {Kind::missedPill, false},    {Kind::meeting, false},
+        {Kind::message, false},       {Kind::pomodoro, false},
+        {Kind::pomodoroSetup, false}, {Kind::pomodoroCountdown, false},
     };
     for (const auto &k : kinds) {
         show(card(k.kind));

@@ -14,15 +14,9 @@ class NotchModelTest : public VirtualTimeTest
 {
 protected:
     // A 185 × 32 camera notch on a 640 × 300 panel.
-    static NotchGeometry hardwareNotch()
-    {
-        return NotchGeometry{QSizeF(185, 32), true, QSizeF(640, 300), 2.0};
-    }
+    static NotchGeometry hardwareNotch() { return NotchGeometry{QSizeF(185, 32), true, QSizeF(640, 300), 2.0}; }
     // A drawn 200 × 32 notch on a screen without one.
-    static NotchGeometry drawnNotch()
-    {
-        return NotchGeometry{QSizeF(200, 32), false, QSizeF(640, 300), 1.0};
-    }
+    static NotchGeometry drawnNotch() { return NotchGeometry{QSizeF(200, 32), false, QSizeF(640, 300), 1.0}; }
 
     void SetUp() override
     {

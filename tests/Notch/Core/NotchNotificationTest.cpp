@@ -30,8 +30,7 @@ NotchNotification chat(const char *bundle, const QString &title)
 // ---- the record ---------------------------------------------------------------------------
 
 class NotchNotificationRecord : public VirtualTimeTest
-{
-};
+{};
 
 TEST_F(NotchNotificationRecord, NewCardCarriesTheDefaults)
 {
@@ -152,8 +151,7 @@ void PrintTo(const SourceKeyCase &c, std::ostream *os)
 }
 
 class SourceKeyNormalized : public ::testing::TestWithParam<SourceKeyCase>
-{
-};
+{};
 
 TEST_P(SourceKeyNormalized, Builds)
 {
@@ -165,11 +163,17 @@ INSTANTIATE_TEST_SUITE_P(
     Table, SourceKeyNormalized,
     ::testing::Values(
         SourceKeyCase{"noBundleGivesEmpty", std::nullopt, "t", "b", {"", "t", "b"}},
-        SourceKeyCase{"bundleLowerCased", QStringLiteral("Net.WhatsApp.WhatsApp"), "t", "b",
-                      {"net.whatsapp.whatsapp", "t", "b"}},
-        SourceKeyCase{"blanksAndLineBreaksTrimmed", QStringLiteral("a.b"), " \n Anna\t", "\r\nCiao!\n ",
+        SourceKeyCase{
+            "bundleLowerCased", QStringLiteral("Net.WhatsApp.WhatsApp"), "t", "b", {"net.whatsapp.whatsapp", "t", "b"}},
+        SourceKeyCase{"blanksAndLineBreaksTrimmed",
+                      QStringLiteral("a.b"),
+                      " \n Anna\t",
+                      "\r\nCiao!\n ",
                       {"a.b", "Anna", "Ciao!"}},
-        SourceKeyCase{"innerWhiteSpaceKept", QStringLiteral("a.b"), "Anna  Bianchi", "riga 1\nriga 2",
+        SourceKeyCase{"innerWhiteSpaceKept",
+                      QStringLiteral("a.b"),
+                      "Anna  Bianchi",
+                      "riga 1\nriga 2",
                       {"a.b", "Anna  Bianchi", "riga 1\nriga 2"}},
         SourceKeyCase{"textCaseKept", QStringLiteral("a.b"), "ANNA", "Ciao", {"a.b", "ANNA", "Ciao"}}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -272,7 +276,7 @@ TEST(NotchNotificationLiveTab, OffsetWrapsAtBothEnds)
         {"nextOfLastIsFirst", media, four, 1, LiveTab::ai(AITool::claude)},
         {"fullTurnComesBack", meeting, four, 4, LiveTab::meeting()},
         {"manyTurnsBackwards", meeting, four, -9, LiveTab::ai(AITool::claude)},
-        {"largestStep", claude, four, INT_MAX, LiveTab::media()},        // INT_MAX % 4 == 3
+        {"largestStep", claude, four, INT_MAX, LiveTab::media()},             // INT_MAX % 4 == 3
         {"smallestStep", claude, four, INT_MIN, LiveTab::ai(AITool::claude)}, // INT_MIN % 4 == 0
         {"twoTabsToggle", media, {LiveTab::media(), LiveTab::meeting()}, -1, LiveTab::meeting()},
         {"singleTab", media, {LiveTab::media()}, -1, std::nullopt},
@@ -310,10 +314,12 @@ TEST(NotchNotificationChatKeys, StoredKeyThenDerivedKeyForStandardCardsOnly)
 
     const ChatKeysCase table[] = {
         {"derivedFromServiceAndTitle", whatsApp, {"wt:whatsapp:anna bianchi"}},
-        {"storedFirstThenDerived", with(whatsApp, [&](auto &n) { n.chatKey = stored; }),
+        {"storedFirstThenDerived",
+         with(whatsApp, [&](auto &n) { n.chatKey = stored; }),
          {stored, "wt:whatsapp:anna bianchi"}},
         {"storedOnlyForNonChatApp",
-         with(chat("com.apple.MobileSMS", QStringLiteral("Anna")), [&](auto &n) { n.chatKey = stored; }), {stored}},
+         with(chat("com.apple.MobileSMS", QStringLiteral("Anna")), [&](auto &n) { n.chatKey = stored; }),
+         {stored}},
         {"nonChatAppWithoutStoredKey", chat("com.apple.mail", QStringLiteral("Anna")), {}},
         {"noBundle", with(card(), [](auto &n) { n.title = QStringLiteral("Anna"); }), {}},
         {"titleOnlyMarksGivesNoDerivedKey",
@@ -321,9 +327,19 @@ TEST(NotchNotificationChatKeys, StoredKeyThenDerivedKeyForStandardCardsOnly)
          {stored}},
         {"teams", chat("com.microsoft.teams2", QStringLiteral("Progetto X")), {"wt:teams:progetto x"}},
         {"placeholderHasNone",
-         with(whatsApp, [&](auto &n) { n.chatKey = stored; n.pendingKey = QStringLiteral("net.whatsapp.whatsapp"); }),
+         with(whatsApp,
+              [&](auto &n) {
+                  n.chatKey = stored;
+                  n.pendingKey = QStringLiteral("net.whatsapp.whatsapp");
+              }),
          {}},
-        {"nonStandardHasNone", with(whatsApp, [&](auto &n) { n.chatKey = stored; n.kind = Kind::call; }), {}},
+        {"nonStandardHasNone",
+         with(whatsApp,
+              [&](auto &n) {
+                  n.chatKey = stored;
+                  n.kind = Kind::call;
+              }),
+         {}},
         {"messageCardHasNone", with(whatsApp, [](auto &n) { n.kind = Kind::message; }), {}},
     };
     for (const ChatKeysCase &c : table)
@@ -408,14 +424,8 @@ TEST(NotchNotificationFoldedHistory, Table)
          stacked("Anna", "tre", 30, {msg("Anna", "due", 20)}),
          stacked("Anna", "due", 25, {msg("Anna", "due", 18), msg("Anna", "uno", 10)}),
          {msg("Anna", "due", 20), msg("Anna", "uno", 10)}},
-        {"sameBodyOtherTitleIsDistinct",
-         stacked("Anna", "ok", 30),
-         stacked("Luca", "ok", 20),
-         {msg("Luca", "ok", 20)}},
-        {"keySeparatesTitleFromBody",
-         stacked("ab", "c", 30),
-         stacked("a", "bc", 20),
-         {msg("a", "bc", 20)}},
+        {"sameBodyOtherTitleIsDistinct", stacked("Anna", "ok", 30), stacked("Luca", "ok", 20), {msg("Luca", "ok", 20)}},
+        {"keySeparatesTitleFromBody", stacked("ab", "c", 30), stacked("a", "bc", 20), {msg("a", "bc", 20)}},
         {"receiversOwnTextNeverEntersHistory",
          stacked("Anna", "ciao", 30),
          stacked("Anna", "nuovo", 20, {msg("Anna", "ciao", 10)}),
@@ -428,15 +438,18 @@ TEST(NotchNotificationFoldedHistory, Table)
          stacked("Anna", "ciao", 30, {msg("Anna", "prima", 20)}),
          stacked("Anna", "ciao", 29, {msg("Anna", "prima", 19), msg("Anna", "primissima", 10)}),
          {msg("Anna", "prima", 20), msg("Anna", "primissima", 10)}},
-        {"cappedAtEightFromOwnHistory",
-         stacked("Anna", "ultimo", 200, ten),
-         stacked("Anna", "altro", 50),
+        {"cappedAtEightFromOwnHistory", stacked("Anna", "ultimo", 200, ten), stacked("Anna", "altro", 50),
          ten.mid(0, 8)},
-        {"cappedAtEightAcrossBoth",
-         stacked("Anna", "ultimo", 200, ten.mid(0, 3)),
+        {"cappedAtEightAcrossBoth", stacked("Anna", "ultimo", 200, ten.mid(0, 3)),
          stacked("Anna", "altro", 150, ten.mid(3)),
-         QList<StackMessage>{ten[0], ten[1], ten[2], {QStringLiteral("Anna"), QStringLiteral("altro"), Date(150)},
-                             ten[3], ten[4], ten[5], ten[6]}},
+         QList<StackMessage>{ten[0],
+                             ten[1],
+                             ten[2],
+                             {QStringLiteral("Anna"), QStringLiteral("altro"), Date(150)},
+                             ten[3],
+                             ten[4],
+                             ten[5],
+                             ten[6]}},
     };
     for (const FoldCase &c : table)
         EXPECT_EQ(c.receiver.foldedHistory(c.older), c.expected) << c.name;

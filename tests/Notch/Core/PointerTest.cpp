@@ -68,9 +68,9 @@ TEST_F(PointerTest, CardsWithoutHoverEffects)
         bool lockLayout;
     };
     const Row rows[] = {
-        {"media", Kind::media, false, false},          {"tray", Kind::tray, false, false},
-        {"missed list", Kind::missed, false, false},   {"missed pill", Kind::missedPill, false, false},
-        {"pomodoro", Kind::pomodoro, false, false},    {"reduced motion", Kind::standard, true, false},
+        {"media", Kind::media, false, false},         {"tray", Kind::tray, false, false},
+        {"missed list", Kind::missed, false, false},  {"missed pill", Kind::missedPill, false, false},
+        {"pomodoro", Kind::pomodoro, false, false},   {"reduced motion", Kind::standard, true, false},
         {"lock layout", Kind::standard, false, true},
     };
     for (const Row &row : rows) {
@@ -152,7 +152,8 @@ TEST_F(PointerTest, SkimmingTheEdgeShedsFewDroplets)
 TEST_F(PointerTest, HighlightStrengthByCard)
 {
     NotchNotification join = appCard("com.microsoft.teams", "Teams", "Riunione");
-    join.join = MeetingJoin{QUrl(QStringLiteral("https://teams.microsoft.com/l/meetup-join/x")), MeetingJoin::Service::teams};
+    join.join =
+        MeetingJoin{QUrl(QStringLiteral("https://teams.microsoft.com/l/meetup-join/x")), MeetingJoin::Service::teams};
     NotchNotification chat = appCard("net.whatsapp.WhatsApp", "WhatsApp", "Anna");
     chat.reply = ReplyTarget{};
     struct Row
@@ -161,7 +162,8 @@ TEST_F(PointerTest, HighlightStrengthByCard)
         NotchNotification card;
         double strength;
     };
-    const Row rows[] = {{"plain", appCard("com.mail", "Mail", "Anna"), 1.0}, {"join event", join, 0.6}, {"chat", chat, 0.6}};
+    const Row rows[] = {
+        {"plain", appCard("com.mail", "Mail", "Anna"), 1.0}, {"join event", join, 0.6}, {"chat", chat, 0.6}};
     for (const Row &row : rows) {
         hovering(row.card);
         EXPECT_DOUBLE_EQ(highlightAim(), row.strength) << row.name;

@@ -325,7 +325,7 @@ TEST_F(RenderStateTest, TheOrbitMovesTheBlobAndShedsDroplets)
     snap(NotchSpring::blobWidth, 54);
     snap(NotchSpring::blobHeight, 54);
     snap(NotchSpring::orbit, 1);
-    model->orbitStart = 0; // exact times
+    model->orbitStart = 0;                               // exact times
     const NotchRenderState s = model->renderState(0.35); // a quarter of a turn
     const double theta = 2 * std::numbers::pi * 0.35 / 1.4;
     EXPECT_NEAR(s.blobRect.center().x(), 320 + 22 * std::sin(theta), 1e-9);

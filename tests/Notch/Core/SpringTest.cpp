@@ -55,14 +55,13 @@ struct OscillatorCase
 {
     std::string name;
     double zeta;
-    double p;  // origin − target
+    double p; // origin − target
     double v0;
     double omega;
 };
 
 class SpringAgainstIntegration : public ::testing::TestWithParam<OscillatorCase>
-{
-};
+{};
 
 TEST_P(SpringAgainstIntegration, ClosedFormFollowsTheOscillator)
 {
@@ -87,15 +86,14 @@ TEST_P(SpringAgainstIntegration, ClosedFormFollowsTheOscillator)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpringAgainstIntegration,
-    ::testing::Values(
-        OscillatorCase{"criticalFromDisplacement", 1.0, 1.0, 0.0, Spring::defaultOmega},
-        OscillatorCase{"criticalFromVelocityOnly", 1.0, 0.0, 300.0, Spring::defaultOmega},
-        OscillatorCase{"criticalAgainstItsVelocity", 1.0, -120.0, 900.0, 2 * M_PI / 0.25},
-        OscillatorCase{"criticalAtThreshold", 0.999, 8.0, -30.0, Spring::defaultOmega},
-        OscillatorCase{"justUnderDamped", 0.998, 8.0, -30.0, Spring::defaultOmega},
-        OscillatorCase{"bouncy", 0.6, -50.0, 0.0, 2 * M_PI / 0.5},
-        OscillatorCase{"veryBouncyWithVelocity", 0.3, 10.0, 250.0, 2 * M_PI / 0.35},
-        OscillatorCase{"leastDamping", 0.05, 1.0, -5.0, 2 * M_PI / 0.8}),
+    ::testing::Values(OscillatorCase{"criticalFromDisplacement", 1.0, 1.0, 0.0, Spring::defaultOmega},
+                      OscillatorCase{"criticalFromVelocityOnly", 1.0, 0.0, 300.0, Spring::defaultOmega},
+                      OscillatorCase{"criticalAgainstItsVelocity", 1.0, -120.0, 900.0, 2 * M_PI / 0.25},
+                      OscillatorCase{"criticalAtThreshold", 0.999, 8.0, -30.0, Spring::defaultOmega},
+                      OscillatorCase{"justUnderDamped", 0.998, 8.0, -30.0, Spring::defaultOmega},
+                      OscillatorCase{"bouncy", 0.6, -50.0, 0.0, 2 * M_PI / 0.5},
+                      OscillatorCase{"veryBouncyWithVelocity", 0.3, 10.0, 250.0, 2 * M_PI / 0.35},
+                      OscillatorCase{"leastDamping", 0.05, 1.0, -5.0, 2 * M_PI / 0.8}),
     [](const auto &info) { return info.param.name; });
 
 TEST_F(SpringTest, NewSpringRestsOnItsValueWithTheDefaultMotion)
@@ -273,8 +271,7 @@ struct HostileMotion
 };
 
 class SpringHostileMotion : public ::testing::TestWithParam<HostileMotion>
-{
-};
+{};
 
 TEST_P(SpringHostileMotion, EveryFrameStaysFiniteAndTheSpringSettles)
 {
@@ -292,17 +289,16 @@ TEST_P(SpringHostileMotion, EveryFrameStaysFiniteAndTheSpringSettles)
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SpringHostileMotion,
-    ::testing::Values(HostileMotion{"zeroDamping", 20, Spring::defaultOmega, 0},
-                      HostileMotion{"negativeDamping", 20, Spring::defaultOmega, -0.5},
-                      HostileMotion{"nanDamping", 20, Spring::defaultOmega, kNaN},
-                      HostileMotion{"overDamped", 20, Spring::defaultOmega, 3},
-                      HostileMotion{"zeroFrequency", 20, 0, 1},
-                      HostileMotion{"infiniteFrequency", 20, kInf, 1},
-                      HostileMotion{"nanTarget", kNaN, Spring::defaultOmega, 1},
-                      HostileMotion{"infiniteTarget", kInf, Spring::defaultOmega, 1}),
-    [](const auto &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, SpringHostileMotion,
+                         ::testing::Values(HostileMotion{"zeroDamping", 20, Spring::defaultOmega, 0},
+                                           HostileMotion{"negativeDamping", 20, Spring::defaultOmega, -0.5},
+                                           HostileMotion{"nanDamping", 20, Spring::defaultOmega, kNaN},
+                                           HostileMotion{"overDamped", 20, Spring::defaultOmega, 3},
+                                           HostileMotion{"zeroFrequency", 20, 0, 1},
+                                           HostileMotion{"infiniteFrequency", 20, kInf, 1},
+                                           HostileMotion{"nanTarget", kNaN, Spring::defaultOmega, 1},
+                                           HostileMotion{"infiniteTarget", kInf, Spring::defaultOmega, 1}),
+                         [](const auto &info) { return info.param.name; });
 
 TEST_F(SpringTest, HostileInputsKeepOrEndTheMotionPredictably)
 {

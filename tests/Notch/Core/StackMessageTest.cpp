@@ -52,8 +52,7 @@ TEST(StackMessage, DecodesStoredFormIncludingWholeNumberDates)
 
 TEST(StackMessage, IgnoresUnknownKeys)
 {
-    const auto decoded =
-        decodeText(R"({"title":"Luca","extra":{"nested":[1,2]},"body":"A dopo","date":1.5,"id":"x"})");
+    const auto decoded = decodeText(R"({"title":"Luca","extra":{"nested":[1,2]},"body":"A dopo","date":1.5,"id":"x"})");
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(*decoded, (StackMessage{QStringLiteral("Luca"), QStringLiteral("A dopo"), Date(1.5)}));
 }
@@ -71,8 +70,7 @@ void PrintTo(const BadCase &c, std::ostream *os)
 }
 
 class StackMessageRejects : public ::testing::TestWithParam<BadCase>
-{
-};
+{};
 
 TEST_P(StackMessageRejects, WithAnErrorNamingTheKey)
 {
@@ -83,15 +81,14 @@ TEST_P(StackMessageRejects, WithAnErrorNamingTheKey)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StackMessageRejects,
-    ::testing::Values(
-        BadCase{"missingTitle", R"({"body":"b","date":1})", "\"title\""},
-        BadCase{"missingBody", R"({"title":"t","date":1})", "\"body\""},
-        BadCase{"missingDate", R"({"title":"t","body":"b"})", "\"date\""},
-        BadCase{"emptyObject", "{}", "\"title\""},
-        BadCase{"nullTitle", R"({"title":null,"body":"b","date":1})", "\"title\""},
-        BadCase{"numericBody", R"({"title":"t","body":5,"date":1})", "\"body\""},
-        BadCase{"dateAsText", R"({"title":"t","body":"b","date":"2024-01-01T00:00:00Z"})", "\"date\""},
-        BadCase{"nullDate", R"({"title":"t","body":"b","date":null})", "\"date\""}),
+    ::testing::Values(BadCase{"missingTitle", R"({"body":"b","date":1})", "\"title\""},
+                      BadCase{"missingBody", R"({"title":"t","date":1})", "\"body\""},
+                      BadCase{"missingDate", R"({"title":"t","body":"b"})", "\"date\""},
+                      BadCase{"emptyObject", "{}", "\"title\""},
+                      BadCase{"nullTitle", R"({"title":null,"body":"b","date":1})", "\"title\""},
+                      BadCase{"numericBody", R"({"title":"t","body":5,"date":1})", "\"body\""},
+                      BadCase{"dateAsText", R"({"title":"t","body":"b","date":"2024-01-01T00:00:00Z"})", "\"date\""},
+                      BadCase{"nullDate", R"({"title":"t","body":"b","date":null})", "\"date\""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(StackMessage, RejectsAValueThatIsNoObject)

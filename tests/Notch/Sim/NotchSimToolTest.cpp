@@ -11,14 +11,17 @@
 // The built notch-sim tool, run as a child process as a reviewer would run it.
 namespace {
 
-ToolRun runTool(const QStringList &arguments) { return runBuiltTool(QStringLiteral("notch-sim"), arguments, 30000); }
+ToolRun runTool(const QStringList &arguments)
+{
+    return runBuiltTool(QStringLiteral("notch-sim"), arguments, 30000);
+}
 
 } // namespace
 
 TEST(NotchSimTool, PrintsOneJsonLinePerEventForAFixtureScenario)
 {
-    const ToolRun r = runTool({QStringLiteral("--render"), QStringLiteral("5"),
-                               fixturePath(QStringLiteral("sim/two-cards.json"))});
+    const ToolRun r =
+        runTool({QStringLiteral("--render"), QStringLiteral("5"), fixturePath(QStringLiteral("sim/two-cards.json"))});
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
     QList<QByteArray> lines = r.output.split('\n');
     ASSERT_TRUE(lines.last().isEmpty()); // every line ends with a line break
@@ -34,9 +37,10 @@ TEST(NotchSimTool, PrintsOneJsonLinePerEventForAFixtureScenario)
             event += QLatin1Char(' ') + object["phase"].toString();
         events.append(event);
     }
-    EXPECT_EQ(events, (QStringList{"phase@0 dropping", "render@0", "phase@0.32 shown", "render@0.32", "render@2",
-                                   "card@2.52 shown", "render@5", "phase@7.52 retracting", "card@8.32 retracting",
-                                   "phase@8.47 idle", "end@8.47 idle"}));
+    EXPECT_EQ(
+        events,
+        (QStringList{"phase@0 dropping", "render@0", "phase@0.32 shown", "render@0.32", "render@2", "card@2.52 shown",
+                     "render@5", "phase@7.52 retracting", "card@8.32 retracting", "phase@8.47 idle", "end@8.47 idle"}));
 }
 
 TEST(NotchSimTool, HelpDocumentsTheScenarioFormat)
@@ -47,8 +51,8 @@ TEST(NotchSimTool, HelpDocumentsTheScenarioFormat)
     EXPECT_TRUE(help.startsWith("usage: notch-sim"));
     EXPECT_TRUE(help.contains(Scenario::formatHelp()));
     for (const char *word : {"\"geometry\"", "\"steps\"", "{\"post\": CARD}", "{\"discard\": true}", "{\"lock\": true}",
-                             "{\"hover\"", "\"event\":\"phase\"", "\"event\":\"render\"", "reply:", "join:", "invite:",
-                             "\"catalog\"", "{\"dropTarget\""})
+                             "{\"hover\"", "\"event\":\"phase\"", "\"event\":\"render\"",
+                             "reply:", "join:", "invite:", "\"catalog\"", "{\"dropTarget\""})
         EXPECT_TRUE(help.contains(QString::fromUtf8(word))) << word;
 }
 

@@ -30,7 +30,8 @@ protected:
             if (object[QLatin1String("event")].toString() != QLatin1String(event))
                 return;
             const QJsonValue value = object[QLatin1String(field)];
-            const QString text = value.isObject() ? value[QLatin1String("title")].toString() : value.toVariant().toString();
+            const QString text =
+                value.isObject() ? value[QLatin1String("title")].toString() : value.toVariant().toString();
             out.push_back(QStringLiteral("%1 %2").arg(object[QLatin1String("t")].toDouble()).arg(text).toStdString());
         };
         runner.run();
@@ -92,7 +93,7 @@ TEST_F(ScenarioGestureStepsTest, PointerPullAndUnlockClickRun)
         {"at": 0.4, "pointer": {"card": false, "notch": false}},
         {"at": 0.5, "volumeRing": false},
         {"at": 0.5, "unlockClick": null}, {"at": 0.6, "unlockClick": 0.55}]})",
-                                            &error);
+                                                           &error);
     ASSERT_TRUE(s) << error.toStdString();
     ScenarioRunner runner(*s);
     runner.runUntil(0.2);
@@ -136,7 +137,8 @@ TEST_F(ScenarioGestureStepsTest, BadStepsNameTheirFault)
     }
     // A level outside the meter is the model's to clamp; the scenario takes it.
     QString error;
-    const std::optional<Scenario> loud = parseGestureScenario(R"({"steps": [{"key": {"kind": "volume", "level": 1.5, "hold": null}}]})", &error);
+    const std::optional<Scenario> loud =
+        parseGestureScenario(R"({"steps": [{"key": {"kind": "volume", "level": 1.5, "hold": null}}]})", &error);
     ASSERT_TRUE(loud) << error.toStdString();
     EXPECT_EQ(loud->steps[0].hud.level, 1.5);
     EXPECT_TRUE(std::isinf(loud->steps[0].hud.hold));

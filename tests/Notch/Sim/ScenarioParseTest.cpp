@@ -31,7 +31,8 @@ TEST(ScenarioParse, ReadsGeometrySettingsAndTimedSteps)
             {"at": 0.2, "hover": {"card": true}},
             {"advance": 2},
             {"render": true}
-        ]})", &error);
+        ]})",
+                   &error);
     ASSERT_TRUE(s) << error.toStdString();
     EXPECT_EQ(s->name, "two cards");
     EXPECT_EQ(s->geometry.notchSize, QSizeF(200, 38));
@@ -96,10 +97,12 @@ TEST(ScenarioParse, RejectsMalformedScenariosWithAnExplanation)
         {"at and after", R"({"steps": [{"at": 1, "after": 1, "render": true}]})", "either \"at\" or \"after\""},
         {"negative time", R"({"steps": [{"at": -1, "render": true}]})", "between 0 and 3600"},
         {"too long", R"({"until": 99999})", "between 0 and 3600"},
-        {"steps add up past the limit", R"({"steps": [{"at": 3000, "render": true}, {"after": 700, "render": true}]})", "past 3600 s"},
+        {"steps add up past the limit", R"({"steps": [{"at": 3000, "render": true}, {"after": 700, "render": true}]})",
+         "past 3600 s"},
         {"string time", R"({"steps": [{"at": "1", "render": true}]})", "must be a number"},
         {"bad geometry", R"({"geometry": {"notch": [0, 32]}})", "above 0"},
-        {"bad live tab", R"({"steps": [{"post": {"kind": "media", "title": "m", "liveTabs": ["radio"]}}]})", "unknown live tab"},
+        {"bad live tab", R"({"steps": [{"post": {"kind": "media", "title": "m", "liveTabs": ["radio"]}}]})",
+         "unknown live tab"},
         {"fractional count", R"({"steps": [{"post": {"title": "x", "stackCount": 1.5}}]})", "whole number"},
         {"render false", R"({"steps": [{"render": false}]})", "takes true"},
         {"wrong hover", R"({"steps": [{"hover": true}]})", "\"hover\" must be"},
@@ -108,15 +111,20 @@ TEST(ScenarioParse, RejectsMalformedScenariosWithAnExplanation)
          "steps[0].post.reply: \"service\" must be one of messages"},
         {"reply without chat", R"({"steps": [{"post": {"title": "x", "reply": {"service": "whatsApp", "to": " "}}}]})",
          "\"to\" must name the chat"},
-        {"handle on a WhatsApp reply", R"({"steps": [{"post": {"title": "x", "reply": {"service": "whatsApp", "to": "1", "handle": "h"}}}]})",
+        {"handle on a WhatsApp reply",
+         R"({"steps": [{"post": {"title": "x", "reply": {"service": "whatsApp", "to": "1", "handle": "h"}}}]})",
          "for a Messages chat only"},
-        {"unknown reply key", R"({"steps": [{"post": {"title": "x", "reply": {"service": "telegram", "to": "a", "chat": "b"}}}]})",
+        {"unknown reply key",
+         R"({"steps": [{"post": {"title": "x", "reply": {"service": "telegram", "to": "a", "chat": "b"}}}]})",
          "post.reply: unknown key \"chat\""},
-        {"join link that is no web link", R"({"steps": [{"post": {"title": "x", "join": {"url": "file:///etc/passwd"}}}]})",
+        {"join link that is no web link",
+         R"({"steps": [{"post": {"title": "x", "join": {"url": "file:///etc/passwd"}}}]})",
          "\"url\" must be an http or https link"},
-        {"unknown join service", R"({"steps": [{"post": {"title": "x", "join": {"url": "https://a.b/c", "service": "skype"}}}]})",
+        {"unknown join service",
+         R"({"steps": [{"post": {"title": "x", "join": {"url": "https://a.b/c", "service": "skype"}}}]})",
          "\"service\" must be one of teams"},
-        {"invite not an object", R"({"steps": [{"post": {"title": "x", "invite": true}}]})", "\"invite\" must be an object"},
+        {"invite not an object", R"({"steps": [{"post": {"title": "x", "invite": true}}]})",
+         "\"invite\" must be an object"},
         {"invite start as text", R"({"steps": [{"post": {"title": "x", "invite": {"startIn": "soon"}}}]})",
          "post.invite: \"startIn\" must be a number"},
         {"drop target not a point", R"({"steps": [{"dropTarget": [1]}]})", "\"dropTarget\" must be [x, y]"},
@@ -174,8 +182,9 @@ TEST(NotchSimCommandLine, NonFiniteRenderTimesAreRefused)
     const QString tool = QStringLiteral(QUILL_BINARY_DIR "/tools/notch-sim");
     for (const char *value : {"nan", "NaN", "inf", "-inf", "infinity"}) {
         QProcess process;
-        process.start(tool, {QStringLiteral("--render"), QString::fromLatin1(value), QStringLiteral("--render"),
-                             QStringLiteral("1"), fixturePath(QStringLiteral("sim/two-cards.json"))});
+        process.start(tool,
+                      {QStringLiteral("--render"), QString::fromLatin1(value), QStringLiteral("--render"),
+                       QStringLiteral("1"), fixturePath(QStringLiteral("sim/two-cards.json"))});
         ASSERT_TRUE(process.waitForFinished(30000)) << value;
         EXPECT_EQ(process.exitCode(), 2) << value;
         EXPECT_TRUE(process.readAllStandardError().contains("--render takes seconds")) << value;
@@ -194,7 +203,8 @@ TEST(ScenarioParse, ReadsWhatCardViewsNeed)
         {"post": {"title": "Gruppo", "reply": {"service": "whatsAppChat", "to": "Calcetto"}, "join": {"url": "https://meet.google.com/x"}}},
         {"dropTarget": [240, 20]},
         {"dropTarget": null}
-    ]})", &error);
+    ]})",
+                   &error);
     ASSERT_TRUE(s) << error.toStdString();
     const ScenarioCard &chat = s->steps[0].card;
     ASSERT_TRUE(chat.reply);

@@ -80,14 +80,15 @@ TEST_F(ScenarioRunnerTest, FixtureScenarioGivesTheTimelineOfTwoCards)
     ASSERT_TRUE(scenario) << error.toStdString();
     const auto lines = run(*scenario);
 
-    EXPECT_EQ(states(lines), (std::vector<std::string>{
-                                 "phase 0 dropping Anna",
-                                 "phase 0.32 shown Anna",
-                                 "card 2.52 shown Fattura di settembre", // handed over, no retract
-                                 "phase 7.52 retracting Fattura di settembre",
-                                 "card 8.32 retracting -",
-                                 "phase 8.47 idle -",
-                             }));
+    EXPECT_EQ(states(lines),
+              (std::vector<std::string>{
+                  "phase 0 dropping Anna",
+                  "phase 0.32 shown Anna",
+                  "card 2.52 shown Fattura di settembre", // handed over, no retract
+                  "phase 7.52 retracting Fattura di settembre",
+                  "card 8.32 retracting -",
+                  "phase 8.47 idle -",
+              }));
 
     // The render state at the requested times: a 22 pt drop in the notch at the start, the
     // 380 × 84 card 18 pt below the 32 pt notch once it has settled.
@@ -131,9 +132,9 @@ TEST_F(ScenarioRunnerTest, DiscardVanishesAndNothingIsMissed)
     const auto lines = run(R"({"steps": [
         {"post": {"bundleIdentifier": "net.whatsapp.WhatsApp", "appName": "WhatsApp", "title": "Anna"}},
         {"at": 1, "discard": true}]})");
-    EXPECT_EQ(states(lines), (std::vector<std::string>{"phase 0 dropping Anna", "phase 0.32 shown Anna",
-                                                       "phase 1.12 retracting Anna", "card 1.72 retracting -",
-                                                       "phase 1.87 idle -"}));
+    EXPECT_EQ(states(lines),
+              (std::vector<std::string>{"phase 0 dropping Anna", "phase 0.32 shown Anna", "phase 1.12 retracting Anna",
+                                        "card 1.72 retracting -", "phase 1.87 idle -"}));
     EXPECT_TRUE(only(lines, "missed").empty());
 }
 
@@ -143,12 +144,13 @@ TEST_F(ScenarioRunnerTest, MissedPillTakesThePlaceOfTheRetract)
         {"at": 0.5, "post": {"bundleIdentifier": "net.whatsapp.WhatsApp", "appName": "WhatsApp", "title": "Anna"}}]})");
     // The entry at the start brings the pill at once; the card takes its place, ends unseen,
     // is recorded, and the pill comes back in place instead of a retract.
-    EXPECT_EQ(states(lines), (std::vector<std::string>{
-                                 "phase 0 dropping Notifiche perse",
-                                 "phase 0.32 shown Notifiche perse",
-                                 "card 0.57 shown Anna",
-                                 "card 5.57 shown Notifiche perse",
-                             }));
+    EXPECT_EQ(states(lines),
+              (std::vector<std::string>{
+                  "phase 0 dropping Notifiche perse",
+                  "phase 0.32 shown Notifiche perse",
+                  "card 0.57 shown Anna",
+                  "card 5.57 shown Notifiche perse",
+              }));
     const auto missed = only(lines, "missed");
     ASSERT_EQ(missed.size(), 1u);
     EXPECT_EQ(missed[0]["t"].toDouble(), 5.57);
@@ -211,7 +213,8 @@ TEST_F(ScenarioRunnerTest, RunnerLeavesTheSharedStateAsItFoundIt)
 TEST_F(ScenarioRunnerTest, RunUntilLetsAViewerStopAtAnyTime)
 {
     ScenarioRunner runner(*Scenario::parse(R"({"steps": [
-        {"post": {"factory": "welcome"}}]})", nullptr));
+        {"post": {"factory": "welcome"}}]})",
+                                           nullptr));
     runner.runUntil(2.0);
     EXPECT_NEAR(runner.elapsed(), 2.0, 1e-9);
     EXPECT_EQ(runner.model().phase(), NotchModel::Phase::shown);
@@ -230,7 +233,8 @@ TEST_F(ScenarioRunnerTest, PostedCardCarriesWhatItsViewsNeed)
                            "join": {"url": "https://zoom.us/j/1", "service": "zoom"},
                            "reply": {"service": "telegram", "to": "Team"},
                            "invite": {"title": "Revisione", "startIn": 600}}},
-        {"at": 2.5, "dropTarget": [240, 20]}]})", nullptr));
+        {"at": 2.5, "dropTarget": [240, 20]}]})",
+                                           nullptr));
     runner.runUntil(3);
     ASSERT_TRUE(runner.model().current());
     const NotchNotification &card = *runner.model().current();

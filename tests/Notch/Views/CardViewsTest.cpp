@@ -30,8 +30,7 @@ NotchNotification card(std::function<void(NotchNotification &)> fill = {})
 class CardView
 {
 public:
-    CardView(const QString &type, const NotchNotification &n, QSize size, double blobWidth = 380)
-        : m_size(size)
+    CardView(const QString &type, const NotchNotification &n, QSize size, double blobWidth = 380) : m_size(size)
     {
         m_engine.addImportPath(QStringLiteral("qrc:/"));
         m_render.setBlobWidth(blobWidth);
@@ -40,8 +39,7 @@ public:
         m_root = m_stage->item();
     }
 
-    template <typename T = QQuickItem>
-    T *child(const char *name) const
+    template <typename T = QQuickItem> T *child(const char *name) const
     {
         return m_root ? m_root->findChild<T *>(QString::fromUtf8(name)) : nullptr;
     }

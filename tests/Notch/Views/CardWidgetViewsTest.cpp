@@ -90,5 +90,6 @@ TEST(CardWidgetViews, StackBadgeIsNeverNarrowerThanTall)
     EXPECT_EQ(w.item->height(), 18);
     w.item->setProperty("count", 150);
     EXPECT_GT(w.item->width(), 18);
-    EXPECT_EQ(w.item->findChild<QObject *>(QStringLiteral("badgeText"))->property("text").toString(), QStringLiteral("99+"));
+    EXPECT_EQ(w.item->findChild<QObject *>(QStringLiteral("badgeText"))->property("text").toString(),
+              QStringLiteral("99+"));
 }

@@ -25,12 +25,17 @@ TEST(CardStyle, EyebrowUsesInterAndCountsItsLetterSpacing)
     unspaced.setLetterSpacing(QFont::AbsoluteSpacing, 0);
     const QString text = QStringLiteral("CALENDARIO");
     const double spaced = QFontMetricsF(CardStyle::eyebrowFont()).horizontalAdvance(text);
-    EXPECT_NEAR(spaced - QFontMetricsF(unspaced).horizontalAdvance(text), 0.4 * text.size(), 0.02 * text.size()) << "spacing is kept in 1/64 pt steps";
+    EXPECT_NEAR(spaced - QFontMetricsF(unspaced).horizontalAdvance(text), 0.4 * text.size(), 0.02 * text.size())
+        << "spacing is kept in 1/64 pt steps";
 }
 
 TEST(CardStyle, StackBadgeText)
 {
-    struct Case { int count; const char *text; };
+    struct Case
+    {
+        int count;
+        const char *text;
+    };
     const Case cases[] = {{2, "2"}, {9, "9"}, {10, "10"}, {99, "99"}, {100, "99+"}, {150, "99+"}};
     for (const Case &c : cases)
         EXPECT_EQ(CardStyle::stackBadgeText(c.count), QString::fromUtf8(c.text)) << c.count;
@@ -46,8 +51,13 @@ TEST(CardStyle, SharedColours)
 
 TEST(CardTextMasking, NotificationCountText)
 {
-    struct Case { int count; const char *text; };
-    const Case cases[] = {{-3, "1 notifica"}, {0, "1 notifica"}, {1, "1 notifica"}, {2, "2 notifiche"}, {37, "37 notifiche"}};
+    struct Case
+    {
+        int count;
+        const char *text;
+    };
+    const Case cases[] = {
+        {-3, "1 notifica"}, {0, "1 notifica"}, {1, "1 notifica"}, {2, "2 notifiche"}, {37, "37 notifiche"}};
     for (const Case &c : cases)
         EXPECT_EQ(notificationCountText(c.count), QString::fromUtf8(c.text)) << c.count;
 }
@@ -68,7 +78,16 @@ protected:
 
 TEST_F(CardTextMaskingTest, MasksNonEmptyTextsWhileLockedOrShared)
 {
-    struct Case { const char *name; bool locked; bool sharing; const char *title; const char *body; const char *shownTitle; const char *shownBody; };
+    struct Case
+    {
+        const char *name;
+        bool locked;
+        bool sharing;
+        const char *title;
+        const char *body;
+        const char *shownTitle;
+        const char *shownBody;
+    };
     const Case cases[] = {
         {"visible", false, false, "Anna", "Ci sei?", "Anna", "Ci sei?"},
         {"locked", true, false, "Anna", "Ci sei?", "Nuova notifica", "Testo nascosto durante la condivisione"},

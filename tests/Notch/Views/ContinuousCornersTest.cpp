@@ -13,7 +13,13 @@ TEST(ContinuousCorners, CornerEasesInAlongTheSides)
     circular.addRoundedRect(tile, r, r);
     EXPECT_EQ(continuous.boundingRect(), tile);
 
-    struct Case { const char *name; QPointF p; bool inContinuous; bool inCircular; };
+    struct Case
+    {
+        const char *name;
+        QPointF p;
+        bool inContinuous;
+        bool inCircular;
+    };
     const Case cases[] = {
         {"centre", {21, 21}, true, true},
         {"on the top side, 0.9 radii from the corner, just inside", {42 - 0.9 * r, 0.12}, false, true},
@@ -39,5 +45,6 @@ TEST(ContinuousCorners, RadiusShrinksToFitTheShorterSide)
     EXPECT_TRUE(capsule.contains(QPointF(37, 3.5)));
     EXPECT_FALSE(capsule.contains(QPointF(0.2, 0.2)));
     EXPECT_EQ(ContinuousCorners::roundedRect(thin, 0).boundingRect(), thin) << "no radius: the plain rectangle";
-    EXPECT_TRUE(ContinuousCorners::roundedRect(QRectF(), 5).isEmpty() || ContinuousCorners::roundedRect(QRectF(), 5).boundingRect().isEmpty());
+    EXPECT_TRUE(ContinuousCorners::roundedRect(QRectF(), 5).isEmpty()
+                || ContinuousCorners::roundedRect(QRectF(), 5).boundingRect().isEmpty());
 }

@@ -125,8 +125,8 @@ PhoneConnection demoPhone(const PhoneInfo &info)
 
 TEST_F(DeviceCardViewsTest, ConnectionIconSettlesIntoOrangeCrossedWifi)
 {
-    const NotchNotification card = SystemConnectionMonitor::makeNotification(
-        ConnectionAlert{ConnectionAlert::Event::lost, ConnectionLink::wifi, QStringLiteral("Casa"), ConnectionLink::wired});
+    const NotchNotification card = SystemConnectionMonitor::makeNotification(ConnectionAlert{
+        ConnectionAlert::Event::lost, ConnectionLink::wifi, QStringLiteral("Casa"), ConnectionLink::wired});
     DeviceCard early(QStringLiteral("ConnectionCard"), card, 0.449, *scheduler);
     EXPECT_EQ(early.value("connectionSymbol", "name").toString(), QStringLiteral("wifi"));
     EXPECT_TRUE(sameColor(early.color("connectionSymbol"), Qt::white));
@@ -139,9 +139,9 @@ TEST_F(DeviceCardViewsTest, ConnectionIconSettlesIntoOrangeCrossedWifi)
     EXPECT_TRUE(sameColor(settled.color("connectionDetail"), StatusColors::orange()));
 
     DeviceCard back(QStringLiteral("ConnectionCard"),
-                          SystemConnectionMonitor::makeNotification(ConnectionAlert{ConnectionAlert::Event::restored, ConnectionLink::wifi,
-                                                                              QStringLiteral("Casa"), std::nullopt}),
-                          1, *scheduler);
+                    SystemConnectionMonitor::makeNotification(ConnectionAlert{
+                        ConnectionAlert::Event::restored, ConnectionLink::wifi, QStringLiteral("Casa"), std::nullopt}),
+                    1, *scheduler);
     EXPECT_EQ(back.value("connectionSymbol", "name").toString(), QStringLiteral("wifi"));
     EXPECT_TRUE(sameColor(back.color("connectionSymbol"), StatusColors::green()));
     EXPECT_NEAR(back.color("connectionDetail").alphaF(), 0.65, 1.0 / 255);
@@ -149,15 +149,17 @@ TEST_F(DeviceCardViewsTest, ConnectionIconSettlesIntoOrangeCrossedWifi)
 
 TEST_F(DeviceCardViewsTest, TheGlyphFillsASliverAtOnePercentAndNothingAtZero)
 {
-    for (const auto &[level, width] : {std::pair{1, 2.5}, std::pair{0, 0.0}, std::pair{50, 21.0}, std::pair{100, 42.0}}) {
-        const NotchNotification card =
-            SystemMacBatteryMonitor::makeNotification(MacBatteryAlert{MacBatteryEvent::low, MacBatteryState{level, false}, true});
+    for (const auto &[level, width] :
+         {std::pair{1, 2.5}, std::pair{0, 0.0}, std::pair{50, 21.0}, std::pair{100, 42.0}}) {
+        const NotchNotification card = SystemMacBatteryMonitor::makeNotification(
+            MacBatteryAlert{MacBatteryEvent::low, MacBatteryState{level, false}, true});
         DeviceCard view(QStringLiteral("MacBatteryCard"), card, 1, *scheduler);
         EXPECT_DOUBLE_EQ(view.value("batteryFill", "width").toDouble(), width) << level;
     }
     DeviceCard early(QStringLiteral("MacBatteryCard"),
-                           SystemMacBatteryMonitor::makeNotification(MacBatteryAlert{MacBatteryEvent::low, MacBatteryState{60, false}, true}),
-                           0.2, *scheduler);
+                     SystemMacBatteryMonitor::makeNotification(
+                         MacBatteryAlert{MacBatteryEvent::low, MacBatteryState{60, false}, true}),
+                     0.2, *scheduler);
     EXPECT_DOUBLE_EQ(early.value("batteryFill", "width").toDouble(), 0) << "the fill counts up once the card is in";
 }
 
@@ -238,7 +240,8 @@ TEST_F(DeviceCardViewsTest, TheArtStaysFrozenWhileTheStatusFollowsTheLink)
     device->attach(phone);
     QCoreApplication::processEvents();
     EXPECT_EQ(view.text("phoneStatus"), QStringLiteral("Carico · collegato al Mac"));
-    EXPECT_EQ(view.value("phoneSymbol", "name").toString(), QStringLiteral("iphone")) << "frozen when it came on screen";
+    EXPECT_EQ(view.value("phoneSymbol", "name").toString(), QStringLiteral("iphone"))
+        << "frozen when it came on screen";
     EXPECT_EQ(view.text("phoneTitle"), QStringLiteral("iPhone"));
     EXPECT_EQ(view.value("phoneBattery", "label").toString(), QStringLiteral("100"));
 }
@@ -269,8 +272,8 @@ TEST_F(DeviceCardViewsTest, TheFourDeviceCardsAreDrawnInTheirColours)
                                                                    QStringLiteral("Casa"), ConnectionLink::wired}),
          StatusColors::orange(), QRect(18, 16, 52, 52)},
         {"device-battery-critical.png", "MacBatteryCard",
-         SystemMacBatteryMonitor::makeNotification(
-             MacBatteryAlert{MacBatteryEvent::critical, MacBatteryState{8, false, false, false, 25, std::nullopt}, true}),
+         SystemMacBatteryMonitor::makeNotification(MacBatteryAlert{
+             MacBatteryEvent::critical, MacBatteryState{8, false, false, false, 25, std::nullopt}, true}),
          StatusColors::red(), QRect(300, 25, 62, 34)},
         {"device-phone-charging.png", "PhoneCard", SystemPhoneLink::makeNotification(demoPhone(charging)),
          StatusColors::green(), QRect(300, 25, 62, 34)},

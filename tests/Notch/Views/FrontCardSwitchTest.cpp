@@ -21,7 +21,10 @@ NotchNotification card(Kind kind, std::function<void(NotchNotification &)> fill 
     return n;
 }
 
-QString idOf(const NotchNotification &n) { return n.id().toString(QUuid::WithoutBraces); }
+QString idOf(const NotchNotification &n)
+{
+    return n.id().toString(QUuid::WithoutBraces);
+}
 
 IncomingCall askCall()
 {
@@ -35,7 +38,8 @@ IncomingCall askCall()
 // Every kind, with and without the payload it needs. Identity "id" means the record's id.
 TEST(FrontCardSwitch, KindToViewTable)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         NotchNotification n;
         bool meetingMonitor;
@@ -50,9 +54,11 @@ TEST(FrontCardSwitch, KindToViewTable)
         {"device without payload", card(Kind::device), false, View::Notification, ""},
         {"call", card(Kind::call, [](auto &n) { n.call = IncomingCall(); }), false, View::Call, "id"},
         {"call without call data", card(Kind::call), false, View::Call, "id"},
-        {"call with an agent question", card(Kind::call, [](auto &n) { n.call = askCall(); }), false, View::AIAsk, "id"},
+        {"call with an agent question", card(Kind::call, [](auto &n) { n.call = askCall(); }), false, View::AIAsk,
+         "id"},
         {"missed", card(Kind::missed), false, View::MissedList, ""},
-        {"battery", card(Kind::battery, [](auto &n) { n.macBattery = MacBatteryAlert(); }), false, View::MacBattery, "id"},
+        {"battery", card(Kind::battery, [](auto &n) { n.macBattery = MacBatteryAlert(); }), false, View::MacBattery,
+         "id"},
         {"battery without payload", card(Kind::battery), false, View::Notification, ""},
         {"missed pill", card(Kind::missedPill), false, View::MissedPill, ""},
         {"phone", card(Kind::phone, [](auto &n) { n.phone = PhoneConnection(); }), false, View::Phone, "id"},
@@ -61,15 +67,19 @@ TEST(FrontCardSwitch, KindToViewTable)
         {"meeting without a monitor", card(Kind::meeting), false, View::Notification, ""},
         {"AI usage", card(Kind::aiUsage, [](auto &n) { n.aiUsage = AIUsageCardInfo(); }), false, View::AIUsage, "id"},
         {"AI usage without payload", card(Kind::aiUsage), false, View::Notification, ""},
-        {"connection", card(Kind::connection, [](auto &n) { n.connection = ConnectionAlert(); }), false, View::Connection, "id"},
+        {"connection", card(Kind::connection, [](auto &n) { n.connection = ConnectionAlert(); }), false,
+         View::Connection, "id"},
         {"connection without payload", card(Kind::connection), false, View::Notification, ""},
         {"message", card(Kind::message), false, View::Message, "id"},
         {"message with update flag", card(Kind::message, [](auto &n) { n.updateCelebration = true; }), false,
          View::UpdateCelebration, "id"},
-        {"message with feedback and update flag", card(Kind::message, [](auto &n) {
-             n.feedbackSent = FeedbackKind::bug;
-             n.updateCelebration = true;
-         }), false, View::FeedbackSent, "id"},
+        {"message with feedback and update flag",
+         card(Kind::message,
+              [](auto &n) {
+                  n.feedbackSent = FeedbackKind::bug;
+                  n.updateCelebration = true;
+              }),
+         false, View::FeedbackSent, "id"},
         {"pomodoro", card(Kind::pomodoro), false, View::Pomodoro, "id"},
         {"pomodoro setup", card(Kind::pomodoroSetup), false, View::PomodoroSetup, ""},
         {"pomodoro countdown", card(Kind::pomodoroCountdown), false, View::PomodoroCountdown, ""},
@@ -79,33 +89,48 @@ TEST(FrontCardSwitch, KindToViewTable)
          false, View::PendingMorph, "net.whatsapp.whatsapp"},
         {"grown from a placeholder, text only", card(Kind::standard, [](auto &n) { n.grewFromPending = true; }), false,
          View::PendingMorph, "net.whatsapp.whatsapp"},
-        {"grown, without bundle identifier", card(Kind::standard, [](auto &n) {
-             n.grewFromPending = true;
-             n.bundleIdentifier.reset();
-         }), false, View::PendingMorph, ""},
-        {"grown with an invite", card(Kind::standard, [](auto &n) {
-             n.grewFromPending = true;
-             n.invite = EventInvite();
-         }), false, View::Notification, ""},
-        {"grown with a reply target", card(Kind::standard, [](auto &n) {
-             n.grewFromPending = true;
-             n.reply = ReplyTarget();
-         }), false, View::Notification, ""},
-        {"grown with a join link", card(Kind::standard, [](auto &n) {
-             n.grewFromPending = true;
-             n.join = MeetingJoin();
-         }), false, View::Notification, ""},
-        {"grown, meeting soon", card(Kind::standard, [](auto &n) {
-             n.grewFromPending = true;
-             n.join = MeetingJoin();
-             n.meetingStart = Date(1000);
-         }), false, View::Notification, ""},
+        {"grown, without bundle identifier",
+         card(Kind::standard,
+              [](auto &n) {
+                  n.grewFromPending = true;
+                  n.bundleIdentifier.reset();
+              }),
+         false, View::PendingMorph, ""},
+        {"grown with an invite",
+         card(Kind::standard,
+              [](auto &n) {
+                  n.grewFromPending = true;
+                  n.invite = EventInvite();
+              }),
+         false, View::Notification, ""},
+        {"grown with a reply target",
+         card(Kind::standard,
+              [](auto &n) {
+                  n.grewFromPending = true;
+                  n.reply = ReplyTarget();
+              }),
+         false, View::Notification, ""},
+        {"grown with a join link",
+         card(Kind::standard,
+              [](auto &n) {
+                  n.grewFromPending = true;
+                  n.join = MeetingJoin();
+              }),
+         false, View::Notification, ""},
+        {"grown, meeting soon",
+         card(Kind::standard,
+              [](auto &n) {
+                  n.grewFromPending = true;
+                  n.join = MeetingJoin();
+                  n.meetingStart = Date(1000);
+              }),
+         false, View::Notification, ""},
     };
     for (const Case &c : cases) {
         const FrontCardSwitch::Choice choice = FrontCardSwitch::choose(c.n, c.meetingMonitor);
         EXPECT_EQ(choice.view, c.view) << c.name;
-        const QString expected = QString::fromUtf8(c.identity) == QStringLiteral("id") ? idOf(c.n)
-                                                                                       : QString::fromUtf8(c.identity);
+        const QString expected =
+            QString::fromUtf8(c.identity) == QStringLiteral("id") ? idOf(c.n) : QString::fromUtf8(c.identity);
         EXPECT_EQ(choice.identity, expected) << c.name;
     }
 }
@@ -183,8 +208,14 @@ TEST(FrontCardSwitch, MorphProgressFollowsTheBlob)
     PendingMorphLayout layout;
     layout.setRender(&render);
     layout.setCard(card(Kind::standard, [](auto &n) { n.grewFromPending = true; }));
-    struct Case { double width; bool retracting; double progress; };
-    const Case cases[] = {{40, false, 0}, {54, false, 0}, {217, false, 0.5}, {380, false, 1}, {400, false, 1}, {100, true, 1}};
+    struct Case
+    {
+        double width;
+        bool retracting;
+        double progress;
+    };
+    const Case cases[] = {{40, false, 0},  {54, false, 0},  {217, false, 0.5},
+                          {380, false, 1}, {400, false, 1}, {100, true, 1}};
     for (const Case &c : cases) {
         render.setBlobWidth(c.width);
         render.setRetracting(c.retracting);

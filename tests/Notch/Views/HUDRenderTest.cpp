@@ -11,15 +11,19 @@ namespace {
 QImage render(const QTemporaryDir &dir, const char *scenario, const char *at)
 {
     const QString out = dir.filePath(QString::fromUtf8(scenario) + QStringLiteral(".png"));
-    const ToolRun run = runBuiltTool(QStringLiteral("notch-render"),
-                                     {QStringLiteral("--scenario"), fixturePath(QStringLiteral("views/") + QString::fromUtf8(scenario)),
-                                      QStringLiteral("--at"), QString::fromUtf8(at), QStringLiteral("--out"), out});
+    const ToolRun run =
+        runBuiltTool(QStringLiteral("notch-render"),
+                     {QStringLiteral("--scenario"), fixturePath(QStringLiteral("views/") + QString::fromUtf8(scenario)),
+                      QStringLiteral("--at"), QString::fromUtf8(at), QStringLiteral("--out"), out});
     EXPECT_EQ(run.exitCode, 0) << scenario << ": " << run.errorText().toStdString();
     return QImage(out).convertToFormat(QImage::Format_ARGB32);
 }
 
 // A colour at a panel point of a 2x picture.
-QColor at(const QImage &image, double x, double y) { return image.pixelColor(QPoint(int(x * 2), int(y * 2))); }
+QColor at(const QImage &image, double x, double y)
+{
+    return image.pixelColor(QPoint(int(x * 2), int(y * 2)));
+}
 
 // Some pixel in the square of `radius` points round (x, y) passes `test`.
 bool anyNear(const QImage &image, double x, double y, double radius, const std::function<bool(QColor)> &test)
@@ -33,7 +37,10 @@ bool anyNear(const QImage &image, double x, double y, double radius, const std::
 
 // Bar layout of a 264 × 74 HUD centred at x 240, 18 pt below a 32 pt notch: the bar's column
 // starts at 178 pt (padding 18, badge 40, spacing 12) and is 176 pt wide; its row sits at y 99.
-double barSegmentCentre(int i) { return 178 + i * ((176 - 75) / 26.0 + 3) + (176 - 75) / 26.0 / 2; }
+double barSegmentCentre(int i)
+{
+    return 178 + i * ((176 - 75) / 26.0 + 3) + (176 - 75) / 26.0 / 2;
+}
 
 } // namespace
 

@@ -18,7 +18,14 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 
 TEST(HUDGlyphs, SymbolByKindAndLevel)
 {
-    struct Row { const char *name; Kind kind; bool muted; double level; const char *symbol; };
+    struct Row
+    {
+        const char *name;
+        Kind kind;
+        bool muted;
+        double level;
+        const char *symbol;
+    };
     const Row rows[] = {
         {"muted volume", Kind::volume, true, 0.8, "speaker.slash.fill"},
         {"volume just under the silent mark", Kind::volume, false, 0.0009, "speaker.slash.fill"},
@@ -68,7 +75,15 @@ TEST(HUDGlyphs, WavesPathInAHundredSquare)
 
 TEST(LevelMeter, LitSegmentsOfTheBarAndTheRing)
 {
-    struct Row { const char *name; bool ring; double level; int n; double x; int full; };
+    struct Row
+    {
+        const char *name;
+        bool ring;
+        double level;
+        int n;
+        double x;
+        int full;
+    };
     const Row rows[] = {
         {"bar at half", false, 0.5, 26, 13, 13},
         {"bar at 0.51", false, 0.51, 26, 13.26, 13},
@@ -83,7 +98,8 @@ TEST(LevelMeter, LitSegmentsOfTheBarAndTheRing)
         {"ring at a thirty-second", true, 1.0 / 32, 32, 0.5, 0},
     };
     for (const Row &row : rows) {
-        const LevelMeter::Lit lit = row.ring ? LevelMeter::ringLit(row.level, row.n) : LevelMeter::barLit(row.level, row.n);
+        const LevelMeter::Lit lit =
+            row.ring ? LevelMeter::ringLit(row.level, row.n) : LevelMeter::barLit(row.level, row.n);
         EXPECT_NEAR(lit.x, row.x, 1e-4) << row.name;
         EXPECT_EQ(lit.full, row.full) << row.name;
     }
@@ -165,20 +181,34 @@ TEST(LevelMeter, Geometry)
 
 TEST(HUDStyle, TitlesAndPercentages)
 {
-    struct Row { Kind kind; bool muted; const char *title; };
+    struct Row
+    {
+        Kind kind;
+        bool muted;
+        const char *title;
+    };
     const Row rows[] = {
-        {Kind::volume, false, "Volume"}, {Kind::volume, true, "Muto"},
-        {Kind::brightness, true, "Luminosità"}, {Kind::unlock, false, "Sbloccato"},
-        {Kind::externalBrightness, false, "Monitor esterno"}, {Kind::capsLock, false, "Maiuscole"},
+        {Kind::volume, false, "Volume"},
+        {Kind::volume, true, "Muto"},
+        {Kind::brightness, true, "Luminosità"},
+        {Kind::unlock, false, "Sbloccato"},
+        {Kind::externalBrightness, false, "Monitor esterno"},
+        {Kind::capsLock, false, "Maiuscole"},
         {Kind::focus, false, "Full immersion"},
     };
     for (const Row &row : rows)
         EXPECT_EQ(HUDStyle::title(row.kind, row.muted), QString::fromUtf8(row.title));
 
-    struct Percent { const char *name; double target; const char *text; };
+    struct Percent
+    {
+        const char *name;
+        double target;
+        const char *text;
+    };
     const Percent percents[] = {
-        {"half", 0.5, "50%"}, {"a half percent rounds up", 0.005, "1%"}, {"full", 1, "100%"},
-        {"above full", 1.3, "100%"}, {"below zero", -0.2, "0%"}, {"not a number", notANumber, "0%"},
+        {"half", 0.5, "50%"},       {"a half percent rounds up", 0.005, "1%"},
+        {"full", 1, "100%"},        {"above full", 1.3, "100%"},
+        {"below zero", -0.2, "0%"}, {"not a number", notANumber, "0%"},
         {"infinite", inf, "0%"},
     };
     for (const Percent &p : percents)
@@ -235,11 +265,17 @@ TEST(HUDStyle, SpeakerAndSunFollowTheLevel)
 
 TEST(HUDStyle, ContentByKind)
 {
-    struct Row { Kind kind; bool ring; const char *content; QSizeF padding; };
+    struct Row
+    {
+        Kind kind;
+        bool ring;
+        const char *content;
+        QSizeF padding;
+    };
     const Row rows[] = {
-        {Kind::volume, false, "bar", {18, 12}},       {Kind::volume, true, "ring", {0, 0}},
-        {Kind::brightness, true, "ring", {0, 0}},     {Kind::externalBrightness, false, "bar", {18, 12}},
-        {Kind::focus, true, "focus", {18, 12}},       {Kind::unlock, true, "unlock", {0, 0}},
+        {Kind::volume, false, "bar", {18, 12}},     {Kind::volume, true, "ring", {0, 0}},
+        {Kind::brightness, true, "ring", {0, 0}},   {Kind::externalBrightness, false, "bar", {18, 12}},
+        {Kind::focus, true, "focus", {18, 12}},     {Kind::unlock, true, "unlock", {0, 0}},
         {Kind::capsLock, true, "capsLock", {0, 0}},
     };
     for (const Row &row : rows) {
@@ -252,7 +288,14 @@ TEST(HUDStyle, ContentByKind)
 TEST(HUDStyle, UnlockAgainstTheClickTime)
 {
     const double click = 1000;
-    struct Row { const char *name; double elapsed; bool open; double textProgress; double lockScale; };
+    struct Row
+    {
+        const char *name;
+        double elapsed;
+        bool open;
+        double textProgress;
+        double lockScale;
+    };
     const Row rows[] = {
         {"long before", -5, false, 0, 0.8},
         {"exactly at the click", 0, false, 0, 0.8},

@@ -19,8 +19,8 @@ TEST(LineIcons, GridCoordinatesScaleWithTheWidthOnly)
 {
     const QRectF grid(0, 0, 24, 24);
     const QList<QPointF> lid = points(LineIcons::trashLid(grid));
-    const QList<QPointF> expected = {{3, 6}, {21, 6}, {8, 6}, {8, 4}, {8, 3}, {9, 2}, {10, 2}, {14, 2},
-                                     {15, 2}, {16, 3}, {16, 4}, {16, 6}};
+    const QList<QPointF> expected = {{3, 6},  {21, 6}, {8, 6},  {8, 4},  {8, 3},  {9, 2},
+                                     {10, 2}, {14, 2}, {15, 2}, {16, 3}, {16, 4}, {16, 6}};
     EXPECT_EQ(lid, expected);
 
     const QList<QPointF> doubled = points(LineIcons::trashLid(QRectF(0, 0, 48, 7)));
@@ -50,7 +50,14 @@ TEST(LineIcons, PathsFollowTheirSteps)
 TEST(LineIcons, VideoLensPulse)
 {
     const double appeared = 1000;
-    struct Case { const char *name; double now; std::optional<double> start; bool reduced; double pulse; };
+    struct Case
+    {
+        const char *name;
+        double now;
+        std::optional<double> start;
+        bool reduced;
+        double pulse;
+    };
     const Case cases[] = {
         {"still in the first 1.1 s", appeared + 1.0, std::nullopt, false, 1},
         {"slow period peak without start", appeared + 1.1 + 3.0 / 8, std::nullopt, false, 1.1},

@@ -69,7 +69,12 @@ NotchBlobArgs cardUnderNotch()
 TEST(NotchBlobShape, FillsTheNotchAndTheCardAndNothingElse)
 {
     const NotchBlobArgs a = cardUnderNotch();
-    struct Case { const char *name; QPointF p; double coverage; };
+    struct Case
+    {
+        const char *name;
+        QPointF p;
+        double coverage;
+    };
     const Case cases[] = {
         {"notch centre", {240, 10}, 1},
         {"card centre", {240, 91}, 1},
@@ -173,11 +178,18 @@ TEST(NotchBlobItem, RendersTheFixtureOpaqueInsideAndTransparentOutside)
     ASSERT_FALSE(image.isNull());
     const QString out = QStringLiteral(QUILL_BINARY_DIR "/renders");
     QDir().mkpath(out);
-    image.save(out + (ViewSnapshot::offscreen() ? QStringLiteral("/notch-blob-software.png") : QStringLiteral("/notch-blob.png")));
+    image.save(
+        out
+        + (ViewSnapshot::offscreen() ? QStringLiteral("/notch-blob-software.png") : QStringLiteral("/notch-blob.png")));
 
     const double dpr = image.devicePixelRatio();
     auto pixel = [&](double x, double y) { return image.pixelColor(int(x * dpr), int(y * dpr)); };
-    struct Case { const char *name; QPointF p; bool inside; };
+    struct Case
+    {
+        const char *name;
+        QPointF p;
+        bool inside;
+    };
     const Case cases[] = {
         {"notch", {240, 10}, true},
         {"card centre", {240, 91}, true},

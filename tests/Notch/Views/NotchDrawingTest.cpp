@@ -36,7 +36,8 @@ public:
     ScenarioFrame(const char *fixture, double at)
     {
         QString error;
-        const std::optional<Scenario> scenario = Scenario::load(fixturePath(QStringLiteral("views/") + QString::fromUtf8(fixture)), &error);
+        const std::optional<Scenario> scenario =
+            Scenario::load(fixturePath(QStringLiteral("views/") + QString::fromUtf8(fixture)), &error);
         EXPECT_TRUE(scenario) << error.toStdString();
         if (!scenario)
             return;
@@ -44,7 +45,8 @@ public:
         runner->runUntil(at);
         engine.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&engine);
-        component.setData("import Quillanthor\nNotchRootView { live: false }", QUrl(QStringLiteral("qrc:/test/Root.qml")));
+        component.setData("import Quillanthor\nNotchRootView { live: false }",
+                          QUrl(QStringLiteral("qrc:/test/Root.qml")));
         root.reset(qobject_cast<QQuickItem *>(component.create()));
         EXPECT_TRUE(root) << component.errorString().toStdString();
         if (!root)
@@ -171,8 +173,9 @@ TEST(NotchDrawing, IconTileHasContinuousCorners)
 {
     NotificationIconItem item;
     item.setSize(QSizeF(42, 42));
-    item.setCard(NotchNotification(QStringLiteral("Mail"), QStringLiteral("T"), QString(),
-                                   NotchNotification::Icon::symbol(QStringLiteral("envelope.fill"), QColor(10, 132, 255))));
+    item.setCard(
+        NotchNotification(QStringLiteral("Mail"), QStringLiteral("T"), QString(),
+                          NotchNotification::Icon::symbol(QStringLiteral("envelope.fill"), QColor(10, 132, 255))));
     QImage image(42 * 8, 42 * 8, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
@@ -196,7 +199,8 @@ TEST(NotchDrawing, HiddenTextLinesAreBlurred)
     engine.addImportPath(QStringLiteral("qrc:/"));
     CardRender render;
     render.setBlobWidth(380);
-    NotchNotification card(QStringLiteral("WhatsApp"), QStringLiteral("Anna Rossi"), QStringLiteral("Ci vediamo alle otto?"),
+    NotchNotification card(QStringLiteral("WhatsApp"), QStringLiteral("Anna Rossi"),
+                           QStringLiteral("Ci vediamo alle otto?"),
                            NotchNotification::Icon::symbol(QStringLiteral("message.fill"), QColor(37, 211, 102)));
     CardViewStage stage(engine, QStringLiteral("NotificationCard"), card, &render, QSizeF(380, 84), 28);
     ASSERT_TRUE(stage.view()) << stage.error().toStdString();

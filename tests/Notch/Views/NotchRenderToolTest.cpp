@@ -8,9 +8,15 @@
 
 namespace {
 
-ToolRun notchRender(const QStringList &arguments) { return runBuiltTool(QStringLiteral("notch-render"), arguments); }
+ToolRun notchRender(const QStringList &arguments)
+{
+    return runBuiltTool(QStringLiteral("notch-render"), arguments);
+}
 
-QString fixture(const char *name) { return fixturePath(QStringLiteral("views/") + QString::fromUtf8(name)); }
+QString fixture(const char *name)
+{
+    return fixturePath(QStringLiteral("views/") + QString::fromUtf8(name));
+}
 
 } // namespace
 
@@ -19,7 +25,14 @@ QString fixture(const char *name) { return fixturePath(QStringLiteral("views/") 
 TEST(NotchRenderTool, RendersTheFixtureScenarios)
 {
     QTemporaryDir dir;
-    struct Case { const char *scenario; const char *at; QPoint inside; QPoint outside; int panelHeight = 160; };
+    struct Case
+    {
+        const char *scenario;
+        const char *at;
+        QPoint inside;
+        QPoint outside;
+        int panelHeight = 160;
+    };
     const Case cases[] = {
         {"render-plain.json", "1.2", {240, 91}, {30, 91}},
         {"render-plain.json", "0.25", {240, 41}, {200, 41}}, // the neck of a drop
@@ -33,9 +46,10 @@ TEST(NotchRenderTool, RendersTheFixtureScenarios)
         {"render-missed-pill.json", "1.2", {240, 54}, {240, 90}},
     };
     for (const Case &c : cases) {
-        const QString out = dir.filePath(QString::fromUtf8(c.scenario) + QString::fromUtf8(c.at) + QStringLiteral(".png"));
+        const QString out =
+            dir.filePath(QString::fromUtf8(c.scenario) + QString::fromUtf8(c.at) + QStringLiteral(".png"));
         const ToolRun run = notchRender({QStringLiteral("--scenario"), fixture(c.scenario), QStringLiteral("--at"),
-                                     QString::fromUtf8(c.at), QStringLiteral("--out"), out});
+                                         QString::fromUtf8(c.at), QStringLiteral("--out"), out});
         ASSERT_EQ(run.exitCode, 0) << c.scenario << ": " << run.errorText().toStdString();
         EXPECT_TRUE(run.outputText().startsWith(out)) << run.outputText().toStdString();
         const QImage image = QImage(out).convertToFormat(QImage::Format_ARGB32);
@@ -49,9 +63,10 @@ TEST(NotchRenderTool, RendersANamedViewAtTheCardsSize)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("card.png"));
-    const ToolRun run = notchRender({QStringLiteral("--scenario"), fixture("render-plain.json"), QStringLiteral("--at"),
-                                 QStringLiteral("1.2"), QStringLiteral("--view"), QStringLiteral("NotificationCard"),
-                                 QStringLiteral("--scale"), QStringLiteral("1"), QStringLiteral("--out"), out});
+    const ToolRun run =
+        notchRender({QStringLiteral("--scenario"), fixture("render-plain.json"), QStringLiteral("--at"),
+                     QStringLiteral("1.2"), QStringLiteral("--view"), QStringLiteral("NotificationCard"),
+                     QStringLiteral("--scale"), QStringLiteral("1"), QStringLiteral("--out"), out});
     ASSERT_EQ(run.exitCode, 0) << run.errorText().toStdString();
     EXPECT_EQ(QImage(out).size(), QSize(380, 84));
 }
@@ -64,19 +79,27 @@ TEST(NotchRenderTool, RefusesBadRequests)
     const QString gone = dir.filePath(QStringLiteral("gone.json"));
     QFile file(gone);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(R"({"missedEnabled": false, "steps": [{"at": 0, "post": {"appName": "Mail", "title": "T", "body": "B"}}]})");
+    file.write(
+        R"({"missedEnabled": false, "steps": [{"at": 0, "post": {"appName": "Mail", "title": "T", "body": "B"}}]})");
     file.close();
-    struct Case { const char *name; QStringList arguments; };
+    struct Case
+    {
+        const char *name;
+        QStringList arguments;
+    };
     const Case cases[] = {
         {"no scenario", {QStringLiteral("--out"), out}},
-        {"missing file", {QStringLiteral("--scenario"), dir.filePath(QStringLiteral("none.json")), QStringLiteral("--out"), out}},
-        {"negative time", {QStringLiteral("--scenario"), fixture("render-plain.json"), QStringLiteral("--at"), QStringLiteral("-1"),
-                           QStringLiteral("--out"), out}},
-        {"view name that is no type", {QStringLiteral("--scenario"), fixture("render-plain.json"), QStringLiteral("--view"),
-                                       QStringLiteral("../Evil"), QStringLiteral("--out"), out}},
-        {"view after the card has gone", {QStringLiteral("--scenario"), gone, QStringLiteral("--at"),
-                                       QStringLiteral("30"), QStringLiteral("--view"), QStringLiteral("NotificationCard"),
-                                       QStringLiteral("--out"), out}},
+        {"missing file",
+         {QStringLiteral("--scenario"), dir.filePath(QStringLiteral("none.json")), QStringLiteral("--out"), out}},
+        {"negative time",
+         {QStringLiteral("--scenario"), fixture("render-plain.json"), QStringLiteral("--at"), QStringLiteral("-1"),
+          QStringLiteral("--out"), out}},
+        {"view name that is no type",
+         {QStringLiteral("--scenario"), fixture("render-plain.json"), QStringLiteral("--view"),
+          QStringLiteral("../Evil"), QStringLiteral("--out"), out}},
+        {"view after the card has gone",
+         {QStringLiteral("--scenario"), gone, QStringLiteral("--at"), QStringLiteral("30"), QStringLiteral("--view"),
+          QStringLiteral("NotificationCard"), QStringLiteral("--out"), out}},
     };
     for (const Case &c : cases) {
         const ToolRun run = notchRender(c.arguments);

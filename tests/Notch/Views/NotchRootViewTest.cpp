@@ -30,7 +30,8 @@ NotchGeometry hardwareNotch()
 
 NotchNotification card(Kind kind = Kind::standard, std::function<void(NotchNotification &)> fill = {})
 {
-    NotchNotification n(QStringLiteral("WhatsApp"), QStringLiteral("Anna Rossi"), QStringLiteral("Ci vediamo alle otto?"),
+    NotchNotification n(QStringLiteral("WhatsApp"), QStringLiteral("Anna Rossi"),
+                        QStringLiteral("Ci vediamo alle otto?"),
                         NotchNotification::Icon::symbol(QStringLiteral("message.fill"), QColor(37, 211, 102)));
     n.kind = kind;
     if (fill)
@@ -42,7 +43,13 @@ NotchNotification card(Kind kind = Kind::standard, std::function<void(NotchNotif
 
 TEST(NotchFrame, FrameSchedule)
 {
-    struct Case { const char *name; NotchFrame::ScheduleInputs in; bool needs; bool slow; };
+    struct Case
+    {
+        const char *name;
+        NotchFrame::ScheduleInputs in;
+        bool needs;
+        bool slow;
+    };
     auto in = [](std::function<void(NotchFrame::ScheduleInputs &)> f) {
         NotchFrame::ScheduleInputs i;
         f(i);
@@ -57,32 +64,39 @@ TEST(NotchFrame, FrameSchedule)
              i.isLocked = true;
              i.hudKind = HUDKind::unlock;
              i.hudPhase = HUDPhase::open;
-         }), false, false},
+         }),
+         false, false},
         {"unlock HUD open while unlocked", in([](auto &i) {
              i.hudKind = HUDKind::unlock;
              i.hudPhase = HUDPhase::open;
-         }), true, false},
+         }),
+         true, false},
         {"media card held: four a second", in([](auto &i) {
              i.phase = Phase::shown;
              i.currentKind = Kind::media;
-         }), true, true},
+         }),
+         true, true},
         {"meeting card held", in([](auto &i) {
              i.phase = Phase::shown;
              i.currentKind = Kind::meeting;
-         }), true, true},
+         }),
+         true, true},
         {"media card with a HUD over it: every frame", in([](auto &i) {
              i.phase = Phase::shown;
              i.currentKind = Kind::media;
              i.hudPhase = HUDPhase::open;
-         }), true, false},
+         }),
+         true, false},
         {"media card still dropping", in([](auto &i) {
              i.phase = Phase::dropping;
              i.currentKind = Kind::media;
-         }), false, true},
+         }),
+         false, true},
         {"standard card held", in([](auto &i) {
              i.phase = Phase::shown;
              i.currentKind = Kind::standard;
-         }), false, true},
+         }),
+         false, true},
         {"live swap", in([](auto &i) { i.liveSwap = true; }), true, false},
     };
     for (const Case &c : cases) {
@@ -95,9 +109,17 @@ TEST(NotchFrame, FrameSchedule)
 TEST(NotchFrame, CardPlacement)
 {
     const QRectF blob(50, 50, 380, 84);
-    struct Case {
-        const char *name; NotchNotification n; bool replying; double content; QRectF blob;
-        double edge; bool top; QRectF clip; double radius;
+    struct Case
+    {
+        const char *name;
+        NotchNotification n;
+        bool replying;
+        double content;
+        QRectF blob;
+        double edge;
+        bool top;
+        QRectF clip;
+        double radius;
     };
     IncomingCall ask;
     ask.ask = AIAskInfo();
@@ -107,16 +129,20 @@ TEST(NotchFrame, CardPlacement)
         {"standard card being answered hangs from the top", card(), true, 84, blob, 0, true, blob, 28},
         {"media overhangs by 1.5 pt", card(Kind::media), false, 150, QRectF(50, 50, 380, 150), 1.5, false,
          QRectF(48.5, 48.5, 383, 153), 29.5},
-        {"agent question hangs from the top", card(Kind::call, [&](auto &n) { n.call = ask; }), false, 132, blob, 0, true,
+        {"agent question hangs from the top", card(Kind::call, [&](auto &n) { n.call = ask; }), false, 132, blob, 0,
+         true, blob, 28},
+        {"phone call centred", card(Kind::call, [](auto &n) { n.call = IncomingCall(); }), false, 84, blob, 0, false,
          blob, 28},
-        {"phone call centred", card(Kind::call, [](auto &n) { n.call = IncomingCall(); }), false, 84, blob, 0, false, blob, 28},
         {"device card never hangs", card(Kind::device), false, 10, blob, 0, false, blob, 28},
         {"blob of zero size", card(), false, 84, QRectF(240, 20, 0, 0), 0, false, QRectF(239.5, 19.5, 1, 1), 0},
         {"small bubble", card(), false, 84, QRectF(213, 13, 54, 54), 0, false, QRectF(213, 13, 54, 54), 27},
     };
     for (const Case &c : cases) {
-        const double radius = c.blob.width() == 380 && c.blob.height() == 150 ? 28 : std::min(28.0, std::min(c.blob.width(), c.blob.height()) / 2);
-        const NotchFrame::Placement p = NotchFrame::place(c.n, c.replying, c.content, c.blob, c.blob.isEmpty() ? 0 : (c.blob.height() == 54 ? 27 : radius));
+        const double radius = c.blob.width() == 380 && c.blob.height() == 150
+            ? 28
+            : std::min(28.0, std::min(c.blob.width(), c.blob.height()) / 2);
+        const NotchFrame::Placement p = NotchFrame::place(c.n, c.replying, c.content, c.blob,
+                                                          c.blob.isEmpty() ? 0 : (c.blob.height() == 54 ? 27 : radius));
         EXPECT_EQ(p.edge, c.edge) << c.name;
         EXPECT_EQ(p.top, c.top) << c.name;
         EXPECT_EQ(p.clip, c.clip) << c.name;
@@ -133,7 +159,8 @@ protected:
         model = std::make_unique<NotchModel>(hardwareNotch(), nullptr, *scheduler);
         engine.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&engine);
-        component.setData("import Quillanthor\nNotchRootView { live: false }", QUrl(QStringLiteral("qrc:/test/Root.qml")));
+        component.setData("import Quillanthor\nNotchRootView { live: false }",
+                          QUrl(QStringLiteral("qrc:/test/Root.qml")));
         root.reset(qobject_cast<QQuickItem *>(component.create()));
         ASSERT_TRUE(root) << component.errorString().toStdString();
         root->setProperty("model", QVariant::fromValue(static_cast<QObject *>(model.get())));
@@ -301,5 +328,6 @@ TEST_F(NotchRootViewTest, FrontCardFollowsTheCardThroughTheContract)
     view = loader->property("item").value<QQuickItem *>();
     ASSERT_TRUE(view);
     EXPECT_EQ(view->objectName(), QStringLiteral("notificationCard"));
-    EXPECT_EQ(view->findChild<QObject *>(QStringLiteral("cardTitle"))->property("text").toString(), QStringLiteral("Anna Rossi"));
+    EXPECT_EQ(view->findChild<QObject *>(QStringLiteral("cardTitle"))->property("text").toString(),
+              QStringLiteral("Anna Rossi"));
 }

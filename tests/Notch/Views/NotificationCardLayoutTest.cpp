@@ -19,39 +19,65 @@ NotchNotification card(std::function<void(NotchNotification &)> fill = {})
     return n;
 }
 
-ReplyTarget whatsApp() { return ReplyTarget{ReplyTarget::WhatsApp{QStringLiteral("39333")}, QStringLiteral("Anna"), false}; }
-ReplyTarget messages() { return ReplyTarget{ReplyTarget::Messages{QStringLiteral("chat1"), std::nullopt}, QStringLiteral("Anna"), false}; }
+ReplyTarget whatsApp()
+{
+    return ReplyTarget{ReplyTarget::WhatsApp{QStringLiteral("39333")}, QStringLiteral("Anna"), false};
+}
+ReplyTarget messages()
+{
+    return ReplyTarget{ReplyTarget::Messages{QStringLiteral("chat1"), std::nullopt}, QStringLiteral("Anna"), false};
+}
 
 } // namespace
 
 TEST(NotificationCardLayout, LayoutChoiceFirstMatchWins)
 {
-    struct Case { const char *name; NotchNotification n; bool lock; Layout layout; };
+    struct Case
+    {
+        const char *name;
+        NotchNotification n;
+        bool lock;
+        Layout layout;
+    };
     const Case cases[] = {
         {"plain", card(), false, Layout::Plain},
-        {"meeting soon", card([](auto &n) { n.meetingStart = Date(10); n.join = MeetingJoin(); }), false, Layout::MeetingSoon},
+        {"meeting soon", card([](auto &n) {
+             n.meetingStart = Date(10);
+             n.join = MeetingJoin();
+         }),
+         false, Layout::MeetingSoon},
         {"meeting soon beats reply and invite", card([](auto &n) {
              n.meetingStart = Date(10);
              n.join = MeetingJoin();
              n.reply = whatsApp();
              n.invite = EventInvite();
-         }), false, Layout::MeetingSoon},
+         }),
+         false, Layout::MeetingSoon},
         {"meeting start without join link", card([](auto &n) { n.meetingStart = Date(10); }), false, Layout::Plain},
         {"join event", card([](auto &n) { n.join = MeetingJoin(); }), false, Layout::JoinEvent},
         {"join link with invite is an invitation", card([](auto &n) {
              n.join = MeetingJoin();
              n.invite = EventInvite();
-         }), false, Layout::Invitation},
+         }),
+         false, Layout::Invitation},
         {"reply", card([](auto &n) { n.reply = whatsApp(); }), false, Layout::Reply},
         {"reply in the lock layout", card([](auto &n) { n.reply = whatsApp(); }), true, Layout::Plain},
         {"reply target on a placeholder", card([](auto &n) {
              n.reply = whatsApp();
              n.pendingKey = QStringLiteral("net.whatsapp.whatsapp");
-         }), false, Layout::Plain},
-        {"reply target on a device card", card([](auto &n) { n.reply = whatsApp(); n.kind = Kind::device; }), false, Layout::Plain},
+         }),
+         false, Layout::Plain},
+        {"reply target on a device card", card([](auto &n) {
+             n.reply = whatsApp();
+             n.kind = Kind::device;
+         }),
+         false, Layout::Plain},
         {"invitation", card([](auto &n) { n.invite = EventInvite(); }), false, Layout::Invitation},
-        {"invitation with reply target", card([](auto &n) { n.invite = EventInvite(); n.reply = messages(); }), false,
-         Layout::Invitation},
+        {"invitation with reply target", card([](auto &n) {
+             n.invite = EventInvite();
+             n.reply = messages();
+         }),
+         false, Layout::Invitation},
     };
     for (const Case &c : cases) {
         NotificationCardLayout::Context context;
@@ -62,26 +88,42 @@ TEST(NotificationCardLayout, LayoutChoiceFirstMatchWins)
 
 TEST(NotificationCardLayout, HeaderFlags)
 {
-    struct Case {
-        const char *name; NotchNotification n; bool hovering; bool replying; bool lock; bool reactionsReady;
-        bool hoverChips; bool reactChip; bool joinChip; double nowOpacity;
+    struct Case
+    {
+        const char *name;
+        NotchNotification n;
+        bool hovering;
+        bool replying;
+        bool lock;
+        bool reactionsReady;
+        bool hoverChips;
+        bool reactChip;
+        bool joinChip;
+        double nowOpacity;
     };
     const Case cases[] = {
         {"plain, not hovered", card(), false, false, false, false, false, false, false, 1},
         {"plain hovered: no reply target, no chips", card(), true, false, false, false, false, false, false, 1},
-        {"replyable hovered: inline row already there", card([](auto &n) { n.reply = whatsApp(); }), true, false, false, true,
-         false, false, false, 1},
+        {"replyable hovered: inline row already there", card([](auto &n) { n.reply = whatsApp(); }), true, false, false,
+         true, false, false, false, 1},
         {"replyable hovered in the lock layout", card([](auto &n) { n.reply = whatsApp(); }), true, false, true, true,
          true, true, false, 0},
-        {"invitation with reply target hovered", card([](auto &n) { n.invite = EventInvite(); n.reply = messages(); }),
+        {"invitation with reply target hovered", card([](auto &n) {
+             n.invite = EventInvite();
+             n.reply = messages();
+         }),
          true, false, false, true, true, false, false, 0},
-        {"WhatsApp session not ready", card([](auto &n) { n.reply = whatsApp(); }), true, false, true, false,
-         true, false, false, 0},
-        {"already replying", card([](auto &n) { n.reply = whatsApp(); }), true, true, true, true, false, false, false, 1},
+        {"WhatsApp session not ready", card([](auto &n) { n.reply = whatsApp(); }), true, false, true, false, true,
+         false, false, 0},
+        {"already replying", card([](auto &n) { n.reply = whatsApp(); }), true, true, true, true, false, false, false,
+         1},
         {"join link shows the join chip", card([](auto &n) { n.join = MeetingJoin(); }), false, false, false, false,
          false, false, true, 0},
-        {"meeting soon has no join chip", card([](auto &n) { n.join = MeetingJoin(); n.meetingStart = Date(5); }), false,
-         false, false, false, false, false, false, 0},
+        {"meeting soon has no join chip", card([](auto &n) {
+             n.join = MeetingJoin();
+             n.meetingStart = Date(5);
+         }),
+         false, false, false, false, false, false, false, 0},
     };
     for (const Case &c : cases) {
         NotificationCardLayout::Context context;
@@ -102,12 +144,25 @@ TEST(NotificationCardLayout, HeaderFlags)
 // chip in the header, so the card still offers the join.
 TEST(NotificationCardLayout, StandsInForMeetingCardsThisBuildLacks)
 {
-    struct Case { const char *name; NotchNotification n; bool built; Layout layout; bool joinChip; };
+    struct Case
+    {
+        const char *name;
+        NotchNotification n;
+        bool built;
+        Layout layout;
+        bool joinChip;
+    };
     const Case cases[] = {
-        {"meeting soon, its card built", card([](auto &n) { n.join = MeetingJoin(); n.meetingStart = Date(5); }), true,
-         Layout::MeetingSoon, false},
-        {"meeting soon, its card missing", card([](auto &n) { n.join = MeetingJoin(); n.meetingStart = Date(5); }), false,
-         Layout::MeetingSoon, true},
+        {"meeting soon, its card built", card([](auto &n) {
+             n.join = MeetingJoin();
+             n.meetingStart = Date(5);
+         }),
+         true, Layout::MeetingSoon, false},
+        {"meeting soon, its card missing", card([](auto &n) {
+             n.join = MeetingJoin();
+             n.meetingStart = Date(5);
+         }),
+         false, Layout::MeetingSoon, true},
         {"join event, its card missing", card([](auto &n) { n.join = MeetingJoin(); }), false, Layout::JoinEvent, true},
         {"meeting start without a link", card([](auto &n) { n.meetingStart = Date(5); }), false, Layout::Plain, false},
         {"plain", card(), false, Layout::Plain, false},
@@ -123,9 +178,18 @@ TEST(NotificationCardLayout, StandsInForMeetingCardsThisBuildLacks)
 
 TEST(NotificationCardLayout, TextsUnderMasking)
 {
-    struct Case {
-        const char *name; NotchNotification n; bool locked; bool sharing;
-        bool lockedForm; const char *count; const char *title; Line line; const char *body; bool media;
+    struct Case
+    {
+        const char *name;
+        NotchNotification n;
+        bool locked;
+        bool sharing;
+        bool lockedForm;
+        const char *count;
+        const char *title;
+        Line line;
+        const char *body;
+        bool media;
     };
     auto withMedia = [](NotchNotification &n) { n.media = MessageMedia::create(MessageMedia::Kind::photo, {}); };
     const Case cases[] = {
@@ -138,10 +202,13 @@ TEST(NotificationCardLayout, TextsUnderMasking)
          false, "1 notifica", "Anna", Line::SharingHidden, "Testo nascosto durante la condivisione", true},
         {"shared", card(withMedia), false, true, false, "1 notifica", "Nuova notifica", Line::SharingHidden,
          "Testo nascosto durante la condivisione", false},
-        {"shared, empty body", card([](auto &n) { n.body.clear(); }), false, true, false, "1 notifica", "Nuova notifica",
-         Line::Body, "", false},
-        {"shared, empty body, meeting start", card([](auto &n) { n.body.clear(); n.meetingStart = Date(9); }), false,
-         true, false, "1 notifica", "Nuova notifica", Line::Body, "", false},
+        {"shared, empty body", card([](auto &n) { n.body.clear(); }), false, true, false, "1 notifica",
+         "Nuova notifica", Line::Body, "", false},
+        {"shared, empty body, meeting start", card([](auto &n) {
+             n.body.clear();
+             n.meetingStart = Date(9);
+         }),
+         false, true, false, "1 notifica", "Nuova notifica", Line::Body, "", false},
         {"meeting start shows the countdown", card([](auto &n) { n.meetingStart = Date(9); }), false, false, false,
          "1 notifica", "Anna", Line::Countdown, "Ci sei?", false},
     };
@@ -164,7 +231,8 @@ TEST(NotificationCardLayout, BadgeAndRing)
     NotificationCardLayout::Context context;
     EXPECT_FALSE(NotificationCardLayout::derive(card(), context).showsBadge);
     EXPECT_TRUE(NotificationCardLayout::derive(card([](auto &n) { n.stackCount = 2; }), context).showsBadge);
-    EXPECT_TRUE(NotificationCardLayout::derive(card([](auto &n) { n.meetingStart = Date(1); }), context).showsCountdownRing);
+    EXPECT_TRUE(
+        NotificationCardLayout::derive(card([](auto &n) { n.meetingStart = Date(1); }), context).showsCountdownRing);
 }
 
 TEST(NotificationCardLayout, FollowsTheSharedMaskingState)

@@ -4,7 +4,14 @@
 
 TEST(PendingMorphLayout, ProgressFollowsTheBlobWidth)
 {
-    struct Case { const char *name; bool placeholder; bool retracting; double width; double progress; };
+    struct Case
+    {
+        const char *name;
+        bool placeholder;
+        bool retracting;
+        double width;
+        double progress;
+    };
     const Case cases[] = {
         {"placeholder at any width", true, false, 380, 0},
         {"placeholder while retracting", true, true, 380, 0},
@@ -22,8 +29,16 @@ TEST(PendingMorphLayout, ProgressFollowsTheBlobWidth)
 
 TEST(PendingMorphLayout, SizesAlongTheMorph)
 {
-    struct Case {
-        double p; double spinner; double text; double textOffset; double icon; double group; double badgeScale; QPointF badge;
+    struct Case
+    {
+        double p;
+        double spinner;
+        double text;
+        double textOffset;
+        double icon;
+        double group;
+        double badgeScale;
+        QPointF badge;
     };
     const Case cases[] = {
         {0, 1, 0, 10, 26, 0, 5.0 / 6, {13, -13}},
@@ -54,7 +69,16 @@ TEST(PendingMorphLayout, SizesAlongTheMorph)
 
 TEST(PendingMorphLayout, BadgeCountsSignalsOnAPlaceholderAndMessagesOnACard)
 {
-    struct Case { const char *name; bool placeholder; int pending; int stack; int count; bool badge; bool text; };
+    struct Case
+    {
+        const char *name;
+        bool placeholder;
+        int pending;
+        int stack;
+        int count;
+        bool badge;
+        bool text;
+    };
     const Case cases[] = {
         {"one signal", true, 1, 1, 1, false, false},
         {"second signal", true, 2, 1, 2, true, false},

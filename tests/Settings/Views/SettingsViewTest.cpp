@@ -108,8 +108,9 @@ TEST_F(SettingsViewTest, EveryFocusableControlHasAnAccessibleNameAndTabVisitsThe
         ASSERT_NE(focused, nullptr);
         visited << focused->objectName();
     }
-    EXPECT_EQ(visited, (QStringList{"sidebar", "pullActionMenu", "musicHoverSwitch", "aiLiveTabsSwitch",
-                                    "meetingSwitch", "unlockSwitch"}));
+    EXPECT_EQ(visited,
+              (QStringList{"sidebar", "pullActionMenu", "musicHoverSwitch", "aiLiveTabsSwitch", "meetingSwitch",
+                           "unlockSwitch"}));
 }
 
 TEST_F(SettingsViewTest, ArrowsMoveTheSidebarAndSpaceFlipsASwitch)
@@ -187,8 +188,9 @@ namespace {
 TEST(SettingsRenderTool, DrawsTheWindowAtASectionAndTheKitInBothAppearances)
 {
     QTemporaryDir dir;
-    for (const QStringList &arguments : {QStringList{"--settings", "general", "--appearance", "dark"},
-                                         QStringList{"--settings", "privacy"}, QStringList{"--kit", "--appearance", "dark"}}) {
+    for (const QStringList &arguments :
+         {QStringList{"--settings", "general", "--appearance", "dark"}, QStringList{"--settings", "privacy"},
+          QStringList{"--kit", "--appearance", "dark"}}) {
         const QString out = dir.filePath("render.png");
         const ToolRun run = runBuiltTool("notch-render", arguments + QStringList{"--out", out});
         EXPECT_EQ(run.exitCode, 0) << qPrintable(run.errorText());

@@ -82,9 +82,9 @@ TEST_F(NotchPanelWindowTest, MainPanelIsABorderlessTopCentreWindowThatTakesNoFoc
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     EXPECT_EQ(window->geometry(), QRect(960 - 270, 0, 540, 434));
     const Qt::WindowFlags flags = window->flags();
-    for (Qt::WindowType wanted : {Qt::FramelessWindowHint, Qt::Tool, Qt::WindowStaysOnTopHint,
-                                  Qt::WindowDoesNotAcceptFocus, Qt::X11BypassWindowManagerHint,
-                                  Qt::WindowTransparentForInput})
+    for (Qt::WindowType wanted :
+         {Qt::FramelessWindowHint, Qt::Tool, Qt::WindowStaysOnTopHint, Qt::WindowDoesNotAcceptFocus,
+          Qt::X11BypassWindowManagerHint, Qt::WindowTransparentForInput})
         EXPECT_TRUE(flags.testFlag(wanted)) << int(wanted);
     EXPECT_EQ(window->color(), QColor(Qt::transparent));
     EXPECT_EQ(window->format().alphaBufferSize(), 8);
