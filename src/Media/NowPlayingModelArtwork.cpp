@@ -8,6 +8,7 @@
 #include <QLinearGradient>
 #include <QNetworkReply>
 #include <QPainter>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QThreadPool>
 
@@ -41,8 +42,10 @@ void NowPlayingModel::updatePalette()
     const QImage image = m_artwork;
     QThreadPool::globalInstance()->start([self, image, generation] {
         const ArtworkPalette palette = ArtworkPalette::analyze(image);
+        // The model may be gone by now, and a guard read on this thread can't tell safely: the
+        // answer goes to the application object and the guard is read on the main thread.
         QMetaObject::invokeMethod(
-            self.data(),
+            QCoreApplication::instance(),
             [self, palette, generation] {
                 // A result for an artwork that is no longer shown is dropped.
                 if (self && self->m_paletteGeneration == generation)
@@ -200,8 +203,12 @@ std::unique_ptr<NowPlayingModel> NowPlayingModel::preview(Scheduler &scheduler)
 {
     auto model = std::make_unique<NowPlayingModel>(scheduler, std::make_unique<UnavailableSpotifyScripting>(),
                                                    SystemNowPlaying::Adapter{});
-    model->m_track = Track{QStringLiteral("quillanthor.demo"), QStringLiteral("Luce dell'alba"),
-                           QStringLiteral("Notturno"), 214, spotifyBundleIdentifier, QStringLiteral("Quillanthor")};
+    model->m_track = Track{QStringLiteral("quillanthor.demo"),
+                           QStringLiteral("Luce dell'alba"),
+                           QStringLiteral("Notturno"),
+                           214,
+                           spotifyBundleIdentifier,
+                           QStringLiteral("Quillanthor")};
     model->m_isPlaying = true;
     model->m_anchorPosition = 64;
     model->m_anchorTime = model->now();
