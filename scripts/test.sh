@@ -38,6 +38,8 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 asan=halt_on_error=1:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1
 # Suites of the view test programs, to give them their own leak setting.
 view_suites=$(for program in "$build_dir"/tests/test_*Views*; do
+  # Only the programs: CTest's generated files for them match the same pattern.
+  [ -f "$program" ] && [ -x "$program" ] || continue
   ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$program" --gtest_list_tests | grep -v '^ ' | sed 's/\..*$//'
 done | sort -u | paste -sd '|' -)
 ASAN_OPTIONS=$asan:detect_leaks=1 run_ctest -E "^(${view_suites})\\." "$@"
