@@ -1,7 +1,7 @@
 #include "Media/AudioOutput.h"
 #include "Media/PulseAudio.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -20,21 +20,33 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", dir.path());
         env.insert("XDG_RUNTIME_DIR", dir.path());
+        env.insert("PULSE_RUNTIME_PATH", dir.path());
+        env.insert("PULSE_STATE_PATH", dir.path());
+        env.remove("PULSE_SERVER");
+        // No session bus and no X display: a server finding either would claim the one name
+        // "org.PulseAudio1" there, and a second test's server would then refuse to start.
+        env.remove("DBUS_SESSION_BUS_ADDRESS");
+        env.remove("DISPLAY");
         server.setProcessEnvironment(env);
         // The socket is loaded last, so once it exists both sinks do too.
         server.start(
             "pulseaudio",
-            {"-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm", "--log-target=stderr", "-L",
+            {"-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm", "--use-pid-file=no",
+                                    "--log-target=stderr", "--log-level=info", "-L",
              "module-null-sink sink_name=first sink_properties=\"device.description='Altoparlanti MacBook Pro'\"", "-L",
              "module-null-sink sink_name=second sink_properties=\"device.description='JBL Flip 5'\"", "-L",
              "module-native-protocol-unix socket=" + socket + " auth-anonymous=1"});
         ASSERT_TRUE(server.waitForStarted(5000));
         address = "unix:" + socket;
-        QElapsedTimer timer;
-        timer.start();
-        while (!QFile::exists(socket) && timer.elapsed() < 10000)
-            QTest::qWait(20);
-        ASSERT_TRUE(QFile::exists(socket)) << server.readAllStandardError().toStdString();
+        // The server says when it accepts clients; the socket file appears a moment before.
+        QDeadlineTimer deadline(20000);
+        QByteArray log;
+        while (!log.contains("Daemon startup complete.") && server.state() != QProcess::NotRunning
+               && !deadline.hasExpired()) {
+            server.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
+            log += server.readAllStandardError();
+        }
+        ASSERT_TRUE(log.contains("Daemon startup complete.")) << log.right(2000).toStdString();
         qputenv("PULSE_SERVER", address.toUtf8());
         pactl({"set-default-sink", "first"});
     }
