@@ -13,8 +13,12 @@ target=${1:-all}
 seconds=${2:-60}
 build_dir=${FUZZ_BUILD_DIR:-build-fuzz}
 
-bash scripts/setup.sh
 mkdir -p "$build_dir"
+# Several runs may share the build folder (one target each, side by side): one configures and
+# builds at a time, then they fuzz in parallel.
+exec 9>"$build_dir/.build-lock"
+flock 9
+bash scripts/setup.sh
 # shellcheck disable=SC2086
 if ! cmake -S . -B "$build_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUILLANTHOR_FUZZ=ON -DBUILD_TESTING=OFF -DQUILLANTHOR_BENCH=OFF ${FUZZ_CMAKE_ARGS:-} >"$build_dir/configure.log" 2>&1; then
@@ -33,6 +37,7 @@ if [ ${#names[@]} -eq 0 ]; then
 fi
 cmake --build "$build_dir" -j "$(nproc)" --target "${names[@]/#/fuzz_}" | grep -v '^\[' || true
 test -x "$build_dir/fuzz/fuzz_${names[0]}"
+flock -u 9
 
 # Giving freed memory back to the system stalls in madvise on a busy machine, for over a second
 # at times, and so does recycling a large quarantine; either would read as a hang of whatever input
