@@ -1,6 +1,8 @@
 #include "Platform/PointerSource.h"
 #include "support/TestSupport.h"
 
+#include <vector>
+
 namespace {
 
 using Type = PointerEventType;
@@ -51,7 +53,11 @@ TEST(DesktopPointerSource, SamplesBecomeTheEventsOfOtherApplications)
         seen.clear();
         for (const Sample &s : c.samples)
             source.sample(s.position, s.buttons, s.ownWindow);
-        EXPECT_EQ(seen, c.expected) << c.name;
+        // As vectors: Qt 6.4 compares two empty lists of enums with memcmp, passing the null data
+        // of a list never filled, which UBSan reports.
+        EXPECT_EQ(std::vector<Type>(seen.cbegin(), seen.cend()),
+                  std::vector<Type>(c.expected.cbegin(), c.expected.cend()))
+            << c.name;
     }
 }
 
