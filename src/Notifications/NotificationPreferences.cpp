@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <QStringDecoder>
 #include <plist/plist.h>
 
 namespace {
@@ -14,16 +16,25 @@ const char *const appsKey = "apps";
 const char *const flagsKey = "flags";
 const char *const bundleIDKey = "bundle-id";
 
-// Whether a dictionary key anywhere holds U+0000: the library asserts, and so aborts, when it
-// hands out such a key.
-bool hasKeyWithNul(PropertyList::Node node)
+// Whether a text cannot go through the library unchanged: it asserts, and so aborts, when it hands
+// out a key holding U+0000, and it writes a string only up to its first NUL; a lone surrogate in a
+// UTF-16 string it reads as some other character.
+bool cannotKeep(const QString &text)
 {
+    return text.contains(QChar(u'\0')) || !text.isValidUtf16();
+}
+
+// Whether a key or a string anywhere cannot be kept, as our own decoder reads them.
+bool holdsTextItCannotKeep(PropertyList::Node node)
+{
+    if (const std::optional<QString> text = PropertyList::string(node))
+        return cannotKeep(*text);
     for (const auto &[key, value] : PropertyList::dictionaryItems(node)) {
-        if (key.contains(QChar(u'\0')) || hasKeyWithNul(value))
+        if (cannotKeep(key) || holdsTextItCannotKeep(value))
             return true;
     }
     const QList<PropertyList::Node> items = PropertyList::arrayItems(node);
-    return std::any_of(items.cbegin(), items.cend(), hasKeyWithNul);
+    return std::any_of(items.cbegin(), items.cend(), holdsTextItCannotKeep);
 }
 
 bool isDictionary(plist_t node)
@@ -80,6 +91,56 @@ std::optional<qint64> integralNumber(plist_t node)
     return qint64(value);
 }
 
+bool isUtf8(const char *text, size_t length)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The decoder works only when its result is kept.
+    [[maybe_unused]] const QString decoded = decoder.decode(QByteArrayView(text, qsizetype(length)));
+    return !decoder.hasError();
+}
+
+// Whether every string and key is UTF-8. The library writes a non-ASCII string as UTF-16 and
+// replaces what it cannot convert, so a file holding any other bytes (an ASCII string with high
+// bytes, a lone surrogate) would come back changed: such a file is left alone.
+bool stringsAreUtf8(plist_t node)
+{
+    switch (plist_get_node_type(node)) {
+    case PLIST_STRING: {
+        uint64_t length = 0;
+        const char *text = plist_get_string_ptr(node, &length);
+        return !text || isUtf8(text, size_t(length));
+    }
+    case PLIST_ARRAY: {
+        const uint32_t count = plist_array_get_size(node);
+        for (uint32_t i = 0; i < count; ++i) {
+            if (!stringsAreUtf8(plist_array_get_item(node, i)))
+                return false;
+        }
+        return true;
+    }
+    case PLIST_DICT: {
+        plist_dict_iter iter = nullptr;
+        plist_dict_new_iter(node, &iter);
+        bool valid = true;
+        for (;;) {
+            char *key = nullptr;
+            plist_t value = nullptr;
+            plist_dict_next_item(node, iter, &key, &value);
+            if (!value) {
+                std::free(key);
+                break;
+            }
+            valid = valid && (!key || isUtf8(key, std::strlen(key))) && stringsAreUtf8(value);
+            std::free(key);
+        }
+        std::free(iter);
+        return valid;
+    }
+    default:
+        return true;
+    }
+}
+
 std::optional<QByteArray> binary(plist_t node)
 {
     if (!node)
@@ -132,7 +193,7 @@ std::optional<NotificationPreferences> NotificationPreferences::parse(const QByt
     // references), and what the library would abort on is turned down here. A NUL byte is never
     // valid XML, so such a file is not edited at all.
     const std::optional<PropertyList> checked = PropertyList::parse(bytes);
-    if (!checked || !PropertyList::isDictionary(checked->root()) || hasKeyWithNul(checked->root()))
+    if (!checked || !PropertyList::isDictionary(checked->root()) || holdsTextItCannotKeep(checked->root()))
         return std::nullopt;
     if (!bytes.startsWith("bplist00") && bytes.contains('\0'))
         return std::nullopt;
@@ -141,7 +202,7 @@ std::optional<NotificationPreferences> NotificationPreferences::parse(const QByt
     plist_t tree = nullptr;
     plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &tree);
     Tree root(tree);
-    if (!isDictionary(tree))
+    if (!isDictionary(tree) || !stringsAreUtf8(tree))
         return std::nullopt;
     return NotificationPreferences(std::move(root));
 }

@@ -29,7 +29,8 @@ public:
 
     static constexpr qint64 styleMask = 0x18;
 
-    // None unless the bytes are a property list whose top level is a dictionary.
+    // None unless the bytes are a property list whose top level is a dictionary and whose strings
+    // are all UTF-8 (others could not be written back unchanged).
     static std::optional<NotificationPreferences> parse(const QByteArray &bytes);
 
     // Whether "apps" is an array of dictionaries at least one of which has a numeric "flags":

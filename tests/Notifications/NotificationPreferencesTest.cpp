@@ -36,8 +36,7 @@ QByteArray bplist(const QList<QByteArray> &objects)
 
 TEST(NotificationPreferences, ReadsAndRewritesABinaryFile)
 {
-    // {"apps": [{"bundle-id": "com.a\0b", "flags": 24}]}: the editing library keeps a string up to
-    // its NUL, and reading it is no crash.
+    // {"apps": [{"bundle-id": "com.a.b", "flags": 24}]}
     const QByteArray file = bplist({"\xD1\x01\x02",
                                     "\x54"
                                     "apps",
@@ -46,15 +45,14 @@ TEST(NotificationPreferences, ReadsAndRewritesABinaryFile)
                                     "bundle-id",
                                     "\x55"
                                     "flags",
-                                    QByteArray("\x57"
-                                               "com.a\0b",
-                                               8),
+                                    "\x57"
+                                    "com.a.b",
                                     "\x10\x18"});
     std::optional<NotificationPreferences> preferences = NotificationPreferences::parse(file);
     ASSERT_TRUE(preferences);
     ASSERT_EQ(preferences->apps().size(), 1);
     EXPECT_EQ(preferences->apps().first().flags, 24);
-    EXPECT_EQ(preferences->apps().first().bundleID, QStringLiteral("com.a"));
+    EXPECT_EQ(preferences->apps().first().bundleID, QStringLiteral("com.a.b"));
     EXPECT_EQ(preferences->firstAppKeys(), (QStringList{"bundle-id", "flags"}));
     preferences->setFlags(0, 0);
     const std::optional<QByteArray> written = preferences->toBinary();
@@ -98,4 +96,64 @@ TEST(NotificationPreferences, BytesTheLibraryWouldAbortOnAreNoPreferences)
         EXPECT_FALSE(NotificationPreferences::parse(c.bytes)) << c.name;
         EXPECT_LT(timer.elapsed(), 1000) << c.name;
     }
+}
+
+TEST(NotificationPreferences, AFileWhoseStringsCannotBeWrittenBackIsLeftAlone)
+{
+    // What used to go wrong: the editing library writes non-ASCII strings as UTF-16 and replaces
+    // bytes that are no UTF-8, and it writes a string only up to its first NUL, so hiding the
+    // banners changed an application's "bundle-id" (or any other string of the file) for good.
+    // Such a file is now not edited at all.
+    const auto file = [](const QByteArray &bundleID, const QByteArray &key) {
+        return bplist({"\xD1\x01\x02",
+                       "\x54"
+                       "apps",
+                       "\xA1\x03", "\xD3\x04\x05\x06\x07\x08\x09",
+                       "\x59"
+                       "bundle-id",
+                       "\x55"
+                       "flags",
+                       QByteArray(1, char(0x50 + key.size())) + key, bundleID, "\x10\x18", "\x09"});
+    };
+    const QByteArray ascii = "\x5A"
+                             "com.a.mail";
+    ASSERT_TRUE(NotificationPreferences::parse(file(ascii, "k")));
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"a high byte in an ASCII string",
+         file("\x5A"
+              "com.\xFF.mail",
+              "k")},
+        {"a NUL inside an ASCII string (the library writes it up to the NUL)",
+         file(QByteArray("\x57"
+                         "com.a\0b",
+                         8),
+              "k")},
+        {"NULs in a UTF-16 string", file(QByteArray("\x64\0\0\0\0\0\0\0a", 9), "k")},
+        {"a lone surrogate in a UTF-16 string", file(QByteArray("\x62\xD8\x00\x00\x61", 5), "k")},
+        {"a key that is no UTF-8", file(ascii, "\xC3")},
+        {"bytes that are no UTF-8 in an XML text",
+         "<plist><dict><key>apps</key><array><dict><key>bundle-id</key><string>com.\xFF.mail</string>"
+         "<key>flags</key><integer>24</integer></dict></array></dict></plist>"},
+    };
+    for (const auto &c : cases)
+        EXPECT_FALSE(NotificationPreferences::parse(c.bytes)) << c.name;
+
+    // UTF-8 outside ASCII is written back as it was read.
+    const QByteArray utf16 = QByteArray("\x64\x00\x61\x00\xE8\xD8\x3D\xDE\x00", 9);
+    std::optional<NotificationPreferences> preferences = NotificationPreferences::parse(file(utf16, "\xC3\xA8"));
+    ASSERT_TRUE(preferences);
+    ASSERT_EQ(preferences->apps().size(), 1);
+    const QString bundleID = preferences->apps().first().bundleID;
+    EXPECT_EQ(bundleID, QString::fromUtf8("a\xC3\xA8\xF0\x9F\x98\x80"));
+    preferences->setFlags(0, 0);
+    const std::optional<QByteArray> written = preferences->toBinary();
+    ASSERT_TRUE(written);
+    const std::optional<NotificationPreferences> again = NotificationPreferences::parse(*written);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->apps().first().bundleID, bundleID);
+    EXPECT_EQ(again->firstAppKeys(), (QStringList{"bundle-id", "flags", QString::fromUtf8("\xC3\xA8")}));
 }
