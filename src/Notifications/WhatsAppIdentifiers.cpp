@@ -41,7 +41,8 @@ QString jidSenderLabel(const QString &jid)
     if (first.isEmpty() || !allAsciiDigits(first))
         return first;
     // A LID is an account number, not a telephone number: a "+" would show one that doesn't exist.
-    if (pieces.size() > 1 && pieces[1] == lidServer)
+    // A text with a second "@" is no JID of one server; any "lid" among its parts keeps it bare.
+    if (pieces.mid(1).contains(lidServer))
         return first;
     return QLatin1Char('+') + first;
 }

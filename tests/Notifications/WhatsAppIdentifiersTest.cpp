@@ -62,6 +62,8 @@ TEST(WhatsAppIdentifiers, SenderLabels)
         {"a phone JID shows its number with a plus", "393331112222@s.whatsapp.net", "+393331112222"},
         // What used to go wrong: a LID got a "+" too, showing a telephone number that doesn't exist.
         {"a LID shows its digits bare", "123456789012345@lid", "123456789012345"},
+        // What used to go wrong (found by fuzzing): a second "@" before "lid" brought the "+" back.
+        {"a LID after a second at sign stays bare", "393331112222@s.whatsapp.net@lid", "393331112222"},
         {"bare digits read as a number", "393331112222", "+393331112222"},
         {"a device number keeps the text as it is", "393331112222:4@s.whatsapp.net", "393331112222:4"},
         {"a name-like id stays", "status@broadcast", "status"},
