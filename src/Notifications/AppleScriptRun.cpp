@@ -64,7 +64,9 @@ void runOSA(const QString &script, const QStringList &arguments, QObject *contex
     auto run = std::make_shared<ScriptRun>();
     const QPointer<QObject> owner(context);
     const bool hasOwner = context != nullptr;
-    auto *process = new QProcess;
+    // The application owns the run until its end frees it: a runner still ending when the
+    // application quits (one just killed, say) is ended and freed with it, not left behind.
+    auto *process = new QProcess(QCoreApplication::instance());
 
     auto answer = [run, owner, hasOwner, done = std::move(done), &scheduler](const OSAResult &result) {
         if (run->answered)

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -243,6 +244,11 @@ TEST_F(ClickThroughTest, AHungScriptIsEndedAfterTenSeconds)
     ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 20000));
     EXPECT_EQ(result->status, -1);
     EXPECT_EQ(result->errorText, "nessuna risposta dopo 10 s");
+    // The killed runner's end still arrives and frees the run (under the sanitizers, a run still
+    // held at exit used to read as a leak).
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return QCoreApplication::instance()->findChildren<QProcess *>(Qt::FindDirectChildrenOnly).isEmpty(); },
+        20000));
 }
 
 TEST_F(ClickThroughTest, AChattyScriptIsReadWhileItRuns)
