@@ -50,7 +50,10 @@ QByteArray privateBusAddress()
         const QString config = folder.filePath(QStringLiteral("bus.conf"));
         if (!writeFile(config, QString::fromLatin1(busConfig).arg(folder.path()).toUtf8()))
             return QByteArray();
-        auto *bus = new QProcess; // never destroyed: destroying it would stop the bus
+        // Never destroyed (that would stop the bus), but held where the leak checker sees it: a
+        // pointer kept only inside the lambda read as a leak at exit under the sanitizers.
+        static QProcess *bus = nullptr;
+        bus = new QProcess;
         bus->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         bus->start(QStringLiteral("dbus-daemon"),
                    {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
