@@ -2,6 +2,7 @@
 // button's label, a call clock, and an event title folded for matching.
 #include "Meetings/LabelRules.h"
 #include "Meetings/MeetingJoinFinder.h"
+#include "Support/UnicodeText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     (void)parseToggleLabel(text);
     (void)parseShareLabel(text);
+    // Over 40 characters as a person reads them (a character beyond U+FFFF is two code units).
     const std::optional<int> seconds = parseDuration(text);
-    if (seconds && (*seconds < 0 || text.size() > 40))
+    if (seconds && (*seconds < 0 || characterCount(text) > 40))
         __builtin_trap();
     const QString folded = foldTitle(text);
     if (folded.startsWith(QLatin1Char(' ')) || folded.endsWith(QLatin1Char(' ')))
