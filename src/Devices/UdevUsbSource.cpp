@@ -2,6 +2,7 @@
 
 #include <QLoggingCategory>
 #include <QSocketNotifier>
+#include <cctype>
 #include <libudev.h>
 
 Q_LOGGING_CATEGORY(lcUdev, "quillanthor.devices.usb", QtWarningMsg)
@@ -32,6 +33,10 @@ int UdevUsbSource::parseVendorID(const QString &text)
 {
     if (text.isEmpty() || text.size() > 4)
         return 0;
+    for (const QChar c : text) {
+        if (!std::isxdigit(static_cast<unsigned char>(c.toLatin1())) || c.unicode() > 0x7F)
+            return 0;
+    }
     bool ok = false;
     const int value = text.toInt(&ok, 16);
     return ok && value >= 0 ? value : 0;
