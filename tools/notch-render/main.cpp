@@ -5,6 +5,7 @@
 #include "Notch/Views/CardViewStage.h"
 #include "Notch/Views/NotchFrame.h"
 #include "Notch/Views/ViewSnapshot.h"
+#include "DrawingsRender.h"
 #include "SettingsRender.h"
 #include "Settings/SettingsSection.h"
 
@@ -44,6 +45,9 @@ Settings window and control kit (no scenario needed):
                          notifications, hud, devices, tray, aiTools, privacy, feedback)
   --kit                  a sheet of the settings control kit
   --appearance LOOK      light (default) or dark
+
+Device drawings (no scenario needed):
+  --drawings             the contact sheet of the fifteen device drawings
 
 Examples:
   xvfb-run -a notch-render --scenario tests/fixtures/views/render-plain.json --at 1.2 --out plain.png
@@ -146,7 +150,20 @@ int main(int argc, char **argv)
         {QStringLiteral("settings"), QStringLiteral("Settings section to draw."), QStringLiteral("section")});
     parser.addOption({QStringLiteral("kit"), QStringLiteral("Draw the settings control kit.")});
     parser.addOption({QStringLiteral("appearance"), QStringLiteral("light or dark."), QStringLiteral("look")});
+    parser.addOption({QStringLiteral("drawings"), QStringLiteral("Draw the device drawings' contact sheet.")});
     parser.process(app);
+
+    if (parser.isSet(QStringLiteral("drawings"))) {
+        const double sheetScale = parser.isSet(QStringLiteral("scale")) ? parser.value(QStringLiteral("scale")).toDouble() : 2;
+        if (!(sheetScale >= 0.5 && sheetScale <= 4) || !parser.isSet(QStringLiteral("out")))
+            return fail(QStringLiteral("--drawings needs --out and a --scale from 0.5 to 4"));
+        const QImage sheet = DrawingsRender::sheet(sheetScale);
+        if (!sheet.save(parser.value(QStringLiteral("out")), "PNG"))
+            return fail(QStringLiteral("cannot write %1").arg(parser.value(QStringLiteral("out"))));
+        std::printf("%s: %dx%d px, device drawings\n", qPrintable(parser.value(QStringLiteral("out"))), sheet.width(),
+                    sheet.height());
+        return 0;
+    }
 
     if (parser.isSet(QStringLiteral("settings")) || parser.isSet(QStringLiteral("kit")))
         return renderSettings(parser);

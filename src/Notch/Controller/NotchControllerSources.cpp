@@ -7,6 +7,7 @@
 #include "Devices/EnergyGuard.h"
 #include "Devices/MacBatteryMonitor.h"
 #include "Devices/PhoneLink.h"
+#include "Devices/SystemConnectionMonitor.h"
 #include "Media/BrowserTabLocator.h"
 #include "Media/DesktopBrowserTabLocator.h"
 #include "Media/DesktopFocusWatcher.h"
@@ -51,7 +52,6 @@ NotchControllerSources NotchControllerSources::createDefault(Scheduler &schedule
     sources.spotify = std::make_unique<NowPlayingModel>(scheduler, std::make_unique<UnavailableSpotifyScripting>(),
                                                         SystemNowPlaying::mprisAdapter());
     sources.meetings = MeetingMonitor::create(scheduler);
-    sources.devices = DeviceMonitor::create();
     sources.tray = FileTray::create();
     sources.airdrop = AirDropSender::create();
     sources.banners = std::make_unique<SystemBanners>(nullptr, &scheduler.clock());
@@ -67,6 +67,9 @@ NotchControllerSources NotchControllerSources::createDefault(Scheduler &schedule
     sources.energyGuard = EnergyGuard::create(scheduler);
     sources.meetingSoon = MeetingSoonWatcher::create();
     sources.connection = ConnectionMonitor::create(scheduler);
+    // The device monitor holds back disconnect cards while the computer sleeps or has just woken.
+    sources.devices =
+        DeviceMonitor::create(scheduler, dynamic_cast<const SystemConnectionMonitor *>(sources.connection.get()));
     sources.macBattery = MacBatteryMonitor::create(scheduler);
     sources.claudeUsage = AIUsageFeed::create(AITool::claude);
     sources.codexUsage = AIUsageFeed::create(AITool::codex);

@@ -450,7 +450,7 @@ CARD: {"factory": NAME} and/or fields; fields override the factory's values.
              mediaIntro, pomodoroDone, updateCelebration, wave, reopened,
              meetingStartIn (seconds from posting), liveTabs (["media", "meeting",
              "pomodoro", "ai.claude", "ai.codex"]), callID (a call card's call),
-             reply, join, invite (below)
+             reply, join, invite, device (below)
   reply:     {"service": "whatsApp", "to": "393331234567", "name": "Anna Rossi",
               "group": false}   where a reply goes; service messages (to: the chat
              id, optional "handle"), whatsApp (to: the phone number), whatsAppChat
@@ -460,6 +460,14 @@ CARD: {"factory": NAME} and/or fields; fields override the factory's values.
              With "meetingStartIn" it makes the meeting-soon card
   invite:    {"title": "Revisione", "startIn": 900, "preview": false}   a calendar
              invitation starting that many seconds after posting
+  device:    {"name": "AirPods Pro", "status": "connected", "batteries": [{"label":
+             "S", "level": 74}, {"label": "D", "level": 70}, {"label": "Custodia",
+             "level": 100}]}   a device card (kind device unless given); the name is
+             described as the device monitor would; optional "brand", "category"
+             (mouse ... generic), "look" (standard, ergonomicMouse), "symbol" ("" for
+             the drawing), "connection"; status connected, lowBattery,
+             criticalBattery, depleted or disconnected; a battery's "symbol" defaults
+             to the gauge of its level
 
 Output: one JSON object per line, in time order; "t" is seconds from the start.
   {"event":"phase", "t", "phase", "card", "queue"}  the card phase changed

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Notch/Sim/ScenarioDevice.h"
 #include "Records/MeetingJoin.h"
 #include "Records/ReplyTarget.h"
 
@@ -54,6 +55,7 @@ struct ScenarioCard
     std::optional<ReplyTarget> reply;     // where a reply goes; an empty name takes the card's title
     std::optional<MeetingJoin> join;      // a joinable meeting link
     std::optional<ScenarioInvite> invite; // a calendar invitation
+    std::optional<ScenarioDevice> device; // a device card's accessory
     QStringList setFields;                // names of the fields the scenario gave, in order
 
     // Reads a card object of a scenario; on a fault writes "<where>: <reason>" to `error`.

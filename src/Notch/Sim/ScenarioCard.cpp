@@ -117,6 +117,7 @@ bool ScenarioCard::read(const QJsonValue &value, const QString &where, ScenarioC
         QStringLiteral("reply"),
         QStringLiteral("join"),
         QStringLiteral("invite"),
+        QStringLiteral("device"),
     };
     const QJsonObject object = value.toObject();
     for (const QString &key : fieldKeys) {
@@ -150,6 +151,7 @@ bool ScenarioCard::read(const QJsonValue &value, const QString &where, ScenarioC
     readReply(r, card);
     readJoin(r, card);
     readInvite(r, card);
+    ScenarioDevice::read(r, card.device);
     if (auto tabs = r.take(QStringLiteral("liveTabs"))) {
         if (!tabs->isArray())
             r.fail(QStringLiteral("\"liveTabs\" must be a list of tab ids"));
@@ -163,8 +165,8 @@ bool ScenarioCard::read(const QJsonValue &value, const QString &where, ScenarioC
         }
     }
     if (r.ok() && card.factory.isEmpty() && !card.setFields.contains(QStringLiteral("title"))
-        && !card.setFields.contains(QStringLiteral("appName")))
-        r.fail(QStringLiteral("a card needs a \"factory\", a \"title\" or an \"appName\""));
+        && !card.setFields.contains(QStringLiteral("appName")) && !card.device)
+        r.fail(QStringLiteral("a card needs a \"factory\", a \"title\", an \"appName\" or a \"device\""));
     return r.finish();
 }
 

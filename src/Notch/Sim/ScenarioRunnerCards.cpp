@@ -128,6 +128,13 @@ NotchNotification ScenarioRunner::makeCard(const ScenarioCard &wanted) const
         const ScenarioInvite &invite = *wanted.invite;
         card.invite = EventInvite{invite.title, m_scheduler->now().addingSeconds(invite.startIn), invite.preview};
     }
+    if (given("device") && wanted.device) {
+        card.device = wanted.device->make();
+        if (!given("kind"))
+            card.kind = Kind::device;
+        if (!given("title"))
+            card.title = card.device->name;
+    }
     if (given("callID") && wanted.callID) {
         IncomingCall call;
         call.id = callUuid(*wanted.callID);

@@ -9,7 +9,7 @@ using HUDKind = NotchModel::HUDKind;
 namespace {
 
 // Below this the volume counts as off and the speaker is slashed.
-constexpr double silentLevel = 0.001;
+constexpr double glyphSilentLevel = 0.001;
 // A size large enough that an icon's proportions come out unrounded enough.
 constexpr int measureSide = 4096;
 
@@ -42,7 +42,7 @@ QString HUDGlyphs::symbolName(HUDKind kind, bool muted, double level)
 {
     switch (kind) {
     case HUDKind::volume:
-        if (muted || !(level >= silentLevel))
+        if (muted || !(level >= glyphSilentLevel))
             return QStringLiteral("speaker.slash.fill");
         if (level < 0.34)
             return QStringLiteral("speaker.wave.1.fill");

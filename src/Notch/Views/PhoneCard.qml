@@ -57,6 +57,8 @@ Item {
                 anchors.fill: parent
                 active: !root.layout.hasPicture && root.layout.symbol.length === 0 && ViewCatalog.has("DeviceIllustration")
                 source: active ? ViewCatalog.url("DeviceIllustration") : ""
+                // A phone without picture or symbol is drawn as a phone.
+                onLoaded: item.category = "phone"
             }
         }
 
