@@ -3,6 +3,7 @@
 #include "Notch/Views/CardRules.h"
 #include "Notch/Views/ConnectionCardLayout.h"
 #include "Notch/Views/MacBatteryCardLayout.h"
+#include "Notch/Views/MediaCardLayout.h"
 #include "Notch/Views/NotificationCardLayout.h"
 #include "Notch/Views/PhoneCardLayout.h"
 #include "Notch/Views/PendingMorphLayout.h"
@@ -156,6 +157,8 @@ CardLayout *FrontCardSwitch::makeLayout(View view, QObject *parent)
         return new MacBatteryCardLayout(parent);
     case View::Phone:
         return new PhoneCardLayout(parent);
+    case View::Media:
+        return new MediaCardLayout(parent);
     default:
         return new CardLayout(parent);
     }
