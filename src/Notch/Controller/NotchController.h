@@ -6,6 +6,8 @@
 #include "Notch/Controller/NotchPullAction.h"
 #include "Notch/Controller/NotchScreens.h"
 #include "Notch/Core/LiveTab.h"
+#include "Media/FocusWatcher.h"
+#include "Media/MediaKeyInterceptor.h"
 #include "Notch/Core/NotchModel.h"
 #include "Platform/ScreenProvider.h"
 #include "Records/AITool.h"
@@ -23,6 +25,7 @@
 #include <optional>
 #include <set>
 
+class MediaKeyHandler;
 class Defaults;
 class NotchPanel;
 class Scheduler;
@@ -165,6 +168,18 @@ public:
     void resignReplyFocus(bool reactivate);
     // The AI usage alert hook: a card only for a connected tool whose alerts are not muted.
     void aiUsageAlert(const AIUsageAlert &alert);
+
+    // --- Media and system keys (NotchControllerMedia.cpp) ----------------------------------------
+
+    // A volume, mute or brightness key (`fine`: the small step): changes the level and shows its
+    // HUD; false leaves the key to the system (nothing here can serve it).
+    bool handleMediaKey(MediaKeyInterceptor::Key key, bool fine);
+    // The Focus mode changed: its HUD, while "focusHUD" is on.
+    void focusChanged(const FocusWatcher::Mode &mode, bool active);
+    // A new track started playing: the media card, unless the screen is locked.
+    void newTrack(bool intro);
+    // The level a running brightness ramp heads for; none when none runs.
+    std::optional<double> brightnessTarget() const;
 
     // --- Screens -------------------------------------------------------------------------------
 
@@ -332,6 +347,8 @@ private:
     void startAskCentreAndBanners();
     void startMediaAndMeetings();
     void startDevicesAndUsage();
+    void installMediaCallbacks();
+    void detachMediaCard();
     void detachFromSources();
 
     Scheduler &m_scheduler;
@@ -341,6 +358,7 @@ private:
     std::unique_ptr<NotchPanelHost> m_panels;
     std::unique_ptr<NotchModel> m_model;
     Task m_bannersReapply;
+    std::unique_ptr<MediaKeyHandler> m_mediaKeys;
     bool m_started = false;
 
     bool m_realNotificationsEnabled = true;

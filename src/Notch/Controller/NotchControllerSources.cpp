@@ -8,7 +8,10 @@
 #include "Devices/MacBatteryMonitor.h"
 #include "Devices/PhoneLink.h"
 #include "Devices/SystemConnectionMonitor.h"
+#include "Media/AudioOutput.h"
 #include "Media/BrowserTabLocator.h"
+#include "Media/ExternalDisplays.h"
+#include "Media/OutputVolume.h"
 #include "Media/DesktopBrowserTabLocator.h"
 #include "Media/DesktopFocusWatcher.h"
 #include "Media/NowPlayingModel.h"
@@ -28,6 +31,7 @@
 #include "Notifications/NotificationWatcher.h"
 #include "Notifications/SystemBanners.h"
 #include "Platform/BulletinSignal.h"
+#include "Platform/Backlight.h"
 #include "Platform/HapticFeedback.h"
 #include "Platform/ModifierKeys.h"
 #include "Platform/ScreenProvider.h"
@@ -48,7 +52,19 @@ NotchControllerSources NotchControllerSources::createDefault(Scheduler &schedule
     NotchControllerSources sources;
     sources.watcher = std::make_unique<NotificationWatcher>(scheduler);
     sources.logWatcher = std::make_unique<NotificationLogWatcher>(scheduler);
-    sources.mediaKeys = std::make_unique<TapMediaKeyInterceptor>(scheduler, Defaults::shared(), KeyEventTap::create());
+    auto volume = std::make_unique<PulseOutputVolume>();
+    sources.audioOutput = std::make_unique<AudioOutput>(&volume->pulse());
+    sources.brightness = BuiltInBrightness::create();
+    sources.externalDisplays = std::make_unique<ExternalDisplays>(DdcBackend::create());
+    sources.externalDisplayUnderPointer = &ExternalDisplays::displayUnderPointer;
+    auto keys = std::make_unique<TapMediaKeyInterceptor>(scheduler, Defaults::shared(), KeyEventTap::create());
+    OutputVolume *output = volume.get();
+    BuiltInBrightness *panel = sources.brightness.get();
+    keys->volumeSettable = [output] { return output->settable(); };
+    keys->volume = [output] { return output->volume(); };
+    keys->brightnessAvailable = [panel] { return panel->isAvailable(); };
+    sources.volume = std::move(volume);
+    sources.mediaKeys = std::move(keys);
     sources.spotify = std::make_unique<NowPlayingModel>(scheduler, std::make_unique<UnavailableSpotifyScripting>(),
                                                         SystemNowPlaying::mprisAdapter());
     sources.meetings = MeetingMonitor::create(scheduler);

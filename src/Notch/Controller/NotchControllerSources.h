@@ -1,17 +1,23 @@
 #pragma once
 
+#include <QtGlobal>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class AIAskCenter;
 class AIUsageFeed;
 class AirDropSender;
+class AudioOutput;
 class BannerSwitch;
 class BrowserTabLocator;
+class BuiltInBrightness;
 class BulletinSignal;
 class CallWatcher;
 class ConnectionMonitor;
 class DeviceMonitor;
 class EnergyGuard;
+class ExternalDisplays;
 class FileTray;
 class FocusWatcher;
 class HapticFeedback;
@@ -26,6 +32,7 @@ class MotionPreference;
 class NotificationLogWatcher;
 class NotificationSourceOpener;
 class NotificationWatcher;
+class OutputVolume;
 class PhoneLink;
 class PomodoroTimer;
 class Scheduler;
@@ -82,6 +89,16 @@ struct NotchControllerSources
     std::unique_ptr<HapticFeedback> haptics;
     std::unique_ptr<BrowserTabLocator> browserTabs;
     std::unique_ptr<NotificationSourceOpener> sourceOpener;
+
+    // What the volume and brightness keys drive: the default output's volume and mute, the
+    // built-in panel's backlight, the external monitors over DDC and the external screen under the
+    // pointer; and the output device the media card names. Null (or an empty function): not there,
+    // and those keys are left to the system.
+    std::unique_ptr<OutputVolume> volume;
+    std::unique_ptr<BuiltInBrightness> brightness;
+    std::unique_ptr<ExternalDisplays> externalDisplays;
+    std::function<std::optional<quint32>()> externalDisplayUnderPointer;
+    std::unique_ptr<AudioOutput> audioOutput;
 
     // The screens, and the missed list the model keeps.
     std::unique_ptr<ScreenProvider> screens;

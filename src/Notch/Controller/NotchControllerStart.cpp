@@ -46,6 +46,7 @@ void NotchController::start()
         m_panels->installEventMonitors();
     }
     installModelCallbacks();
+    installMediaCallbacks();
     observeScreens();
     startNotificationSources();
     startMessagingAndSystemHooks();
@@ -192,6 +193,10 @@ void NotchController::detachFromSources()
     m_sources.aiAsk->onShow = nullptr;
     m_sources.aiAsk->onEnd = nullptr;
     m_sources.meetings->onVisible = nullptr;
+    m_sources.mediaKeys->onKey = nullptr;
+    m_sources.spotify->onNewTrack = nullptr;
+    m_sources.focus->onChange = nullptr;
+    detachMediaCard();
     m_sources.claudeUsage->onAlert = nullptr;
     m_sources.codexUsage->onAlert = nullptr;
 }

@@ -69,6 +69,8 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
         {QStringLiteral("tap"), A::Tap},
         {QStringLiteral("pull"), A::Pull},
         {QStringLiteral("endPull"), A::EndPull},
+        {QStringLiteral("track"), A::Track},
+        {QStringLiteral("mediaKey"), A::MediaKey},
     };
     const QJsonObject object = value.toObject();
     int found = 0;
@@ -174,6 +176,14 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
         if (!ScenarioSteps::readUnlockClick(r, step))
             return false;
         break;
+    case A::Track:
+        if (!ScenarioSteps::readTrack(r, step, error))
+            return false;
+        break;
+    case A::MediaKey:
+        if (!ScenarioSteps::readMediaKey(r, step, error))
+            return false;
+        break;
     case A::VolumeRing:
         r.boolean(QStringLiteral("volumeRing"), step.flag);
         break;
@@ -257,6 +267,10 @@ QString ScenarioStep::actionName(Action action)
         return QStringLiteral("pull");
     case Action::EndPull:
         return QStringLiteral("endPull");
+    case Action::Track:
+        return QStringLiteral("track");
+    case Action::MediaKey:
+        return QStringLiteral("mediaKey");
     }
     return {};
 }
@@ -308,6 +322,10 @@ std::optional<Scenario> Scenario::parse(const QByteArray &json, QString *error)
     r.integer(QStringLiteral("missedEntries"), scenario.missedEntries, 0, 50);
     r.string(QStringLiteral("catalog"), scenario.catalog);
     r.optionalNumber(QStringLiteral("until"), scenario.until, 0, maxDuration);
+    if (auto media = r.take(QStringLiteral("media"))) {
+        if (!ScenarioSteps::readMedia(*media, scenario.media, error))
+            return std::nullopt;
+    }
     if (auto render = r.take(QStringLiteral("render"))) {
         if (!render->isArray())
             r.fail(QStringLiteral("\"render\" must be a list of times"));
@@ -393,6 +411,12 @@ QString Scenario::formatHelp()
   "render": [0.3, 1.2],     also print the render state at these times
   "until": 12,              run to this time; without it, until the notch is idle
                             and nothing is queued after the last step
+  "media": {"output": "", "volume": 0.5, "muted": false, "brightness": 0.5}
+                            the output device the media card names (such as
+                            "Altoparlanti MacBook Pro"; "" shows no pill), the
+                            output's volume and mute and the
+                            built-in panel's brightness (null: no panel) that the
+                            media keys drive; these are the defaults
   "steps": [ ... ]
 }
 
@@ -438,6 +462,14 @@ of the step before it. Actions:
   {"tap": true}                the shown card is tapped
   {"pull": 20}                 the idle notch is pulled 20 pt down
   {"endPull": true}            the pull is let go
+  {"track": {"title": "Brano", "artist": "Artista", "album": "", "source":
+             "org.gnome.Rhythmbox3", "duration": 200, "position": 0, "playing": true,
+             "artwork": true}}
+                               a player reports what it plays (source: its desktop-
+                               entry id; a browser's gives the video layout); a new
+                               playing track brings the media card; null: nothing plays
+  {"mediaKey": "volumeUp"}     a media key: volumeUp, volumeDown, mute, brightnessUp or
+                               brightnessDown; {"key": …, "fine": true} for the fine step
 
 CARD: {"factory": NAME} and/or fields; fields override the factory's values.
   factories: welcome, notificationsConnected, fullDiskAccessHint, media, mediaIntro,
@@ -481,6 +513,9 @@ Output: one JSON object per line, in time order; "t" is seconds from the start.
   {"event":"activate", "t", "card"}                  the user opened a card's source
   {"event":"open", "t", "url"}                       a link was opened (a meeting)
   {"event":"tray", "t", "open"}                      the file tray opened or closed
+  {"event":"newTrack", "t", "title", "intro"}       a new track was announced
+  {"event":"mediaKey", "t", "key", "handled", "volume", "muted", "brightness"}
+                                                     a media key and the levels after it
   {"event":"end", "t", "phase", "queue", "missed"}   the run is over
   "card" is {"kind", "app", "title", "stack"} (plus "pending" for a placeholder), or
   null when there is none; "queue" counts the waiting cards.

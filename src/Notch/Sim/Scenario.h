@@ -68,6 +68,28 @@ struct ScenarioCard
     static const QStringList &joinServiceNames();
 };
 
+// A track a scenario plays (through the now-playing model, as the adapter reports one).
+struct ScenarioTrack
+{
+    QString title;
+    QString artist;
+    QString album;
+    QString source = QStringLiteral("org.gnome.Rhythmbox3"); // the player's desktop-entry id
+    double duration = 200;                                    // seconds
+    double position = 0;                                      // seconds played when it is reported
+    bool playing = true;
+    bool artwork = true; // the drawn demonstration artwork
+};
+
+// The sound output, the built-in panel and the output device's name of a scenario.
+struct ScenarioMedia
+{
+    QString output;                   // the output pill's device name; "": no pill
+    double volume = 0.5;              // 0…1
+    bool muted = false;
+    std::optional<double> brightness = 0.5; // 0…1; null: no built-in panel
+};
+
 struct ScenarioStep
 {
     enum class Action {
@@ -99,6 +121,8 @@ struct ScenarioStep
         Tap,           // the shown card is tapped
         Pull,          // number: the idle notch is pulled this far down
         EndPull,       // the pull is let go
+        Track,         // track or none: what the now-playing model is told plays
+        MediaKey,      // number (a MediaKeyInterceptor::Key), flag (fine): a volume or brightness key
     };
 
     // A HUD request as a key press makes it.
@@ -122,11 +146,15 @@ struct ScenarioStep
     Hud hud;                          // Key
     QString focusName, focusSymbol;   // Focus
     std::optional<QPointF> point;     // Pointer: none on the release path
+    std::optional<ScenarioTrack> track; // Track: none when nothing plays
 
     static QString actionName(Action action);
     // The HUD kinds in the model's order: volume, brightness, unlock, externalBrightness,
     // capsLock, focus.
     static const QStringList &hudKindNames();
+    // The media keys in MediaKeyInterceptor's order: volumeUp, volumeDown, mute, brightnessUp,
+    // brightnessDown.
+    static const QStringList &mediaKeyNames();
 };
 
 struct ScenarioGeometry
@@ -152,6 +180,7 @@ struct Scenario
     std::vector<ScenarioStep> steps; // sorted by time, stable
     std::vector<double> renderTimes; // extra render-state prints, sorted
     std::optional<double> until;     // run to this time; else until the notch is idle again
+    ScenarioMedia media;             // the sound output and the panel the media keys drive
 
     // Longest stretch of virtual time a scenario may ask for.
     static constexpr double maxDuration = 3600;

@@ -4,6 +4,7 @@
 #include "Notch/Core/CardFactories.h"
 #include "Notch/Core/LockedTextHidden.h"
 #include "Notch/Core/NotchModel.h"
+#include "Notch/Sim/ScenarioMediaRig.h"
 #include "Notch/Sim/ScenarioMissedList.h"
 #include "Platform/FixtureAppCatalog.h"
 #include "Platform/HapticFeedback.h"
@@ -100,6 +101,7 @@ ScenarioRunner::ScenarioRunner(Scenario scenario) : m_scenario(std::move(scenari
 
 ScenarioRunner::~ScenarioRunner()
 {
+    m_media.reset();
     m_model.reset();
     AppLookup::setShared(m_previousLookup);
     m_lookup.reset();
@@ -197,6 +199,12 @@ void ScenarioRunner::build()
                   {QStringLiteral("t"), number(elapsed())},
                   {QStringLiteral("count"), int(m_model->lockStack().size())}});
     });
+    m_media = std::make_unique<ScenarioMediaRig>(
+        m_scenario.media, *m_model, *m_scheduler, *m_defaults, [this](QList<QPair<QString, QJsonValue>> fields) {
+            flushPending();
+            fields.insert(1, {QStringLiteral("t"), number(elapsed())});
+            emitLine(fields);
+        });
     // Missed entries at the start put the pill on its way while the model was being built.
     if (m_model->phase() != NotchModel::Phase::idle)
         phaseChanged();
@@ -387,6 +395,12 @@ void ScenarioRunner::apply(const ScenarioStep &step)
         break;
     case A::EndPull:
         m.endPull();
+        break;
+    case A::Track:
+        m_media->play(step.track);
+        break;
+    case A::MediaKey:
+        m_media->press(int(step.number), step.flag);
         break;
     }
 }

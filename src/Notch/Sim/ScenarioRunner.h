@@ -20,6 +20,7 @@ class Scheduler;
 class VirtualScheduler;
 struct NotchRenderState;
 class ScenarioMissedList;
+class ScenarioMediaRig;
 class HapticFeedback;
 class Workspace;
 
@@ -93,6 +94,7 @@ private:
     std::unique_ptr<HapticFeedback> m_haptics;
     std::unique_ptr<Workspace> m_workspace;
     std::unique_ptr<NotchModel> m_model;
+    std::unique_ptr<ScenarioMediaRig> m_media;
     ScenarioMissedList *m_missed = nullptr;
     bool m_previousReduced = false;
     bool m_previousTextHidden = false;

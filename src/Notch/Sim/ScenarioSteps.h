@@ -16,4 +16,12 @@ bool readPointer(ScenarioReader &r, ScenarioStep &step, QString *error);
 // {"unlockClick": 0.55}; null: never
 bool readUnlockClick(ScenarioReader &r, ScenarioStep &step);
 
+// {"track": {"title": …, "artist": …, "source": …, "duration": 200, "position": 0,
+//  "playing": true, "artwork": true}}; null: nothing plays
+bool readTrack(ScenarioReader &r, ScenarioStep &step, QString *error);
+// {"mediaKey": "volumeUp"} or {"mediaKey": {"key": "volumeUp", "fine": true}}
+bool readMediaKey(ScenarioReader &r, ScenarioStep &step, QString *error);
+// The scenario's {"media": {"output": …, "volume": 0.5, "muted": false, "brightness": 0.5}}
+bool readMedia(const QJsonValue &value, ScenarioMedia &media, QString *error);
+
 } // namespace ScenarioSteps

@@ -4,6 +4,7 @@
 #include "Notch/Views/ConnectionCardLayout.h"
 #include "Notch/Views/DeviceCardLayout.h"
 #include "Notch/Views/MacBatteryCardLayout.h"
+#include "Notch/Views/MediaCardLayout.h"
 #include "Notch/Views/NotificationCardLayout.h"
 #include "Notch/Views/PhoneCardLayout.h"
 #include "Notch/Views/PendingMorphLayout.h"
@@ -159,6 +160,8 @@ CardLayout *FrontCardSwitch::makeLayout(View view, QObject *parent)
         return new PhoneCardLayout(parent);
     case View::Device:
         return new DeviceCardLayout(parent);
+    case View::Media:
+        return new MediaCardLayout(parent);
     default:
         return new CardLayout(parent);
     }

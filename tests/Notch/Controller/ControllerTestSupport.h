@@ -145,6 +145,8 @@ protected:
         s.screens = own(screenProvider, std::move(provider));
         s.missed = own(missed, std::make_unique<InMemoryMissedList>());
         s.motion = motion.get();
+        if (addSources)
+            addSources(s);
 
         controller = std::make_unique<NotchController>(std::move(s), *scheduler, defaults.get());
         if (withPanels) {
@@ -173,6 +175,8 @@ protected:
     std::unique_ptr<MotionPreference> motion;
     std::unique_ptr<NotchController> controller;
     QList<std::optional<SettingsSection>> settingsOpened;
+    // Fills sources that most tests leave out (the volume, the backlight, the monitors).
+    std::function<void(NotchControllerSources &)> addSources;
 
     NotificationWatcher *watcher = nullptr;
     NotificationLogWatcher *logWatcher = nullptr;
