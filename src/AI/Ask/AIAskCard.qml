@@ -20,28 +20,18 @@ Item {
         layout: root.layout
     }
 
-    // Which panel is shown: -1 none, else the question step (a new panel, with fresh ticks, per step).
-    readonly property int panelKey: ask.expandedAsk !== null ? ask.step : -1
-    onPanelKeyChanged: {
-        panelLoader.active = false
-        panelLoader.active = root.panelKey >= 0
-    }
-
-    Loader {
-        id: panelLoader
+    AIQuestionPanel {
         objectName: "aiQuestionPanelSlot"
         anchors.fill: parent
-        active: root.panelKey >= 0
-        sourceComponent: AIQuestionPanel {
-            card: root.card
-            pending: ask.expandedAsk
-            askId: ask.askId
-        }
+        visible: ask.expanded
+        card: root.card
+        pending: ask.expandedAsk
+        askId: ask.askId
     }
 
     ColumnLayout {
         objectName: "aiAskCompact"
-        visible: ask.expandedAsk === null
+        visible: !ask.expanded
         anchors.fill: parent
         anchors.leftMargin: 18
         anchors.rightMargin: 18
@@ -106,7 +96,7 @@ Item {
                 symbol: "terminal"
                 diameter: 40
                 help: qsTr("Nel terminale")
-                action: function () { AIAskActions.terminal(ask.askId) }
+                onActivated: AIAskActions.terminal(ask.askId)
             }
             WideCardButton {
                 objectName: "askDeny"
@@ -149,7 +139,7 @@ Item {
 
     CardCloseButton {
         objectName: "askClose"
-        visible: ask.closable && ask.expandedAsk === null
+        visible: ask.closable && !ask.expanded
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.topMargin: 11

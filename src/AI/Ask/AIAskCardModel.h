@@ -28,7 +28,8 @@ class AIAskCardModel : public QObject
     // Not actionable: the close button shows.
     Q_PROPERTY(bool closable READ closable NOTIFY changed)
     // The held question ask, while its panel is open; null otherwise.
-    Q_PROPERTY(AIAskPending *expandedAsk READ expandedAsk NOTIFY changed)
+    Q_PROPERTY(QObject *expandedAsk READ expandedAskObject NOTIFY changed)
+    Q_PROPERTY(bool expanded READ expanded NOTIFY changed)
     // The step of the open panel (a new panel per step).
     Q_PROPERTY(int step READ step NOTIFY changed)
 
@@ -48,6 +49,8 @@ public:
     QString body() const { return m_body; }
     bool closable() const { return m_kind == AIAskInfo::Kind::info; }
     AIAskPending *expandedAsk() const { return m_expanded; }
+    QObject *expandedAskObject() const { return m_expanded; }
+    bool expanded() const { return m_expanded != nullptr; }
     int step() const { return m_step; }
 
 Q_SIGNALS:

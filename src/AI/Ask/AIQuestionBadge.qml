@@ -36,7 +36,6 @@ Item {
         text: root.number
         font.pixelSize: 10.5
         font.weight: Font.Bold
-        font.features: { "tnum": 1 }
         color: root.askAccent
     }
     SymbolIconItem {

@@ -7,7 +7,7 @@ Rectangle {
     id: root
 
     property string text
-    property var action: function () {}
+    signal activated
     readonly property bool hovering: mouse.containsMouse
 
     implicitHeight: row.implicitHeight + 20
@@ -42,6 +42,6 @@ Rectangle {
         id: mouse
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: root.action()
+        onClicked: root.activated()
     }
 }

@@ -65,7 +65,6 @@ Item {
                 text: panel.stepText
                 font.pixelSize: 10.5
                 font.weight: Font.Bold
-                font.features: { "tnum": 1 }
                 color: Qt.rgba(1, 1, 1, 0.6)
             }
             Text {
@@ -86,7 +85,7 @@ Item {
                 symbol: "chevron.up"
                 diameter: 28
                 help: qsTr("Richiudi")
-                action: function () { AIAskActions.expand(root.askId, false) }
+                onActivated: AIAskActions.expand(root.askId, false)
             }
             Rectangle {
                 objectName: "questionTerminal"
@@ -144,11 +143,10 @@ Item {
                     model: panel.options
                     delegate: AIQuestionRow {
                         required property var modelData
-                        required property int index
                         Layout.fillWidth: true
                         option: modelData
-                        multi: panel.multi
-                        action: function () { panel.tap(index) }
+                        multi: modelData.multi
+                        onActivated: modelData.panel.tap(modelData.number - 1)
                     }
                 }
                 AIQuestionOtherRow {
@@ -156,7 +154,7 @@ Item {
                     visible: !panel.isTyping
                     Layout.fillWidth: true
                     text: panel.otherText
-                    action: function () { AIAskActions.typing(root.askId, true) }
+                    onActivated: AIAskActions.typing(root.askId, true)
                 }
                 Rectangle {
                     objectName: "questionTyping"
@@ -199,7 +197,7 @@ Item {
                             AISendButton {
                                 buttonHeight: 26
                                 enabledToSend: panel.canSendTyped
-                                action: function () { panel.submitTyped() }
+                                onActivated: panel.submitTyped()
                             }
                         }
                     }
@@ -220,7 +218,7 @@ Item {
                 Layout.alignment: Qt.AlignTop
                 buttonHeight: 28
                 enabledToSend: panel.hasPickedAnswer
-                action: function () { panel.sendPicked() }
+                onActivated: panel.sendPicked()
             }
         }
     }

@@ -67,7 +67,11 @@ void AIQuestionPanelModel::setPending(AIAskPending *pending)
     m_pending = pending;
     m_picked = pending ? AIAskActions::shared().initialPicks(id()) : QStringList();
     if (pending) {
-        connect(pending, &AIAskPending::stepChanged, this, &AIQuestionPanelModel::changed);
+        // Every question starts with nothing ticked.
+        connect(pending, &AIAskPending::stepChanged, this, [this] {
+            m_picked.clear();
+            Q_EMIT changed();
+        });
         connect(pending, &AIAskPending::isTypingChanged, this, &AIQuestionPanelModel::changed);
         connect(pending, &AIAskPending::otherTextChanged, this, &AIQuestionPanelModel::changed);
         connect(pending, &AIAskPending::infoChanged, this, &AIQuestionPanelModel::changed);
@@ -118,7 +122,9 @@ QVariantList AIQuestionPanelModel::options() const
         list.append(QVariantMap{{QStringLiteral("label"), options.at(i).label},
                                 {QStringLiteral("description"), options.at(i).description},
                                 {QStringLiteral("number"), int(i + 1)},
-                                {QStringLiteral("selected"), m_picked.contains(options.at(i).label)}});
+                                {QStringLiteral("selected"), m_picked.contains(options.at(i).label)},
+                                {QStringLiteral("multi"), multi()},
+                                {QStringLiteral("panel"), QVariant::fromValue<QObject *>(const_cast<AIQuestionPanelModel *>(this))}});
     }
     return list;
 }

@@ -19,7 +19,7 @@ class AIQuestionPanelModel : public QObject
     QML_ELEMENT
 
     // The held ask.
-    Q_PROPERTY(AIAskPending *pending READ pending WRITE setPending NOTIFY pendingChanged)
+    Q_PROPERTY(QObject *pending READ pendingObject WRITE setPendingObject NOTIFY pendingChanged)
 
     Q_PROPERTY(QString question READ question NOTIFY changed)
     Q_PROPERTY(QString header READ header NOTIFY changed)
@@ -51,6 +51,8 @@ public:
 
     AIAskPending *pending() const { return m_pending; }
     void setPending(AIAskPending *pending);
+    QObject *pendingObject() const { return m_pending; }
+    void setPendingObject(QObject *pending) { setPending(qobject_cast<AIAskPending *>(pending)); }
 
     QString question() const;
     QString header() const;

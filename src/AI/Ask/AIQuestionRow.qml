@@ -8,7 +8,7 @@ Rectangle {
 
     required property var option // label, description, number, selected
     property bool multi: false
-    property var action: function () {}
+    signal activated
     readonly property bool hovering: mouse.containsMouse
     readonly property color askAccent: Qt.rgba(0.85, 0.47, 0.34, 1)
 
@@ -58,6 +58,6 @@ Rectangle {
         id: mouse
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: root.action()
+        onClicked: root.activated()
     }
 }

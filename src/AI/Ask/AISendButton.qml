@@ -7,7 +7,7 @@ Rectangle {
 
     property real buttonHeight: 28
     property bool enabledToSend: true
-    property var action: function () {}
+    signal activated
     readonly property bool lit: mouse.containsMouse && root.enabledToSend
 
     implicitWidth: label.implicitWidth + 36
@@ -30,6 +30,6 @@ Rectangle {
         anchors.fill: parent
         hoverEnabled: true
         enabled: root.enabledToSend
-        onClicked: root.action()
+        onClicked: root.activated()
     }
 }

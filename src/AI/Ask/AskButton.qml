@@ -9,7 +9,7 @@ Item {
     property color color: Qt.rgba(1, 1, 1, 0.14)
     property real diameter: 40
     property string help
-    property var action: function () {}
+    signal activated
     readonly property bool hovering: mouse.containsMouse
 
     implicitWidth: root.diameter
@@ -34,6 +34,6 @@ Item {
         id: mouse
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: root.action()
+        onClicked: root.activated()
     }
 }
