@@ -20,6 +20,7 @@ packages=(
   qtkeychain-qt6-dev libsecret-1-0 dbus-daemon python3-dbus python3-gi
   libddcutil-dev python3-dbusmock
   libimobiledevice-dev
+  qt6-webengine-dev qt6-webchannel-dev qml6-module-qtwebengine qml6-module-qtwebchannel
 )
 
 missing=()
