@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Notch/Sim/ScenarioAICard.h"
+
 #include "Records/MeetingJoin.h"
 #include "Records/ReplyTarget.h"
 
@@ -54,6 +56,8 @@ struct ScenarioCard
     std::optional<ReplyTarget> reply;     // where a reply goes; an empty name takes the card's title
     std::optional<MeetingJoin> join;      // a joinable meeting link
     std::optional<ScenarioInvite> invite; // a calendar invitation
+    std::optional<ScenarioAIUsage> aiUsage; // a usage card's demo snapshot
+    std::optional<ScenarioAsk> ask;         // a coding agent's held ask on a call card
     QStringList setFields;                // names of the fields the scenario gave, in order
 
     // Reads a card object of a scenario; on a fault writes "<where>: <reason>" to `error`.

@@ -117,6 +117,8 @@ bool ScenarioCard::read(const QJsonValue &value, const QString &where, ScenarioC
         QStringLiteral("reply"),
         QStringLiteral("join"),
         QStringLiteral("invite"),
+        QStringLiteral("aiUsage"),
+        QStringLiteral("ask"),
     };
     const QJsonObject object = value.toObject();
     for (const QString &key : fieldKeys) {
@@ -150,6 +152,8 @@ bool ScenarioCard::read(const QJsonValue &value, const QString &where, ScenarioC
     readReply(r, card);
     readJoin(r, card);
     readInvite(r, card);
+    ScenarioAICard::readAIUsage(r, card.aiUsage);
+    ScenarioAICard::readAsk(r, card.ask);
     if (auto tabs = r.take(QStringLiteral("liveTabs"))) {
         if (!tabs->isArray())
             r.fail(QStringLiteral("\"liveTabs\" must be a list of tab ids"));
