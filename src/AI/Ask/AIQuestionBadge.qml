@@ -34,7 +34,7 @@ Item {
         visible: root.content === "number"
         anchors.centerIn: parent
         text: root.number
-        font.pixelSize: 10.5
+        font.pixelSize: 11
         font.weight: Font.Bold
         color: root.askAccent
     }

@@ -63,7 +63,7 @@ Item {
                 objectName: "questionStep"
                 visible: panel.stepText.length > 0
                 text: panel.stepText
-                font.pixelSize: 10.5
+                font.pixelSize: 11
                 font.weight: Font.Bold
                 color: Qt.rgba(1, 1, 1, 0.6)
             }

@@ -38,7 +38,6 @@ GridLayout {
             font.pixelSize: ring.numberPointSize
             font.weight: Font.Bold
             font.letterSpacing: ring.numberTracking
-            font.features: { "tnum": 1 }
             color: ring.numberColor
         }
     }
@@ -65,7 +64,6 @@ GridLayout {
             text: root.column.countdown
             font.pixelSize: root.sideBySide ? 16 : 12
             font.weight: Font.DemiBold
-            font.features: { "tnum": 1 }
             color: root.accent
             horizontalAlignment: root.sideBySide ? Text.AlignLeft : Text.AlignHCenter
             elide: Text.ElideRight

@@ -112,7 +112,7 @@ Item {
                         Layout.fillWidth: true
                         spacing: 0
                         Rectangle {
-                            visible: usage.sideBySide && slot.index > 0
+                            visible: slot.modelData.divider
                             Layout.leftMargin: 10
                             Layout.rightMargin: 10
                             Layout.preferredWidth: 1
@@ -121,7 +121,7 @@ Item {
                         }
                         AILimitColumn {
                             Layout.fillWidth: true
-                            tool: usage.tool
+                            tool: slot.modelData.tool
                             column: slot.modelData
                         }
                     }

@@ -244,6 +244,8 @@ void AIUsageCardModel::refresh()
                 {QStringLiteral("countdown"), countdown(limit, Date(std::floor(now)))},
                 {QStringLiteral("warning"), limit.percent >= 90},
                 {QStringLiteral("sideBySide"), limits.size() < 3},
+                {QStringLiteral("divider"), limits.size() < 3 && i > 0},
+                {QStringLiteral("tool"), int(m_info.tool)},
             });
         }
     }
