@@ -6,6 +6,7 @@
 #include "Notch/Views/NotchFrame.h"
 #include "Notch/Views/ViewSnapshot.h"
 #include "DrawingsRender.h"
+#include "AskRender.h"
 #include "SettingsRender.h"
 #include "Settings/SettingsSection.h"
 
@@ -222,7 +223,7 @@ int main(int argc, char **argv)
     } else {
         if (!model->current())
             return fail(QStringLiteral("no card is current at %1 s, nothing to draw in %2").arg(at).arg(viewName));
-        const QSizeF card = model->cardSize(*model->current());
+        const QSizeF card = askPanelCardSize(*model->current(), model->cardSize(*model->current()));
         stage = std::make_unique<CardViewStage>(engine, viewName, *model->current(), frame.cardRender(), card,
                                                 NotchModel::cardCornerRadius(card.width(), card.height()));
         item = stage->item();

@@ -55,3 +55,31 @@ NotchNotification card(const AIUsageCardInfo &info)
 }
 
 } // namespace AIUsageCards
+
+AIUsageSnapshot AIUsageCards::demoSnapshot(AITool tool, const std::array<std::optional<double>, 3> &percents,
+                                           double sessionResetMinutes, Date now)
+{
+    constexpr double longReset = 273600; // 3 days 4 hours
+    auto window = [](AIUsageLimit::Kind kind, const QString &key, const QString &name, std::optional<double> percent,
+                     Date resetsAt) -> std::optional<AIUsageLimit> {
+        if (!percent)
+            return std::nullopt;
+        return AIUsageLimit{kind, key, name, *percent, resetsAt};
+    };
+    AIUsageSnapshot snapshot;
+    snapshot.tool = tool;
+    snapshot.session = window(AIUsageLimit::Kind::session, QStringLiteral("five_hour"),
+                              QCoreApplication::translate("AIUsageCard", "Corrente"), percents[0],
+                              now.addingSeconds(sessionResetMinutes * 60));
+    snapshot.weekly = window(AIUsageLimit::Kind::weekly, QStringLiteral("seven_day"),
+                             QCoreApplication::translate("AIUsageCard", "Settimanale"), percents[1],
+                             now.addingSeconds(longReset));
+    if (tool == AITool::claude)
+        snapshot.model = window(AIUsageLimit::Kind::model, QStringLiteral("seven_day_fable"), QStringLiteral("Fable"),
+                                percents[2], now.addingSeconds(longReset));
+    snapshot.fetchedAt = now;
+    snapshot.source = AIUsageSource::demo;
+    if (tool == AITool::claude)
+        snapshot.plan = QStringLiteral("Max 5x");
+    return snapshot;
+}

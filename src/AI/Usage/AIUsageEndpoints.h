@@ -12,6 +12,7 @@ struct AIUsageEndpoints
 {
     QUrl claudeAPI; // serves "/api/oauth/usage" and "/api/oauth/profile"
     QUrl chatGPT;   // serves "/backend-api/wham/usage"
+    QUrl claudeWeb; // the Claude web site: "/api/organizations" and the usage of each organisation
     // Roots trusted besides the system's (empty in the application).
     QList<QSslCertificate> extraTrustedCertificates;
 
@@ -20,6 +21,7 @@ struct AIUsageEndpoints
         AIUsageEndpoints endpoints;
         endpoints.claudeAPI = QUrl(QStringLiteral("https://api.anthropic.com"));
         endpoints.chatGPT = AIWebSessionSite::codex().page(QStringLiteral("/"));
+        endpoints.claudeWeb = AIWebSessionSite::claude().page(QStringLiteral("/"));
         return endpoints;
     }
 

@@ -43,6 +43,7 @@ public:
     // Signs the web session out and drops a snapshot that came from the web.
     virtual void signOut() = 0;
 
+    // The tool's real usage monitor (MonitorUsageFeed.cpp).
     static std::unique_ptr<AIUsageFeed> create(AITool tool);
 
 private:
@@ -111,8 +112,3 @@ public:
 private:
     QStringList *m_log;
 };
-
-inline std::unique_ptr<AIUsageFeed> AIUsageFeed::create(AITool tool)
-{
-    return std::make_unique<NoAIUsageFeed>(tool);
-}

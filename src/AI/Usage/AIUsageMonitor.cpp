@@ -18,6 +18,12 @@ namespace {
 AIUsageMonitor *installed[2] = {nullptr, nullptr};
 AIUsageMonitor *made[2] = {nullptr, nullptr};
 
+AIUsageMonitor::WebSessionMaker &webSessionMaker()
+{
+    static AIUsageMonitor::WebSessionMaker maker;
+    return maker;
+}
+
 int slot(AITool tool)
 {
     return tool == AITool::claude ? 0 : 1;
@@ -99,9 +105,13 @@ AIUsageMonitor &AIUsageMonitor::forTool(AITool tool)
             backend = std::make_unique<ClaudeUsageBackend>();
         else
             backend = std::make_unique<CodexUsageBackend>();
+        std::unique_ptr<AIWebSession> web;
+        if (webSessionMaker())
+            web = webSessionMaker()(tool);
+        if (!web)
+            web = std::make_unique<UnavailableWebSession>(aiToolSite(tool));
         // Kept for the life of the process, like the application's other services.
-        monitor =
-            new AIUsageMonitor(tool, std::move(backend), std::make_unique<UnavailableWebSession>(aiToolSite(tool)));
+        monitor = new AIUsageMonitor(tool, std::move(backend), std::move(web));
     }
     return *monitor;
 }
@@ -114,6 +124,11 @@ AIUsageMonitor &AIUsageMonitor::claude()
 AIUsageMonitor &AIUsageMonitor::codex()
 {
     return forTool(AITool::codex);
+}
+
+void AIUsageMonitor::setWebSessionMaker(WebSessionMaker maker)
+{
+    webSessionMaker() = std::move(maker);
 }
 
 void AIUsageMonitor::setShared(AITool tool, AIUsageMonitor *monitor)
@@ -205,8 +220,11 @@ void AIUsageMonitor::readWeb(const std::shared_ptr<Read> &read)
             return endRead(read);
         }
         const AIUsageFailure &failure = std::get<AIUsageFailure>(result);
-        if (failure.is(AIUsageError::Kind::needsLogin))
+        if (failure.is(AIUsageError::Kind::needsLogin)) {
+            // Else a sign-in vouched for by the probe would keep answering "signed in" for ever.
+            m_web->forgetProbedLogin();
             setWebLoggedIn(false);
+        }
         read->failures.append(aiToolWebName(m_tool) + QStringLiteral(": ") + failure.text());
         readCLI(read);
     });
@@ -385,4 +403,10 @@ std::optional<AIUsageSnapshot> aiUsageCurrentSnapshot(const AIUsageCardInfo &inf
 QSizeF aiUsageCardSize(const AIUsageCardInfo &info)
 {
     return CardTraits::aiUsageCardSize(info, liveSnapshot(info.tool));
+}
+
+AIUsageStatus aiUsageCurrentStatus(AITool tool)
+{
+    const AIUsageMonitor *monitor = existing(tool);
+    return monitor ? monitor->status() : AIUsageStatus::of(AIUsageStatus::Kind::off);
 }

@@ -67,6 +67,10 @@ public:
     static AIUsageMonitor &claude();
     static AIUsageMonitor &codex();
     static AIUsageMonitor &forTool(AITool tool);
+    // How the process's monitors get their web session (a build with a web engine installs one
+    // at start-up); without it the session is the unavailable one.
+    using WebSessionMaker = std::function<std::unique_ptr<AIWebSession>(AITool)>;
+    static void setWebSessionMaker(WebSessionMaker maker);
     // Tests install their own monitor for a tool; nullptr restores the process's.
     static void setShared(AITool tool, AIUsageMonitor *monitor);
 
@@ -137,6 +141,8 @@ private:
 // The snapshot a usage card shows: its own when that is a demonstration, else the live snapshot of
 // its tool's monitor, else its own (possibly none).
 std::optional<AIUsageSnapshot> aiUsageCurrentSnapshot(const AIUsageCardInfo &info);
+// The status of the tool's monitor; off when none was made yet (asking does not make one).
+AIUsageStatus aiUsageCurrentStatus(AITool tool);
 // The usage card's size: 380 wide; 84 high without a snapshot to show, 144 with up to two
 // windows, 188 with three.
 QSizeF aiUsageCardSize(const AIUsageCardInfo &info);

@@ -48,6 +48,9 @@ public:
     // or an empty text for any other result.
     virtual void runScript(const QString &script, std::function<void(const TextResult &)> done) = 0;
     virtual void signOut(std::function<void()> done) = 0;
+    // Drops a sign-in that only the page's probe vouched for (no session cookie was visible), once
+    // a read through the web found it no longer signed in; the cookies decide again from then on.
+    virtual void forgetProbedLogin() {}
 
     std::function<void()> onLogin;
 

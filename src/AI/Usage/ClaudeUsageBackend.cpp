@@ -23,11 +23,6 @@ void ClaudeUsageBackend::hasCLICredentials(std::function<void(bool)> done)
     ClaudeCodeCredentials::isPresent(m_store, this, std::move(done));
 }
 
-void ClaudeUsageBackend::fetchWeb(AIWebSession &, AIUsageFetchDone done)
-{
-    answerLater(done, AIUsageFailure::of(AIUsageError::Kind::needsLogin));
-}
-
 void ClaudeUsageBackend::answerLater(const AIUsageFetchDone &done, const AIUsageFetchResult &result)
 {
     QMetaObject::invokeMethod(

@@ -26,6 +26,7 @@ public:
     const QList<QUrl> &pages() const { return m_pages; }
     int showLoginCalls() const { return m_showLoginCalls; }
     int signOutCalls() const { return m_signOutCalls; }
+    int forgetProbedLoginCalls() const { return m_forgetCalls; }
 
     void showLogin() override { ++m_showLoginCalls; }
     void isLoggedIn(std::function<void(bool)> done) override;
@@ -33,6 +34,7 @@ public:
     void pageText(const QUrl &url, std::function<void(const TextResult &)> done) override;
     void runScript(const QString &script, std::function<void(const TextResult &)> done) override;
     void signOut(std::function<void()> done) override;
+    void forgetProbedLogin() override { ++m_forgetCalls; }
 
 private:
     bool m_loggedIn = false;
@@ -43,4 +45,5 @@ private:
     QList<QUrl> m_pages;
     int m_showLoginCalls = 0;
     int m_signOutCalls = 0;
+    int m_forgetCalls = 0;
 };

@@ -1,6 +1,9 @@
 #include "Notch/Controller/NotchController.h"
 
+#include "AI/Ask/AIAskActions.h"
 #include "AI/Ask/AIAskCenter.h"
+#include "AI/Ask/AIQuestionPanelModel.h"
+#include "AI/Usage/AIUsageCardModel.h"
 #include "AI/Usage/AIUsageFeed.h"
 #include "Devices/ConnectionMonitor.h"
 #include "Devices/DeviceMonitor.h"
@@ -139,6 +142,13 @@ void NotchController::startAskCentreAndBanners()
         if (self)
             self->m_model->endCall(id);
     };
+    // The ask views act through one actions object; the usage card reports its intro's end.
+    AIAskActions::shared().setCenter(&ask);
+    ask.panelSize = [](const AIAskPending &pending) { return AIQuestionPanelModel::panelSize(pending); };
+    AIUsageCardModel::onIntroEnded() = [self](const QUuid &id) {
+        if (self)
+            self->m_model->markAIIntroDone(id);
+    };
     if (ask.isEnabled())
         ask.restart();
     if (m_hideSystemBanners && m_realNotificationsEnabled)
@@ -192,6 +202,9 @@ void NotchController::detachFromSources()
     m_sources.callWatcher->onEnd = nullptr;
     m_sources.aiAsk->onShow = nullptr;
     m_sources.aiAsk->onEnd = nullptr;
+    if (AIAskActions::shared().center() == m_sources.aiAsk.get())
+        AIAskActions::shared().setCenter(nullptr);
+    AIUsageCardModel::onIntroEnded() = nullptr;
     m_sources.meetings->onVisible = nullptr;
     m_sources.mediaKeys->onKey = nullptr;
     m_sources.spotify->onNewTrack = nullptr;

@@ -482,7 +482,7 @@ CARD: {"factory": NAME} and/or fields; fields override the factory's values.
              mediaIntro, pomodoroDone, updateCelebration, wave, reopened,
              meetingStartIn (seconds from posting), liveTabs (["media", "meeting",
              "pomodoro", "ai.claude", "ai.codex"]), callID (a call card's call),
-             reply, join, invite, device (below)
+             reply, join, invite, device, aiUsage, ask (below)
   reply:     {"service": "whatsApp", "to": "393331234567", "name": "Anna Rossi",
               "group": false}   where a reply goes; service messages (to: the chat
              id, optional "handle"), whatsApp (to: the phone number), whatsAppChat
@@ -500,6 +500,15 @@ CARD: {"factory": NAME} and/or fields; fields override the factory's values.
              the drawing), "connection"; status connected, lowBattery,
              criticalBattery, depleted or disconnected; a battery's "symbol" defaults
              to the gauge of its level
+  aiUsage:   {"tool": "claude", "percents": [34, 58, 12], "sessionResetMinutes": 134,
+              "resetKind": "session"}   a usage card with the demo snapshot of those
+             shares (null: no such window); resetKind (session, weekly, model) makes
+             it a reset card
+  ask:       {"kind": "question", "project": "app", "headline": "...", "queued": 2,
+              "questions": [{"question": "...", "header": "...", "multiSelect": true,
+              "options": ["A", "B"]}], "expanded": true, "step": 1, "picked": ["B"],
+              "typing": false, "otherText": ""}   a held ask of the coding agent (kind
+             permission, question or info) on a call card; the ask views find it held
 
 Output: one JSON object per line, in time order; "t" is seconds from the start.
   {"event":"phase", "t", "phase", "card", "queue"}  the card phase changed

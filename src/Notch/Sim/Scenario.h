@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Notch/Sim/ScenarioDevice.h"
+#include "Notch/Sim/ScenarioAICard.h"
+
 #include "Records/MeetingJoin.h"
 #include "Records/ReplyTarget.h"
 
@@ -56,6 +58,8 @@ struct ScenarioCard
     std::optional<MeetingJoin> join;      // a joinable meeting link
     std::optional<ScenarioInvite> invite; // a calendar invitation
     std::optional<ScenarioDevice> device; // a device card's accessory
+    std::optional<ScenarioAIUsage> aiUsage; // a usage card's demo snapshot
+    std::optional<ScenarioAsk> ask;         // a coding agent's held ask on a call card
     QStringList setFields;                // names of the fields the scenario gave, in order
 
     // Reads a card object of a scenario; on a fault writes "<where>: <reason>" to `error`.

@@ -118,6 +118,8 @@ bool ScenarioCard::read(const QJsonValue &value, const QString &where, ScenarioC
         QStringLiteral("join"),
         QStringLiteral("invite"),
         QStringLiteral("device"),
+        QStringLiteral("aiUsage"),
+        QStringLiteral("ask"),
     };
     const QJsonObject object = value.toObject();
     for (const QString &key : fieldKeys) {
@@ -152,6 +154,8 @@ bool ScenarioCard::read(const QJsonValue &value, const QString &where, ScenarioC
     readJoin(r, card);
     readInvite(r, card);
     ScenarioDevice::read(r, card.device);
+    ScenarioAICard::readAIUsage(r, card.aiUsage);
+    ScenarioAICard::readAsk(r, card.ask);
     if (auto tabs = r.take(QStringLiteral("liveTabs"))) {
         if (!tabs->isArray())
             r.fail(QStringLiteral("\"liveTabs\" must be a list of tab ids"));

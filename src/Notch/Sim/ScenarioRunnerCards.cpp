@@ -144,5 +144,6 @@ NotchNotification ScenarioRunner::makeCard(const ScenarioCard &wanted) const
         if (!given("kind"))
             card.kind = Kind::call;
     }
+    applyAICard(wanted, card, m_scheduler->now());
     return card;
 }

@@ -257,10 +257,3 @@ TEST_F(ClaudeUsageBackendTest, PresenceLooksAtTheKeychainThenTheFile)
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
-TEST_F(ClaudeUsageBackendTest, WebRoadNeedsASignInForNow)
-{
-    ScriptedWebSession session(AIWebSessionSite::claude());
-    session.setLoggedIn(true);
-    EXPECT_EQ(errorOf(awaitFetch([&](AIUsageFetchDone done) { backend->fetchWeb(session, std::move(done)); })),
-              AIUsageError::Kind::needsLogin);
-}

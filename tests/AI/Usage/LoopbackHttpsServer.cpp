@@ -86,6 +86,7 @@ AIUsageEndpoints LoopbackHttpsServer::endpoints() const
     AIUsageEndpoints endpoints;
     endpoints.claudeAPI = baseUrl();
     endpoints.chatGPT = baseUrl();
+    endpoints.claudeWeb = baseUrl();
     endpoints.extraTrustedCertificates = m_certificates;
     return endpoints;
 }

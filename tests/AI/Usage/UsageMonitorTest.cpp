@@ -207,6 +207,7 @@ TEST_F(UsageMonitorTest, WebFirstThenTheToolsOwnSignIn)
     EXPECT_EQ(backend->cliCalls, 0);
     EXPECT_EQ(monitor->snapshot()->source, AIUsageSource::web);
     EXPECT_EQ(monitor->statusLine(), QStringLiteral("Tramite claude.ai."));
+    EXPECT_EQ(web->forgetProbedLoginCalls(), 0);
 
     backend->webAnswer = AIUsageFailure::of(AIUsageError::Kind::needsLogin);
     read();
@@ -214,6 +215,9 @@ TEST_F(UsageMonitorTest, WebFirstThenTheToolsOwnSignIn)
     EXPECT_EQ(backend->cliCalls, 1);
     EXPECT_FALSE(monitor->webLoggedIn());
     EXPECT_EQ(monitor->snapshot()->source, AIUsageSource::cli);
+    // A sign-in that only the page's probe vouched for used to outlive this answer, so the web
+    // road stayed "signed in" and no sign-in was ever asked for again.
+    EXPECT_EQ(web->forgetProbedLoginCalls(), 1);
 }
 
 TEST_F(UsageMonitorTest, NoSignInAnywhere)

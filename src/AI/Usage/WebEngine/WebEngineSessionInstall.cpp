@@ -1,0 +1,17 @@
+// Linked into the programs that carry Qt WebEngine: before the application object exists, it
+// readies the web engine and gives the usage monitors their web sessions.
+#include "AI/Usage/AIUsageMonitor.h"
+#include "AI/Usage/WebEngine/WebEngineAIWebSession.h"
+
+#include <QCoreApplication>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+namespace {
+const bool webEngineSessionsInstalled = [] {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QtWebEngineQuick::initialize();
+    AIUsageMonitor::setWebSessionMaker(
+        [](AITool tool) -> std::unique_ptr<AIWebSession> { return std::make_unique<WebEngineAIWebSession>(aiToolSite(tool)); });
+    return true;
+}();
+} // namespace
