@@ -20,6 +20,7 @@ packages=(
   qtkeychain-qt6-dev libsecret-1-0 dbus-daemon python3-dbus python3-gi
   libddcutil-dev python3-dbusmock
   libimobiledevice-dev
+  libarchive-dev libqpdf-dev libheif-dev qt6-pdf-dev qt6-image-formats-plugins ghostscript webp
 )
 
 missing=()

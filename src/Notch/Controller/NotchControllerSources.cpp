@@ -52,7 +52,7 @@ NotchControllerSources NotchControllerSources::createDefault(Scheduler &schedule
                                                         SystemNowPlaying::mprisAdapter());
     sources.meetings = MeetingMonitor::create(scheduler);
     sources.devices = DeviceMonitor::create();
-    sources.tray = FileTray::create();
+    sources.tray = std::make_unique<FileTray>(scheduler);
     sources.airdrop = AirDropSender::create();
     sources.banners = std::make_unique<SystemBanners>(nullptr, &scheduler.clock());
     sources.aiAsk = std::make_unique<AIAskCenter>(scheduler);
