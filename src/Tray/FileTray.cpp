@@ -316,6 +316,10 @@ void FileTray::setIsDraggingOut(bool dragging)
         return;
     m_isDraggingOut = dragging;
     Q_EMIT isDraggingOutChanged();
+    // AirDrop is never there on this system: a drag-out puts its unavailable hint away, so it
+    // can't hide what comes next.
+    if (dragging && m_sendState == SendState::unavailable)
+        setSendState(SendState::idle);
 }
 
 void FileTray::setExpandedNow(bool expanded)

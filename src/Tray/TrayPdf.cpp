@@ -138,7 +138,22 @@ TrayPdf::Inspection TrayPdf::inspect(const QString &path)
     return inspection;
 }
 
-void TrayPdf::writePicturePages(const QList<PicturePage> &pages, const QString &destination)
+bool TrayPdf::triesScreenSetting(qint64 bestSoFar, qint64 sourceSize)
+{
+    return double(bestSoFar) > systemFilterThreshold * double(sourceSize);
+}
+
+bool TrayPdf::accepts(qint64 best, qint64 sourceSize)
+{
+    return double(best) < acceptance * double(sourceSize);
+}
+
+bool TrayPdf::wantsPagePictures(const Inspection &inspection)
+{
+    return inspection.textLength < textDensityLimit * std::max(inspection.pageCount, 1);
+}
+
+void TrayPdf::writePicturePages(const QList<PicturePage> &pages, const QString &destination, bool samplesAreRaw)
 {
     QPDF pdf;
     pdf.emptyPDF();
@@ -152,7 +167,8 @@ void TrayPdf::writePicturePages(const QList<PicturePage> &pages, const QString &
         imageDict.replaceKey("/Height", QPDFObjectHandle::newInteger(page.pixels.height()));
         imageDict.replaceKey("/ColorSpace", QPDFObjectHandle::newName(page.gray ? "/DeviceGray" : "/DeviceRGB"));
         imageDict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
-        imageDict.replaceKey("/Filter", QPDFObjectHandle::newName("/DCTDecode"));
+        if (!samplesAreRaw)
+            imageDict.replaceKey("/Filter", QPDFObjectHandle::newName("/DCTDecode"));
 
         const double w = page.points.width();
         const double h = page.points.height();
@@ -171,7 +187,7 @@ void TrayPdf::writePicturePages(const QList<PicturePage> &pages, const QString &
     }
     const QByteArray native = QFile::encodeName(destination);
     QPDFWriter writer(pdf, native.constData());
-    writer.setStaticID(false);
+    writer.setStreamDataMode(qpdf_s_compress);
     writer.write();
 }
 
@@ -337,18 +353,17 @@ std::optional<QUrl> TrayPdf::reducePDF(const QUrl &source, const TrayToolPaths &
         candidates << file;
     const std::optional<QString> soFar = smallestCandidate(candidates);
     const qint64 bestSoFar = soFar ? TrayFiles::fileByteSize(*soFar) : sourceSize;
-    if (double(bestSoFar) > systemFilterThreshold * double(sourceSize)) {
+    if (triesScreenSetting(bestSoFar, sourceSize)) {
         if (const QString file = next(); ghostscriptReduce(tools.ghostscript, path, file, true, tools.timeoutSeconds))
             candidates << file;
     }
-    const int pages = std::max(inspection.pageCount, 1);
-    if (inspection.textLength < textDensityLimit * pages) {
+    if (wantsPagePictures(inspection)) {
         if (const QString file = folder.file(QStringLiteral("raster.pdf")); rasterizePDF(path, file, pictureDpi))
             candidates << file;
     }
 
     const std::optional<QString> best = smallestCandidate(candidates);
-    if (!best || !(double(TrayFiles::fileByteSize(*best)) < acceptance * double(sourceSize)))
+    if (!best || !accepts(TrayFiles::fileByteSize(*best), sourceSize))
         return std::nullopt;
     const QString name = TrayFiles::stem(QFileInfo(path).fileName()) + QStringLiteral(" ridotto.pdf");
     try {

@@ -48,8 +48,14 @@ struct PicturePage
     QSizeF points;
     bool gray = false;
 };
-// Writes the pages, each holding its JPEG bytes unchanged; throws when it can't.
-void writePicturePages(const QList<PicturePage> &pages, const QString &destination);
+// Writes the pages, each holding its JPEG bytes unchanged (or, with `samplesAreRaw`, plain 8-bit
+// samples the writer deflates); throws when it can't.
+void writePicturePages(const QList<PicturePage> &pages, const QString &destination, bool samplesAreRaw = false);
+
+// The rules of the reduction over sizes in bytes and what opening the PDF told.
+bool triesScreenSetting(qint64 bestSoFar, qint64 sourceSize);
+bool accepts(qint64 best, qint64 sourceSize);
+bool wantsPagePictures(const Inspection &inspection);
 
 // One page per readable image, beside the first image: "Immagini.pdf" for several, "photo.pdf"
 // for one photo.jpg. Throws when no image can be read or the PDF can't be written.
