@@ -37,24 +37,21 @@ QUrl fileTrayStandardised(const QUrl &url)
     return QUrl::fromLocalFile(QDir::cleanPath(QFileInfo(url.toLocalFile()).absoluteFilePath()));
 }
 
-// A thumbnail pool of its own, so slow decodes never hold the application's shared pool.
-QThreadPool &fileTrayPreviewPool()
-{
-    static QThreadPool *pool = [] {
-        auto *made = new QThreadPool;
-        made->setMaxThreadCount(2);
-        return made;
-    }();
-    return *pool;
-}
+constexpr int fileTrayPreviewThreads = 2;
 
 } // namespace
 
-FileTray::FileTray(Scheduler &scheduler, QObject *parent) : QObject(parent), m_scheduler(scheduler) {}
+FileTray::FileTray(Scheduler &scheduler, QObject *parent) : QObject(parent), m_scheduler(scheduler)
+{
+    m_previews.setMaxThreadCount(fileTrayPreviewThreads);
+}
 
 FileTray::~FileTray()
 {
     m_scheduler.cancel(m_noteTask);
+    // A decode still running must not outlive the tray (nor the application under it).
+    m_previews.clear();
+    m_previews.waitForDone();
 }
 
 QList<QUrl> FileTray::urls() const
@@ -371,7 +368,7 @@ void FileTray::loadPreview(const Item &item)
     QPointer<FileTray> self(this);
     const QUuid id = item.id;
     const QString path = item.url.toLocalFile();
-    fileTrayPreviewPool().start([self, id, path] {
+    m_previews.start([self, id, path] {
         const QImage thumbnail = thumbnailFor(path, previewPoints * fileTrayPreviewScale);
         if (thumbnail.isNull())
             return;

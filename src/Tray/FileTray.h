@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QSizeF>
+#include <QThreadPool>
 #include <QStringList>
 #include <QUrl>
 #include <QUuid>
@@ -160,6 +161,8 @@ private:
     bool m_isExpanded = false;
     double m_rowScroll = 0;
     bool m_isDraggingOut = false;
+    // Thumbnails are decoded here, off the main thread.
+    QThreadPool m_previews;
 };
 
 // Tests: counts resets; records "tray.resetTool" in `log`.
