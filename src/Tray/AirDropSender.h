@@ -1,29 +1,39 @@
 #pragma once
 
+#include "Tray/ShareService.h"
+
 #include <QList>
+#include <QObject>
 #include <QUrl>
 #include <functional>
 #include <memory>
 
-// Sends the tray's files to a nearby device.
+// Hands the tray's files to the sharing service and reports once, on the main thread, when its
+// window has closed.
 //
-// Contract: main thread. send() answers whether the sharing started; when it did, `done` is
-// called once on the main thread with whether the files were shared.
-class AirDropSender
+// Contract: main thread. send() answers whether the window opened; only then is `done` called,
+// once, on the main thread, with whether the files were shared. A new send replaces the one in
+// progress (its completion is dropped; the first window's report ends the second send). A
+// report that arrives after the sender is gone does nothing.
+class AirDropSender : public QObject
 {
-public:
-    virtual ~AirDropSender() = default;
+    Q_OBJECT
 
-    virtual bool send(const QList<QUrl> &files, std::function<void(bool shared)> done) = 0;
+public:
+    explicit AirDropSender(ShareService::Lookup lookup = ShareService::systemLookup(), QObject *parent = nullptr);
+    ~AirDropSender() override;
+
+    virtual bool send(const QList<QUrl> &files, std::function<void(bool shared)> done);
+    bool isSending() const { return m_service != nullptr; }
 
     static std::unique_ptr<AirDropSender> create();
-};
 
-// There is no AirDrop on this system: sharing never starts.
-class UnavailableAirDropSender final : public AirDropSender
-{
-public:
-    bool send(const QList<QUrl> &, std::function<void(bool)>) override { return false; }
+private:
+    void finish(bool shared);
+
+    ShareService::Lookup m_lookup;
+    std::unique_ptr<ShareService> m_service;
+    std::function<void(bool)> m_onFinish;
 };
 
 // Tests: records the files of every send and answers `starts`.
@@ -41,8 +51,3 @@ public:
     QList<QList<QUrl>> sent;
     std::function<void(bool)> pending;
 };
-
-inline std::unique_ptr<AirDropSender> AirDropSender::create()
-{
-    return std::make_unique<UnavailableAirDropSender>();
-}

@@ -1,4 +1,6 @@
 #include "Notch/Controller/NotchController.h"
+#include "Notch/Controller/NotchTrayActions.h"
+#include "Tray/TrayDropDelegate.h"
 
 #include "AI/Ask/AIAskCenter.h"
 #include "AI/Usage/AIUsageFeed.h"
@@ -130,6 +132,7 @@ NotchController::NotchController(NotchControllerSources sources, Scheduler &sche
     // The drag's taps and the join button's links go through the controller's services.
     m_model->setHaptics(m_sources.haptics.get());
     m_model->setWorkspace(m_sources.workspace.get());
+    makeTrayWiring();
 
     readSwitches();
 }

@@ -28,7 +28,9 @@
 class MediaKeyHandler;
 class Defaults;
 class NotchPanel;
+class NotchTrayActions;
 class Scheduler;
+class TrayDropDelegate;
 
 // The hub of the notch: owns the notch model and every event source that feeds it, holds the
 // user's feature switches (read from the user defaults once, written back by the persisting
@@ -137,6 +139,9 @@ public:
 
     NotchModel *model() const { return m_model.get(); }
     const NotchControllerSources &sources() const { return m_sources; }
+    // What the tray card's buttons call, and what the root view's drop area hands file drags to.
+    NotchTrayActions *trayActions() const { return m_trayActions.get(); }
+    TrayDropDelegate *trayDrop() const { return m_trayDrop.get(); }
 
     // --- Owner hooks -------------------------------------------------------------------------
 
@@ -350,6 +355,8 @@ private:
     void installMediaCallbacks();
     void detachMediaCard();
     void detachFromSources();
+    // The tray card's actions and the drop delegate over the model and the tray (NotchControllerTray.cpp).
+    void makeTrayWiring();
 
     Scheduler &m_scheduler;
     Defaults &m_defaults;
@@ -389,4 +396,7 @@ private:
     bool m_hideTextWhenLocked = true;
     bool m_capsLockOn = false;
     NotificationDuration m_notificationDuration = NotificationDuration::normal;
+    // Last, so they go before the model and the tray they act on.
+    std::unique_ptr<NotchTrayActions> m_trayActions;
+    std::unique_ptr<TrayDropDelegate> m_trayDrop;
 };

@@ -68,7 +68,7 @@ NotchControllerSources NotchControllerSources::createDefault(Scheduler &schedule
     sources.spotify = std::make_unique<NowPlayingModel>(scheduler, std::make_unique<UnavailableSpotifyScripting>(),
                                                         SystemNowPlaying::mprisAdapter());
     sources.meetings = MeetingMonitor::create(scheduler);
-    sources.tray = FileTray::create();
+    sources.tray = std::make_unique<FileTray>(scheduler);
     sources.airdrop = AirDropSender::create();
     sources.banners = std::make_unique<SystemBanners>(nullptr, &scheduler.clock());
     sources.aiAsk = std::make_unique<AIAskCenter>(scheduler);

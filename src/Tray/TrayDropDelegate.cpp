@@ -1,0 +1,128 @@
+#include "Tray/TrayDropDelegate.h"
+
+#include "Notch/Core/NotchModel.h"
+#include "Platform/HapticFeedback.h"
+#include "Support/Defaults.h"
+#include "Tray/FileTray.h"
+
+#include <QMimeData>
+
+namespace {
+
+std::unique_ptr<QMimeData> trayDropMime(const QVariantList &urls, const QString &text)
+{
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> list;
+    for (const QVariant &url : urls)
+        list << url.toUrl();
+    if (!list.isEmpty())
+        data->setUrls(list);
+    if (!text.isEmpty())
+        data->setText(text);
+    return data;
+}
+
+} // namespace
+
+TrayDropDelegate::TrayDropDelegate(NotchModel &model, FileTray &tray, Defaults &defaults, QObject *parent)
+    : QObject(parent), m_model(model), m_tray(tray), m_defaults(defaults)
+{
+}
+
+QList<QUrl> TrayDropDelegate::fileUrls(const QMimeData &data)
+{
+    QList<QUrl> files;
+    for (const QUrl &url : data.urls()) {
+        if (url.isLocalFile())
+            files << url;
+    }
+    return files;
+}
+
+QList<QUrl> TrayDropDelegate::textFileUrls(const QMimeData &data)
+{
+    QList<QUrl> files;
+    if (!data.hasText())
+        return files;
+    for (const QString &line : data.text().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QUrl url(line.trimmed(), QUrl::StrictMode);
+        if (url.isValid() && url.isLocalFile())
+            files << url;
+    }
+    return files;
+}
+
+bool TrayDropDelegate::validate(const QMimeData &data) const
+{
+    const bool dropOnNotch = m_defaults.boolSwitch(QStringLiteral("trayDropOnNotch"), true);
+    if (m_tray.isDraggingOut())
+        return false;
+    if (!dropOnNotch && !m_model.trayRequested)
+        return false;
+    return !fileUrls(data).isEmpty() || !textFileUrls(data).isEmpty();
+}
+
+bool TrayDropDelegate::targetTest(QPointF location)
+{
+    if (m_tray.isDraggingOut()) {
+        m_model.setIsDropTargeted(false);
+        return false;
+    }
+    const bool inside = m_model.dropZoneContains(location);
+    m_model.setIsDropTargeted(inside);
+    if (inside) {
+        m_model.dropLocation = location;
+        m_model.openTray();
+    }
+    return inside;
+}
+
+void TrayDropDelegate::entered(QPointF location)
+{
+    targetTest(location);
+}
+
+TrayDropDelegate::Proposal TrayDropDelegate::updated(QPointF location)
+{
+    return targetTest(location) ? Proposal::copy : Proposal::forbidden;
+}
+
+void TrayDropDelegate::exited()
+{
+    m_model.setIsDropTargeted(false);
+}
+
+bool TrayDropDelegate::perform(QPointF location, const QMimeData &data)
+{
+    m_model.setIsDropTargeted(false);
+    if (m_tray.isDraggingOut() || !m_model.dropZoneContains(location))
+        return false;
+    const QList<QUrl> files = fileUrls(data);
+    if (!files.isEmpty()) {
+        m_model.openTray();
+        for (const QUrl &file : files)
+            m_tray.add(file);
+        m_model.bounce();
+        m_model.playHaptic(HapticFeedback::Pattern::levelChange);
+        return true;
+    }
+    // The second road: file URLs given as text, each added on its own, without the tap.
+    if (!data.hasUrls() && !data.hasText())
+        return false;
+    m_model.openTray();
+    for (const QUrl &file : textFileUrls(data)) {
+        m_tray.add(file);
+        m_model.bounce();
+    }
+    return true;
+}
+
+bool TrayDropDelegate::validateUrls(const QVariantList &urls, const QString &text) const
+{
+    return validate(*trayDropMime(urls, text));
+}
+
+bool TrayDropDelegate::performUrls(double x, double y, const QVariantList &urls, const QString &text)
+{
+    return perform(QPointF(x, y), *trayDropMime(urls, text));
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QUrl>
+#include <QVariantList>
+
+class Defaults;
+class FileTray;
+class NotchModel;
+class QMimeData;
+
+// Files dragged onto the notch: lights the drop zone, opens the tray card while a drag hovers
+// there, and on the drop adds the dragged files to the tray. The root view's drop area hands it
+// every drop callback with the drag's data.
+//
+// Contract: main thread. "trayDropOnNotch" (true when missing or not a Bool) is read on every
+// validation; while it is off, drops are taken only while the tray card is wanted. The tray's own
+// pile is never taken back. Locations are in the root view's coordinates.
+class TrayDropDelegate : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Proposal { copy, forbidden };
+    Q_ENUM(Proposal)
+
+    TrayDropDelegate(NotchModel &model, FileTray &tray, Defaults &defaults, QObject *parent = nullptr);
+
+    bool validate(const QMimeData &data) const;
+    void entered(QPointF location);
+    Proposal updated(QPointF location);
+    void exited();
+    bool perform(QPointF location, const QMimeData &data);
+
+    // The same for a QML drop area, which hands over the drag's URLs and text.
+    Q_INVOKABLE bool validateUrls(const QVariantList &urls, const QString &text = {}) const;
+    Q_INVOKABLE void enteredAt(double x, double y) { entered(QPointF(x, y)); }
+    Q_INVOKABLE bool updatedAt(double x, double y) { return updated(QPointF(x, y)) == Proposal::copy; }
+    Q_INVOKABLE void exitedZone() { exited(); }
+    Q_INVOKABLE bool performUrls(double x, double y, const QVariantList &urls, const QString &text = {});
+
+    // The drag's file URLs, in order; the second road reads file URLs given as text lines.
+    static QList<QUrl> fileUrls(const QMimeData &data);
+    static QList<QUrl> textFileUrls(const QMimeData &data);
+
+private:
+    bool targetTest(QPointF location);
+
+    NotchModel &m_model;
+    FileTray &m_tray;
+    Defaults &m_defaults;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The absolute paths of the outside tools the tray runs, and how long one may take. Read from
+// the user defaults on the main thread before a job starts ("trayGhostscriptPath",
+// "trayCwebpPath", "trayToolTimeout"), then handed to the job's worker.
+struct TrayToolPaths
+{
+    QString ghostscript = QStringLiteral("/usr/bin/gs");
+    QString cwebp = QStringLiteral("/usr/bin/cwebp");
+    double timeoutSeconds = 300;
+};
+
+class Defaults;
+
+namespace TrayProcess {
+
+TrayToolPaths readPaths(const Defaults &defaults);
+
+// Runs the program with the arguments (no shell) and waits for its end, at most the time-out;
+// a child past it is killed. Its output goes to the null device, so a long error text can't
+// fill a pipe and stall it. Answers the exit status; throws TrayToolError when the program is
+// not an absolute path to an executable, can't start, crashes or runs out of time.
+int run(const QString &program, const QStringList &arguments, double timeoutSeconds);
+
+} // namespace TrayProcess

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "support/TestSupport.h"
+#include "Tray/TrayFiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+// A folder of files for one test, with the system's temporary directory (and so the tray's work
+// folder and private folders) moved into it, and virtual time.
+class TrayFolderTest : public VirtualTimeTest
+{
+protected:
+    void SetUp() override
+    {
+        VirtualTimeTest::SetUp();
+        m_oldTmp = qgetenv("TMPDIR");
+        ASSERT_TRUE(QDir().mkpath(tempDir.filePath(QStringLiteral("tmp"))));
+        qputenv("TMPDIR", QFile::encodeName(tempDir.filePath(QStringLiteral("tmp"))));
+    }
+    void TearDown() override
+    {
+        TrayFiles::setWriteRefusalForTesting(nullptr);
+        if (m_oldTmp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_oldTmp);
+        VirtualTimeTest::TearDown();
+    }
+
+    QString path(const QString &relative) const { return tempDir.filePath(relative); }
+    QString workFolder() const { return tempDir.filePath(QStringLiteral("tmp/Quillanthor Vassoio")); }
+    QUrl write(const QString &relative, const QByteArray &bytes)
+    {
+        const QString file = path(relative);
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return QUrl::fromLocalFile(file);
+    }
+    QUrl writeImage(const QString &relative, const QImage &image, const char *format = nullptr)
+    {
+        const QString file = path(relative);
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        EXPECT_TRUE(image.save(file, format));
+        return QUrl::fromLocalFile(file);
+    }
+    static QStringList entries(const QString &folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                      QDir::Name);
+    }
+    // The tray's own things left in the temporary directory: the work folder's files and any
+    // private folder.
+    QStringList temporaryLeftovers() const
+    {
+        QStringList left;
+        for (const QString &name : entries(tempDir.filePath(QStringLiteral("tmp")))) {
+            if (name == QLatin1String("Quillanthor Vassoio"))
+                left << entries(workFolder());
+            else
+                left << name;
+        }
+        return left;
+    }
+
+private:
+    QByteArray m_oldTmp;
+};
+
+// The entry names of a ZIP archive, in order (with each regular file's contents in `contents`).
+inline QStringList zipEntries(const QString &archivePath, QStringList *contents = nullptr)
+{
+    QStringList names;
+    archive *reader = archive_read_new();
+    archive_read_support_format_zip(reader);
+    if (archive_read_open_filename(reader, QFile::encodeName(archivePath).constData(), 1 << 16) != ARCHIVE_OK) {
+        archive_read_free(reader);
+        return {QStringLiteral("<unreadable>")};
+    }
+    archive_entry *entry = nullptr;
+    while (archive_read_next_header(reader, &entry) == ARCHIVE_OK) {
+        names << QString::fromUtf8(archive_entry_pathname(entry));
+        QByteArray data;
+        char buffer[4096];
+        la_ssize_t read = 0;
+        while ((read = archive_read_data(reader, buffer, sizeof buffer)) > 0)
+            data.append(buffer, read);
+        if (contents && archive_entry_filetype(entry) == AE_IFREG)
+            *contents << QString::fromUtf8(data);
+    }
+    archive_read_free(reader);
+    return names;
+}
+
+// Runs the event loop until `condition` holds or `timeoutMs` pass (work on other threads posts
+// its results here).
+inline bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// A picture with a transparent border and an opaque red middle.
+inline QImage logoPicture()
+{
+    QImage image(64, 64, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.fillRect(16, 16, 32, 32, Qt::red);
+    return image;
+}
