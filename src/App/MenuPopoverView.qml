@@ -73,7 +73,7 @@ Item {
                             visible: view.popover.setupDone
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: view.popover.versionText
-                            font.pixelSize: 10.5
+                            font.pixelSize: 11
                             font.weight: Font.Medium
                             color: view.primary
                             opacity: 0.6
@@ -93,7 +93,7 @@ Item {
                             onActivated: view.popover.activate("appearance")
                             TileSymbol {
                                 anchors.centerIn: parent
-                                symbolName: MenuPopover.outlineSymbol("paintpalette.fill")
+                                symbolName: view.popover.outlineSymbol("paintpalette.fill")
                                 dark: view.dark
                             }
                         }
@@ -105,7 +105,7 @@ Item {
                             onActivated: view.popover.activate("settings")
                             TileSymbol {
                                 anchors.centerIn: parent
-                                symbolName: MenuPopover.outlineSymbol("gearshape.fill")
+                                symbolName: view.popover.outlineSymbol("gearshape.fill")
                                 dark: view.dark
                             }
                         }
@@ -129,9 +129,8 @@ Item {
                                 anchors.centerIn: parent
                                 visible: !view.popover.pomodoroIdle
                                 text: view.popover.pomodoroText
-                                font.pixelSize: 12.5
+                                font.pixelSize: 12
                                 font.weight: Font.DemiBold
-                                font.features: { "tnum": 1 }
                                 color: view.primary
                             }
                         }

@@ -57,7 +57,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         text: row.label
         elide: Text.ElideRight
-        font.pixelSize: 13.5
+        font.pixelSize: 13
         color: PopoverStyle.rowInk(row.dark, row.destructive, row.hover)
     }
     Rectangle {
