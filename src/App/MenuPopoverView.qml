@@ -14,8 +14,10 @@ Item {
     property bool live: true
     readonly property color primary: PopoverStyle.primary(dark)
 
-    implicitWidth: 220
-    width: 220
+    // At least 220, wider when a row needs it (the rows then elide nothing).
+    property real widestRow: 0
+    implicitWidth: Math.max(220, widestRow + 12)
+    width: implicitWidth
     implicitHeight: column.implicitHeight
     height: implicitHeight
 
@@ -159,6 +161,8 @@ Item {
                     badge: modelData.badge
                     dark: view.dark
                     onActivated: view.popover.activate(modelData.id)
+                    onImplicitWidthChanged: view.widestRow = Math.max(view.widestRow, implicitWidth)
+                    Component.onCompleted: view.widestRow = Math.max(view.widestRow, implicitWidth)
                 }
             }
         }

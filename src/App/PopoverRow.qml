@@ -22,6 +22,8 @@ Item {
     signal activated()
 
     implicitHeight: 35
+    // The whole label without eliding: padding, icon, gaps and the badge.
+    implicitWidth: 10 + 20 + 11 + labelText.implicitWidth + (badgeView.visible ? 12 + badgeView.width : 0) + 10
     height: 35
     opacity: PopoverStyle.rowOpacity(row.enabled)
 
@@ -49,6 +51,7 @@ Item {
         }
     }
     Text {
+        id: labelText
         objectName: "rowLabel"
         anchors.left: icon.right
         anchors.leftMargin: 11

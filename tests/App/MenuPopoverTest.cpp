@@ -128,7 +128,8 @@ TEST_F(MenuPopoverTest, BeforeSetupOnlyTheTitleTheSetupRowTheSeparatorAndQuitSho
     EXPECT_LT(top(setupRow), top(separator));
     EXPECT_LT(top(separator), top(quitRow));
     EXPECT_DOUBLE_EQ(separator->height(), 1);
-    EXPECT_DOUBLE_EQ(root->width(), 220);
+    EXPECT_GE(root->width(), 220);
+    EXPECT_GE(root->width(), setupRow->implicitWidth() + 12) << "no row elides";
 }
 
 TEST_F(MenuPopoverTest, OnceSetupIsDoneTheTilesAndTheFullRowsShow)
@@ -157,8 +158,8 @@ TEST_F(MenuPopoverTest, OnceSetupIsDoneTheTilesAndTheFullRowsShow)
                 tileSymbols << item->property("symbolName").toString();
     }
     EXPECT_EQ(tileSymbols, (QStringList{"paintpalette", "gearshape"}));
-    // Three tiles and two 6 pt gaps fill the card's inner width (220 − 12 − 20).
-    EXPECT_NEAR(3 * appearance->width() + 12, 188, 1e-6);
+    // Three tiles and two 6 pt gaps fill the card's inner width (the popover's less 12 and 20).
+    EXPECT_NEAR(3 * appearance->width() + 12, root->width() - 32, 1e-6);
 }
 
 TEST_F(MenuPopoverTest, TheFullDiskAccessRowNeedsNotificationsOnAndTheDatabaseUnreadable)
