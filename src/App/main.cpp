@@ -1,15 +1,40 @@
-#include <QGuiApplication>
+#include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QTextStream>
 
+#include "App/AppDelegate.h"
+#include "App/AppLanguage.h"
+#include "App/InterfaceTranslations.h"
+#include "App/LaunchAtLogin.h"
+#include "App/MenuBarItem.h"
+#include "App/MenuPopover.h"
+#include "App/OnboardingPresenter.h"
+#include "App/PopoverWindow.h"
+#include "App/PowerOffSource.h"
+#include "App/SettingsWindowOpener.h"
+#include "App/TrayStatusItem.h"
+#include "App/UpdateChecking.h"
 #include "Notch/Controller/NotchController.h"
 #include "Notch/Controller/NotchPanels.h"
+#include "Support/Defaults.h"
 #include "Support/Scheduler.h"
 #include "Support/TerminationSignals.h"
 #include "Support/VectorState.h"
 
 Q_IMPORT_QML_PLUGIN(QuillanthorPlugin)
+
+namespace {
+
+// The language stored for this launch, read before the application object exists, so Qt's
+// locale and every later lookup see it. The store is only read here.
+AppLanguage storedLanguage()
+{
+    const Defaults stored(Defaults::defaultFilePath());
+    return AppLanguages::current(stored);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -24,13 +49,18 @@ int main(int argc, char *argv[])
     // the screen: the notch runs on XWayland there.
     if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    const AppLanguage language = storedLanguage();
+    InterfaceTranslations::forceProcessLanguage(language);
 
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Quillanthor"));
-    QGuiApplication::setApplicationVersion(QStringLiteral(QUILLANTHOR_VERSION));
-    QGuiApplication::setQuitOnLastWindowClosed(false);
-    // A logout or `kill` quits like the menu's quit, so pending user-defaults writes are flushed
-    // (the store writes them when the application is about to quit).
+    // A QApplication rather than a plain GUI one: the tray icon is a widget-module class.
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillanthor"));
+    QApplication::setApplicationVersion(QStringLiteral(QUILLANTHOR_VERSION));
+    QApplication::setQuitOnLastWindowClosed(false);
+    InterfaceTranslations translations;
+    translations.install(InterfaceTranslations::effectiveCode(language, QLocale::system().uiLanguages()));
+    // A logout or `kill` quits at once like a shutdown, so pending user-defaults writes are
+    // flushed (the store writes them when the application is about to quit).
     TerminationSignals terminationSignals;
 
     QQmlApplicationEngine engine;
@@ -40,9 +70,39 @@ int main(int argc, char *argv[])
     if (engine.rootObjects().isEmpty())
         return 1;
 
-    // Until the launch sequence exists, the notch starts at once.
     NotchController controller(NotchControllerSources::createDefault(Scheduler::shared()));
     controller.setPanelHost(NotchPanels::forDesktop(controller, engine));
-    controller.start();
+
+    ImmediateOnboarding onboarding;
+    NoUpdateChecker updates;
+    ControllerSettingsWindow settings(controller);
+    std::unique_ptr<PowerOffSource> powerOff = PowerOffSource::createDefault();
+    AppDelegate *delegate = nullptr;
+
+    AppDelegateServices services;
+    services.onboarding = &onboarding;
+    services.updates = &updates;
+    services.settings = &settings;
+    services.loginItem = &LaunchAtLogin::shared();
+    services.powerOff = powerOff.get();
+    services.terminate = [] { QCoreApplication::quit(); };
+    services.makeMenuBarItem = [&](NotchController &notch) {
+        auto popover = std::make_unique<PopoverWindow>(engine, [&]() -> MenuPopover * {
+            MenuPopover::Services popoverServices;
+            popoverServices.settings = &settings;
+            popoverServices.onboarding = &onboarding;
+            popoverServices.updates = &updates;
+            popoverServices.quit = [&delegate] {
+                if (delegate)
+                    delegate->requestQuit();
+            };
+            return new MenuPopover(notch, popoverServices);
+        });
+        return std::make_unique<MenuBarItem>(notch, std::make_unique<TrayStatusItem>(), std::move(popover));
+    };
+
+    AppDelegate appDelegate(controller, std::move(services));
+    delegate = &appDelegate;
+    appDelegate.finishLaunching();
     return app.exec();
 }

@@ -7,6 +7,7 @@
 #include "Notch/Views/ViewSnapshot.h"
 #include "DrawingsRender.h"
 #include "AskRender.h"
+#include "PopoverRender.h"
 #include "SettingsRender.h"
 #include "Settings/SettingsSection.h"
 
@@ -50,10 +51,17 @@ Settings window and control kit (no scenario needed):
 Device drawings (no scenario needed):
   --drawings             the contact sheet of the fifteen device drawings
 
+Application shell (no scenario needed):
+  --popover STATE        the menu popover: "setup" (before the onboarding) or "done"
+  --hover ROW            with --popover: that row hovered (quit, aiUsage, update, ...)
+  --waving-hand SECONDS  the greeting's waving hand that far into its wave
+  (--appearance applies to the popover too)
+
 Examples:
   xvfb-run -a notch-render --scenario tests/fixtures/views/render-plain.json --at 1.2 --out plain.png
   notch-render --scenario render-pending.json --at 0.8 --view PendingMorphCard --out pending.png
   xvfb-run -a notch-render --settings general --appearance dark --out settings.png
+  xvfb-run -a notch-render --popover done --appearance dark --hover quit --out popover.png
 )";
 
 // The value of `--name V` or `--name=V` on the command line, read before the application exists.
@@ -129,6 +137,54 @@ int renderSettings(const QCommandLineParser &parser)
     return 0;
 }
 
+// The popover or the waving hand, to --out.
+int renderShell(const QCommandLineParser &parser)
+{
+    if (!parser.isSet(QStringLiteral("out")))
+        return fail(QStringLiteral("--out is required (see --help)"));
+    const QString appearance = parser.value(QStringLiteral("appearance")).isEmpty()
+        ? QStringLiteral("light")
+        : parser.value(QStringLiteral("appearance"));
+    if (appearance != QLatin1String("light") && appearance != QLatin1String("dark"))
+        return fail(QStringLiteral("--appearance takes light or dark"));
+    double scale = 1;
+    if (parser.isSet(QStringLiteral("scale"))) {
+        bool ok = false;
+        scale = parser.value(QStringLiteral("scale")).toDouble(&ok);
+        if (!ok || scale < 0.5 || scale > 4)
+            return fail(QStringLiteral("--scale takes 0.5 to 4"));
+    }
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QString error;
+    QImage image;
+    QString what;
+    if (parser.isSet(QStringLiteral("popover"))) {
+        const QString state = parser.value(QStringLiteral("popover"));
+        if (state != QLatin1String("setup") && state != QLatin1String("done"))
+            return fail(QStringLiteral("--popover takes setup or done"));
+        const QString hover = parser.value(QStringLiteral("hover"));
+        if (!hover.isEmpty() && !QRegularExpression(QStringLiteral("^[A-Za-z]+$")).match(hover).hasMatch())
+            return fail(QStringLiteral("--hover takes a row id such as quit"));
+        image = PopoverRender::popover(engine, state, appearance, hover, scale, &error);
+        what = QStringLiteral("popover %1 (%2)").arg(state, appearance);
+    } else {
+        bool ok = false;
+        const double seconds = parser.value(QStringLiteral("waving-hand")).toDouble(&ok);
+        if (!ok || seconds < 0 || seconds > 3600)
+            return fail(QStringLiteral("--waving-hand takes seconds from 0 to 3600"));
+        image = PopoverRender::wavingHand(engine, seconds, scale, &error);
+        what = QStringLiteral("waving hand at %1 s").arg(seconds);
+    }
+    if (image.isNull())
+        return fail(error.isEmpty() ? QStringLiteral("nothing could be rendered") : error);
+    const QString out = parser.value(QStringLiteral("out"));
+    if (!image.save(out, "PNG"))
+        return fail(QStringLiteral("cannot write %1").arg(out));
+    std::printf("%s: %dx%d px, %s\n", qPrintable(out), image.width(), image.height(), qPrintable(what));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -152,6 +208,10 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("kit"), QStringLiteral("Draw the settings control kit.")});
     parser.addOption({QStringLiteral("appearance"), QStringLiteral("light or dark."), QStringLiteral("look")});
     parser.addOption({QStringLiteral("drawings"), QStringLiteral("Draw the device drawings' contact sheet.")});
+    parser.addOption({QStringLiteral("popover"), QStringLiteral("Menu popover: setup or done."), QStringLiteral("state")});
+    parser.addOption({QStringLiteral("hover"), QStringLiteral("Popover row to hover."), QStringLiteral("row")});
+    parser.addOption(
+        {QStringLiteral("waving-hand"), QStringLiteral("Waving hand at that time."), QStringLiteral("seconds")});
     parser.process(app);
 
     if (parser.isSet(QStringLiteral("drawings"))) {
@@ -165,6 +225,9 @@ int main(int argc, char **argv)
                     sheet.height());
         return 0;
     }
+
+    if (parser.isSet(QStringLiteral("popover")) || parser.isSet(QStringLiteral("waving-hand")))
+        return renderShell(parser);
 
     if (parser.isSet(QStringLiteral("settings")) || parser.isSet(QStringLiteral("kit")))
         return renderSettings(parser);

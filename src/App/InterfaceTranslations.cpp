@@ -1,0 +1,65 @@
+#include "App/InterfaceTranslations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLoggingCategory>
+#include <QTranslator>
+
+Q_LOGGING_CATEGORY(lcTranslations, "quillanthor.app.language", QtWarningMsg)
+
+namespace {
+const QString kCatalogue = QStringLiteral(":/Quillanthor/Resources/translations");
+} // namespace
+
+InterfaceTranslations::InterfaceTranslations(QStringList folders) : m_folders(std::move(folders))
+{
+    if (m_folders.isEmpty())
+        m_folders = {kCatalogue, QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+}
+
+InterfaceTranslations::~InterfaceTranslations()
+{
+    for (const std::shared_ptr<QTranslator> &translator : m_installed)
+        QCoreApplication::removeTranslator(translator.get());
+}
+
+QString InterfaceTranslations::effectiveCode(AppLanguage language, const QStringList &uiLanguages)
+{
+    if (const std::optional<QString> forced = AppLanguages::code(language))
+        return *forced;
+    for (const QString &ui : uiLanguages) {
+        const QString base = ui.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).toLower();
+        for (AppLanguage known : AppLanguages::all()) {
+            if (AppLanguages::code(known) == base)
+                return base;
+        }
+    }
+    return QStringLiteral("it");
+}
+
+void InterfaceTranslations::forceProcessLanguage(AppLanguage language)
+{
+    if (const std::optional<QString> forced = AppLanguages::code(language))
+        qputenv("LANGUAGE", forced->toUtf8());
+}
+
+QStringList InterfaceTranslations::install(const QString &code)
+{
+    QStringList loaded;
+    if (code == QLatin1String("it"))
+        return loaded;
+    for (const QString &base : {QStringLiteral("quillanthor_"), QStringLiteral("qtbase_")}) {
+        for (const QString &folder : m_folders) {
+            auto translator = std::make_shared<QTranslator>();
+            if (!translator->load(base + code, folder))
+                continue;
+            QCoreApplication::installTranslator(translator.get());
+            m_installed << translator;
+            loaded << translator->filePath();
+            break;
+        }
+    }
+    if (loaded.isEmpty())
+        qCInfo(lcTranslations) << "no translations for" << code << ": the interface stays in Italian";
+    return loaded;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "App/AppLanguage.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QCoreApplication;
+class QTranslator;
+
+// Loads the translations of the language in effect at launch: Qt's own ("qtbase_<code>.qm" from
+// Qt's translations folder) and the application's ("quillanthor_<code>.qm" from the shipped
+// catalogue). Italian is the source language and needs none.
+//
+// Contract: call install() once, after the application object exists and before any view or
+// user text is made; the translators stay installed for the life of this object.
+class InterfaceTranslations
+{
+public:
+    // `folders`: where to look, in order; empty means the shipped catalogue, then Qt's folder.
+    explicit InterfaceTranslations(QStringList folders = {});
+    ~InterfaceTranslations();
+
+    // The code whose translations the application uses: the forced language's, or the first of
+    // the user's interface languages that the application has ("it" when none).
+    static QString effectiveCode(AppLanguage language, const QStringList &uiLanguages);
+    // Before the application object exists: a forced language becomes the process's interface
+    // language (LANGUAGE), so every locale lookup of the process agrees with it.
+    static void forceProcessLanguage(AppLanguage language);
+
+    // Installs the translators found for `code`; answers the files loaded.
+    QStringList install(const QString &code);
+
+private:
+    QStringList m_folders;
+    QList<std::shared_ptr<QTranslator>> m_installed;
+};

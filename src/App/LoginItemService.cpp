@@ -1,0 +1,119 @@
+#include "App/LoginItemService.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+Q_LOGGING_CATEGORY(lcLoginItem, "quillanthor.app.loginitem", QtWarningMsg)
+
+XdgAutostartEntry::XdgAutostartEntry(QString folder, QString executable)
+    : m_folder(std::move(folder)), m_executable(std::move(executable))
+{
+}
+
+QString XdgAutostartEntry::filePath() const
+{
+    const QString folder = m_folder.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart")
+        : m_folder;
+    return folder + QLatin1Char('/') + fileName;
+}
+
+LoginItemService::Status XdgAutostartEntry::status() const
+{
+    QFile file(filePath());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return Status::notRegistered;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.compare(QLatin1String("Hidden=true"), Qt::CaseInsensitive) == 0
+            || line.compare(QLatin1String("X-GNOME-Autostart-enabled=false"), Qt::CaseInsensitive) == 0)
+            return Status::notRegistered;
+    }
+    return Status::enabled;
+}
+
+bool XdgAutostartEntry::registerItem()
+{
+    const QString executable = m_executable.isEmpty() ? QCoreApplication::applicationFilePath() : m_executable;
+    const QString text = entryText(executable);
+    if (text.isEmpty()) {
+        qCWarning(lcLoginItem) << "the executable's path can't go into an autostart entry:" << executable;
+        return false;
+    }
+    const QString path = filePath();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        qCWarning(lcLoginItem) << "can't create the autostart folder for" << path;
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+        qCWarning(lcLoginItem) << "can't write" << path << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool XdgAutostartEntry::unregisterItem()
+{
+    const QString path = filePath();
+    if (!QFile::exists(path))
+        return true;
+    if (!QFile::remove(path)) {
+        qCWarning(lcLoginItem) << "can't remove" << path;
+        return false;
+    }
+    return true;
+}
+
+QString XdgAutostartEntry::entryText(const QString &executable)
+{
+    // A line break would end the Exec key; a NUL can't be written at all.
+    if (executable.isEmpty() || executable.contains(QLatin1Char('\n')) || executable.contains(QLatin1Char('\r'))
+        || executable.contains(QChar(0)))
+        return {};
+    return QStringLiteral("[Desktop Entry]\n"
+                          "Type=Application\n"
+                          "Name=Quillanthor\n"
+                          "Comment=The notch panel\n"
+                          "Exec=%1\n"
+                          "Terminal=false\n"
+                          "X-GNOME-Autostart-enabled=true\n")
+        .arg(execArgument(executable));
+}
+
+QString XdgAutostartEntry::execArgument(const QString &argument)
+{
+    // Inside the quotes ", `, $ and \ take a backslash; the string escape of the key's value then
+    // doubles every backslash, and % starts a field code unless doubled.
+    QString quoted;
+    for (const QChar c : argument) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+    }
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    quoted.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+bool ScriptedLoginItemService::registerItem()
+{
+    ++registrations;
+    if (std::exchange(failNext, false))
+        return false;
+    current = needsApproval ? Status::requiresApproval : Status::enabled;
+    return true;
+}
+
+bool ScriptedLoginItemService::unregisterItem()
+{
+    ++unregistrations;
+    if (std::exchange(failNext, false))
+        return false;
+    current = Status::notRegistered;
+    return true;
+}

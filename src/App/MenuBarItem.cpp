@@ -1,0 +1,141 @@
+#include "App/MenuBarItem.h"
+
+#include "AI/Usage/AIUsageFeed.h"
+#include "App/StatusItem.h"
+#include "Notch/Controller/NotchController.h"
+#include "Notch/Controller/NotchPanel.h"
+#include "Platform/ActivationPolicy.h"
+#include "Platform/SymbolCatalog.h"
+#include "Support/Scheduler.h"
+
+#include <QLoggingCategory>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcMenuBarItem, "quillanthor.app.menubar", QtInfoMsg)
+
+namespace {
+// The drop symbol at 17 pt, drawn at twice the size for sharp trays.
+constexpr int kMenuBarSymbolPixels = 44;
+// The feeds' snapshots are not observable: the label is re-read this often.
+constexpr double kMenuBarUsageRefresh = 60.0;
+} // namespace
+
+MenuBarItem::MenuBarItem(NotchController &controller, std::unique_ptr<StatusItem> statusItem,
+                         std::unique_ptr<PopoverHost> popover, Scheduler *scheduler, QObject *parent)
+    : QObject(parent), m_controller(controller), m_statusItem(std::move(statusItem)), m_popover(std::move(popover)),
+      m_scheduler(scheduler)
+{
+    QPointer<MenuBarItem> self(this);
+    m_popover->onClosed = [self] {
+        if (self)
+            self->popoverClosed();
+    };
+    if (m_statusItem->isAvailable()) {
+        m_statusItem->onClicked = [self] {
+            if (self)
+                self->clicked();
+        };
+    } else {
+        qCInfo(lcMenuBarItem) << "this desktop shows no tray icons: the menu opens with a right click on the notch";
+    }
+    for (auto signal : {&NotchController::menuBarUsageChanged, &NotchController::aiConnectedChanged,
+                        &NotchController::menuBarUsageBackgroundChanged, &NotchController::menuBarUsageStyleChanged})
+        connect(&controller, signal, this, &MenuBarItem::refreshIcon);
+    this->scheduler().every(kMenuBarUsageRefresh, this, [self] {
+        if (self)
+            self->refreshIcon();
+    });
+    refreshIcon();
+}
+
+MenuBarItem::~MenuBarItem()
+{
+    m_popover->onClosed = nullptr;
+    m_statusItem->onClicked = nullptr;
+}
+
+Scheduler &MenuBarItem::scheduler() const
+{
+    return m_scheduler ? *m_scheduler : Scheduler::shared();
+}
+
+void MenuBarItem::clicked()
+{
+    togglePopover(m_statusItem->geometry());
+}
+
+void MenuBarItem::toggleAtNotch(NotchPanel *panel, const QRectF &rect)
+{
+    if (!panel)
+        return;
+    togglePopover(rect.translated(panel->frame().topLeft()));
+}
+
+void MenuBarItem::togglePopover(const QRectF &anchor)
+{
+    if (m_popover->isShown()) {
+        m_popover->close();
+        return;
+    }
+    if (scheduler().uptime() - m_closedAt < reopenGuard)
+        return;
+    ActivationPolicy::shared().activate();
+    m_popover->open(anchor);
+}
+
+void MenuBarItem::popoverClosed()
+{
+    m_closedAt = scheduler().uptime();
+}
+
+std::optional<AIUsageLimit> MenuBarItem::shownLimit() const
+{
+    const std::optional<MenuBarUsageChoice> choice = m_controller.menuBarUsage();
+    if (!choice || !m_controller.aiConnected().count(choice->tool))
+        return std::nullopt;
+    const std::optional<AIUsageSnapshot> snapshot = m_controller.usageFeed(choice->tool).snapshot();
+    if (!snapshot)
+        return std::nullopt;
+    switch (choice->kind) {
+    case AIUsageLimit::Kind::session:
+        return snapshot->session;
+    case AIUsageLimit::Kind::weekly:
+        return snapshot->weekly;
+    case AIUsageLimit::Kind::model:
+        return snapshot->model;
+    }
+    return std::nullopt;
+}
+
+QString MenuBarItem::accessibilityText(const AIUsageLimit &limit)
+{
+    return QStringLiteral("Quillanthor, %1 %2%").arg(limit.name).arg(qint64(std::round(limit.percent)));
+}
+
+void MenuBarItem::refreshIcon()
+{
+    if (!m_statusItem->isAvailable())
+        return;
+    if (!m_iconSet) {
+        m_iconSet = true;
+        // The gauge itself is drawn by the usage renderer; until it exists the item shows the
+        // drop symbol whatever the choice.
+        m_statusItem->setIcon(menuBarSymbolImage());
+    }
+    const std::optional<AIUsageLimit> limit = shownLimit();
+    const QString label = limit ? accessibilityText(*limit) : QStringLiteral("Quillanthor");
+    if (m_statusItem->label() != label)
+        m_statusItem->setLabel(label);
+}
+
+QIcon MenuBarItem::menuBarSymbolImage()
+{
+    static const QIcon icon = [] {
+        const QImage image = SymbolCatalog::shared().image(
+            QStringLiteral("drop.circle.fill"), QSize(kMenuBarSymbolPixels, kMenuBarSymbolPixels), QColor(Qt::white));
+        QIcon result = image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+        result.setIsMask(true);
+        return result;
+    }();
+    return icon;
+}

@@ -1,0 +1,102 @@
+#include "App/PopoverWindow.h"
+
+#include "App/MenuPopover.h"
+
+#include <QCursor>
+#include <algorithm>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QScreen>
+
+Q_LOGGING_CATEGORY(lcPopoverWindow, "quillanthor.app.popover", QtWarningMsg)
+
+PopoverWindow::PopoverWindow(QQmlEngine &engine, std::function<MenuPopover *()> makeModel, QObject *parent)
+    : QObject(parent), m_engine(engine), m_makeModel(std::move(makeModel))
+{
+}
+
+PopoverWindow::~PopoverWindow()
+{
+    onClosed = nullptr;
+    teardown();
+}
+
+bool PopoverWindow::isShown() const
+{
+    return m_window && m_window->isVisible();
+}
+
+QPointF PopoverWindow::placement(const QRectF &anchor, const QSizeF &size, const QRectF &available)
+{
+    double x = anchor.center().x() - size.width() / 2;
+    const double y = anchor.bottom() + anchorGap;
+    if (!available.isEmpty())
+        x = std::clamp(x, available.left(), std::max(available.left(), available.right() - size.width()));
+    return {x, y};
+}
+
+void PopoverWindow::open(const QRectF &anchor)
+{
+    if (isShown())
+        return;
+    teardown();
+    m_model = m_makeModel();
+    if (!m_model)
+        return;
+    m_window = std::make_unique<QQuickView>(&m_engine, nullptr);
+    m_window->setFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    m_window->setColor(Qt::transparent);
+    m_window->setResizeMode(QQuickView::SizeViewToRootObject);
+    m_window->setInitialProperties({{QStringLiteral("popover"), QVariant::fromValue<QObject *>(m_model.data())}});
+    m_window->setSource(QUrl(QStringLiteral("qrc:/Quillanthor/MenuPopoverView.qml")));
+    if (!m_window->rootObject()) {
+        qCWarning(lcPopoverWindow) << "the popover view could not be built:" << m_window->errors();
+        teardown();
+        return;
+    }
+    connect(m_model.data(), &MenuPopover::closeRequested, this, &PopoverWindow::close, Qt::QueuedConnection);
+    connect(m_window.get(), &QWindow::visibleChanged, this, [this](bool visible) {
+        if (!visible)
+            close();
+    });
+
+    // No anchor (a tray that doesn't tell where it is): hang from the pointer.
+    const QRectF where = anchor.isEmpty() ? QRectF(QCursor::pos(), QSizeF(1, 1)) : anchor;
+    QScreen *screen = QGuiApplication::screenAt(where.center().toPoint());
+    const QRectF available = screen ? QRectF(screen->availableGeometry()) : QRectF();
+    const QSizeF size(m_window->rootObject()->width(), m_window->rootObject()->height());
+    m_window->resize(size.toSize());
+    m_window->setPosition(placement(where, size, available).toPoint());
+    m_window->show();
+    m_window->requestActivate();
+}
+
+void PopoverWindow::close()
+{
+    if (m_closing || !m_window)
+        return;
+    m_closing = true;
+    m_window->hide();
+    // The view goes on the next turn: this may run inside one of its own handlers.
+    QQuickView *window = m_window.release();
+    window->deleteLater();
+    if (m_model)
+        m_model->deleteLater();
+    m_model = nullptr;
+    m_closing = false;
+    if (onClosed)
+        onClosed();
+}
+
+void PopoverWindow::teardown()
+{
+    if (m_window) {
+        m_window->hide();
+        m_window.reset();
+    }
+    delete m_model.data();
+    m_model = nullptr;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "App/StatusItem.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class MenuPopover;
+class QQmlEngine;
+class QQuickView;
+
+// The popover as a frameless popup window of the menu popover view: it opens centred under its
+// anchor (kept on the anchor's screen), closes on a click anywhere outside it (the popup grabs
+// the pointer while open) or when its content asks, and builds a fresh model and view for every
+// opening.
+class PopoverWindow final : public QObject, public PopoverHost
+{
+    Q_OBJECT
+public:
+    // The gap between the anchor's bottom edge and the popover's top edge, in points.
+    static constexpr double anchorGap = 4;
+
+    PopoverWindow(QQmlEngine &engine, std::function<MenuPopover *()> makeModel, QObject *parent = nullptr);
+    ~PopoverWindow() override;
+
+    bool isShown() const override;
+    void open(const QRectF &anchor) override;
+    void close() override;
+
+    QQuickView *window() const { return m_window.get(); }
+
+    // Where a popover of `size` goes under `anchor` on a screen of `available` geometry.
+    static QPointF placement(const QRectF &anchor, const QSizeF &size, const QRectF &available);
+
+private:
+    void teardown();
+
+    QQmlEngine &m_engine;
+    std::function<MenuPopover *()> m_makeModel;
+    std::unique_ptr<QQuickView> m_window;
+    QPointer<MenuPopover> m_model;
+    bool m_closing = false;
+};

@@ -1,0 +1,102 @@
+#include "App/AppLanguage.h"
+#include "App/Greeting.h"
+#include "App/InterfaceTranslations.h"
+#include "support/TestSupport.h"
+
+#include <QJsonArray>
+
+class LanguageTest : public VirtualTimeTest
+{
+};
+
+struct StoredLanguageCase
+{
+    const char *name;
+    QJsonValue stored; // Undefined: the key is absent
+    AppLanguage expected;
+};
+
+class StoredLanguageTest : public VirtualTimeTest, public ::testing::WithParamInterface<StoredLanguageCase>
+{
+};
+
+TEST_P(StoredLanguageTest, ReadsTheFirstCodeByPrefix)
+{
+    if (!GetParam().stored.isUndefined())
+        defaults->set(AppLanguages::key, GetParam().stored);
+    EXPECT_EQ(AppLanguages::current(*defaults), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, StoredLanguageTest,
+    ::testing::Values(StoredLanguageCase{"absent", QJsonValue(QJsonValue::Undefined), AppLanguage::system},
+                      StoredLanguageCase{"canadian_french", QJsonArray{"fr-CA"}, AppLanguage::french},
+                      StoredLanguageCase{"german", QJsonArray{"de"}, AppLanguage::system},
+                      StoredLanguageCase{"british_english", QJsonArray{"en-GB", "it"}, AppLanguage::english},
+                      StoredLanguageCase{"spanish", QJsonArray{"es"}, AppLanguage::spanish},
+                      StoredLanguageCase{"italian", QJsonArray{"it"}, AppLanguage::italian},
+                      StoredLanguageCase{"empty_list", QJsonArray{}, AppLanguage::system},
+                      StoredLanguageCase{"a_string_not_a_list", QJsonValue("fr"), AppLanguage::system},
+                      StoredLanguageCase{"a_number_in_the_list", QJsonArray{"fr", 3}, AppLanguage::system},
+                      StoredLanguageCase{"upper_case_is_no_code", QJsonArray{"FR"}, AppLanguage::system}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LanguageTest, ChoosingALanguageWritesExactlyItsCodeAndSystemRemovesTheKey)
+{
+    AppLanguages::apply(AppLanguage::english, *defaults);
+    EXPECT_EQ(defaults->array(AppLanguages::key), QJsonArray{"en"});
+    EXPECT_EQ(AppLanguages::current(*defaults), AppLanguage::english);
+    AppLanguages::apply(AppLanguage::system, *defaults);
+    EXPECT_FALSE(defaults->contains(AppLanguages::key));
+}
+
+TEST_F(LanguageTest, TheLanguageAtLaunchStaysWhateverIsChosenLater)
+{
+    const AppLanguage first = AppLanguages::atLaunch(*defaults);
+    AppLanguages::apply(first == AppLanguage::french ? AppLanguage::spanish : AppLanguage::french, *defaults);
+    EXPECT_EQ(AppLanguages::atLaunch(*defaults), first);
+}
+
+TEST_F(LanguageTest, RawValuesAndNamesFollowThePickerOrder)
+{
+    QStringList raw;
+    for (AppLanguage language : AppLanguages::all())
+        raw << AppLanguages::rawValue(language);
+    EXPECT_EQ(raw, (QStringList{"system", "italian", "english", "french", "spanish"}));
+    EXPECT_EQ(AppLanguages::fromRawValue(QStringLiteral("french")), AppLanguage::french);
+    EXPECT_EQ(AppLanguages::fromRawValue(QStringLiteral("klingon")), std::nullopt);
+    EXPECT_EQ(AppLanguages::displayName(AppLanguage::system), QStringLiteral("Come il sistema"));
+    EXPECT_EQ(AppLanguages::displayName(AppLanguage::french), QStringLiteral("Français"));
+}
+
+TEST_F(LanguageTest, TheEffectiveCodeIsTheForcedOneElseTheFirstTranslatedUserLanguage)
+{
+    EXPECT_EQ(InterfaceTranslations::effectiveCode(AppLanguage::french, {"de-DE"}), QStringLiteral("fr"));
+    EXPECT_EQ(InterfaceTranslations::effectiveCode(AppLanguage::system, {"de-DE", "es-ES"}), QStringLiteral("es"));
+    EXPECT_EQ(InterfaceTranslations::effectiveCode(AppLanguage::system, {"de-DE"}), QStringLiteral("it"));
+    EXPECT_EQ(InterfaceTranslations::effectiveCode(AppLanguage::system, {}), QStringLiteral("it"));
+}
+
+TEST_F(LanguageTest, FrenchLoadsItsCatalogueAndTranslatesTheGreeting)
+{
+    defaults->set(AppLanguages::key, QJsonArray{"fr-CA"});
+    const QString code =
+        InterfaceTranslations::effectiveCode(AppLanguages::current(*defaults), {QStringLiteral("it-IT")});
+    ASSERT_EQ(code, QStringLiteral("fr"));
+    {
+        InterfaceTranslations translations({fixturePath(QStringLiteral("App/translations"))});
+        const QStringList loaded = translations.install(code);
+        ASSERT_EQ(loaded.size(), 1);
+        EXPECT_TRUE(loaded.first().endsWith(QStringLiteral("quillanthor_fr.qm")));
+        EXPECT_EQ(greetingTitleForHour(9), QStringLiteral("Bonjour"));
+    }
+    EXPECT_EQ(greetingTitleForHour(9), QStringLiteral("Buongiorno")) << "removed with its owner";
+}
+
+TEST_F(LanguageTest, ItalianAndMissingCataloguesLoadNothing)
+{
+    InterfaceTranslations translations({fixturePath(QStringLiteral("App/translations"))});
+    EXPECT_TRUE(translations.install(QStringLiteral("it")).isEmpty());
+    EXPECT_TRUE(translations.install(QStringLiteral("es")).isEmpty());
+    EXPECT_EQ(greetingTitleForHour(9), QStringLiteral("Buongiorno"));
+}

@@ -1,0 +1,125 @@
+#include "App/ShellTestSupport.h"
+
+class MenuBarItemTest : public ShellTest
+{
+protected:
+    MenuBarItem &item()
+    {
+        if (!menuBar) {
+            NotchController &c = controller ? *controller : make();
+            auto status = std::make_unique<RecordingStatusItem>();
+            status->available = trayAvailable;
+            statusItem = status.get();
+            auto host = std::make_unique<RecordingPopoverHost>();
+            popoverHost = host.get();
+            menuBar = std::make_unique<MenuBarItem>(c, std::move(status), std::move(host), scheduler.get());
+        }
+        return *menuBar;
+    }
+    void TearDown() override
+    {
+        menuBar.reset();
+        ShellTest::TearDown();
+    }
+
+    AIUsageSnapshot usage(double sessionPercent)
+    {
+        AIUsageSnapshot snapshot;
+        snapshot.tool = AITool::claude;
+        AIUsageLimit session;
+        session.kind = AIUsageLimit::Kind::session;
+        session.name = QStringLiteral("Sessione");
+        session.percent = sessionPercent;
+        snapshot.session = session;
+        return snapshot;
+    }
+
+    bool trayAvailable = true;
+    std::unique_ptr<MenuBarItem> menuBar;
+};
+
+TEST_F(MenuBarItemTest, AClickOnTheItemWhileOpenClosesAndDoesNotReopenWithinAQuarterSecond)
+{
+    item();
+    statusItem->click();
+    ASSERT_TRUE(popoverHost->shown);
+    EXPECT_EQ(popoverHost->anchors.first(), statusItem->place);
+    EXPECT_EQ(ActivationPolicy::shared().log.last(), QStringLiteral("activate"));
+
+    // The press outside closes it first; the click that follows arrives 0.1 s later.
+    popoverHost->closeFromOutside();
+    scheduler->advance(0.1);
+    statusItem->click();
+    EXPECT_FALSE(popoverHost->shown);
+    EXPECT_EQ(popoverHost->anchors.size(), 1);
+
+    scheduler->advance(0.15);
+    statusItem->click();
+    EXPECT_TRUE(popoverHost->shown);
+    EXPECT_EQ(popoverHost->anchors.size(), 2) << "opened anew";
+}
+
+TEST_F(MenuBarItemTest, ASecondToggleClosesTheOpenPopover)
+{
+    item().togglePopover(QRectF(10, 0, 20, 20));
+    ASSERT_TRUE(popoverHost->shown);
+    item().togglePopover(QRectF(10, 0, 20, 20));
+    EXPECT_FALSE(popoverHost->shown);
+}
+
+TEST_F(MenuBarItemTest, ANotchRightClickAnchorsAtTheNotchInScreenCoordinates)
+{
+    RecordingNotchPanel panel(QStringLiteral("main"), QRectF(1000, 0, 400, 250), nullptr);
+    item().toggleAtNotch(&panel, QRectF(100, 0, 200, 32));
+    ASSERT_EQ(popoverHost->anchors.size(), 1);
+    EXPECT_EQ(popoverHost->anchors.first(), QRectF(1100, 0, 200, 32));
+    item().toggleAtNotch(nullptr, QRectF(100, 0, 200, 32));
+    EXPECT_TRUE(popoverHost->shown) << "no panel: ignored";
+}
+
+TEST_F(MenuBarItemTest, TheLabelShowsTheChosenUsageOnlyWhileTheToolIsConnectedWithData)
+{
+    NotchController &c = make();
+    item();
+    EXPECT_EQ(statusItem->label(), QStringLiteral("Quillanthor"));
+    EXPECT_EQ(statusItem->iconSets, 1);
+
+    c.setMenuBarUsage(MenuBarUsageChoice{AITool::claude, AIUsageLimit::Kind::session});
+    EXPECT_EQ(statusItem->label(), QStringLiteral("Quillanthor")) << "not connected";
+    claude->currentSnapshot = usage(99.5);
+    c.connectAITool(AITool::claude);
+    EXPECT_EQ(statusItem->label(), QStringLiteral("Quillanthor, Sessione 100%"));
+    claude->currentSnapshot = usage(42.4);
+    scheduler->advance(60);
+    EXPECT_EQ(statusItem->label(), QStringLiteral("Quillanthor, Sessione 42%"));
+    claude->currentSnapshot.reset();
+    scheduler->advance(60);
+    EXPECT_EQ(statusItem->label(), QStringLiteral("Quillanthor")) << "no data yet";
+    const int labels = statusItem->labelSets;
+    scheduler->advance(60);
+    EXPECT_EQ(statusItem->labelSets, labels) << "an unchanged label is not set again";
+    EXPECT_EQ(statusItem->iconSets, 1);
+}
+
+TEST_F(MenuBarItemTest, WithoutATrayThePopoverStillOpensFromTheNotch)
+{
+    trayAvailable = false;
+    item();
+    EXPECT_EQ(statusItem->iconSets, 0);
+    statusItem->click();
+    EXPECT_FALSE(popoverHost->shown);
+    RecordingNotchPanel panel(QStringLiteral("main"), QRectF(0, 0, 400, 250), nullptr);
+    item().toggleAtNotch(&panel, QRectF(100, 0, 200, 32));
+    EXPECT_TRUE(popoverHost->shown);
+}
+
+TEST(MenuBarLabel, RoundsHalvesAwayFromZero)
+{
+    AIUsageLimit limit;
+    limit.name = QStringLiteral("Settimana");
+    for (const auto &[percent, text] : {std::pair{99.5, "100"}, std::pair{42.4, "42"}, std::pair{0.5, "1"},
+                                        std::pair{0.0, "0"}}) {
+        limit.percent = percent;
+        EXPECT_EQ(MenuBarItem::accessibilityText(limit), QStringLiteral("Quillanthor, Settimana %1%").arg(text));
+    }
+}
