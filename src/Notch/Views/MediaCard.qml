@@ -40,28 +40,33 @@ Item {
             }
         }
 
-        // The backdrop reaches 10 pt past the layout on every side.
+        // The backdrop takes the card's own rounded shape: the group clips the card to a
+        // rectangle only.
         Item {
             objectName: root.layout.videoLayout ? "videoBackdrop" : "musicBackdrop"
             anchors.fill: parent
-            anchors.margins: -10
+            readonly property real corner: root.layout.cornerRadius(root.width, root.height)
 
             Rectangle {
                 anchors.fill: parent
+                radius: parent.corner
                 color: "black"
             }
             ArtworkTile {
                 anchors.fill: parent
+                radius: parent.corner
                 layout: root.layout
                 blur: root.layout.videoLayout ? 30 : 0
                 opacity: root.layout.videoLayout ? 0.55 : 1
             }
             Rectangle {
                 anchors.fill: parent
+                radius: parent.corner
                 color: Qt.rgba(0, 0, 0, root.layout.videoLayout ? 0.45 : 0.28)
             }
             Rectangle {
                 anchors.fill: parent
+                radius: parent.corner
                 visible: !root.layout.videoLayout
                 gradient: Gradient {
                     GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.1) }
@@ -161,7 +166,7 @@ Item {
                             text: root.layout.outputName
                             elide: Text.ElideRight
                             font.family: CardStyle.fontFamily
-                            font.pixelSize: 11.5
+                            font.pixelSize: 12
                             font.weight: Font.DemiBold
                             color: "black"
                         }
@@ -192,7 +197,13 @@ Item {
                         width: parent.width
                         spacing: 1
                         readonly property string key: root.layout.trackKey
-                        onKeyChanged: slideIn.restart()
+                        // Only a change of track slides: the first key the card shows does not.
+                        property string shownKey
+                        onKeyChanged: {
+                            if (shownKey !== "" && key !== shownKey)
+                                slideIn.restart();
+                            shownKey = key;
+                        }
 
                         ParallelAnimation {
                             id: slideIn
@@ -227,7 +238,7 @@ Item {
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             font.family: CardStyle.fontFamily
-                            font.pixelSize: 13.5
+                            font.pixelSize: 14
                             font.weight: Font.Medium
                             color: Qt.rgba(1, 1, 1, 0.85)
                         }
@@ -317,7 +328,7 @@ Item {
                         elide: Text.ElideRight
                         maximumLineCount: 2
                         font.family: CardStyle.fontFamily
-                        font.pixelSize: 14.5
+                        font.pixelSize: 15
                         font.weight: Font.Bold
                         color: "white"
                     }
@@ -328,7 +339,7 @@ Item {
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         font.family: CardStyle.fontFamily
-                        font.pixelSize: 12.5
+                        font.pixelSize: 13
                         font.weight: Font.Medium
                         color: Qt.rgba(1, 1, 1, 0.7)
                     }

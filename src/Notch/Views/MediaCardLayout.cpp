@@ -3,6 +3,7 @@
 #include "Media/AudioOutput.h"
 #include "Media/DesktopBrowserTabLocator.h"
 #include "Media/NowPlayingModel.h"
+#include "Notch/Core/NotchModel.h"
 #include "Notch/Views/CardStyle.h"
 
 #include <algorithm>
@@ -33,6 +34,11 @@ QString MediaCardLayout::formatMediaTime(double seconds)
     if (hours > 0)
         return QStringLiteral("%1:%2:%3").arg(hours).arg(minutes, 2, 10, QLatin1Char('0')).arg(rest, 2, 10, QLatin1Char('0'));
     return QStringLiteral("%1:%2").arg(minutes).arg(rest, 2, 10, QLatin1Char('0'));
+}
+
+double MediaCardLayout::cornerRadius(double width, double height)
+{
+    return NotchModel::cardCornerRadius(width, height);
 }
 
 bool MediaCardLayout::isVideoSource(const std::optional<QString> &source)

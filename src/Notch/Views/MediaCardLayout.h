@@ -92,6 +92,8 @@ public:
     static QString glyphFor(const std::optional<QString> &source);
     static bool isVideoSource(const std::optional<QString> &source);
     static QColor defaultAccent() { return QColor::fromRgbF(0.12f, 0.73f, 0.33f); }
+    // The card's corner radius at that size (the notch model's rule).
+    Q_INVOKABLE static double cornerRadius(double width, double height);
 
     NowPlayingModel *player() const;
     bool hasTrack() const;
