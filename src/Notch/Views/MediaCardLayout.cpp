@@ -4,7 +4,6 @@
 #include "Media/DesktopBrowserTabLocator.h"
 #include "Media/NowPlayingModel.h"
 #include "Notch/Core/NotchModel.h"
-#include "Notch/Views/CardStyle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -238,21 +237,14 @@ bool MediaCardLayout::canSeek() const
     return m_player && m_player->canSeek();
 }
 
-void MediaCardLayout::tap()
-{
-    CardStyle::hapticTap();
-}
-
 void MediaCardLayout::togglePlayback()
 {
-    tap();
     if (m_player)
         m_player->togglePlayback();
 }
 
 void MediaCardLayout::skip(bool forward)
 {
-    tap();
     if (m_slideForward != forward) {
         m_slideForward = forward;
         Q_EMIT slideForwardChanged();
@@ -263,7 +255,6 @@ void MediaCardLayout::skip(bool forward)
 
 void MediaCardLayout::openVideo()
 {
-    tap();
     if (hasTrack() && services().openVideo)
         services().openVideo(m_player->source(), m_player->title());
 }

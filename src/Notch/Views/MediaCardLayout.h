@@ -118,7 +118,7 @@ public:
     QString remainingText() const;
     bool canSeek() const;
 
-    // The buttons (each plays the haptic tap first).
+    // The buttons (which play the haptic tap first).
     Q_INVOKABLE void togglePlayback();
     Q_INVOKABLE void skip(bool forward);
     Q_INVOKABLE void openVideo();
@@ -138,7 +138,6 @@ private:
     void watchServices();
     void followPlayer();
     void tick();
-    void tap();
     Task runIntro(std::optional<QUuid> id);
 
     QPointer<NowPlayingModel> m_player;

@@ -94,8 +94,8 @@ protected:
 TEST_F(MediaCardViewTest, NoTrackDrawsTheMusicLayoutWithSpotifyAndZeroes)
 {
     ASSERT_NO_FATAL_FAILURE(show(CardFactories::media(false)));
-    EXPECT_TRUE(item("musicLayout"));
-    EXPECT_FALSE(item("videoLayout"));
+    EXPECT_TRUE(shown("musicLayout"));
+    EXPECT_FALSE(shown("videoLayout"));
     EXPECT_TRUE(shown("spotifyGlyph"));
     ASSERT_TRUE(item("mediaTitle"));
     EXPECT_EQ(item("mediaTitle")->property("text").toString(), QStringLiteral("Musica"));
@@ -112,7 +112,7 @@ TEST_F(MediaCardViewTest, AMusicPlayerWithArtworkAndOutput)
     output->show(QStringLiteral("Altoparlanti MacBook Pro"), 0);
     play(QStringLiteral("org.gnome.Rhythmbox3"));
     ASSERT_NO_FATAL_FAILURE(show(CardFactories::media(false)));
-    EXPECT_TRUE(item("musicLayout"));
+    EXPECT_TRUE(shown("musicLayout"));
     EXPECT_TRUE(shown("mediaOutputPill"));
     EXPECT_FALSE(shown("spotifyGlyph"));
     EXPECT_TRUE(shown("artworkImage"));
@@ -127,8 +127,8 @@ TEST_F(MediaCardViewTest, ABrowserInMixedCaseDrawsTheVideoLayout)
 {
     play(QStringLiteral("Org.Mozilla.Firefox"));
     ASSERT_NO_FATAL_FAILURE(show(CardFactories::media(false)));
-    EXPECT_TRUE(item("videoLayout"));
-    EXPECT_FALSE(item("musicLayout"));
+    EXPECT_TRUE(shown("videoLayout"));
+    EXPECT_FALSE(shown("musicLayout"));
     EXPECT_TRUE(shown("openVideoButton"));
     EXPECT_FALSE(draw(QStringLiteral("media-video.png")).isNull());
 }
