@@ -3,7 +3,7 @@
 #include "Media/AudioOutput.h"
 #include "Media/DesktopBrowserTabLocator.h"
 #include "Media/NowPlayingModel.h"
-#include "Notch/Views/CardStyle.h"
+#include "Notch/Core/NotchModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +33,11 @@ QString MediaCardLayout::formatMediaTime(double seconds)
     if (hours > 0)
         return QStringLiteral("%1:%2:%3").arg(hours).arg(minutes, 2, 10, QLatin1Char('0')).arg(rest, 2, 10, QLatin1Char('0'));
     return QStringLiteral("%1:%2").arg(minutes).arg(rest, 2, 10, QLatin1Char('0'));
+}
+
+double MediaCardLayout::cornerRadius(double width, double height)
+{
+    return NotchModel::cardCornerRadius(width, height);
 }
 
 bool MediaCardLayout::isVideoSource(const std::optional<QString> &source)
@@ -232,21 +237,14 @@ bool MediaCardLayout::canSeek() const
     return m_player && m_player->canSeek();
 }
 
-void MediaCardLayout::tap()
-{
-    CardStyle::hapticTap();
-}
-
 void MediaCardLayout::togglePlayback()
 {
-    tap();
     if (m_player)
         m_player->togglePlayback();
 }
 
 void MediaCardLayout::skip(bool forward)
 {
-    tap();
     if (m_slideForward != forward) {
         m_slideForward = forward;
         Q_EMIT slideForwardChanged();
@@ -257,7 +255,6 @@ void MediaCardLayout::skip(bool forward)
 
 void MediaCardLayout::openVideo()
 {
-    tap();
     if (hasTrack() && services().openVideo)
         services().openVideo(m_player->source(), m_player->title());
 }

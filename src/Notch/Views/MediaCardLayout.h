@@ -92,6 +92,8 @@ public:
     static QString glyphFor(const std::optional<QString> &source);
     static bool isVideoSource(const std::optional<QString> &source);
     static QColor defaultAccent() { return QColor::fromRgbF(0.12f, 0.73f, 0.33f); }
+    // The card's corner radius at that size (the notch model's rule).
+    Q_INVOKABLE static double cornerRadius(double width, double height);
 
     NowPlayingModel *player() const;
     bool hasTrack() const;
@@ -116,7 +118,7 @@ public:
     QString remainingText() const;
     bool canSeek() const;
 
-    // The buttons (each plays the haptic tap first).
+    // The buttons (which play the haptic tap first).
     Q_INVOKABLE void togglePlayback();
     Q_INVOKABLE void skip(bool forward);
     Q_INVOKABLE void openVideo();
@@ -136,7 +138,6 @@ private:
     void watchServices();
     void followPlayer();
     void tick();
-    void tap();
     Task runIntro(std::optional<QUuid> id);
 
     QPointer<NowPlayingModel> m_player;

@@ -42,6 +42,6 @@ Item {
         id: mouse
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: root.action()
+        onClicked: CardStyle.press(root.action)
     }
 }

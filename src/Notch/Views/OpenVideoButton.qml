@@ -30,7 +30,7 @@ Item {
         id: mouse
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: root.action()
+        onClicked: CardStyle.press(root.action)
     }
     ToolTip.visible: root.hovering
     ToolTip.delay: 600

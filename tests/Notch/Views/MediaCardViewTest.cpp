@@ -62,7 +62,9 @@ protected:
     }
     QQuickItem *item(const char *name) const
     {
-        return stage->item()->findChild<QQuickItem *>(QString::fromUtf8(name));
+        QQuickItem *root = stage ? stage->item() : nullptr;
+        QQuickItem *found = root ? root->findChild<QQuickItem *>(QString::fromUtf8(name)) : nullptr;
+        return found;
     }
     bool shown(const char *name) const
     {
@@ -71,6 +73,8 @@ protected:
     }
     QImage draw(const QString &file)
     {
+        if (!stage || !stage->item())
+            return {};
         QImage image = ViewSnapshot::render(stage->item(), mediaCardSize, 2);
         const QString out = QStringLiteral(QUILL_BINARY_DIR "/renders");
         QDir().mkpath(out);
@@ -89,10 +93,11 @@ protected:
 
 TEST_F(MediaCardViewTest, NoTrackDrawsTheMusicLayoutWithSpotifyAndZeroes)
 {
-    show(CardFactories::media(false));
-    EXPECT_TRUE(item("musicLayout"));
-    EXPECT_FALSE(item("videoLayout"));
+    ASSERT_NO_FATAL_FAILURE(show(CardFactories::media(false)));
+    EXPECT_TRUE(shown("musicLayout"));
+    EXPECT_FALSE(shown("videoLayout"));
     EXPECT_TRUE(shown("spotifyGlyph"));
+    ASSERT_TRUE(item("mediaTitle"));
     EXPECT_EQ(item("mediaTitle")->property("text").toString(), QStringLiteral("Musica"));
     EXPECT_EQ(item("mediaElapsed")->property("text").toString(), QStringLiteral("0:00"));
     EXPECT_EQ(item("mediaRemaining")->property("text").toString(), QStringLiteral("-0:00"));
@@ -106,8 +111,8 @@ TEST_F(MediaCardViewTest, AMusicPlayerWithArtworkAndOutput)
 {
     output->show(QStringLiteral("Altoparlanti MacBook Pro"), 0);
     play(QStringLiteral("org.gnome.Rhythmbox3"));
-    show(CardFactories::media(false));
-    EXPECT_TRUE(item("musicLayout"));
+    ASSERT_NO_FATAL_FAILURE(show(CardFactories::media(false)));
+    EXPECT_TRUE(shown("musicLayout"));
     EXPECT_TRUE(shown("mediaOutputPill"));
     EXPECT_FALSE(shown("spotifyGlyph"));
     EXPECT_TRUE(shown("artworkImage"));
@@ -121,9 +126,9 @@ TEST_F(MediaCardViewTest, AMusicPlayerWithArtworkAndOutput)
 TEST_F(MediaCardViewTest, ABrowserInMixedCaseDrawsTheVideoLayout)
 {
     play(QStringLiteral("Org.Mozilla.Firefox"));
-    show(CardFactories::media(false));
-    EXPECT_TRUE(item("videoLayout"));
-    EXPECT_FALSE(item("musicLayout"));
+    ASSERT_NO_FATAL_FAILURE(show(CardFactories::media(false)));
+    EXPECT_TRUE(shown("videoLayout"));
+    EXPECT_FALSE(shown("musicLayout"));
     EXPECT_TRUE(shown("openVideoButton"));
     EXPECT_FALSE(draw(QStringLiteral("media-video.png")).isNull());
 }
@@ -131,7 +136,7 @@ TEST_F(MediaCardViewTest, ABrowserInMixedCaseDrawsTheVideoLayout)
 TEST_F(MediaCardViewTest, TheIntroHidesTheContentUntilItEnds)
 {
     play(QStringLiteral("org.gnome.Rhythmbox3"));
-    show(CardFactories::media(true));
+    ASSERT_NO_FATAL_FAILURE(show(CardFactories::media(true)));
     EXPECT_EQ(item("mediaIntroLine")->opacity(), 1.0);
     EXPECT_EQ(item("mediaContent")->opacity(), 0.0);
     EXPECT_FALSE(item("mediaContent")->isEnabled());
