@@ -2,6 +2,7 @@
 
 #include "Notch/Views/CardRules.h"
 #include "Notch/Views/ConnectionCardLayout.h"
+#include "Notch/Views/FeedbackSentLayout.h"
 #include "Notch/Views/MacBatteryCardLayout.h"
 #include "Notch/Views/NotificationCardLayout.h"
 #include "Notch/Views/PhoneCardLayout.h"
@@ -156,6 +157,8 @@ CardLayout *FrontCardSwitch::makeLayout(View view, QObject *parent)
         return new MacBatteryCardLayout(parent);
     case View::Phone:
         return new PhoneCardLayout(parent);
+    case View::FeedbackSent:
+        return new FeedbackSentLayout(parent);
     default:
         return new CardLayout(parent);
     }
