@@ -45,7 +45,8 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.layout.thankYou
             color: Qt.rgba(1, 1, 1, 0.5)
-            font.pixelSize: 11.5
+            // 11.5 pt of the design: pixel sizes are whole, so in points at 96 dpi.
+            font.pointSize: 11.5 * 0.75
             font.weight: Font.Medium
             opacity: root.layout.textShown ? 1 : 0
             transform: Translate { y: root.layout.textShown ? 0 : 6; Behavior on y { NumberAnimation { duration: 450; easing.type: Easing.OutCubic } } }
