@@ -44,7 +44,7 @@ QList<Row> rows(const PermissionSnapshot &s)
 {
     QList<Row> result;
 
-    Row disk = privacyRow(QStringLiteral("internaldrive.fill"), QStringLiteral("gray"),
+    Row disk = privacyRow(QStringLiteral("internaldrive.fill"), QStringLiteral("#8e8e93"),
                           privacyText("Accesso completo al disco"), privacyText("Per leggere le notifiche."),
                           QStringLiteral("fullDiskAccess"));
     // Nothing to open here: the notifications are read once a notification service runs.
@@ -53,7 +53,7 @@ QList<Row> rows(const PermissionSnapshot &s)
         disk.detail += QLatin1Char(' ') + privacyText("Su Linux basta un servizio di notifiche attivo nella sessione.");
     result << disk;
 
-    Row access = privacyRow(QStringLiteral("accessibility"), QStringLiteral("blue"), privacyText("Accessibilità"),
+    Row access = privacyRow(QStringLiteral("accessibility"), QStringLiteral("#007aff"), privacyText("Accessibilità"),
                             privacyText("Per sostituire gli indicatori di macOS."), QStringLiteral("accessibility"));
     if (s.accessibilityAsked)
         setState(access, s.accessibility ? PermissionState::granted : PermissionState::missing, true);
@@ -61,7 +61,7 @@ QList<Row> rows(const PermissionSnapshot &s)
         setUnavailable(access, privacyText("Non serve su Linux"));
     result << access;
 
-    Row bluetooth = privacyRow(QStringLiteral("custom.bluetooth"), QStringLiteral("blue"), QStringLiteral("Bluetooth"),
+    Row bluetooth = privacyRow(QStringLiteral("custom.bluetooth"), QStringLiteral("#007aff"), QStringLiteral("Bluetooth"),
                                privacyText("Per i dispositivi e la loro batteria."), QStringLiteral("Privacy_Bluetooth"));
     if (s.bluetoothAsked) {
         const PermissionState state = s.bluetooth == PermissionSnapshot::allowedAlways ? PermissionState::granted
@@ -73,7 +73,7 @@ QList<Row> rows(const PermissionSnapshot &s)
     }
     result << bluetooth;
 
-    Row calendars = privacyRow(QStringLiteral("calendar"), QStringLiteral("red"), privacyText("Calendari"),
+    Row calendars = privacyRow(QStringLiteral("calendar"), QStringLiteral("#ff3b30"), privacyText("Calendari"),
                                privacyText("Per il pulsante Partecipa nelle notifiche delle riunioni."),
                                QStringLiteral("calendars"));
     if (s.calendarsAsked)
@@ -83,7 +83,7 @@ QList<Row> rows(const PermissionSnapshot &s)
     result << calendars;
 
     const QString shortDetail = privacyText("Per i comandi di Spotify e per rispondere da Messaggi.");
-    Row automation = privacyRow(QStringLiteral("gearshape.2.fill"), QStringLiteral("gray"), privacyText("Automazione"),
+    Row automation = privacyRow(QStringLiteral("gearshape.2.fill"), QStringLiteral("#8e8e93"), privacyText("Automazione"),
                                 shortDetail, QStringLiteral("Privacy_Automation"));
     if (s.automationAsked) {
         setState(automation, s.automation, true);
