@@ -16,7 +16,7 @@ constexpr std::array<FeedbackKind, 4> kFeedbackKinds = {FeedbackKind::bug, Feedb
                                                         FeedbackKind::other};
 }
 
-FeedbackForm::FeedbackForm(FeedbackSubmitter &submitter, Scheduler &scheduler, QObject *parent)
+FeedbackForm::FeedbackForm(FeedbackSubmitter &submitter, Scheduler *scheduler, QObject *parent)
     : QObject(parent), m_submitter(submitter), m_scheduler(scheduler)
 {
 }
@@ -120,7 +120,7 @@ void FeedbackForm::finished(bool ok)
     Q_EMIT changed();
     // The card still goes out when the form is gone meanwhile: the message was sent.
     auto post = postCard;
-    m_scheduler.after(0.4, [post, sent] {
+    (m_scheduler ? *m_scheduler : Scheduler::shared()).after(0.4, [post, sent] {
         if (post)
             post(FeedbackSentLayout::makeCard(sent));
     });

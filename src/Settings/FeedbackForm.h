@@ -48,7 +48,8 @@ class FeedbackForm : public QObject
 public:
     enum class Phase { idle, sending, failed };
 
-    FeedbackForm(FeedbackSubmitter &submitter, Scheduler &scheduler, QObject *parent = nullptr);
+    // A null scheduler means the shared one at each use.
+    FeedbackForm(FeedbackSubmitter &submitter, Scheduler *scheduler = nullptr, QObject *parent = nullptr);
 
     // Set once by the owner: the address to send to (read at each send), closing the settings
     // window, posting the confirmation card.
@@ -97,7 +98,7 @@ private:
     void finished(bool ok);
 
     FeedbackSubmitter &m_submitter;
-    Scheduler &m_scheduler;
+    Scheduler *m_scheduler;
     FeedbackKind m_kind = FeedbackKind::bug;
     QString m_email;
     QString m_message;

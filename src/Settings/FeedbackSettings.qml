@@ -169,7 +169,7 @@ Column {
             title: qsTr("Sito web")
             TovrinIconButton {
                 symbol: "arrow.up.forward"
-                accessibleName: root.form.siteURL.toString()
+                accessibleName: String(root.form.siteURL)
                 onClicked: SettingsPanes.openUrl(root.form.siteURL)
             }
         }
@@ -180,7 +180,7 @@ Column {
             title: qsTr("Privacy")
             TovrinIconButton {
                 symbol: "arrow.up.forward"
-                accessibleName: root.form.privacyPolicyURL.toString()
+                accessibleName: String(root.form.privacyPolicyURL)
                 onClicked: SettingsPanes.openUrl(root.form.privacyPolicyURL)
             }
         }
@@ -191,7 +191,7 @@ Column {
             title: qsTr("Termini d'uso")
             TovrinIconButton {
                 symbol: "arrow.up.forward"
-                accessibleName: root.form.termsURL.toString()
+                accessibleName: String(root.form.termsURL)
                 onClicked: SettingsPanes.openUrl(root.form.termsURL)
             }
         }

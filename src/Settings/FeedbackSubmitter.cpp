@@ -14,7 +14,7 @@
 
 Q_LOGGING_CATEGORY(lcFeedbackSubmitter, "quillanthor.settings.feedback", QtWarningMsg)
 
-FeedbackSubmitter::FeedbackSubmitter(Scheduler &scheduler, QObject *parent)
+FeedbackSubmitter::FeedbackSubmitter(Scheduler *scheduler, QObject *parent)
     : QObject(parent), m_scheduler(scheduler), m_network(new QNetworkAccessManager(this))
 {
     // Nothing of earlier sessions rides along.
@@ -22,6 +22,11 @@ FeedbackSubmitter::FeedbackSubmitter(Scheduler &scheduler, QObject *parent)
 }
 
 FeedbackSubmitter::~FeedbackSubmitter() = default;
+
+Scheduler &FeedbackSubmitter::scheduler() const
+{
+    return m_scheduler ? *m_scheduler : Scheduler::shared();
+}
 
 QUrl FeedbackSubmitter::defaultEndpoint()
 {
@@ -46,7 +51,7 @@ void FeedbackSubmitter::submit(const QUrl &endpoint, const QMap<QString, QString
 {
     if (endpoint.scheme() != QLatin1String("https") || endpoint.host().isEmpty()) {
         qCWarning(lcFeedbackSubmitter) << "feedback not sent: the endpoint is not an https address";
-        m_scheduler.after(0, this, [done = std::move(done)] { done(false); });
+        scheduler().after(0, this, [done = std::move(done)] { done(false); });
         return;
     }
     QNetworkRequest request(endpoint);
@@ -67,12 +72,14 @@ void FeedbackSubmitter::submit(const QUrl &endpoint, const QMap<QString, QString
 
     QNetworkReply *reply = m_network->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
     auto finish = std::make_shared<std::function<void(bool)>>(std::move(done));
-    const TimerId timeout = m_scheduler.after(timeoutSeconds, reply, [reply] {
+    // The time-out is cancelled on the scheduler it was set on.
+    Scheduler *clock = &scheduler();
+    const TimerId timeout = clock->after(timeoutSeconds, reply, [reply] {
         qCWarning(lcFeedbackSubmitter) << "feedback not sent: no answer within" << timeoutSeconds << "s";
         reply->abort();
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, finish, timeout] {
-        m_scheduler.cancel(timeout);
+    connect(reply, &QNetworkReply::finished, this, [clock, reply, finish, timeout] {
+        clock->cancel(timeout);
         reply->deleteLater();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const bool ok = reply->error() == QNetworkReply::NoError && status.isValid() && status.toInt() >= 200

@@ -28,7 +28,8 @@ class FeedbackSubmitter : public QObject
 public:
     static constexpr double timeoutSeconds = 20;
 
-    explicit FeedbackSubmitter(Scheduler &scheduler, QObject *parent = nullptr);
+    // A null scheduler means the shared one at each use.
+    explicit FeedbackSubmitter(Scheduler *scheduler = nullptr, QObject *parent = nullptr);
     ~FeedbackSubmitter() override;
 
     // The form service's address: "feedbackEndpoint" in the user defaults when it holds a
@@ -42,7 +43,9 @@ public:
     void submit(const QUrl &endpoint, const QMap<QString, QString> &payload, std::function<void(bool)> done);
 
 private:
-    Scheduler &m_scheduler;
+    Scheduler &scheduler() const;
+
+    Scheduler *m_scheduler;
     QNetworkAccessManager *m_network;
     QList<QSslCertificate> m_trusted;
 };

@@ -25,8 +25,6 @@ constexpr std::array<Blob, 5> blobs = {{
     {4, 0.95, 0.1, 0.15, 0.18, 0.14, 0.1, 4.2, 0.45},
 }};
 
-} // namespace
-
 const std::array<QColor, 5> &pastelStops()
 {
     static const std::array<QColor, 5> stops = {
@@ -35,8 +33,6 @@ const std::array<QColor, 5> &pastelStops()
         QColor::fromRgbF(0.94f, 0.56f, 0.66f)};
     return stops;
 }
-
-namespace {
 
 // Layers are blurred at a quarter of their size: a blur of tens of points has no detail to lose,
 // and it keeps a frame within a few milliseconds.

@@ -1,19 +1,13 @@
 #pragma once
 
-#include <QColor>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
-
-#include <array>
 
 class QPainter;
 
 // The popover's drifting backdrop: five blurred pastel ellipses over a flat base, with a soft
 // wave line, as a pure function of size, look and time.
 namespace FlowBackground {
-
-// The five pastel colours of the backdrop's blobs, in stop order (the swatter's tint is the first).
-const std::array<QColor, 5> &pastelStops();
 
 // The time value a frame draws: 8.0 while motion is reduced, else seconds since 1 Jan 2001 × 2.6.
 double flowTime(double secondsSinceReference, bool reduced);

@@ -19,8 +19,8 @@
 
 SettingsPanes::SettingsPanes(QObject *parent)
     : QObject(parent),
-      m_submitter(std::make_unique<FeedbackSubmitter>(Scheduler::shared())),
-      m_form(std::make_unique<FeedbackForm>(*m_submitter, Scheduler::shared()))
+      m_submitter(std::make_unique<FeedbackSubmitter>()),
+      m_form(std::make_unique<FeedbackForm>(*m_submitter))
 {
     m_form->endpoint = [] { return FeedbackSubmitter::endpoint(Defaults::shared()); };
     m_form->appVersion = PermissionProbes::appVersionString();

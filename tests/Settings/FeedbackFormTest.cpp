@@ -93,9 +93,9 @@ protected:
     void SetUp() override
     {
         VirtualTimeTest::SetUp();
-        submitter = std::make_unique<FeedbackSubmitter>(*scheduler);
+        submitter = std::make_unique<FeedbackSubmitter>(scheduler.get());
         submitter->addTrustedCertificates({server.certificate});
-        form = std::make_unique<FeedbackForm>(*submitter, *scheduler);
+        form = std::make_unique<FeedbackForm>(*submitter, scheduler.get());
         form->endpoint = [this] { return server.url(); };
         form->closeWindow = [this] { ++closed; };
         form->postCard = [this](const NotchNotification &card) { posted << card; };
@@ -252,8 +252,8 @@ TEST_F(FeedbackFormTest, AnEndpointThatIsNotHttpsSendsNothing)
 
 TEST_F(FeedbackFormTest, AServerTheSystemDoesNotTrustIsRefused)
 {
-    FeedbackSubmitter untrusting(*scheduler);
-    FeedbackForm other(untrusting, *scheduler);
+    FeedbackSubmitter untrusting(scheduler.get());
+    FeedbackForm other(untrusting, scheduler.get());
     other.endpoint = [this] { return server.url(); };
     other.setMessage(QStringLiteral("ciao"));
     other.setAccepted(true);

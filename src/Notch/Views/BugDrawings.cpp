@@ -1,7 +1,6 @@
 #include "Notch/Views/BugDrawings.h"
 
 #include "Notch/Views/ContinuousCorners.h"
-#include "Settings/FlowBackground.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -140,7 +139,8 @@ std::array<std::array<QPointF, 3>, 6> legs(double psi, bool moving)
 
 const QColor &swatterColor()
 {
-    static const QColor c = FlowBackground::pastelStops()[0];
+    // The first of the pastel stops of the flow backdrop.
+    static const QColor c = QColor::fromRgbF(0.93f, 0.93f, 0.96f);
     return c;
 }
 
