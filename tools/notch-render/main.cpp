@@ -8,6 +8,7 @@
 #include "DrawingsRender.h"
 #include "AskRender.h"
 #include "PopoverRender.h"
+#include "Platform/MotionPreference.h"
 #include "SettingsRender.h"
 #include "Settings/SettingsSection.h"
 
@@ -41,6 +42,7 @@ Options:
                          card's size, with the frame's render values at that time
   --scale N              pixels per point (default: the scenario's backing scale)
   --sharing-hides-text   a meeting shares the screen with "hideTextWhileSharing" on
+  --reduce-motion        motion is reduced (animated cards show their final picture)
 
 Settings window and control kit (no scenario needed):
   --settings SECTION     the settings window at a section (general, appearance,
@@ -203,6 +205,7 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("view"), QStringLiteral("Card view to draw alone."), QStringLiteral("name")});
     parser.addOption({QStringLiteral("scale"), QStringLiteral("Pixels per point."), QStringLiteral("n")});
     parser.addOption({QStringLiteral("sharing-hides-text"), QStringLiteral("Shared text is hidden.")});
+    parser.addOption({QStringLiteral("reduce-motion"), QStringLiteral("Motion is reduced.")});
     parser.addOption(
         {QStringLiteral("settings"), QStringLiteral("Settings section to draw."), QStringLiteral("section")});
     parser.addOption({QStringLiteral("kit"), QStringLiteral("Draw the settings control kit.")});
@@ -256,6 +259,8 @@ int main(int argc, char **argv)
 
     ScenarioRunner runner(*scenario);
     CardTextMasking::shared().setSharingHidesText(parser.isSet(QStringLiteral("sharing-hides-text")));
+    if (parser.isSet(QStringLiteral("reduce-motion")))
+        MotionPreference::setReduced(true);
     runner.runUntil(at);
     NotchModel *model = &runner.model();
     const double time = runner.modelTime(at);

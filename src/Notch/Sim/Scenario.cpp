@@ -479,7 +479,8 @@ CARD: {"factory": NAME} and/or fields; fields override the factory's values.
              phone, meeting, aiUsage, connection, message, pomodoro, pomodoroSetup,
              pomodoroCountdown; default standard), bundleIdentifier, appName, title,
              body, subtitle, holdSeconds, pendingKey, pendingCount, stackCount,
-             mediaIntro, pomodoroDone, updateCelebration, wave, reopened,
+             mediaIntro, pomodoroDone, updateCelebration, feedbackSent (bug, idea,
+             praise, other: the feedback-sent card), wave, reopened,
              meetingStartIn (seconds from posting), liveTabs (["media", "meeting",
              "pomodoro", "ai.claude", "ai.codex"]), callID (a call card's call),
              reply, join, invite, device, aiUsage, ask (below)

@@ -49,6 +49,7 @@ struct ScenarioCard
     bool mediaIntro = false;
     bool pomodoroDone = false;
     bool updateCelebration = false;
+    std::optional<QString> feedbackSent; // "bug", "idea", "praise" or "other"
     bool wave = false;
     bool reopened = false;
     std::optional<double> meetingStartIn; // seconds from the moment of posting

@@ -109,6 +109,7 @@ bool ScenarioCard::read(const QJsonValue &value, const QString &where, ScenarioC
         QStringLiteral("mediaIntro"),
         QStringLiteral("pomodoroDone"),
         QStringLiteral("updateCelebration"),
+        QStringLiteral("feedbackSent"),
         QStringLiteral("wave"),
         QStringLiteral("reopened"),
         QStringLiteral("meetingStartIn"),
@@ -145,6 +146,11 @@ bool ScenarioCard::read(const QJsonValue &value, const QString &where, ScenarioC
     r.boolean(QStringLiteral("mediaIntro"), card.mediaIntro);
     r.boolean(QStringLiteral("pomodoroDone"), card.pomodoroDone);
     r.boolean(QStringLiteral("updateCelebration"), card.updateCelebration);
+    r.optionalString(QStringLiteral("feedbackSent"), card.feedbackSent);
+    if (r.ok() && card.feedbackSent
+        && !QStringList{QStringLiteral("bug"), QStringLiteral("idea"), QStringLiteral("praise"), QStringLiteral("other")}
+                .contains(*card.feedbackSent))
+        r.fail(QStringLiteral("unknown feedback kind \"%1\"").arg(*card.feedbackSent));
     r.boolean(QStringLiteral("wave"), card.wave);
     r.boolean(QStringLiteral("reopened"), card.reopened);
     r.optionalNumber(QStringLiteral("meetingStartIn"), card.meetingStartIn, -Scenario::maxDuration,

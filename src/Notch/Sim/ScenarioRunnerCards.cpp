@@ -104,6 +104,13 @@ NotchNotification ScenarioRunner::makeCard(const ScenarioCard &wanted) const
         card.pomodoroDone = wanted.pomodoroDone;
     if (given("updateCelebration"))
         card.updateCelebration = wanted.updateCelebration;
+    if (given("feedbackSent") && wanted.feedbackSent) {
+        const QString &k = *wanted.feedbackSent;
+        card.feedbackSent = k == QLatin1String("bug") ? FeedbackKind::bug
+            : k == QLatin1String("idea")             ? FeedbackKind::idea
+            : k == QLatin1String("praise")           ? FeedbackKind::praise
+                                                     : FeedbackKind::other;
+    }
     if (given("wave"))
         card.wave = wanted.wave;
     if (given("reopened"))

@@ -3,6 +3,7 @@
 #include "Notch/Views/CardRules.h"
 #include "Notch/Views/ConnectionCardLayout.h"
 #include "Notch/Views/DeviceCardLayout.h"
+#include "Notch/Views/FeedbackSentLayout.h"
 #include "Notch/Views/MacBatteryCardLayout.h"
 #include "Notch/Views/MediaCardLayout.h"
 #include "Notch/Views/NotificationCardLayout.h"
@@ -162,6 +163,8 @@ CardLayout *FrontCardSwitch::makeLayout(View view, QObject *parent)
         return new DeviceCardLayout(parent);
     case View::Media:
         return new MediaCardLayout(parent);
+    case View::FeedbackSent:
+        return new FeedbackSentLayout(parent);
     default:
         return new CardLayout(parent);
     }

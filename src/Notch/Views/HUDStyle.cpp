@@ -13,7 +13,7 @@ using HUDKind = NotchModel::HUDKind;
 
 namespace {
 
-constexpr double silentLevel = 0.001;
+constexpr double hudStyleSilentLevel = 0.001;
 
 // x² (3 − 2x) of x held to 0 … 1.
 double smooth(double x)
@@ -147,7 +147,7 @@ HUDSpeakerLook HUDStyle::speaker(double level, bool muted, double pointSize)
     level = std::isfinite(level) ? level : 0;
     const HUDGlyphs::VolumeWidths w = HUDGlyphs::volumeWidths(pointSize);
     HUDSpeakerLook look;
-    look.slashed = muted || level < silentLevel;
+    look.slashed = muted || level < hudStyleSilentLevel;
     look.wave1 = smooth(level / 0.06);
     look.wave2 = smooth((level - 0.26) / 0.14);
     look.wave3 = smooth((level - 0.59) / 0.14);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Records/PermissionSnapshot.h"
+
+#include <QList>
+#include <QString>
+
+// The permission rows of the privacy pane, from a snapshot. A permission this desktop never
+// asks for says so and has no button; Full Disk Access here means a readable notification source.
+namespace PrivacyPaneRules {
+
+struct Row
+{
+    QString symbol;
+    QString tint;
+    QString title;
+    QString detail;
+    // "granted", "missing", "notRequested" or "unavailable" (this desktop has no such permission).
+    QString state;
+    // The state text: "" when granted (the check mark shows), "Da concedere", or why there is
+    // nothing to grant here.
+    QString stateText;
+    // The open button: none for an unavailable permission or one that opens nothing here.
+    bool hasButton = false;
+    // The button is prominent unless granted.
+    bool prominent = false;
+    // What the button does: "fullDiskAccess", "accessibility", "Privacy_Bluetooth", "calendars",
+    // "Privacy_Automation".
+    QString action;
+};
+
+QList<Row> rows(const PermissionSnapshot &snapshot);
+
+} // namespace PrivacyPaneRules

@@ -1,0 +1,54 @@
+import QtQuick
+import Quillanthor
+
+// Every permission the application uses, with its state on this desktop and, where there is one,
+// a shortcut to the desktop's settings. Read again whenever the pane is built.
+Column {
+    id: root
+
+    property SettingsHost host
+    property SettingsNavigation navigation
+
+    spacing: 28
+    Component.onCompleted: SettingsPanes.refreshPrivacy()
+
+    SettingsGroup {
+        footer: qsTr("Risulta mancante anche se è attivo? Togli Quillanthor con − e aggiungilo di nuovo. Se Automazione non compare o non si imposta, apri un'app di musica: il banner di richiesta comparirà in automatico.")
+        Repeater {
+            model: SettingsPanes.privacyRows
+            delegate: Column {
+                id: entry
+                required property var modelData
+                required property int index
+                width: parent ? parent.width : 0
+                RowDivider { visible: entry.index > 0 }
+                SettingRow {
+                    objectName: "permissionRow" + entry.index
+                    icon: entry.modelData.symbol
+                    tint: entry.modelData.tint
+                    title: entry.modelData.title
+                    subtitle: entry.modelData.detail
+                    Row {
+                        spacing: 10
+                        Text {
+                            objectName: "permissionState"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: entry.modelData.state === "granted" ? "✓" : entry.modelData.stateText
+                            font.pixelSize: entry.modelData.state === "granted" ? 15 : 11
+                            font.weight: Font.Medium
+                            color: entry.modelData.state === "granted" ? "#34c759"
+                                 : entry.modelData.state === "unavailable" ? SettingsPalette.secondary : "#ff9500"
+                        }
+                        TovrinIconButton {
+                            visible: entry.modelData.hasButton
+                            symbol: "arrow.up.forward"
+                            prominent: entry.modelData.prominent
+                            accessibleName: qsTr("Apri Impostazioni di Sistema")
+                            onClicked: SettingsPanes.openPermission(entry.modelData.action)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,153 @@
+#include "Settings/SettingsPanes.h"
+
+#include "Settings/AppLanguage.h"
+#include "Settings/FeedbackForm.h"
+#include "Settings/FeedbackSubmitter.h"
+#include "Settings/LaunchAtLogin.h"
+#include "Settings/PermissionProbes.h"
+#include "Settings/PrivacyPaneRules.h"
+#include "Settings/UpdateTexts.h"
+#include "Support/Defaults.h"
+#include "Support/Scheduler.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QQmlEngine>
+#include <QUrl>
+#include <QVariantMap>
+
+SettingsPanes::SettingsPanes(QObject *parent)
+    : QObject(parent),
+      m_submitter(std::make_unique<FeedbackSubmitter>()),
+      m_form(std::make_unique<FeedbackForm>(*m_submitter))
+{
+    m_form->endpoint = [] { return FeedbackSubmitter::endpoint(Defaults::shared()); };
+    m_form->appVersion = PermissionProbes::appVersionString();
+    m_language = int(AppLanguages::current(Defaults::shared()));
+    m_languageAtLaunch = m_language;
+    const QString code = AppLanguages::code(AppLanguage(m_language));
+    m_form->languageCode = code.isEmpty() ? QLocale().name().section(QLatin1Char('_'), 0, 0) : code;
+    m_ownLogin = std::make_unique<XdgLaunchAtLogin>(QCoreApplication::applicationFilePath());
+    setLaunchAtLogin(m_ownLogin.get());
+    refreshPrivacy();
+}
+
+SettingsPanes::~SettingsPanes() = default;
+
+SettingsPanes &SettingsPanes::shared()
+{
+    static auto *panes = new SettingsPanes;
+    return *panes;
+}
+
+SettingsPanes *SettingsPanes::create(QQmlEngine *, QJSEngine *)
+{
+    SettingsPanes *panes = &shared();
+    QQmlEngine::setObjectOwnership(panes, QQmlEngine::CppOwnership);
+    return panes;
+}
+
+void SettingsPanes::setLaunchAtLogin(LaunchAtLogin *login)
+{
+    if (m_login)
+        disconnect(m_login, nullptr, this, nullptr);
+    m_login = login;
+    if (m_login)
+        connect(m_login, &LaunchAtLogin::changed, this, &SettingsPanes::loginChanged);
+    Q_EMIT loginChanged();
+}
+
+void SettingsPanes::refreshPrivacy()
+{
+    QVariantList rows;
+    for (const PrivacyPaneRules::Row &row : PrivacyPaneRules::rows(PermissionProbes::current()))
+        rows << QVariantMap{{QStringLiteral("symbol"), row.symbol},       {QStringLiteral("tint"), row.tint},
+                            {QStringLiteral("title"), row.title},         {QStringLiteral("detail"), row.detail},
+                            {QStringLiteral("state"), row.state},         {QStringLiteral("stateText"), row.stateText},
+                            {QStringLiteral("hasButton"), row.hasButton}, {QStringLiteral("prominent"), row.prominent},
+                            {QStringLiteral("action"), row.action}};
+    if (rows == m_privacyRows)
+        return;
+    m_privacyRows = rows;
+    Q_EMIT privacyChanged();
+}
+
+void SettingsPanes::openPermission(const QString &action)
+{
+    if (action.startsWith(QLatin1String("Privacy_")))
+        openPrivacySettings(action);
+}
+
+bool SettingsPanes::loginSwitchOn() const
+{
+    return m_login && m_login->switchOn();
+}
+
+QString SettingsPanes::loginHint() const
+{
+    return m_login ? m_login->hintText() : QString();
+}
+
+void SettingsPanes::setLoginEnabled(bool on)
+{
+    if (m_login)
+        m_login->setEnabled(on);
+}
+
+void SettingsPanes::refreshLogin()
+{
+    if (m_login)
+        m_login->refresh();
+}
+
+void SettingsPanes::openLoginItems()
+{
+    if (!m_login)
+        return;
+    QDir().mkpath(m_login->itemsFolder());
+    QDesktopServices::openUrl(QUrl::fromLocalFile(m_login->itemsFolder()));
+}
+
+void SettingsPanes::openUrl(const QUrl &url)
+{
+    if (url.scheme() == QLatin1String("https"))
+        QDesktopServices::openUrl(url);
+}
+
+void SettingsPanes::setLanguage(int language)
+{
+    if (language < 0 || language > int(AppLanguage::spanish))
+        return;
+    AppLanguages::apply(Defaults::shared(), AppLanguage(language));
+    if (language == m_language)
+        return;
+    m_language = language;
+    Q_EMIT languageChanged();
+}
+
+QString SettingsPanes::languageTitle() const
+{
+    return AppLanguages::displayName(AppLanguage(m_language));
+}
+
+QString SettingsPanes::languageFooter() const
+{
+    return AppLanguages::footer(AppLanguage(m_language), AppLanguage(m_languageAtLaunch));
+}
+
+QVariantList SettingsPanes::languageOptions() const
+{
+    return AppLanguages::menuOptions();
+}
+
+QString SettingsPanes::appVersion() const
+{
+    return PermissionProbes::appVersionString();
+}
+
+QString SettingsPanes::checkStatus() const
+{
+    return UpdateTexts::checkStatusText(UpdateTexts::CheckState::idle, std::nullopt, {}, appVersion(),
+                                        Scheduler::shared().now());
+}

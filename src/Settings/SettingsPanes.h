@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+
+class FeedbackForm;
+class FeedbackSubmitter;
+class LaunchAtLogin;
+class QQmlEngine;
+class QJSEngine;
+
+// What the feedback, privacy, startup, language and updates panes read that no settings host
+// carries: the feedback form, the privacy rows of the current permissions, the login item and
+// the interface language. One per process; the application installs its login item and the
+// form's hooks (closing the window, posting the card) once they exist.
+class SettingsPanes : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    Q_PROPERTY(FeedbackForm *feedback READ feedback CONSTANT)
+    // The five permission rows as maps (see PrivacyPaneRules::Row).
+    Q_PROPERTY(QVariantList privacyRows READ privacyRows NOTIFY privacyChanged)
+    Q_PROPERTY(bool loginSwitchOn READ loginSwitchOn NOTIFY loginChanged)
+    Q_PROPERTY(QString loginHint READ loginHint NOTIFY loginChanged)
+    // The language chosen for the next launch (an AppLanguage index), its name and the footer.
+    Q_PROPERTY(int language READ language WRITE setLanguage NOTIFY languageChanged)
+    Q_PROPERTY(QString languageTitle READ languageTitle NOTIFY languageChanged)
+    Q_PROPERTY(QString languageFooter READ languageFooter NOTIFY languageChanged)
+    Q_PROPERTY(QVariantList languageOptions READ languageOptions CONSTANT)
+    Q_PROPERTY(QString appVersion READ appVersion CONSTANT)
+    // The updates group with no checker in this build: the check row's text.
+    Q_PROPERTY(QString checkStatus READ checkStatus CONSTANT)
+
+public:
+    explicit SettingsPanes(QObject *parent = nullptr);
+    ~SettingsPanes() override;
+    static SettingsPanes &shared();
+    static SettingsPanes *create(QQmlEngine *, QJSEngine *);
+
+    void setLaunchAtLogin(LaunchAtLogin *login);
+
+    Q_INVOKABLE void refreshPrivacy();
+    Q_INVOKABLE void openPermission(const QString &action);
+    Q_INVOKABLE void setLoginEnabled(bool on);
+    Q_INVOKABLE void refreshLogin();
+    Q_INVOKABLE void openLoginItems();
+    Q_INVOKABLE void openUrl(const QUrl &url);
+
+    FeedbackForm *feedback() const { return m_form.get(); }
+    QVariantList privacyRows() const { return m_privacyRows; }
+    bool loginSwitchOn() const;
+    QString loginHint() const;
+    int language() const { return m_language; }
+    void setLanguage(int language);
+    QString languageTitle() const;
+    QString languageFooter() const;
+    QVariantList languageOptions() const;
+    QString appVersion() const;
+    QString checkStatus() const;
+
+Q_SIGNALS:
+    void privacyChanged();
+    void loginChanged();
+    void languageChanged();
+
+private:
+    std::unique_ptr<FeedbackSubmitter> m_submitter;
+    std::unique_ptr<FeedbackForm> m_form;
+    std::unique_ptr<LaunchAtLogin> m_ownLogin;
+    LaunchAtLogin *m_login = nullptr;
+    QVariantList m_privacyRows;
+    int m_language = 0;
+    int m_languageAtLaunch = 0;
+};

@@ -1,0 +1,108 @@
+#include "Settings/UpdateTexts.h"
+
+#include <QCoreApplication>
+#include <cmath>
+
+namespace UpdateTexts {
+
+namespace {
+QString updateText(const char *text)
+{
+    return QCoreApplication::translate("UpdateSettings", text);
+}
+} // namespace
+
+int percent(double fraction)
+{
+    return int(std::round(fraction * 100));
+}
+
+QString installStatusText(const Installer &installer, const QString &appVersion)
+{
+    switch (installer.phase) {
+    case InstallPhase::idle:
+        return QCoreApplication::translate("UpdateSettings",
+                                           "Hai la %1. Si aggiorna in pochi secondi e si riapre da sola.")
+            .arg(appVersion);
+    case InstallPhase::downloading:
+        return QCoreApplication::translate("UpdateSettings", "Scarico l'aggiornamento… %1%")
+            .arg(percent(installer.fraction));
+    case InstallPhase::verifying:
+        return updateText("Controllo e preparo l'installazione…");
+    case InstallPhase::restarting:
+        return updateText("Fatto: Quillanthor si riapre aggiornata.");
+    case InstallPhase::failed:
+        break;
+    }
+    return installer.message;
+}
+
+QString relativeDate(const Date &date, const Date &now)
+{
+    const double seconds = std::max(0.0, now.seconds() - date.seconds());
+    const char *context = "UpdateSettings";
+    if (seconds < 60)
+        return QCoreApplication::translate(context, "adesso");
+    if (seconds < 3600)
+        return QCoreApplication::translate(context, "%n minuti fa", nullptr, int(seconds / 60));
+    if (seconds < 86400)
+        return QCoreApplication::translate(context, "%n ore fa", nullptr, int(seconds / 3600));
+    return QCoreApplication::translate(context, "%n giorni fa", nullptr, int(seconds / 86400));
+}
+
+QString checkStatusText(CheckState state, const std::optional<Date> &lastCheck, const Installer &installer,
+                        const QString &appVersion, const Date &now)
+{
+    switch (state) {
+    case CheckState::idle:
+        if (lastCheck)
+            return QCoreApplication::translate("UpdateSettings", "Ultimo controllo %1.")
+                .arg(relativeDate(*lastCheck, now));
+        return updateText("Non hai ancora controllato.");
+    case CheckState::checking:
+        return updateText("Controllo in corso…");
+    case CheckState::upToDate:
+        return QCoreApplication::translate("UpdateSettings", "Nessuna novità · controllato %1.")
+            .arg(relativeDate(lastCheck.value_or(now), now));
+    case CheckState::failed:
+        return updateText("Non riesco a controllare: sei connesso a internet?");
+    case CheckState::available:
+        break;
+    }
+    return installStatusText(installer, appVersion);
+}
+
+QString moveHint(bool offered, bool canUpdateInPlace)
+{
+    if (!offered || canUpdateInPlace)
+        return {};
+    return updateText("Per aggiornare con un clic, sposta Quillanthor nella cartella Applicazioni.");
+}
+
+InstallButton installButton(const Installer &installer)
+{
+    if (!installer.canUpdateInPlace)
+        return {updateText("Scarica"), true, QStringLiteral("download")};
+    switch (installer.phase) {
+    case InstallPhase::failed:
+        return {updateText("Riprova"), true, QStringLiteral("retry")};
+    case InstallPhase::idle:
+        return {updateText("Aggiorna"), true, QStringLiteral("install")};
+    case InstallPhase::downloading:
+    case InstallPhase::verifying:
+    case InstallPhase::restarting:
+        break;
+    }
+    return {updateText("Aggiorno…"), false, QStringLiteral("install")};
+}
+
+QString installedBadge(bool hasUpdate, bool isCurrent)
+{
+    if (hasUpdate)
+        return updateText("Da aggiornare");
+    if (isCurrent)
+        return updateText("Ultima versione");
+    return {};
+}
+
+} // namespace UpdateTexts

@@ -1,0 +1,92 @@
+#include "Settings/WebMessengerRowRules.h"
+
+#include <QCoreApplication>
+
+namespace WebMessengerRowRules {
+
+namespace {
+QString webRowsText(const char *text)
+{
+    return QCoreApplication::translate("WebMessengerRows", text);
+}
+} // namespace
+
+QString badgeText(Status status)
+{
+    switch (status) {
+    case Status::off:
+        return webRowsText("Non collegato");
+    case Status::loading:
+        return webRowsText("Caricamento…");
+    case Status::needsLink:
+        return webRowsText("Da collegare");
+    case Status::needsPassword:
+        return webRowsText("Serve la password");
+    case Status::failed:
+        return webRowsText("Errore");
+    case Status::ready:
+        break;
+    }
+    return {};
+}
+
+Level badgeLevel(Status status)
+{
+    switch (status) {
+    case Status::off:
+    case Status::loading:
+        return Level::off;
+    case Status::needsLink:
+    case Status::needsPassword:
+        return Level::warning;
+    case Status::failed:
+        return Level::error;
+    case Status::ready:
+        break;
+    }
+    return Level::none;
+}
+
+QString levelName(Level level)
+{
+    switch (level) {
+    case Level::off:
+        return QStringLiteral("off");
+    case Level::warning:
+        return QStringLiteral("warning");
+    case Level::error:
+        return QStringLiteral("error");
+    case Level::none:
+        break;
+    }
+    return {};
+}
+
+QString buttonTitle(Status status)
+{
+    return status == Status::off ? webRowsText("Collega…") : webRowsText("Scollega");
+}
+
+bool qrBlockShown(Status status, bool enabledKey)
+{
+    return status == Status::needsLink || (status == Status::loading && enabledKey);
+}
+
+QString passwordHintText(const QString &serviceName)
+{
+    return QCoreApplication::translate("WebMessengerRows",
+                                       "%1 chiede la password della verifica in due passaggi: scrivila nella pagina.")
+        .arg(serviceName);
+}
+
+QString pageButtonTitle(bool pageShown)
+{
+    return pageShown ? webRowsText("Nascondi") : webRowsText("Mostra la pagina");
+}
+
+QString failureHintText(const QString &serviceName, const QString &message)
+{
+    return QCoreApplication::translate("WebMessengerRows", "%1 Web non si è caricato: %2").arg(serviceName, message);
+}
+
+} // namespace WebMessengerRowRules
