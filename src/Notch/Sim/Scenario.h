@@ -97,6 +97,15 @@ struct ScenarioStep
         Tap,           // the shown card is tapped
         Pull,          // number: the idle notch is pulled this far down
         EndPull,       // the pull is let go
+        LockGlyph,     // the screen locked with the unlock animation on (NotchModel.showLockGlyph)
+        Unlock,        // flag: unlocked with the unlock HUD (showUnlock), or without it (endLocked)
+        Withdraw,      // card: its source key was removed from Notification Center
+        WithdrawChat,  // text: that chat was read elsewhere
+        LiveTab,       // text: the pill asks for that live tab (NotchModel.switchLiveTab)
+        Pending,       // card: a placeholder for its application (NotchModel.postPending)
+        Fulfil,        // card: the real card; posted when no placeholder takes it
+        MissedList,    // the missed list card opens or closes (NotchModel.toggleMissedList)
+        ClearMissed,   // the missed list is cleared from its card
     };
 
     // A HUD request as a key press makes it.
@@ -120,6 +129,7 @@ struct ScenarioStep
     Hud hud;                          // Key
     QString focusName, focusSymbol;   // Focus
     std::optional<QPointF> point;     // Pointer: none on the release path
+    QString text;                     // WithdrawChat: the chat key; LiveTab: the tab id
 
     static QString actionName(Action action);
     // The HUD kinds in the model's order: volume, brightness, unlock, externalBrightness,

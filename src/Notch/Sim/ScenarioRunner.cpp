@@ -182,6 +182,7 @@ void ScenarioRunner::build()
                   {QStringLiteral("t"), number(elapsed())},
                   {QStringLiteral("card"), cardJson(card)}});
     };
+    installLiveCards();
     m_model->onTrayChange = [this](bool open) {
         flushPending();
         emitLine({{QStringLiteral("event"), QStringLiteral("tray")},
@@ -312,7 +313,8 @@ void ScenarioRunner::apply(const ScenarioStep &step)
         m.setIsLocked(step.flag);
         break;
     case A::LockLayout:
-        m.storeLockLayout(step.flag);
+        // The card sits a little below the notch, as on a lock screen with the panel's room.
+        m.setLockLayout(step.flag, m.geometry().notchSize.height() + 50);
         break;
     case A::TextHidden:
         setLockedTextHidden(step.flag);
@@ -387,6 +389,9 @@ void ScenarioRunner::apply(const ScenarioStep &step)
         break;
     case A::EndPull:
         m.endPull();
+        break;
+    default:
+        applyStacksAndLive(step);
         break;
     }
 }

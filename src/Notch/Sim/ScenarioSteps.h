@@ -15,5 +15,7 @@ bool readFocus(ScenarioReader &r, ScenarioStep &step, QString *error);
 bool readPointer(ScenarioReader &r, ScenarioStep &step, QString *error);
 // {"unlockClick": 0.55}; null: never
 bool readUnlockClick(ScenarioReader &r, ScenarioStep &step);
+// {"withdrawChat": "wt:whatsapp:anna rossi"}, {"liveTab": "meeting"}: a non-empty text
+bool readText(ScenarioReader &r, ScenarioStep &step, QString *error);
 
 } // namespace ScenarioSteps
