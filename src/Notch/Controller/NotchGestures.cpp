@@ -4,8 +4,7 @@
 
 namespace {
 
-// The pointer machinery's calls, forwarded to the model. The missed list card is not part of the
-// model yet, so the missed strip's click changes nothing.
+// The pointer machinery's calls, forwarded to the model.
 class ModelGestures final : public NotchGestures
 {
 public:
@@ -20,7 +19,7 @@ public:
     void openTray() override { m_model.openTray(); }
     void closeTray() override { m_model.closeTray(); }
     bool dropZoneContains(QPointF point) const override { return m_model.dropZoneContains(point); }
-    void toggleMissedList() override {}
+    void toggleMissedList() override { m_model.toggleMissedList(); }
 
 private:
     NotchModel &m_model;

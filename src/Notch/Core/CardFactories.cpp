@@ -229,6 +229,13 @@ NotchNotification fullDiskAccessHint()
     return card;
 }
 
+NotchNotification pomodoroCountdown()
+{
+    return makeCard(std::nullopt, productName, tr("Pomodoro"), QString(),
+                    NotchNotification::Icon::symbol(QStringLiteral("timer"), Tint::red),
+                    NotchNotification::Kind::pomodoroCountdown);
+}
+
 NotchNotification welcome()
 {
     return makeCard(std::nullopt, productName, tr("Quillanthor è attivo"),

@@ -74,5 +74,7 @@ NotchNotification welcome();
 QList<NotchNotification> samples();
 // The file tray card (kind `tray`, "Vassoio").
 NotchNotification tray();
+// The card of the focus timer's last seconds (kind `pomodoroCountdown`, "Pomodoro").
+NotchNotification pomodoroCountdown();
 
 } // namespace CardFactories

@@ -15,6 +15,21 @@ QString LiveTab::id() const
     return {};
 }
 
+std::optional<LiveTab> LiveTab::fromID(const QString &id)
+{
+    if (id.startsWith(QLatin1String("ai."))) {
+        const std::optional<AITool> tool = aiToolFromRawValue(id.mid(3));
+        return tool ? std::optional<LiveTab>(ai(*tool)) : std::nullopt;
+    }
+    if (id == QLatin1String("meeting"))
+        return meeting();
+    if (id == QLatin1String("pomodoro"))
+        return pomodoro();
+    if (id == QLatin1String("media"))
+        return media();
+    return std::nullopt;
+}
+
 bool LiveTab::operator==(const LiveTab &other) const
 {
     if (m_case != other.m_case)

@@ -4,6 +4,7 @@
 
 #include <QHashFunctions>
 #include <QString>
+#include <optional>
 
 // A live view a card can switch to: an AI tool's usage, the running meeting, the Pomodoro timer
 // or the now-playing media. Its id is also the key of the stored live-tab order.
@@ -23,6 +24,8 @@ public:
 
     // "ai.claude", "ai.codex", "meeting", "pomodoro" or "media".
     QString id() const;
+    // The tab of such an id; none for any other text.
+    static std::optional<LiveTab> fromID(const QString &id);
 
     // Same case and, for `ai`, the same tool.
     bool operator==(const LiveTab &other) const;

@@ -3,7 +3,11 @@
 #include "Notch/Core/NotchNotification.h"
 
 #include <QList>
+#include <QSet>
+#include <QStringList>
+#include <QUuid>
 #include <functional>
+#include <optional>
 
 // What the notch model needs of the missed-notifications list: its counts, the extra height of
 // an expanded row, the hand-over of cards that ended unseen, and a change callback.
@@ -14,6 +18,19 @@
 class MissedList
 {
 public:
+    // One entry as the notch reopens it: the card the entry gives back (its link, reply target,
+    // earlier messages, join link and invitation) under the entry's id.
+    struct Item
+    {
+        QUuid id;
+        NotchNotification notification;
+        // A reply target, a join link or a saved invitation: reopening shows the card itself.
+        bool hasDetails() const
+        {
+            return notification.reply.has_value() || notification.join.has_value() || notification.invite.has_value();
+        }
+    };
+
     virtual ~MissedList() = default;
 
     // Number of entries while the list is enabled and not paused, else 0.
@@ -30,6 +47,20 @@ public:
     // A paused list shows no count and takes no card (while real notifications are off).
     virtual bool isPaused() const = 0;
     virtual void setPaused(bool paused) = 0;
+    // Forgets the one entry with that id.
+    virtual void remove(const QUuid &id) = 0;
+    // Forgets every entry; nothing happens (and no change is told) when already empty.
+    virtual void clearAll() = 0;
+    // Forgets the entries whose source key (lower-cased bundle, trimmed title and body) is in `keys`.
+    virtual void removeWithdrawn(const QSet<NotchNotification::SourceKey> &keys) = 0;
+    // Forgets the entries any of whose chat keys is in `keys`.
+    virtual void withdrawChats(const QSet<QString> &keys) = 0;
+    // Some entry carries a chat key that is not a Teams key ("wt:teams:").
+    virtual bool hasNonTeamsChatKeys() const = 0;
+    // Titles of the entries whose lower-cased bundle identifier begins with "com.microsoft.teams".
+    virtual QStringList teamsTitles() const = 0;
+    // The expanded row, none for no row.
+    virtual void setExpandedID(std::optional<QUuid> id) = 0;
 
     std::function<void()> onChange;
 };
@@ -66,6 +97,17 @@ public:
             changed();
     }
 
+    void remove(const QUuid &id) override;
+    void clearAll() override;
+    void removeWithdrawn(const QSet<NotchNotification::SourceKey> &keys) override;
+    void withdrawChats(const QSet<QString> &keys) override;
+    bool hasNonTeamsChatKeys() const override;
+    QStringList teamsTitles() const override;
+    void setExpandedID(std::optional<QUuid> id) override { m_expandedID = id; }
+    std::optional<QUuid> expandedID() const { return m_expandedID; }
+    // The entry of the card with that id, as the list card's row hands it on.
+    std::optional<Item> item(const QUuid &id) const;
+
     QList<NotchNotification> entries() const { return m_entries; }
     void setEntries(QList<NotchNotification> entries)
     {
@@ -97,6 +139,7 @@ private:
     }
 
     QList<NotchNotification> m_entries;
+    std::optional<QUuid> m_expandedID;
     bool m_enabled = true;
     bool m_paused = false;
     double m_expandedExtraHeight = 0;

@@ -14,6 +14,8 @@
 #include "Support/Task.h"
 
 #include <QHash>
+#include <QSet>
+#include <QStringList>
 #include <QList>
 #include <QObject>
 #include <QPointF>
@@ -399,6 +401,51 @@ public:
     // The meeting's own window is back: the shown meeting card ends, queued ones go.
     void dismissMeetingCards();
 
+    // --- Placeholders, replies, withdrawal, stacks, lock and live tabs (NotchModel<Topic>.cpp) --
+
+    // A notification whose text can't be read yet: held back 1 s, then posted; further ones of
+    // the application count it up wherever it waits or shows.
+    void postPending(NotchNotification placeholder);
+    // The real card takes its placeholder's place; false when the caller must post it.
+    bool fulfilPending(NotchNotification card);
+    static QString pendingTitle(int count);
+    bool beginReply(ReplyMode mode);
+    void setReplyState(const ReplyState &state);
+    void setAskExpanded(const QUuid &id, std::optional<QSizeF> size);
+    void resolveInvite(bool answered);
+    // Removes the cards of the keys everywhere; a card being replied to, dragged or vanishing stays.
+    void withdraw(const QSet<NotchNotification::SourceKey> &keys);
+    void withdrawChats(const QSet<QString> &keys);
+    bool hasNonTeamsChatCards() const;
+    QStringList teamsCards() const;
+    void crumbleMissedCard();
+    void openDeskItem(const LockStackItem &item);
+    // Moves the lock-screen stack to the missed list, oldest first.
+    void flushLockStack();
+    Q_INVOKABLE void toggleMissedList();
+    void openMissedItem(const MissedList::Item &item);
+    Q_INVOKABLE void clearMissed();
+    // Lock layout, lock glyph and unlock; cardCenterY and extraHeight in panel points.
+    void setLockLayout(bool on, std::optional<double> cardCenterY = std::nullopt,
+                       std::optional<double> extraHeight = std::nullopt);
+    void showLockGlyph();
+    void endLocked();
+    void showUnlock();
+    void scheduleUnlockClick();
+    Task lockGlyphReturn();
+    Task missedPillAfterUnlock();
+    // Live cards: shown, refreshed or absorbed into the pill of the live card on show.
+    bool absorbIntoLiveTabs(const NotchNotification &card);
+    void showMediaCard(NotchNotification card, bool requested);
+    void showMeetingCard(NotchNotification card, bool fromHover);
+    void showPomodoroCard(NotchNotification card);
+    void dismissPomodoroCards();
+    void showPomodoroCountdown();
+    // Starts the cross-fade to `tab`; false when it is refused (gone, the same, too soon, busy).
+    bool switchLiveTab(const LiveTab &tab);
+    Q_INVOKABLE bool switchLiveTab(const QString &tabID);
+    void finishLiveSwap(const LiveSwap &swap);
+
     // --- HUD: one heads-up display at a time, opening out of the notch -------------------------
     // Sequences compare `hudGeneration` after every wait and give up when it moved on.
 
@@ -591,6 +638,11 @@ private:
     Task runDeferredBump(int generation);
     Task runHUDHide(double hold);
     Task runDiscardRing(double deadline, int generation);
+    Task delayedPendingPost(QString key);
+    Task runUnlockClick(double at, int generation);
+    Task runLiveSwap(LiveSwap swap);
+    void removeFromLockStack(const std::function<bool(const NotchNotification &)> &matches);
+    void withdrawMatching(const std::function<bool(const NotchNotification &)> &matches);
     void disarmDiscard();
     void activate(const NotchNotification &card);
     // The closing rise shared by retract and vanish: the drop rises into the notch, which gulps

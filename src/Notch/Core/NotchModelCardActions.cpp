@@ -1,5 +1,6 @@
 #include "Notch/Core/CardTraits.h"
 #include "Notch/Core/NotchModel.h"
+#include "Pomodoro/PomodoroCards.h"
 #include "Platform/Workspace.h"
 #include "Support/Defaults.h"
 
@@ -36,9 +37,10 @@ void NotchModel::tapCard()
 
     switch (card.kind) {
     case Kind::missedPill:
+        toggleMissedList();
+        return;
     case Kind::pomodoroCountdown:
-        // The missed list and the full Pomodoro card open through their own operations, which
-        // come with the stacks and the live cards; the tap leaves these two cards alone until then.
+        showPomodoroCard(PomodoroCards::pomodoro(false));
         return;
     case Kind::standard:
         if (!m_deskStack.isEmpty() && !m_deskExpanded && !m_lockLayout) {

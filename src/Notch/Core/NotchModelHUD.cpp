@@ -277,4 +277,6 @@ Task NotchModel::closeHUD()
     springs.snap({NotchSpring::hudWidth, NotchSpring::hudHeight, NotchSpring::hudGoo}, 0, now());
     setHudPhase(HUDPhase::hidden);
     wake();
+    if (m_isLocked)
+        lockGlyphReturn();
 }

@@ -194,10 +194,14 @@ void NotchModel::postToLockStack(NotchNotification card)
         LockStackItem item;
         item.notification = std::move(card);
         stack.prepend(std::move(item));
-        while (stack.size() > maxLockStack)
-            stack.removeLast();
     }
+    // The entry pushed off the end was never read: it goes to the missed list, not nowhere.
+    QList<NotchNotification> displaced;
+    while (stack.size() > maxLockStack)
+        displaced.append(stack.takeLast().notification);
     setLockStack(std::move(stack));
+    for (const NotchNotification &oldest : displaced)
+        m_missed->record(oldest);
     wake();
 }
 

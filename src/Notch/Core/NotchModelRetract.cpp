@@ -143,6 +143,8 @@ void NotchModel::backToIdle()
     settleToRest();
     startNext();
     showMissedPill();
+    if (m_isLocked)
+        lockGlyphReturn();
 }
 
 std::optional<double> NotchModel::crossingTime(NotchSpring which, double threshold, double start) const

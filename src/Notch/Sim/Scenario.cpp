@@ -71,6 +71,15 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
         {QStringLiteral("endPull"), A::EndPull},
         {QStringLiteral("track"), A::Track},
         {QStringLiteral("mediaKey"), A::MediaKey},
+        {QStringLiteral("lockGlyph"), A::LockGlyph},
+        {QStringLiteral("unlock"), A::Unlock},
+        {QStringLiteral("withdraw"), A::Withdraw},
+        {QStringLiteral("withdrawChat"), A::WithdrawChat},
+        {QStringLiteral("liveTab"), A::LiveTab},
+        {QStringLiteral("pending"), A::Pending},
+        {QStringLiteral("fulfil"), A::Fulfil},
+        {QStringLiteral("missedList"), A::MissedList},
+        {QStringLiteral("clearMissed"), A::ClearMissed},
     };
     const QJsonObject object = value.toObject();
     int found = 0;
@@ -86,8 +95,11 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
 
     switch (step.action) {
     case A::Post:
-    case A::ReplaceAll: {
-        const QString key = step.action == A::Post ? QStringLiteral("post") : QStringLiteral("replaceAll");
+    case A::ReplaceAll:
+    case A::Withdraw:
+    case A::Pending:
+    case A::Fulfil: {
+        const QString key = ScenarioStep::actionName(step.action);
         const QJsonValue card = *r.take(key);
         if (!ScenarioCard::read(card, where + QStringLiteral(".") + key, step.card, error))
             return false;
@@ -108,7 +120,10 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
     case A::Activate:
     case A::Render:
     case A::Tap:
-    case A::EndPull: {
+    case A::EndPull:
+    case A::LockGlyph:
+    case A::MissedList:
+    case A::ClearMissed: {
         const QString key = ScenarioStep::actionName(step.action);
         bool yes = false;
         r.boolean(key, yes);
@@ -186,6 +201,14 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
         break;
     case A::VolumeRing:
         r.boolean(QStringLiteral("volumeRing"), step.flag);
+        break;
+    case A::Unlock:
+        r.boolean(QStringLiteral("unlock"), step.flag);
+        break;
+    case A::WithdrawChat:
+    case A::LiveTab:
+        if (!ScenarioSteps::readText(r, step, error))
+            return false;
         break;
     case A::Drag:
     case A::Release:
@@ -271,6 +294,24 @@ QString ScenarioStep::actionName(Action action)
         return QStringLiteral("track");
     case Action::MediaKey:
         return QStringLiteral("mediaKey");
+    case Action::LockGlyph:
+        return QStringLiteral("lockGlyph");
+    case Action::Unlock:
+        return QStringLiteral("unlock");
+    case Action::Withdraw:
+        return QStringLiteral("withdraw");
+    case Action::WithdrawChat:
+        return QStringLiteral("withdrawChat");
+    case Action::LiveTab:
+        return QStringLiteral("liveTab");
+    case Action::Pending:
+        return QStringLiteral("pending");
+    case Action::Fulfil:
+        return QStringLiteral("fulfil");
+    case Action::MissedList:
+        return QStringLiteral("missedList");
+    case Action::ClearMissed:
+        return QStringLiteral("clearMissed");
     }
     return {};
 }
@@ -431,7 +472,8 @@ of the step before it. Actions:
   {"activate": true}           the user acted on the shown card (never missed)
   {"remaining": 0}             set the hold left on the shown card, in seconds
   {"lock": true}               the screen is locked / unlocked
-  {"lockLayout": true}         the lock-screen layout is on / off
+  {"lockLayout": true}         the lock-screen layout is on / off (the card 50 pt
+                               below the notch); off hands its stack to the missed list
   {"textHidden": true}         card texts are hidden (locked, "hideTextWhenLocked" on)
   {"tray": true}               the file tray opens (false: closes)
   {"dropTarget": [240, 20]}    files are dragged over the drop zone at that panel
@@ -470,6 +512,20 @@ of the step before it. Actions:
                                playing track brings the media card; null: nothing plays
   {"mediaKey": "volumeUp"}     a media key: volumeUp, volumeDown, mute, brightnessUp or
                                brightnessDown; {"key": …, "fine": true} for the fine step
+  {"lockGlyph": true}          the screen locked with the unlock animation on: the
+                               padlock shows under the notch when nothing else does
+  {"unlock": true}             unlocked: the padlock grows into the unlock HUD
+                               (false: it closes without the unlock animation)
+  {"withdraw": CARD}           the notification with CARD's bundleIdentifier, title
+                               and body left Notification Center: its cards go
+  {"withdrawChat": "wt:whatsapp:anna rossi"}   that chat was read elsewhere
+  {"liveTab": "meeting"}       the live-tabs pill asks for that tab
+  {"pending": CARD}            a placeholder for CARD's application (give
+                               "bundleIdentifier"; the text is not readable yet)
+  {"fulfil": CARD}             the real card: it takes its placeholder's place, or
+                               is posted when there is none
+  {"missedList": true}         the missed list card opens (or closes when open)
+  {"clearMissed": true}        the missed list is cleared from its card
 
 CARD: {"factory": NAME} and/or fields; fields override the factory's values.
   factories: welcome, notificationsConnected, fullDiskAccessHint, media, mediaIntro,

@@ -128,6 +128,15 @@ struct ScenarioStep
         EndPull,       // the pull is let go
         Track,         // track or none: what the now-playing model is told plays
         MediaKey,      // number (a MediaKeyInterceptor::Key), flag (fine): a volume or brightness key
+        LockGlyph,     // the screen locked with the unlock animation on (NotchModel.showLockGlyph)
+        Unlock,        // flag: unlocked with the unlock HUD (showUnlock), or without it (endLocked)
+        Withdraw,      // card: its source key was removed from Notification Center
+        WithdrawChat,  // text: that chat was read elsewhere
+        LiveTab,       // text: the pill asks for that live tab (NotchModel.switchLiveTab)
+        Pending,       // card: a placeholder for its application (NotchModel.postPending)
+        Fulfil,        // card: the real card; posted when no placeholder takes it
+        MissedList,    // the missed list card opens or closes (NotchModel.toggleMissedList)
+        ClearMissed,   // the missed list is cleared from its card
     };
 
     // A HUD request as a key press makes it.
@@ -152,6 +161,7 @@ struct ScenarioStep
     QString focusName, focusSymbol;   // Focus
     std::optional<QPointF> point;     // Pointer: none on the release path
     std::optional<ScenarioTrack> track; // Track: none when nothing plays
+    QString text;                     // WithdrawChat: the chat key; LiveTab: the tab id
 
     static QString actionName(Action action);
     // The HUD kinds in the model's order: volume, brightness, unlock, externalBrightness,

@@ -31,6 +31,13 @@ public:
     }
 
     void removeApp(const QString &bundleIdentifier) override { m_list.removeApp(bundleIdentifier); }
+    void remove(const QUuid &id) override { m_list.remove(id); }
+    void clearAll() override { m_list.clearAll(); }
+    void removeWithdrawn(const QSet<NotchNotification::SourceKey> &keys) override { m_list.removeWithdrawn(keys); }
+    void withdrawChats(const QSet<QString> &keys) override { m_list.withdrawChats(keys); }
+    bool hasNonTeamsChatKeys() const override { return m_list.hasNonTeamsChatKeys(); }
+    QStringList teamsTitles() const override { return m_list.teamsTitles(); }
+    void setExpandedID(std::optional<QUuid> id) override { m_list.setExpandedID(id); }
 
     InMemoryMissedList &list() { return m_list; }
 

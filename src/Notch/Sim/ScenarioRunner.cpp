@@ -184,6 +184,7 @@ void ScenarioRunner::build()
                   {QStringLiteral("t"), number(elapsed())},
                   {QStringLiteral("card"), cardJson(card)}});
     };
+    installLiveCards();
     m_model->onTrayChange = [this](bool open) {
         flushPending();
         emitLine({{QStringLiteral("event"), QStringLiteral("tray")},
@@ -320,7 +321,8 @@ void ScenarioRunner::apply(const ScenarioStep &step)
         m.setIsLocked(step.flag);
         break;
     case A::LockLayout:
-        m.storeLockLayout(step.flag);
+        // The card sits a little below the notch, as on a lock screen with the panel's room.
+        m.setLockLayout(step.flag, m.geometry().notchSize.height() + 50);
         break;
     case A::TextHidden:
         setLockedTextHidden(step.flag);
@@ -401,6 +403,9 @@ void ScenarioRunner::apply(const ScenarioStep &step)
         break;
     case A::MediaKey:
         m_media->press(int(step.number), step.flag);
+        break;
+    default:
+        applyStacksAndLive(step);
         break;
     }
 }

@@ -69,6 +69,10 @@ public:
 private:
     void build();
     void apply(const ScenarioStep &step);
+    // The steps of the stacks, placeholders, withdrawal, lock glyph and live tabs.
+    void applyStacksAndLive(const ScenarioStep &step);
+    // The live cards a live-tab switch asks for: media, meeting and Pomodoro.
+    void installLiveCards();
     NotchNotification makeCard(const ScenarioCard &wanted) const;
     // A call's id from the scenario's text, the same for the same text.
     static QUuid callUuid(const QString &text);

@@ -5,25 +5,6 @@
 #include "Notch/Sim/ScenarioMissedList.h"
 #include "Support/VirtualScheduler.h"
 
-namespace {
-
-std::optional<LiveTab> liveTabFromId(const QString &id)
-{
-    if (id == QLatin1String("ai.claude"))
-        return LiveTab::ai(AITool::claude);
-    if (id == QLatin1String("ai.codex"))
-        return LiveTab::ai(AITool::codex);
-    if (id == QLatin1String("meeting"))
-        return LiveTab::meeting();
-    if (id == QLatin1String("pomodoro"))
-        return LiveTab::pomodoro();
-    if (id == QLatin1String("media"))
-        return LiveTab::media();
-    return std::nullopt;
-}
-
-} // namespace
-
 QUuid ScenarioRunner::callUuid(const QString &text)
 {
     return QUuid::createUuidV5(QUuid(QStringLiteral("{6c5ec2c4-8a7b-4a1e-9a55-3e2f1b0c9d41}")), text);
@@ -120,7 +101,7 @@ NotchNotification ScenarioRunner::makeCard(const ScenarioCard &wanted) const
     if (given("liveTabs")) {
         card.liveTabs.clear();
         for (const QString &id : wanted.liveTabs) {
-            if (auto tab = liveTabFromId(id))
+            if (auto tab = LiveTab::fromID(id))
                 card.liveTabs.append(*tab);
         }
     }

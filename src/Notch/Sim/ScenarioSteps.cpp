@@ -101,4 +101,13 @@ bool readUnlockClick(ScenarioReader &r, ScenarioStep &step)
     return true;
 }
 
+bool readText(ScenarioReader &r, ScenarioStep &step, QString *)
+{
+    const QString key = ScenarioStep::actionName(step.action);
+    r.string(key, step.text);
+    if (r.ok() && step.text.isEmpty())
+        return r.fail(QStringLiteral("\"%1\" takes a non-empty text").arg(key));
+    return r.ok();
+}
+
 } // namespace ScenarioSteps

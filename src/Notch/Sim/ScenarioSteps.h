@@ -15,6 +15,8 @@ bool readFocus(ScenarioReader &r, ScenarioStep &step, QString *error);
 bool readPointer(ScenarioReader &r, ScenarioStep &step, QString *error);
 // {"unlockClick": 0.55}; null: never
 bool readUnlockClick(ScenarioReader &r, ScenarioStep &step);
+// {"withdrawChat": "wt:whatsapp:anna rossi"}, {"liveTab": "meeting"}: a non-empty text
+bool readText(ScenarioReader &r, ScenarioStep &step, QString *error);
 
 // {"track": {"title": …, "artist": …, "source": …, "duration": 200, "position": 0,
 //  "playing": true, "artwork": true}}; null: nothing plays

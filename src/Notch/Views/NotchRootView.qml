@@ -3,8 +3,8 @@ import Quillanthor
 
 // The single view that fills a notch panel. Each frame it asks the model for the frame's render
 // state and stacks, back to front, the black notch blob, the HUD and the front card group; the
-// layers of later work (leaving card, desk stack, missed glow, lock-screen stack, drop target)
-// join here as their views arrive. It keeps no state of its own between frames.
+// layers round it (leaving card, desk column, live swap, live-tabs pill, lock-screen stack; the
+// missed glow and the drop target join as their views arrive). No state of its own between frames.
 Item {
     id: root
     objectName: "notchRootView"
@@ -30,7 +30,13 @@ Item {
     NotchFrame {
         id: notchFrame
         model: root.model
+        onFrameChanged: notchLayers.advance(time)
     }
+    NotchLayers {
+        id: notchLayers
+        model: root.model
+    }
+    readonly property NotchLayers layers: notchLayers
 
     // Every display frame while something moves, four a second while only a live card shows,
     // paused otherwise (observed model changes still redraw through the frame).
@@ -51,6 +57,27 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         width: notchFrame.panelSize.width
         height: notchFrame.panelSize.height
+
+        // The leaving card, behind the blob, and the desk column under the front card.
+        BehindCard {
+            visible: notchLayers.hasBehind
+            notification: notchLayers.behind
+            look: notchLayers.behindLook
+            contentSize: notchLayers.behindSize
+            render: notchFrame.cardRender
+            hasMeetingMonitor: root.meetings !== undefined && root.meetings !== null
+            opacity: root.model && !root.model.deskExpanded ? notchFrame.renderState.backOpacity : 0
+            Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.OutQuad } }
+        }
+        DeskStackColumn {
+            width: panel.width
+            height: panel.height
+            visible: notchLayers.hasDesk
+            layers: notchLayers
+            expanded: root.model ? root.model.deskExpanded : false
+            front: notchFrame.renderState.blobRect
+            render: notchFrame.cardRender
+        }
 
         NotchBlobItem {
             objectName: "notchBlob"
@@ -123,5 +150,35 @@ Item {
             frame: notchFrame
             hasMeetingMonitor: root.meetings !== undefined && root.meetings !== null
         }
+
+        LiveSwapView {
+            anchors.fill: parent
+            visible: notchLayers.hasSwap
+            layers: notchLayers
+            render: notchFrame.cardRender
+            hasMeetingMonitor: root.meetings !== undefined && root.meetings !== null
+        }
+        LiveTabsPill {
+            visible: notchLayers.hasPill
+            x: notchLayers.pillFrame.x + (notchLayers.pillFrame.width - width) / 2
+            y: notchLayers.pillFrame.y + (notchLayers.pillFrame.height - height) / 2
+            tabs: notchLayers.pillTabs
+            selected: notchLayers.pillSelected
+            position: notchLayers.pillPosition
+            opacity: notchFrame.renderState.contentOpacity
+            onSelect: tab => notchLayers.selectTab(tab)
+        }
+    }
+
+    // The lock-screen stack over everything, hanging from the top of the panel.
+    LockStackView {
+        anchors.top: parent.top
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: notchFrame.panelSize.width
+        height: notchFrame.panelSize.height + (root.model ? root.model.lockExtraHeight : 0)
+        visible: root.model ? root.model.lockLayout : false
+        model: root.model
+        render: notchFrame.cardRender
+        textHidden: CardTextMasking.lockTextHidden
     }
 }

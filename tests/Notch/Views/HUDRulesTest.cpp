@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-using Kind = NotchModel::HUDKind;
+using HUDKind = NotchModel::HUDKind;
 
 namespace {
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
@@ -21,25 +21,25 @@ TEST(HUDGlyphs, SymbolByKindAndLevel)
     struct Row
     {
         const char *name;
-        Kind kind;
+        HUDKind kind;
         bool muted;
         double level;
         const char *symbol;
     };
     const Row rows[] = {
-        {"muted volume", Kind::volume, true, 0.8, "speaker.slash.fill"},
-        {"volume just under the silent mark", Kind::volume, false, 0.0009, "speaker.slash.fill"},
-        {"volume at the silent mark", Kind::volume, false, 0.001, "speaker.wave.1.fill"},
-        {"volume at 0.34", Kind::volume, false, 0.34, "speaker.wave.2.fill"},
-        {"volume at 0.67", Kind::volume, false, 0.67, "speaker.wave.3.fill"},
-        {"volume not a number", Kind::volume, false, notANumber, "speaker.slash.fill"},
-        {"brightness at 0.49", Kind::brightness, false, 0.49, "sun.min.fill"},
-        {"brightness at 0.5", Kind::brightness, false, 0.5, "sun.max.fill"},
-        {"unlock", Kind::unlock, false, 0, "lock.open.fill"},
-        {"external display", Kind::externalBrightness, false, 0.2, "display"},
-        {"caps lock off, any level", Kind::capsLock, true, 0.9, "capslock"},
-        {"caps lock on", Kind::capsLock, false, 0, "capslock.fill"},
-        {"focus", Kind::focus, false, 0, "moon.fill"},
+        {"muted volume", HUDKind::volume, true, 0.8, "speaker.slash.fill"},
+        {"volume just under the silent mark", HUDKind::volume, false, 0.0009, "speaker.slash.fill"},
+        {"volume at the silent mark", HUDKind::volume, false, 0.001, "speaker.wave.1.fill"},
+        {"volume at 0.34", HUDKind::volume, false, 0.34, "speaker.wave.2.fill"},
+        {"volume at 0.67", HUDKind::volume, false, 0.67, "speaker.wave.3.fill"},
+        {"volume not a number", HUDKind::volume, false, notANumber, "speaker.slash.fill"},
+        {"brightness at 0.49", HUDKind::brightness, false, 0.49, "sun.min.fill"},
+        {"brightness at 0.5", HUDKind::brightness, false, 0.5, "sun.max.fill"},
+        {"unlock", HUDKind::unlock, false, 0, "lock.open.fill"},
+        {"external display", HUDKind::externalBrightness, false, 0.2, "display"},
+        {"caps lock off, any level", HUDKind::capsLock, true, 0.9, "capslock"},
+        {"caps lock on", HUDKind::capsLock, false, 0, "capslock.fill"},
+        {"focus", HUDKind::focus, false, 0, "moon.fill"},
     };
     for (const Row &row : rows)
         EXPECT_EQ(HUDGlyphs::symbolName(row.kind, row.muted, row.level), QString::fromUtf8(row.symbol)) << row.name;
@@ -183,18 +183,18 @@ TEST(HUDStyle, TitlesAndPercentages)
 {
     struct Row
     {
-        Kind kind;
+        HUDKind kind;
         bool muted;
         const char *title;
     };
     const Row rows[] = {
-        {Kind::volume, false, "Volume"},
-        {Kind::volume, true, "Muto"},
-        {Kind::brightness, true, "Luminosità"},
-        {Kind::unlock, false, "Sbloccato"},
-        {Kind::externalBrightness, false, "Monitor esterno"},
-        {Kind::capsLock, false, "Maiuscole"},
-        {Kind::focus, false, "Full immersion"},
+        {HUDKind::volume, false, "Volume"},
+        {HUDKind::volume, true, "Muto"},
+        {HUDKind::brightness, true, "Luminosità"},
+        {HUDKind::unlock, false, "Sbloccato"},
+        {HUDKind::externalBrightness, false, "Monitor esterno"},
+        {HUDKind::capsLock, false, "Maiuscole"},
+        {HUDKind::focus, false, "Full immersion"},
     };
     for (const Row &row : rows)
         EXPECT_EQ(HUDStyle::title(row.kind, row.muted), QString::fromUtf8(row.title));
@@ -217,24 +217,24 @@ TEST(HUDStyle, TitlesAndPercentages)
 
 TEST(HUDStyle, BadgeLooks)
 {
-    const HUDBadgeLook muted = HUDStyle::badge(Kind::volume, 0.6, true);
+    const HUDBadgeLook muted = HUDStyle::badge(HUDKind::volume, 0.6, true);
     EXPECT_NEAR(muted.circle.alphaF(), 0.55, 1e-4);
     EXPECT_EQ(muted.tint, muted.circle);
     EXPECT_EQ(muted.shadowOpacity, 0) << "a muted volume has no glow";
 
-    const HUDBadgeLook loud = HUDStyle::badge(Kind::volume, 1, false);
+    const HUDBadgeLook loud = HUDStyle::badge(HUDKind::volume, 1, false);
     EXPECT_NEAR(loud.shadowOpacity, 0.32, 1e-12);
     EXPECT_NEAR(loud.shadowRadius, 12, 1e-12);
     EXPECT_NEAR(loud.tint.alphaF(), 0.95, 1e-4);
 
-    const HUDBadgeLook bright = HUDStyle::badge(Kind::brightness, 1, false);
+    const HUDBadgeLook bright = HUDStyle::badge(HUDKind::brightness, 1, false);
     EXPECT_EQ(bright.shadow, HUDStyle::brightnessGlow());
     EXPECT_NEAR(bright.shadowOpacity, 0.55, 1e-12);
     // Fully warm: (0.99, 0.74, 0.25).
     EXPECT_NEAR(bright.circle.redF(), 0.99, 1e-3);
     EXPECT_NEAR(bright.circle.greenF(), 0.74, 1e-3);
     EXPECT_NEAR(bright.circle.blueF(), 0.25, 1e-3);
-    const HUDBadgeLook dark = HUDStyle::badge(Kind::externalBrightness, 0, false);
+    const HUDBadgeLook dark = HUDStyle::badge(HUDKind::externalBrightness, 0, false);
     EXPECT_NEAR(dark.circle.blueF(), 0.85, 1e-3) << "near white at the bottom of the range";
     EXPECT_NEAR(dark.shadowRadius, 3, 1e-12);
 }
@@ -258,25 +258,25 @@ TEST(HUDStyle, SpeakerAndSunFollowTheLevel)
     const HUDSpeakerLook muted = HUDStyle::speaker(0.8, true, 17);
     EXPECT_DOUBLE_EQ(muted.width, muted.slashWidth);
 
-    EXPECT_DOUBLE_EQ(HUDStyle::symbolRotation(Kind::brightness, 0.5), 100);
-    EXPECT_DOUBLE_EQ(HUDStyle::symbolRotation(Kind::brightness, 0.49), 98);
-    EXPECT_EQ(HUDStyle::symbolRotation(Kind::externalBrightness, 0.7), 0);
+    EXPECT_DOUBLE_EQ(HUDStyle::symbolRotation(HUDKind::brightness, 0.5), 100);
+    EXPECT_DOUBLE_EQ(HUDStyle::symbolRotation(HUDKind::brightness, 0.49), 98);
+    EXPECT_EQ(HUDStyle::symbolRotation(HUDKind::externalBrightness, 0.7), 0);
 }
 
 TEST(HUDStyle, ContentByKind)
 {
     struct Row
     {
-        Kind kind;
+        HUDKind kind;
         bool ring;
         const char *content;
         QSizeF padding;
     };
     const Row rows[] = {
-        {Kind::volume, false, "bar", {18, 12}},     {Kind::volume, true, "ring", {0, 0}},
-        {Kind::brightness, true, "ring", {0, 0}},   {Kind::externalBrightness, false, "bar", {18, 12}},
-        {Kind::focus, true, "focus", {18, 12}},     {Kind::unlock, true, "unlock", {0, 0}},
-        {Kind::capsLock, true, "capsLock", {0, 0}},
+        {HUDKind::volume, false, "bar", {18, 12}},     {HUDKind::volume, true, "ring", {0, 0}},
+        {HUDKind::brightness, true, "ring", {0, 0}},   {HUDKind::externalBrightness, false, "bar", {18, 12}},
+        {HUDKind::focus, true, "focus", {18, 12}},     {HUDKind::unlock, true, "unlock", {0, 0}},
+        {HUDKind::capsLock, true, "capsLock", {0, 0}},
     };
     for (const Row &row : rows) {
         EXPECT_EQ(HUDStyle::content(row.kind, row.ring), QString::fromUtf8(row.content));

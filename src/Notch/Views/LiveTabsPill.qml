@@ -1,0 +1,110 @@
+import QtQuick
+import Quillanthor
+
+// A black capsule of live-tab icons under a live card: a white highlight marks the live view
+// on show, moved `position` slots to the right; a click on an icon, or a drag across the pill,
+// asks for another live view through the `select` signal.
+Item {
+    id: pill
+    objectName: "liveTabsPill"
+
+    // Tab ids in display order ("media", "meeting", "pomodoro", "ai.claude", …).
+    property var tabs: []
+    property string selected
+    // The highlight's place in tab slots (fractional while a switch moves it).
+    property real position: 0
+    // Asks for the live tab with that id.
+    signal select(string tab)
+    property string hovered: ""
+
+    implicitWidth: 42 * tabs.length + 4
+    implicitHeight: 46
+    width: implicitWidth
+    height: implicitHeight
+
+    // The shadow: black at 0.35, 3 pt down, softened by a wider, fainter copy.
+    Rectangle {
+        anchors.fill: parent
+        anchors.topMargin: 3
+        anchors.bottomMargin: -3
+        radius: height / 2
+        color: Qt.rgba(0, 0, 0, 0.35)
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: "black"
+        border.width: 0.5
+        border.color: Qt.rgba(1, 1, 1, 0.16)
+    }
+    Rectangle {
+        objectName: "liveTabsHighlight"
+        x: 4 + pill.position * 42
+        y: 4
+        width: 38
+        height: 38
+        radius: 19
+        color: "white"
+    }
+    readonly property var buttons: {
+        const list = []
+        for (let i = 0; i < tabs.length; ++i)
+            list.push({ tab: tabs[i], selected: tabs[i] === selected, hovered: tabs[i] === hovered })
+        return list
+    }
+    Repeater {
+        model: pill.buttons
+        delegate: Item {
+            id: button
+            required property var modelData
+            required property int index
+            signal entered(bool inside)
+            signal tapped()
+            objectName: "liveTab-" + modelData.tab
+            x: 4 + index * 42
+            y: 4
+            width: 38
+            height: 38
+
+            SymbolIconItem {
+                anchors.centerIn: parent
+                width: 22
+                height: 22
+                name: button.modelData.tab === "media" ? "music.note"
+                    : button.modelData.tab === "meeting" ? "video.fill"
+                    : button.modelData.tab === "pomodoro" ? "timer" : "sparkles"
+                pointSize: 13
+                color: button.modelData.selected ? "black" : "white"
+                opacity: button.modelData.selected ? 1 : (button.modelData.hovered ? 0.9 : 0.55)
+                scale: button.modelData.hovered && !button.modelData.selected ? 1.08 : 1
+            }
+            HoverHandler {
+                onHoveredChanged: button.entered(hovered)
+            }
+            TapHandler {
+                onTapped: button.tapped()
+            }
+        }
+        onItemAdded: (index, item) => {
+            const tab = pill.tabs[index]
+            item.tapped.connect(() => pill.select(tab))
+            item.entered.connect(inside => {
+                if (inside)
+                    pill.hovered = tab
+                else if (pill.hovered === tab)
+                    pill.hovered = ""
+            })
+        }
+    }
+    DragHandler {
+        target: null
+        dragThreshold: 6
+        onCentroidChanged: {
+            if (!active)
+                return
+            const i = LiveCardMotion.tabAt(centroid.position.x, pill.tabs.length)
+            if (i >= 0 && pill.tabs[i] !== pill.selected)
+                pill.select(pill.tabs[i])
+        }
+    }
+}
