@@ -1,8 +1,8 @@
 #include "Devices/SystemDeviceMonitor.h"
 
-#include "Devices/DeviceCategories.h"
 #include "Devices/DeviceLibrary.h"
 #include "Devices/SystemConnectionMonitor.h"
+#include "Records/DeviceCategories.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

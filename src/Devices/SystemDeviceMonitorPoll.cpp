@@ -1,6 +1,6 @@
 // The battery poll and the USB side of the device monitor.
-#include "Devices/DeviceCategories.h"
 #include "Devices/SystemDeviceMonitor.h"
+#include "Records/DeviceCategories.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,5 +1,5 @@
-#include "Devices/DeviceCategories.h"
-#include "Devices/DeviceIllustration.h"
+#include "Notch/Views/DeviceIllustration.h"
+#include "Records/DeviceCategories.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "Devices/DeviceCategories.h"
 #include "Devices/DeviceLibrary.h"
 #include "Devices/DevicePhotos.h"
+#include "Records/DeviceCategories.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "Devices/DeviceCategories.h"
 #include "Devices/SystemConnectionMonitor.h"
 #include "Devices/SystemDeviceMonitor.h"
+#include "Records/DeviceCategories.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

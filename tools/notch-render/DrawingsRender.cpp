@@ -1,7 +1,7 @@
 #include "DrawingsRender.h"
 
-#include "Devices/DeviceCategories.h"
-#include "Devices/DeviceIllustration.h"
+#include "Notch/Views/DeviceIllustration.h"
+#include "Records/DeviceCategories.h"
 
 #include <QPainter>
 

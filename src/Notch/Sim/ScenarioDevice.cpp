@@ -1,8 +1,8 @@
 #include "Notch/Sim/ScenarioDevice.h"
 
-#include "Devices/DeviceCategories.h"
 #include "Devices/DeviceMonitor.h"
 #include "Notch/Sim/ScenarioReader.h"
+#include "Records/DeviceCategories.h"
 
 #include <QJsonArray>
 

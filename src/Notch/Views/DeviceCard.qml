@@ -115,6 +115,13 @@ Item {
     // The symbols bounce once, 0.35 s after the card came on screen.
     readonly property real bounceScale: root.layout.bounceScale(root.age - 0.35)
 
+    // The rings' delegates read the card's values from their row: Qt 6.4's qmllint cannot see the
+    // card's id from inside a delegate.
+    component RingRow: Row {
+        property DeviceCardLayout rules
+        property real age
+    }
+
     Loader {
         anchors.fill: parent
         sourceComponent: root.layout.twoRows ? twoRowLayout : singleRowLayout
@@ -124,8 +131,15 @@ Item {
     Component {
         id: singleRowLayout
         Item {
+            id: singleRow
             objectName: "singleRow"
             anchors.fill: parent
+            // Qt 6.4's qmllint cannot see the card's id from inside a Component: the marked lines
+            // read it on purpose, and the layout reads these.
+            readonly property DeviceCardLayout rules: root.layout // qmllint disable unqualified
+            readonly property real age: root.age // qmllint disable unqualified
+            readonly property bool appeared: root.appeared // qmllint disable unqualified
+            readonly property real bounce: root.bounceScale // qmllint disable unqualified
 
             Picture {
                 id: singlePicture
@@ -133,9 +147,9 @@ Item {
                 width: 52
                 height: 52
                 anchors.verticalCenter: parent.verticalCenter
-                rules: root.layout
-                appeared: root.appeared
-                bounce: root.bounceScale
+                rules: singleRow.rules
+                appeared: singleRow.appeared
+                bounce: singleRow.bounce
             }
             TextBlock {
                 anchors.left: singlePicture.right
@@ -143,28 +157,31 @@ Item {
                 anchors.right: rings.left
                 anchors.rightMargin: 4 + (rings.width > 0 ? 14 : 0)
                 anchors.verticalCenter: parent.verticalCenter
-                rules: root.layout
-                bounce: root.bounceScale
+                rules: singleRow.rules
+                bounce: singleRow.bounce
             }
-            Row {
+            RingRow {
                 id: rings
+                rules: singleRow.rules
+                age: singleRow.age
                 anchors.right: parent.right
                 anchors.rightMargin: 18
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 16
                 Repeater {
-                    model: root.layout.batteries
+                    model: singleRow.rules.batteries
                     BatteryRing {
                         id: single
                         required property var modelData
                         required property int index
+                        readonly property RingRow row: single.parent as RingRow
                         objectName: "batteryRing" + single.index
                         battery: single.modelData
-                        rules: root.layout
+                        rules: single.row.rules
                         compact: false
-                        filled: root.age >= 0.3 + 0.12 * single.index
-                        pulsing: root.layout.pulsing
-                        pulseAge: root.age - 0.8
+                        filled: single.row.age >= 0.3 + 0.12 * single.index
+                        pulsing: single.row.rules.pulsing
+                        pulseAge: single.row.age - 0.8
                     }
                 }
             }
@@ -175,8 +192,15 @@ Item {
     Component {
         id: twoRowLayout
         Item {
+            id: twoRows
             objectName: "twoRows"
             anchors.fill: parent
+            // Qt 6.4's qmllint cannot see the card's id from inside a Component: the marked lines
+            // read it on purpose, and the layout reads these.
+            readonly property DeviceCardLayout rules: root.layout // qmllint disable unqualified
+            readonly property real age: root.age // qmllint disable unqualified
+            readonly property bool appeared: root.appeared // qmllint disable unqualified
+            readonly property real bounce: root.bounceScale // qmllint disable unqualified
 
             Picture {
                 id: headerPicture
@@ -184,9 +208,9 @@ Item {
                 y: 12
                 width: 52
                 height: 52
-                rules: root.layout
-                appeared: root.appeared
-                bounce: root.bounceScale
+                rules: twoRows.rules
+                appeared: twoRows.appeared
+                bounce: twoRows.bounce
             }
             TextBlock {
                 anchors.left: headerPicture.right
@@ -194,8 +218,8 @@ Item {
                 anchors.right: parent.right
                 anchors.rightMargin: 18
                 anchors.verticalCenter: headerPicture.verticalCenter
-                rules: root.layout
-                bounce: root.bounceScale
+                rules: twoRows.rules
+                bounce: twoRows.bounce
             }
             Rectangle {
                 id: separator
@@ -205,21 +229,23 @@ Item {
                 height: 1
                 color: Qt.rgba(1, 1, 1, 0.12)
             }
-            Row {
+            RingRow {
                 id: ringRow
+                rules: twoRows.rules
+                age: twoRows.age
                 x: 18
                 y: separator.y + separator.height + 8
                 width: parent.width - 36
                 height: 30
                 Repeater {
-                    id: ringRepeater
-                    model: root.layout.batteries
+                    model: twoRows.rules.batteries
                     Item {
                         id: slot
                         required property var modelData
                         required property int index
-                        width: ringRow.width / Math.max(1, ringRepeater.count)
-                        height: ringRow.height
+                        readonly property RingRow row: slot.parent as RingRow
+                        width: slot.row.width / Math.max(1, slot.row.rules.batteries.length)
+                        height: slot.row.height
                         Rectangle {
                             visible: slot.index > 0
                             width: 1
@@ -231,11 +257,11 @@ Item {
                             objectName: "batteryRing" + slot.index
                             anchors.centerIn: parent
                             battery: slot.modelData
-                            rules: root.layout
+                            rules: slot.row.rules
                             compact: true
-                            filled: root.age >= 0.3 + 0.12 * slot.index
-                            pulsing: root.layout.pulsing
-                            pulseAge: root.age - 0.8
+                            filled: slot.row.age >= 0.3 + 0.12 * slot.index
+                            pulsing: slot.row.rules.pulsing
+                            pulseAge: slot.row.age - 0.8
                         }
                     }
                 }

@@ -1,7 +1,7 @@
 #include "Notch/Views/DeviceCardLayout.h"
 
-#include "Devices/DeviceCategories.h"
 #include "Notch/Views/DeviceCardRules.h"
+#include "Records/DeviceCategories.h"
 
 #include <cmath>
 

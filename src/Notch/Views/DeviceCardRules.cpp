@@ -1,8 +1,8 @@
 #include "Notch/Views/DeviceCardRules.h"
 
-#include "Devices/DeviceCategories.h"
 #include "Notch/Views/StatusColors.h"
 #include "Platform/SymbolCatalog.h"
+#include "Records/DeviceCategories.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "Notch/Views/DeviceIllustrationItem.h"
 
-#include "Devices/DeviceCategories.h"
-#include "Devices/DeviceIllustration.h"
+#include "Notch/Views/DeviceIllustration.h"
+#include "Records/DeviceCategories.h"
 
 DeviceIllustrationItem::DeviceIllustrationItem(QQuickItem *parent) : QQuickPaintedItem(parent)
 {

@@ -1,4 +1,4 @@
-#include "Devices/DeviceCategories.h"
+#include "Records/DeviceCategories.h"
 
 #include <algorithm>
 

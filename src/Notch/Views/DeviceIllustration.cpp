@@ -1,4 +1,4 @@
-#include "Devices/DeviceIllustration.h"
+#include "Notch/Views/DeviceIllustration.h"
 
 #include "Notch/Views/ContinuousCorners.h"
 

@@ -1,5 +1,5 @@
 // The fourteen category pictures of the device illustration, in design coordinates.
-#include "Devices/DeviceIllustration.h"
+#include "Notch/Views/DeviceIllustration.h"
 
 #include "Notch/Views/ContinuousCorners.h"
 
