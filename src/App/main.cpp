@@ -4,7 +4,7 @@
 #include <QTextStream>
 
 #include "App/AppDelegate.h"
-#include "App/AppLanguage.h"
+#include "Settings/AppLanguage.h"
 #include "App/InterfaceTranslations.h"
 #include "App/LaunchAtLogin.h"
 #include "App/MenuBarItem.h"

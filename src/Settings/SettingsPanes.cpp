@@ -26,8 +26,8 @@ SettingsPanes::SettingsPanes(QObject *parent)
     m_form->appVersion = PermissionProbes::appVersionString();
     m_language = int(AppLanguages::current(Defaults::shared()));
     m_languageAtLaunch = m_language;
-    const QString code = AppLanguages::code(AppLanguage(m_language));
-    m_form->languageCode = code.isEmpty() ? QLocale().name().section(QLatin1Char('_'), 0, 0) : code;
+    const std::optional<QString> code = AppLanguages::code(AppLanguage(m_language));
+    m_form->languageCode = code ? *code : QLocale().name().section(QLatin1Char('_'), 0, 0);
     m_ownLogin = std::make_unique<XdgLaunchAtLogin>(QCoreApplication::applicationFilePath());
     setLaunchAtLogin(m_ownLogin.get());
     refreshPrivacy();
@@ -119,7 +119,7 @@ void SettingsPanes::setLanguage(int language)
 {
     if (language < 0 || language > int(AppLanguage::spanish))
         return;
-    AppLanguages::apply(Defaults::shared(), AppLanguage(language));
+    AppLanguages::apply(AppLanguage(language), Defaults::shared());
     if (language == m_language)
         return;
     m_language = language;

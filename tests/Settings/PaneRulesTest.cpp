@@ -370,10 +370,10 @@ TEST(StartupLanguageTest, LanguageChoiceAndFooter)
     Defaults defaults(dir.filePath("defaults.json"));
     const AppLanguage atLaunch = AppLanguages::current(defaults);
     EXPECT_EQ(atLaunch, AppLanguage::system);
-    AppLanguages::apply(defaults, AppLanguage::english);
+    AppLanguages::apply(AppLanguage::english, defaults);
     EXPECT_EQ(defaults.value("AppleLanguages").toArray(), QJsonArray{"en"});
     EXPECT_EQ(AppLanguages::footer(AppLanguages::current(defaults), atLaunch), "Vale dal prossimo avvio di Quillanthor.");
-    AppLanguages::apply(defaults, AppLanguage::system);
+    AppLanguages::apply(AppLanguage::system, defaults);
     EXPECT_FALSE(defaults.contains("AppleLanguages"));
     EXPECT_TRUE(AppLanguages::footer(AppLanguages::current(defaults), atLaunch).isEmpty());
     defaults.set("AppleLanguages", QJsonArray{"de"});
