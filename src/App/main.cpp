@@ -6,7 +6,7 @@
 #include "App/AppDelegate.h"
 #include "Settings/AppLanguage.h"
 #include "App/InterfaceTranslations.h"
-#include "App/LaunchAtLogin.h"
+#include "Settings/LaunchAtLogin.h"
 #include "App/MenuBarItem.h"
 #include "App/MenuPopover.h"
 #include "App/OnboardingPresenter.h"

@@ -10,7 +10,6 @@
 #include "Support/Defaults.h"
 #include "Support/Scheduler.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QQmlEngine>
@@ -28,8 +27,7 @@ SettingsPanes::SettingsPanes(QObject *parent)
     m_languageAtLaunch = m_language;
     const std::optional<QString> code = AppLanguages::code(AppLanguage(m_language));
     m_form->languageCode = code ? *code : QLocale().name().section(QLatin1Char('_'), 0, 0);
-    m_ownLogin = std::make_unique<XdgLaunchAtLogin>(QCoreApplication::applicationFilePath());
-    setLaunchAtLogin(m_ownLogin.get());
+    setLaunchAtLogin(&LaunchAtLogin::shared());
     refreshPrivacy();
 }
 
@@ -53,8 +51,11 @@ void SettingsPanes::setLaunchAtLogin(LaunchAtLogin *login)
     if (m_login)
         disconnect(m_login, nullptr, this, nullptr);
     m_login = login;
-    if (m_login)
-        connect(m_login, &LaunchAtLogin::changed, this, &SettingsPanes::loginChanged);
+    if (m_login) {
+        connect(m_login, &LaunchAtLogin::isEnabledChanged, this, &SettingsPanes::loginChanged);
+        connect(m_login, &LaunchAtLogin::needsApprovalChanged, this, &SettingsPanes::loginChanged);
+        connect(m_login, &LaunchAtLogin::failedChanged, this, &SettingsPanes::loginChanged);
+    }
     Q_EMIT loginChanged();
 }
 
