@@ -1,7 +1,7 @@
 #include "App/AppDelegate.h"
 
 #include "App/Greeting.h"
-#include "App/LaunchAtLogin.h"
+#include "Settings/LaunchAtLogin.h"
 #include "App/MenuBarItem.h"
 #include "App/OnboardingPresenter.h"
 #include "App/PowerOffSource.h"

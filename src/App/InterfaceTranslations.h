@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/AppLanguage.h"
+#include "Settings/AppLanguage.h"
 
 #include <QList>
 #include <QString>

@@ -4,9 +4,9 @@
 #include <QTextStream>
 
 #include "App/AppDelegate.h"
-#include "App/AppLanguage.h"
+#include "Settings/AppLanguage.h"
 #include "App/InterfaceTranslations.h"
-#include "App/LaunchAtLogin.h"
+#include "Settings/LaunchAtLogin.h"
 #include "App/MenuBarItem.h"
 #include "App/MenuPopover.h"
 #include "App/OnboardingPresenter.h"

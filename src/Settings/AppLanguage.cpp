@@ -5,38 +5,46 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QVariantMap>
-#include <array>
 
 namespace AppLanguages {
 
-namespace {
-const QString kAppLanguagesKey = QStringLiteral("AppleLanguages");
-constexpr std::array<AppLanguage, 5> kAllLanguages = {AppLanguage::system, AppLanguage::italian, AppLanguage::english,
-                                                      AppLanguage::french, AppLanguage::spanish};
-} // namespace
-
-QString displayName(AppLanguage language)
+QList<AppLanguage> all()
 {
-    switch (language) {
-    case AppLanguage::system:
-        return QCoreApplication::translate("LanguageSettings", "Come il sistema");
-    case AppLanguage::italian:
-        return QStringLiteral("Italiano");
-    case AppLanguage::english:
-        return QStringLiteral("English");
-    case AppLanguage::french:
-        return QStringLiteral("Français");
-    case AppLanguage::spanish:
-        break;
-    }
-    return QStringLiteral("Español");
+    return {AppLanguage::system, AppLanguage::italian, AppLanguage::english, AppLanguage::french,
+            AppLanguage::spanish};
 }
 
-QString code(AppLanguage language)
+QString rawValue(AppLanguage language)
 {
     switch (language) {
     case AppLanguage::system:
-        return {};
+        return QStringLiteral("system");
+    case AppLanguage::italian:
+        return QStringLiteral("italian");
+    case AppLanguage::english:
+        return QStringLiteral("english");
+    case AppLanguage::french:
+        return QStringLiteral("french");
+    case AppLanguage::spanish:
+        return QStringLiteral("spanish");
+    }
+    return {};
+}
+
+std::optional<AppLanguage> fromRawValue(const QString &raw)
+{
+    for (AppLanguage language : all()) {
+        if (rawValue(language) == raw)
+            return language;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> code(AppLanguage language)
+{
+    switch (language) {
+    case AppLanguage::system:
+        return std::nullopt;
     case AppLanguage::italian:
         return QStringLiteral("it");
     case AppLanguage::english:
@@ -44,29 +52,60 @@ QString code(AppLanguage language)
     case AppLanguage::french:
         return QStringLiteral("fr");
     case AppLanguage::spanish:
-        break;
+        return QStringLiteral("es");
     }
-    return QStringLiteral("es");
+    return std::nullopt;
+}
+
+QString displayName(AppLanguage language)
+{
+    switch (language) {
+    case AppLanguage::system:
+        return QCoreApplication::translate("AppLanguage", "Come il sistema");
+    case AppLanguage::italian:
+        return QStringLiteral("Italiano");
+    case AppLanguage::english:
+        return QStringLiteral("English");
+    case AppLanguage::french:
+        return QCoreApplication::translate("AppLanguage", "Français");
+    case AppLanguage::spanish:
+        return QCoreApplication::translate("AppLanguage", "Español");
+    }
+    return {};
+}
+
+void apply(AppLanguage language, Defaults &defaults)
+{
+    const std::optional<QString> languageCode = code(language);
+    if (!languageCode) {
+        defaults.remove(key);
+        return;
+    }
+    defaults.set(key, QJsonArray{*languageCode});
 }
 
 AppLanguage current(const Defaults &defaults)
 {
-    const QJsonValue stored = defaults.value(kAppLanguagesKey);
-    if (!stored.isArray() || stored.toArray().isEmpty() || !stored.toArray().first().isString())
+    const std::optional<QJsonArray> codes = defaults.array(key);
+    if (!codes || codes->isEmpty())
         return AppLanguage::system;
-    const QString first = stored.toArray().first().toString();
-    for (AppLanguage language : kAllLanguages)
-        if (language != AppLanguage::system && code(language) == first)
+    for (const QJsonValue &entry : *codes) {
+        if (!entry.isString())
+            return AppLanguage::system;
+    }
+    const QString first = codes->first().toString();
+    for (AppLanguage language : all()) {
+        const std::optional<QString> languageCode = code(language);
+        if (languageCode && first.startsWith(*languageCode))
             return language;
+    }
     return AppLanguage::system;
 }
 
-void apply(Defaults &defaults, AppLanguage language)
+AppLanguage atLaunch(const Defaults &defaults)
 {
-    if (language == AppLanguage::system)
-        defaults.remove(kAppLanguagesKey);
-    else
-        defaults.set(kAppLanguagesKey, QJsonArray{code(language)});
+    static const AppLanguage language = current(defaults);
+    return language;
 }
 
 QString footer(AppLanguage chosen, AppLanguage atLaunch)
@@ -79,7 +118,7 @@ QString footer(AppLanguage chosen, AppLanguage atLaunch)
 QVariantList menuOptions()
 {
     QVariantList options;
-    for (AppLanguage language : kAllLanguages)
+    for (AppLanguage language : all())
         options << QVariantMap{{QStringLiteral("value"), QString::number(int(language))},
                                {QStringLiteral("title"), displayName(language)}};
     return options;

@@ -1,11 +1,80 @@
 #include "Settings/LaunchAtLogin.h"
 
+#include "Settings/LoginItemService.h"
+#include "Support/Defaults.h"
+
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QStandardPaths>
+
+namespace {
+LaunchAtLogin *s_launchAtLoginOverride = nullptr;
+} // namespace
+
+LaunchAtLogin::LaunchAtLogin(std::unique_ptr<LoginItemService> service, Defaults *defaults, QObject *parent)
+    : QObject(parent), m_service(service ? std::move(service) : std::make_unique<XdgAutostartEntry>()),
+      m_defaults(defaults)
+{
+    refresh();
+}
+
+LaunchAtLogin::~LaunchAtLogin() = default;
+
+LaunchAtLogin &LaunchAtLogin::shared()
+{
+    if (s_launchAtLoginOverride)
+        return *s_launchAtLoginOverride;
+    static LaunchAtLogin instance;
+    return instance;
+}
+
+void LaunchAtLogin::setShared(LaunchAtLogin *instance)
+{
+    s_launchAtLoginOverride = instance;
+}
+
+Defaults &LaunchAtLogin::defaults() const
+{
+    return m_defaults ? *m_defaults : Defaults::shared();
+}
+
+void LaunchAtLogin::refresh()
+{
+    const LoginItemService::Status status = m_service->status();
+    const bool enabled = status == LoginItemService::Status::enabled;
+    const bool approval = status == LoginItemService::Status::requiresApproval;
+    if (enabled != m_isEnabled) {
+        m_isEnabled = enabled;
+        Q_EMIT isEnabledChanged();
+    }
+    if (approval != m_needsApproval) {
+        m_needsApproval = approval;
+        Q_EMIT needsApprovalChanged();
+    }
+}
+
+void LaunchAtLogin::setEnabled(bool on)
+{
+    defaults().set(configuredKey, true);
+    const bool done = on ? m_service->registerItem() : m_service->unregisterItem();
+    setFailed(!done);
+    refresh();
+}
+
+void LaunchAtLogin::configureOnce()
+{
+    if (!defaults().boolSwitch(configuredKey, false)) {
+        setEnabled(true);
+        return;
+    }
+    refresh();
+}
+
+void LaunchAtLogin::setFailed(bool failed)
+{
+    if (failed == m_failed)
+        return;
+    m_failed = failed;
+    Q_EMIT failedChanged();
+}
 
 QString LaunchAtLogin::hintText() const
 {
@@ -18,54 +87,7 @@ QString LaunchAtLogin::hintText() const
     return {};
 }
 
-void LaunchAtLogin::update(bool enabled, bool needsApproval, bool failed)
+QString LaunchAtLogin::itemsFolder() const
 {
-    if (enabled == m_enabled && needsApproval == m_needsApproval && failed == m_failed)
-        return;
-    m_enabled = enabled;
-    m_needsApproval = needsApproval;
-    m_failed = failed;
-    Q_EMIT changed();
-}
-
-XdgLaunchAtLogin::XdgLaunchAtLogin(QString program, QString configFolder, QObject *parent)
-    : LaunchAtLogin(parent), m_program(std::move(program)), m_configFolder(std::move(configFolder))
-{
-    refresh();
-}
-
-QString XdgLaunchAtLogin::itemsFolder() const
-{
-    const QString base = m_configFolder.isEmpty()
-        ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        : m_configFolder;
-    return QDir(base).filePath(QStringLiteral("autostart"));
-}
-
-QString XdgLaunchAtLogin::entryPath() const
-{
-    return QDir(itemsFolder()).filePath(QStringLiteral("quillanthor.desktop"));
-}
-
-void XdgLaunchAtLogin::setEnabled(bool on)
-{
-    bool ok = true;
-    if (on) {
-        QDir().mkpath(itemsFolder());
-        QSaveFile file(entryPath());
-        // The program path is quoted as the desktop-entry format asks, so a path with blanks runs.
-        QString exec = m_program;
-        exec.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-        const QByteArray entry = "[Desktop Entry]\nType=Application\nName=Quillanthor\nExec=\"" + exec.toUtf8()
-            + "\"\nX-GNOME-Autostart-enabled=true\n";
-        ok = file.open(QIODevice::WriteOnly) && file.write(entry) == entry.size() && file.commit();
-    } else if (QFileInfo::exists(entryPath())) {
-        ok = QFile::remove(entryPath());
-    }
-    update(QFileInfo::exists(entryPath()), false, !ok);
-}
-
-void XdgLaunchAtLogin::refresh()
-{
-    update(QFileInfo::exists(entryPath()), false, failed());
+    return m_service->itemsFolder();
 }

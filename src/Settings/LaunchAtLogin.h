@@ -1,79 +1,71 @@
 #pragma once
 
+#include "Settings/LoginItemService.h"
+
 #include <QObject>
 #include <QString>
+#include <memory>
 
-// The application's login item: on this desktop an XDG autostart entry
-// ("<config>/autostart/quillanthor.desktop"). Observable; each property signals only on a change.
+class Defaults;
+
+// The application as a login item: registered once, automatically, on the first start after the
+// onboarding; after that only the user changes it (the settings' startup switch). The state the
+// settings show comes from the system's record.
 //
-// Contract: main thread. setEnabled() writes or removes the entry at once and sets `failed` when
-// that was refused; refresh() re-reads the entry (the user may have removed it elsewhere).
+// Contract: main thread. Fields are read from the record at creation and after every change;
+// each property signals only on a real change. "launchAtLoginConfigured" survives a settings
+// reset.
 class LaunchAtLogin : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(bool isEnabled READ isEnabled NOTIFY changed)
-    // Registered but waiting for the user's approval (never on this desktop: only a fake sets it).
-    Q_PROPERTY(bool needsApproval READ needsApproval NOTIFY changed)
-    // The last change was refused.
-    Q_PROPERTY(bool failed READ failed NOTIFY changed)
+    // The login item is enabled.
+    Q_PROPERTY(bool isEnabled READ isEnabled NOTIFY isEnabledChanged)
+    // Registered, but waiting for the user's approval (never on Linux desktops).
+    Q_PROPERTY(bool needsApproval READ needsApproval NOTIFY needsApprovalChanged)
+    // The last register or unregister attempt failed.
+    Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
 
 public:
-    using QObject::QObject;
+    static inline const QString configuredKey = QStringLiteral("launchAtLoginConfigured");
 
-    virtual void setEnabled(bool on) = 0;
-    virtual void refresh() = 0;
-    // Where the user manages login items ("Apri…"): the autostart folder.
-    virtual QString itemsFolder() const = 0;
+    // Null service: the XDG autostart entry; null defaults: the shared store.
+    explicit LaunchAtLogin(std::unique_ptr<LoginItemService> service = nullptr, Defaults *defaults = nullptr,
+                           QObject *parent = nullptr);
+    ~LaunchAtLogin() override;
 
-    bool isEnabled() const { return m_enabled; }
+    static LaunchAtLogin &shared();
+    // Tests install their own; nullptr restores the process's.
+    static void setShared(LaunchAtLogin *instance);
+
+    Q_INVOKABLE void refresh();
+    // Records the choice as configured, registers or unregisters, then refreshes.
+    Q_INVOKABLE void setEnabled(bool on);
+    // The first time: registers; afterwards only refreshes.
+    void configureOnce();
+
+    bool isEnabled() const { return m_isEnabled; }
     bool needsApproval() const { return m_needsApproval; }
     bool failed() const { return m_failed; }
 
     // The switch shows on while registered or waiting for approval.
-    bool switchOn() const { return m_enabled || m_needsApproval; }
+    bool switchOn() const { return m_isEnabled || m_needsApproval; }
     // The hint under the switch: approval pending, else the refusal, else "".
     QString hintText() const;
+    // Where the user manages login items ("Apri…"): the autostart folder.
+    QString itemsFolder() const;
 
 Q_SIGNALS:
-    void changed();
-
-protected:
-    void update(bool enabled, bool needsApproval, bool failed);
+    void isEnabledChanged();
+    void needsApprovalChanged();
+    void failedChanged();
 
 private:
-    bool m_enabled = false;
+    Defaults &defaults() const;
+    void setFailed(bool failed);
+
+    std::unique_ptr<LoginItemService> m_service;
+    Defaults *m_defaults;
+    bool m_isEnabled = false;
     bool m_needsApproval = false;
     bool m_failed = false;
-};
-
-// The XDG autostart entry for the executable at `program`.
-class XdgLaunchAtLogin final : public LaunchAtLogin
-{
-    Q_OBJECT
-public:
-    // `configFolder` empty: the user's configuration folder (XDG_CONFIG_HOME).
-    explicit XdgLaunchAtLogin(QString program, QString configFolder = {}, QObject *parent = nullptr);
-
-    void setEnabled(bool on) override;
-    void refresh() override;
-    QString itemsFolder() const override;
-    QString entryPath() const;
-
-private:
-    QString m_program;
-    QString m_configFolder;
-};
-
-// Tests: set the state directly; setEnabled records and follows `refuse`.
-class ScriptedLaunchAtLogin final : public LaunchAtLogin
-{
-    Q_OBJECT
-public:
-    using LaunchAtLogin::LaunchAtLogin;
-    void setEnabled(bool on) override { update(refuse ? isEnabled() : on, false, refuse); }
-    void refresh() override { ++refreshes; }
-    QString itemsFolder() const override { return QStringLiteral("/autostart"); }
-    void set(bool enabled, bool needsApproval, bool failed) { update(enabled, needsApproval, failed); }
-    bool refuse = false;
-    int refreshes = 0;
 };

@@ -10,7 +10,6 @@
 #include "Support/Defaults.h"
 #include "Support/Scheduler.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QQmlEngine>
@@ -26,10 +25,9 @@ SettingsPanes::SettingsPanes(QObject *parent)
     m_form->appVersion = PermissionProbes::appVersionString();
     m_language = int(AppLanguages::current(Defaults::shared()));
     m_languageAtLaunch = m_language;
-    const QString code = AppLanguages::code(AppLanguage(m_language));
-    m_form->languageCode = code.isEmpty() ? QLocale().name().section(QLatin1Char('_'), 0, 0) : code;
-    m_ownLogin = std::make_unique<XdgLaunchAtLogin>(QCoreApplication::applicationFilePath());
-    setLaunchAtLogin(m_ownLogin.get());
+    const std::optional<QString> code = AppLanguages::code(AppLanguage(m_language));
+    m_form->languageCode = code ? *code : QLocale().name().section(QLatin1Char('_'), 0, 0);
+    setLaunchAtLogin(&LaunchAtLogin::shared());
     refreshPrivacy();
 }
 
@@ -53,8 +51,11 @@ void SettingsPanes::setLaunchAtLogin(LaunchAtLogin *login)
     if (m_login)
         disconnect(m_login, nullptr, this, nullptr);
     m_login = login;
-    if (m_login)
-        connect(m_login, &LaunchAtLogin::changed, this, &SettingsPanes::loginChanged);
+    if (m_login) {
+        connect(m_login, &LaunchAtLogin::isEnabledChanged, this, &SettingsPanes::loginChanged);
+        connect(m_login, &LaunchAtLogin::needsApprovalChanged, this, &SettingsPanes::loginChanged);
+        connect(m_login, &LaunchAtLogin::failedChanged, this, &SettingsPanes::loginChanged);
+    }
     Q_EMIT loginChanged();
 }
 
@@ -119,7 +120,7 @@ void SettingsPanes::setLanguage(int language)
 {
     if (language < 0 || language > int(AppLanguage::spanish))
         return;
-    AppLanguages::apply(Defaults::shared(), AppLanguage(language));
+    AppLanguages::apply(AppLanguage(language), Defaults::shared());
     if (language == m_language)
         return;
     m_language = language;

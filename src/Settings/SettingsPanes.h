@@ -13,8 +13,9 @@ class QJSEngine;
 
 // What the feedback, privacy, startup, language and updates panes read that no settings host
 // carries: the feedback form, the privacy rows of the current permissions, the login item and
-// the interface language. One per process; the application installs its login item and the
-// form's hooks (closing the window, posting the card) once they exist.
+// the interface language. One per process; the login item is the process's shared one unless a
+// test installs another, and the application installs the form's hooks (closing the window,
+// posting the card) once they exist.
 class SettingsPanes : public QObject
 {
     Q_OBJECT
@@ -70,7 +71,6 @@ Q_SIGNALS:
 private:
     std::unique_ptr<FeedbackSubmitter> m_submitter;
     std::unique_ptr<FeedbackForm> m_form;
-    std::unique_ptr<LaunchAtLogin> m_ownLogin;
     LaunchAtLogin *m_login = nullptr;
     QVariantList m_privacyRows;
     int m_language = 0;

@@ -1,16 +1,10 @@
 #include "Settings/TrayFolderSetting.h"
 
 #include "Support/Defaults.h"
+#include "Tray/TrayDesktop.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusObjectPath>
-#include <QDBusReply>
-#include <QEventLoop>
-#include <QFile>
-#include <QUrl>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QVariantMap>
@@ -25,51 +19,6 @@ QVariantMap trayEntry(const QString &value, const QString &title)
 }
 
 } // namespace
-
-std::optional<QString> PortalFolderChooser::chooseFolder(const QString &prompt, const QString &startIn)
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return std::nullopt;
-    QVariantMap options{{QStringLiteral("directory"), true},
-                        {QStringLiteral("modal"), true},
-                        {QStringLiteral("accept_label"), prompt}};
-    if (!startIn.isEmpty())
-        options.insert(QStringLiteral("current_folder"), QFile::encodeName(startIn).append('\0'));
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
-        QStringLiteral("org.freedesktop.portal.FileChooser"), QStringLiteral("OpenFile"));
-    call << QString() << prompt << options;
-    const QDBusReply<QDBusObjectPath> handle = bus.call(call);
-    if (!handle.isValid())
-        return std::nullopt;
-    const QString service = QStringLiteral("org.freedesktop.portal.Desktop");
-    const QString request = QStringLiteral("org.freedesktop.portal.Request");
-    QEventLoop loop;
-    m_result.reset();
-    m_loop = &loop;
-    bus.connect(service, handle.value().path(), request, QStringLiteral("Response"), this,
-                SLOT(response(uint, QVariantMap)));
-    loop.exec();
-    m_loop = nullptr;
-    bus.disconnect(service, handle.value().path(), request, QStringLiteral("Response"), this,
-                   SLOT(response(uint, QVariantMap)));
-    return m_result;
-}
-
-void PortalFolderChooser::response(uint code, const QVariantMap &results)
-{
-    const QStringList uris = results.value(QStringLiteral("uris")).toStringList();
-    if (code == 0 && !uris.isEmpty() && QUrl(uris.constFirst()).isLocalFile())
-        m_result = QUrl(uris.constFirst()).toLocalFile();
-    if (m_loop)
-        m_loop->quit();
-}
-
-std::unique_ptr<FolderChooser> FolderChooser::create()
-{
-    return std::make_unique<PortalFolderChooser>();
-}
 
 namespace TrayFolderSetting {
 
@@ -113,11 +62,14 @@ QVariantList menuEntries(const std::optional<QString> &downloads)
 void choose(Defaults &defaults, FolderChooser &chooser, const std::optional<QString> &downloads)
 {
     const QString current = stored(defaults);
-    const QString startIn = !current.isEmpty() ? current : downloads.value_or(QString());
-    const std::optional<QString> picked =
-        chooser.chooseFolder(QCoreApplication::translate("TraySettings", "Scegli"), startIn);
-    if (picked && !picked->isEmpty())
-        store(defaults, *picked);
+    FolderChooser::Request request;
+    request.title = QCoreApplication::translate("TraySettings", "Scegli cartella…");
+    request.prompt = QCoreApplication::translate("TraySettings", "Scegli");
+    request.startFolder = !current.isEmpty() ? std::optional<QString>(current) : downloads;
+    chooser.choose(request, [&defaults](std::optional<QString> picked) {
+        if (picked && !picked->isEmpty())
+            store(defaults, *picked);
+    });
 }
 
 } // namespace TrayFolderSetting

@@ -1,4 +1,4 @@
-#include "App/AppLanguage.h"
+#include "Settings/AppLanguage.h"
 #include "App/Greeting.h"
 #include "App/InterfaceTranslations.h"
 #include "support/TestSupport.h"

@@ -1,5 +1,5 @@
-#include "App/LaunchAtLogin.h"
-#include "App/LoginItemService.h"
+#include "Settings/LaunchAtLogin.h"
+#include "Settings/LoginItemService.h"
 #include "support/TestSupport.h"
 
 #include <QFile>

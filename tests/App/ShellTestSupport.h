@@ -2,8 +2,8 @@
 
 #include "App/AppDelegate.h"
 #include "App/Greeting.h"
-#include "App/LaunchAtLogin.h"
-#include "App/LoginItemService.h"
+#include "Settings/LaunchAtLogin.h"
+#include "Settings/LoginItemService.h"
 #include "App/MenuBarItem.h"
 #include "App/OnboardingPresenter.h"
 #include "App/PowerOffSource.h"

@@ -12,6 +12,7 @@
 #include "Settings/TrayFolderSetting.h"
 #include "Settings/UpdateTexts.h"
 #include "Settings/WebMessengerRowRules.h"
+#include "Tray/TrayDesktop.h"
 
 #include <QJsonArray>
 #include <QSysInfo>
@@ -287,16 +288,19 @@ TEST(TrayFolderTest, MenuLabelAndChooser)
     EXPECT_EQ(withDownloads[1].toMap().value("title").toString(), "Download");
     EXPECT_EQ(TrayFolderSetting::label("/home/ada/Progetti/Export finali"), "Export finali");
 
-    ScriptedFolderChooser chooser;
+    RecordingFolderChooser chooser;
     chooser.answer = std::nullopt;
     TrayFolderSetting::choose(defaults, chooser, QStringLiteral("/home/ada/Scaricati"));
-    EXPECT_EQ(chooser.startedIn, QStringList{"/home/ada/Scaricati"});
+    ASSERT_EQ(chooser.requests.size(), 1);
+    EXPECT_EQ(chooser.requests[0].startFolder, "/home/ada/Scaricati");
+    EXPECT_EQ(chooser.requests[0].prompt, "Scegli");
     EXPECT_EQ(TrayFolderSetting::stored(defaults), "") << "cancelling changes nothing";
     chooser.answer = QStringLiteral("/home/ada/Lavori");
     TrayFolderSetting::choose(defaults, chooser, std::nullopt);
+    EXPECT_EQ(chooser.requests.last().startFolder, std::nullopt) << "no stored folder and no Downloads";
     EXPECT_EQ(TrayFolderSetting::stored(defaults), "/home/ada/Lavori");
     TrayFolderSetting::choose(defaults, chooser, QStringLiteral("/home/ada/Scaricati"));
-    EXPECT_EQ(chooser.startedIn.last(), "/home/ada/Lavori") << "starts in the stored folder";
+    EXPECT_EQ(chooser.requests.last().startFolder, "/home/ada/Lavori") << "starts in the stored folder";
     TrayFolderSetting::store(defaults, QString());
     EXPECT_TRUE(defaults.contains("trayDownloadFolder"));
 }
@@ -370,10 +374,10 @@ TEST(StartupLanguageTest, LanguageChoiceAndFooter)
     Defaults defaults(dir.filePath("defaults.json"));
     const AppLanguage atLaunch = AppLanguages::current(defaults);
     EXPECT_EQ(atLaunch, AppLanguage::system);
-    AppLanguages::apply(defaults, AppLanguage::english);
+    AppLanguages::apply(AppLanguage::english, defaults);
     EXPECT_EQ(defaults.value("AppleLanguages").toArray(), QJsonArray{"en"});
     EXPECT_EQ(AppLanguages::footer(AppLanguages::current(defaults), atLaunch), "Vale dal prossimo avvio di Quillanthor.");
-    AppLanguages::apply(defaults, AppLanguage::system);
+    AppLanguages::apply(AppLanguage::system, defaults);
     EXPECT_FALSE(defaults.contains("AppleLanguages"));
     EXPECT_TRUE(AppLanguages::footer(AppLanguages::current(defaults), atLaunch).isEmpty());
     defaults.set("AppleLanguages", QJsonArray{"de"});
@@ -385,26 +389,38 @@ TEST(StartupLanguageTest, LanguageChoiceAndFooter)
 TEST(StartupLanguageTest, LoginItemIsAnAutostartEntry)
 {
     QTemporaryDir dir;
-    XdgLaunchAtLogin login(QStringLiteral("/opt/Quillanthor \"beta\"/quillanthor"), dir.path());
+    Defaults defaults(dir.filePath("defaults.json"));
+    const QString folder = dir.filePath("autostart");
+    auto entry = std::make_unique<XdgAutostartEntry>(folder, QStringLiteral("/opt/Quillanthor \"beta\"/quillanthor"));
+    const XdgAutostartEntry *xdg = entry.get();
+    LaunchAtLogin login(std::move(entry), &defaults);
     EXPECT_FALSE(login.isEnabled());
     EXPECT_FALSE(login.switchOn());
     login.setEnabled(true);
     EXPECT_TRUE(login.isEnabled());
-    QFile entry(login.entryPath());
-    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
-    const QByteArray text = entry.readAll();
-    EXPECT_TRUE(text.contains("Exec=\"/opt/Quillanthor \\\"beta\\\"/quillanthor\"\n"));
-    EXPECT_EQ(login.itemsFolder(), dir.filePath("autostart"));
+    QFile file(xdg->filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    // Quoted for the Exec key, then backslash-escaped once more as the entry's string values are.
+    EXPECT_TRUE(text.contains("Exec=\"/opt/Quillanthor \\\\\"beta\\\\\"/quillanthor\"\n")) << text.toStdString();
+    EXPECT_EQ(login.itemsFolder(), folder);
     login.setEnabled(false);
-    EXPECT_FALSE(QFile::exists(login.entryPath()));
+    EXPECT_FALSE(QFile::exists(xdg->filePath()));
     EXPECT_TRUE(login.hintText().isEmpty());
 
-    ScriptedLaunchAtLogin pending;
-    pending.set(false, true, false);
+    auto service = std::make_unique<ScriptedLoginItemService>();
+    ScriptedLoginItemService *scripted = service.get();
+    scripted->needsApproval = true;
+    LaunchAtLogin pending(std::move(service), &defaults);
+    pending.setEnabled(true);
     EXPECT_TRUE(pending.switchOn());
     EXPECT_EQ(pending.hintText(), QString::fromUtf8("Da approvare in Impostazioni di Sistema › Elementi login."));
-    pending.set(false, false, true);
+    scripted->current = LoginItemService::Status::notRegistered;
+    scripted->failNext = true;
+    pending.setEnabled(true);
+    EXPECT_FALSE(pending.switchOn());
     EXPECT_EQ(pending.hintText(), "macOS non ha permesso di aggiungerla agli elementi login.");
+    EXPECT_EQ(pending.itemsFolder(), "/autostart");
 }
 
 TEST(UpdateTextsTest, StatusTextsAndInstallButton)

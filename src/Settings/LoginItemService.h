@@ -16,6 +16,8 @@ public:
     virtual Status status() const = 0;
     virtual bool registerItem() = 0;
     virtual bool unregisterItem() = 0;
+    // Where the user manages login items by hand.
+    virtual QString itemsFolder() const = 0;
 };
 
 // The Linux form of a login item: a desktop entry in the XDG autostart folder
@@ -32,6 +34,7 @@ public:
     Status status() const override;
     bool registerItem() override;
     bool unregisterItem() override;
+    QString itemsFolder() const override;
 
     QString filePath() const;
     // The entry's text for `executable`; empty when the path can't be written into an entry.
@@ -51,10 +54,12 @@ public:
     Status status() const override { return current; }
     bool registerItem() override;
     bool unregisterItem() override;
+    QString itemsFolder() const override { return folder; }
 
     Status current = Status::notRegistered;
     bool failNext = false;
     bool needsApproval = false; // a registration waits for approval
     int registrations = 0;
     int unregistrations = 0;
+    QString folder = QStringLiteral("/autostart");
 };

@@ -1,25 +1,31 @@
-#include "App/LoginItemService.h"
+#include "Settings/LoginItemService.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <utility>
 
-Q_LOGGING_CATEGORY(lcLoginItem, "quillanthor.app.loginitem", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcLoginItemService, "quillanthor.settings.loginitem", QtWarningMsg)
 
 XdgAutostartEntry::XdgAutostartEntry(QString folder, QString executable)
     : m_folder(std::move(folder)), m_executable(std::move(executable))
 {
 }
 
-QString XdgAutostartEntry::filePath() const
+QString XdgAutostartEntry::itemsFolder() const
 {
-    const QString folder = m_folder.isEmpty()
+    return m_folder.isEmpty()
         ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart")
         : m_folder;
-    return folder + QLatin1Char('/') + fileName;
+}
+
+QString XdgAutostartEntry::filePath() const
+{
+    return itemsFolder() + QLatin1Char('/') + fileName;
 }
 
 LoginItemService::Status XdgAutostartEntry::status() const
@@ -41,17 +47,17 @@ bool XdgAutostartEntry::registerItem()
     const QString executable = m_executable.isEmpty() ? QCoreApplication::applicationFilePath() : m_executable;
     const QString text = entryText(executable);
     if (text.isEmpty()) {
-        qCWarning(lcLoginItem) << "the executable's path can't go into an autostart entry:" << executable;
+        qCWarning(lcLoginItemService) << "the executable's path can't go into an autostart entry:" << executable;
         return false;
     }
     const QString path = filePath();
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        qCWarning(lcLoginItem) << "can't create the autostart folder for" << path;
+        qCWarning(lcLoginItemService) << "can't create the autostart folder for" << path;
         return false;
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
-        qCWarning(lcLoginItem) << "can't write" << path << file.errorString();
+        qCWarning(lcLoginItemService) << "can't write" << path << file.errorString();
         return false;
     }
     return true;
@@ -63,7 +69,7 @@ bool XdgAutostartEntry::unregisterItem()
     if (!QFile::exists(path))
         return true;
     if (!QFile::remove(path)) {
-        qCWarning(lcLoginItem) << "can't remove" << path;
+        qCWarning(lcLoginItemService) << "can't remove" << path;
         return false;
     }
     return true;
