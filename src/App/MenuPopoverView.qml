@@ -150,19 +150,21 @@ Item {
             spacing: 2
             Repeater {
                 model: view.popover.rows
+                // Qt 6.4's qmllint cannot see ids outside a delegate with required properties; the marked
+                // lines read the popover's own ids, which exist for the delegate's whole life.
                 PopoverRow {
                     required property var modelData
                     objectName: "row_" + modelData.id
-                    width: column.width - 12
+                    width: column.width - 12 // qmllint disable unqualified
                     label: modelData.label
                     symbol: modelData.symbol
                     enabled: modelData.enabled
                     destructive: modelData.destructive
                     badge: modelData.badge
-                    dark: view.dark
-                    onActivated: view.popover.activate(modelData.id)
-                    onImplicitWidthChanged: view.widestRow = Math.max(view.widestRow, implicitWidth)
-                    Component.onCompleted: view.widestRow = Math.max(view.widestRow, implicitWidth)
+                    dark: view.dark // qmllint disable unqualified
+                    onActivated: view.popover.activate(modelData.id) // qmllint disable unqualified
+                    onImplicitWidthChanged: view.widestRow = Math.max(view.widestRow, implicitWidth) // qmllint disable unqualified
+                    Component.onCompleted: view.widestRow = Math.max(view.widestRow, implicitWidth) // qmllint disable unqualified
                 }
             }
         }

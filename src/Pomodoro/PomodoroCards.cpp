@@ -1,17 +1,12 @@
 #include "Pomodoro/PomodoroCards.h"
 
-#include <QCoreApplication>
+#include "Notch/Core/CardFactories.h"
 
 namespace PomodoroCards {
 
 NotchNotification pomodoro(bool done)
 {
-    static const QColor red(255, 59, 48);
-    NotchNotification card(QStringLiteral("Quillanthor"), QCoreApplication::translate("PomodoroCards", "Pomodoro"),
-                           QString(), NotchNotification::Icon::symbol(QStringLiteral("timer"), red));
-    card.kind = NotchNotification::Kind::pomodoro;
-    card.pomodoroDone = done;
-    return card;
+    return CardFactories::pomodoro(done);
 }
 
 } // namespace PomodoroCards

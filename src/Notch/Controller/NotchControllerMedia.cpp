@@ -7,7 +7,7 @@
 #include "Notch/Controller/MediaCardRequest.h"
 #include "Notch/Controller/MediaKeyHandler.h"
 #include "Notch/Core/CardFactories.h"
-#include "Notch/Views/MediaCardLayout.h"
+#include "Media/MediaCardLayout.h"
 #include "Support/Defaults.h"
 
 #include <QPointer>

@@ -236,6 +236,15 @@ NotchNotification pomodoroCountdown()
                     NotchNotification::Kind::pomodoroCountdown);
 }
 
+NotchNotification pomodoro(bool done)
+{
+    NotchNotification card = makeCard(std::nullopt, productName, tr("Pomodoro"), QString(),
+                                      NotchNotification::Icon::symbol(QStringLiteral("timer"), Tint::red),
+                                      NotchNotification::Kind::pomodoro);
+    card.pomodoroDone = done;
+    return card;
+}
+
 NotchNotification welcome()
 {
     return makeCard(std::nullopt, productName, tr("Quillanthor è attivo"),

@@ -76,5 +76,8 @@ QList<NotchNotification> samples();
 NotchNotification tray();
 // The card of the focus timer's last seconds (kind `pomodoroCountdown`, "Pomodoro").
 NotchNotification pomodoroCountdown();
+// The focus timer's running card (kind `pomodoro`), or with `done` the card of the completed
+// session: "Pomodoro", the program's own, with the symbol "timer" in red.
+NotchNotification pomodoro(bool done);
 
 } // namespace CardFactories

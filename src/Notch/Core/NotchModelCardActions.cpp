@@ -1,6 +1,6 @@
+#include "Notch/Core/CardFactories.h"
 #include "Notch/Core/CardTraits.h"
 #include "Notch/Core/NotchModel.h"
-#include "Pomodoro/PomodoroCards.h"
 #include "Platform/Workspace.h"
 #include "Support/Defaults.h"
 
@@ -40,7 +40,7 @@ void NotchModel::tapCard()
         toggleMissedList();
         return;
     case Kind::pomodoroCountdown:
-        showPomodoroCard(PomodoroCards::pomodoro(false));
+        showPomodoroCard(CardFactories::pomodoro(false));
         return;
     case Kind::standard:
         if (!m_deskStack.isEmpty() && !m_deskExpanded && !m_lockLayout) {

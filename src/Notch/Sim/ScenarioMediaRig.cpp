@@ -8,7 +8,7 @@
 #include "Notch/Controller/MediaKeyHandler.h"
 #include "Notch/Core/CardFactories.h"
 #include "Notch/Core/NotchModel.h"
-#include "Notch/Views/MediaCardLayout.h"
+#include "Media/MediaCardLayout.h"
 #include "Platform/Backlight.h"
 #include "Support/VirtualScheduler.h"
 

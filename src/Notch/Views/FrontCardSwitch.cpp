@@ -5,7 +5,6 @@
 #include "Notch/Views/DeviceCardLayout.h"
 #include "Notch/Views/FeedbackSentLayout.h"
 #include "Notch/Views/MacBatteryCardLayout.h"
-#include "Notch/Views/MediaCardLayout.h"
 #include "Notch/Views/NotificationCardLayout.h"
 #include "Notch/Views/PhoneCardLayout.h"
 #include "Notch/Views/PendingMorphLayout.h"
@@ -78,6 +77,12 @@ FrontCardSwitch::Choice FrontCardSwitch::choose(const NotchNotification &n, bool
         break;
     }
     return standardRule(n);
+}
+
+std::function<CardLayout *(QObject *parent)> &FrontCardSwitch::mediaLayoutMaker()
+{
+    static std::function<CardLayout *(QObject *)> make;
+    return make;
 }
 
 QString FrontCardSwitch::viewName(View view)
@@ -162,7 +167,9 @@ CardLayout *FrontCardSwitch::makeLayout(View view, QObject *parent)
     case View::Device:
         return new DeviceCardLayout(parent);
     case View::Media:
-        return new MediaCardLayout(parent);
+        if (const auto &make = mediaLayoutMaker())
+            return make(parent);
+        return new CardLayout(parent);
     case View::FeedbackSent:
         return new FeedbackSentLayout(parent);
     default:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "Notch/Core/NotchNotification.h"
 #include "Notch/Views/CardLayout.h"
 #include "Notch/Views/CardRender.h"
@@ -105,6 +107,9 @@ public:
     static QUrl neutralViewUrl();
     // A new rules object for `view`, owned by `parent`: the layout its view declares.
     static CardLayout *makeLayout(View view, QObject *parent);
+    // Makes the media card's rules object. Its rules read the now-playing model, which lives above
+    // the views, so the media folder installs this the first time anyone fills its services.
+    static std::function<CardLayout *(QObject *parent)> &mediaLayoutMaker();
 
     const NotchNotification &card() const { return m_given; }
     void setCard(const NotchNotification &card);

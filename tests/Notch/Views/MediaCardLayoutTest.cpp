@@ -2,7 +2,7 @@
 #include "Media/NowPlayingModel.h"
 #include "Media/SpotifyScripting.h"
 #include "Notch/Core/CardFactories.h"
-#include "Notch/Views/MediaCardLayout.h"
+#include "Media/MediaCardLayout.h"
 #include "support/TestSupport.h"
 
 #include <QSignalSpy>

@@ -4,7 +4,7 @@
 #include "Notch/Core/CardFactories.h"
 #include "Notch/Views/CardRender.h"
 #include "Notch/Views/CardViewStage.h"
-#include "Notch/Views/MediaCardLayout.h"
+#include "Media/MediaCardLayout.h"
 #include "Notch/Views/ViewSnapshot.h"
 #include "Notch/Views/WavyProgress.h"
 #include "support/TestSupport.h"

@@ -1,4 +1,5 @@
-#include "Notch/Views/MediaCardLayout.h"
+#include "Media/MediaCardLayout.h"
+#include "Notch/Views/FrontCardSwitch.h"
 
 #include "Media/AudioOutput.h"
 #include "Media/DesktopBrowserTabLocator.h"
@@ -23,6 +24,13 @@ MediaCardLayout::~MediaCardLayout()
 MediaCardServices &MediaCardLayout::services()
 {
     static MediaCardServices shared;
+    static const bool installed = [] {
+        FrontCardSwitch::mediaLayoutMaker() = [](QObject *parent) -> CardLayout * {
+            return new MediaCardLayout(parent);
+        };
+        return true;
+    }();
+    Q_UNUSED(installed);
     return shared;
 }
 
