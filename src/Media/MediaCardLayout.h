@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Media/AudioOutput.h"
+#include "Media/NowPlayingModel.h"
 #include "Notch/Views/CardLayout.h"
 #include "Support/Scheduler.h"
 #include "Support/Task.h"
@@ -11,9 +13,6 @@
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
-
-class AudioOutput;
-class NowPlayingModel;
 
 // What the media card reads and commands, filled by whoever owns the now-playing model (the
 // controller, or the scenario runner for notch-render). Unset entries are "nothing there": no

@@ -32,6 +32,12 @@ NotchCardShape::Corner NotchCardShape::corner(const QRectF &rect, double radius,
     return c;
 }
 
+// cos(90°) comes out as 6e-17, not 0, and the corner's power lifts that to a visible 1e-6 pt.
+static double notchCardShapeSnap(double v)
+{
+    return std::abs(v) < 1e-12 ? 0.0 : v;
+}
+
 QPainterPath NotchCardShape::path(const QRectF &rect, double radius, std::optional<double> half)
 {
     QPainterPath outline;
@@ -53,8 +59,9 @@ QPainterPath NotchCardShape::path(const QRectF &rect, double radius, std::option
     for (const Centre &centre : centres) {
         for (int j = 0; j <= 16; ++j) {
             const double theta = (centre.start + j * 90.0 / 16.0) * M_PI / 180.0;
-            const double cs = std::cos(theta);
-            const double sn = std::sin(theta);
+            // cos(90°) is 6e-17, not 0, and the superellipse's power lifts that to a visible 1e-6 pt.
+            const double cs = notchCardShapeSnap(std::cos(theta));
+            const double sn = notchCardShapeSnap(std::sin(theta));
             const QPointF p(centre.x + r * notchCardShapeSign(cs) * std::pow(std::abs(cs), c.exponent),
                             centre.y + r * notchCardShapeSign(sn) * std::pow(std::abs(sn), c.exponent));
             if (first)

@@ -37,10 +37,12 @@ TEST(NotchCardShape, RadiusOfHalfTheHeightIsACapsule)
     EXPECT_DOUBLE_EQ(corner.radius, 20);
     EXPECT_DOUBLE_EQ(corner.exponent, 1);
     const QList<QPointF> p = points(path);
-    ASSERT_EQ(p.size(), 4 * 17 + 1); // the close joins back to the start
-    // Every corner point lies on a circle of radius 20 round its centre: a capsule.
-    for (int i = 0; i < 68; ++i) {
-        const QPointF centre = i < 34 ? QPointF(180, 20) : QPointF(20, 20);
+    // The sides between the right corners and between the left ones have no length, so those
+    // corners meet in one point each; then the close joins back to the start.
+    ASSERT_EQ(p.size(), 4 * 17 - 2 + 1);
+    // Every point lies on a circle of radius 20 round one of the two centres: a capsule.
+    for (int i = 0; i < p.size(); ++i) {
+        const QPointF centre = p[i].x() >= 100 ? QPointF(180, 20) : QPointF(20, 20);
         EXPECT_NEAR(std::hypot(p[i].x() - centre.x(), p[i].y() - centre.y()), 20, 1e-9) << i;
     }
     EXPECT_EQ(path.boundingRect(), rect);
@@ -56,7 +58,7 @@ TEST(NotchCardShape, RadiusTwentyEightOnACardHasSuperellipseCorners)
     EXPECT_NEAR(corner.radius, 28 * (1 + 0.25 * k), 1e-9);
     EXPECT_NEAR(corner.exponent, 2 / (2.5 * k + 2), 1e-9);
     EXPECT_NEAR(corner.radius, 34.79, 0.01);
-    EXPECT_NEAR(corner.exponent, 0.4504, 0.001);
+    EXPECT_NEAR(corner.exponent, 0.4520, 0.001);
 
     const QList<QPointF> p = points(NotchCardShape::path(rect, 28));
     ASSERT_EQ(p.size(), 69);

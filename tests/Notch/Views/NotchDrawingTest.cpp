@@ -236,7 +236,10 @@ TEST(NotchDrawing, MissingViewDrawsTheNeutralCard)
     ASSERT_TRUE(view);
     EXPECT_EQ(view->objectName(), QStringLiteral("neutralCard"));
     EXPECT_EQ(view->size(), f.frame->cardSize()) << "the pill's own size";
-    EXPECT_FALSE(f.root->findChild<QObject *>(QStringLiteral("cardTitle")));
+    EXPECT_FALSE(view->findChild<QObject *>(QStringLiteral("cardTitle")));
+    // Other layers (live and behind cards) may hold a card's text, but none shows here.
+    for (QQuickItem *title : f.root->findChildren<QQuickItem *>(QStringLiteral("cardTitle")))
+        EXPECT_FALSE(title->isVisible() && title->opacity() > 0);
 
     const QImage image = f.render(QStringLiteral("drawing-neutral.png"));
     const QRectF blob = f.frame->renderState().blobRect;
