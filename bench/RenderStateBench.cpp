@@ -82,8 +82,8 @@ void BM_RenderStateVolumeRingWithHoverDrops(benchmark::State &state)
 {
     Scene scene;
     NotchModel &m = *scene.model;
-    m.setVolumeRing(true);
-    m.showHUD(NotchModel::HUDKind::volume, 0.6, false, 1, 1.6);
+    m.hud()->setVolumeRing(true);
+    m.hud()->show(NotchHUD::Kind::volume, 0.6, false, 1, 1.6);
     const double t0 = scene.now();
     m.hoverDrops = {NotchHoverDrop{t0, QPointF(510, 100), QPointF(1, 0), 15, 6},
                     NotchHoverDrop{t0 + 0.06, QPointF(510, 118), QPointF(1, 0), 23, 8},

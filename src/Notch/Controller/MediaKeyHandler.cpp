@@ -47,7 +47,7 @@ bool MediaKeyHandler::handleVolume(int direction, double size)
     // Reaching 0 mutes the output, leaving 0 unmutes it.
     if (output->muted() != (level <= 0))
         output->setMuted(level <= 0);
-    m_model.showHUD(NotchModel::HUDKind::volume, level, false, direction, hudHold);
+    m_model.hud()->show(NotchHUD::Kind::volume, level, false, direction, hudHold);
     return true;
 }
 
@@ -58,7 +58,7 @@ bool MediaKeyHandler::handleMute()
         return false;
     const bool muted = !output->muted();
     output->setMuted(muted);
-    m_model.showHUD(NotchModel::HUDKind::volume, output->volume(), muted, 0, hudHold);
+    m_model.hud()->show(NotchHUD::Kind::volume, output->volume(), muted, 0, hudHold);
     return true;
 }
 
@@ -71,7 +71,7 @@ bool MediaKeyHandler::handleBrightness(int direction, double size)
         const std::optional<double> level = m_services.externalDisplays->adjustBrightness(*external, direction, size);
         if (!level)
             return false;
-        m_model.showHUD(NotchModel::HUDKind::externalBrightness, *level, false, direction, hudHold);
+        m_model.hud()->show(NotchHUD::Kind::externalBrightness, *level, false, direction, hudHold);
         return true;
     }
     const std::optional<double> read = m_services.brightness ? m_services.brightness->level() : std::nullopt;
@@ -80,7 +80,7 @@ bool MediaKeyHandler::handleBrightness(int direction, double size)
     // While a ramp runs the panel is still on its way: the next press starts from its goal.
     const double level = ExternalDisplays::stepped(m_brightnessTarget.value_or(*read), direction, size);
     rampBrightness(*read, level);
-    m_model.showHUD(NotchModel::HUDKind::brightness, level, false, direction, hudHold);
+    m_model.hud()->show(NotchHUD::Kind::brightness, level, false, direction, hudHold);
     return true;
 }
 

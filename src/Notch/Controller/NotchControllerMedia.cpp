@@ -67,7 +67,7 @@ std::optional<double> NotchController::brightnessTarget() const
 void NotchController::focusChanged(const FocusWatcher::Mode &mode, bool active)
 {
     if (m_defaults.boolSwitch(QStringLiteral("focusHUD"), true))
-        m_model->showFocus(mode.name, mode.symbol, active);
+        m_model->hud()->showFocus(mode.name, mode.symbol, active);
 }
 
 void NotchController::newTrack(bool intro)

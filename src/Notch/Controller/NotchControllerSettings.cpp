@@ -146,7 +146,7 @@ void NotchController::setUnlockAnimationEnabled(bool on)
 
 void NotchController::setVolumeRingHUD(bool on)
 {
-    m_model->setVolumeRing(on);
+    m_model->hud()->setVolumeRing(on);
     writeBool(QStringLiteral("volumeRingHUD"), on);
 }
 

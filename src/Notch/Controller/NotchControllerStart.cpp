@@ -41,7 +41,7 @@ void NotchController::start()
     }
     m_started = true;
 
-    m_model->setVolumeRing(m_defaults.boolSwitch(QStringLiteral("volumeRingHUD"), true));
+    m_model->hud()->setVolumeRing(m_defaults.boolSwitch(QStringLiteral("volumeRingHUD"), true));
     m_model->setDisplayDuration(holdSeconds(m_notificationDuration));
     if (m_panels) {
         if (m_screen)

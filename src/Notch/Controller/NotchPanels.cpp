@@ -233,7 +233,7 @@ void NotchPanels::checkScreenDrift()
 std::optional<double> NotchPanels::compactPanelHeight() const
 {
     const NotchModel &m = m_model;
-    if (m.lockLayout() || m.isLocked() || m_controller.isScreenLocked() || m.hudPhase() != NotchModel::HUDPhase::hidden
+    if (m.lockLayout() || m.isLocked() || m_controller.isScreenLocked() || m.hud()->phase() != NotchHUD::Phase::hidden
         || m.isDraggingCard() || m.discardArmedAt || m.vanishRequested || m.deskExpanded() || m.trayRequested
         || m.liveSwap() || m.isReplying() || m.isOrbiting() || isPullActive() || m_isFileDragging)
         return std::nullopt;
@@ -274,7 +274,7 @@ void NotchPanels::fitMainPanel()
 bool NotchPanels::isAtRest() const
 {
     const NotchModel &m = m_model;
-    if (m.phase() != NotchModel::Phase::idle || m.hudPhase() != NotchModel::HUDPhase::hidden || m.isHoveringNotch()
+    if (m.phase() != NotchModel::Phase::idle || m.hud()->phase() != NotchHUD::Phase::hidden || m.isHoveringNotch()
         || m.trayRequested || m.missed().shownCount() > 0 || isPullActive() || m.isAnimating() || m.isOrbiting()
         || m.isLocked() || m.lockLayout() || m.isDraggingCard() || m_isFileDragging)
         return false;

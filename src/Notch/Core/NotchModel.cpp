@@ -39,6 +39,7 @@ NotchModel::NotchModel(const NotchGeometry &geometry, std::unique_ptr<MissedList
                        QObject *parent)
     : QObject(parent),
       m_scheduler(scheduler),
+      m_hud(new NotchHUD(*this)),
       m_missed(missed ? std::move(missed) : std::make_unique<InMemoryMissedList>()),
       m_geometry(geometry)
 {
@@ -114,51 +115,6 @@ void NotchModel::setIsAnimating(bool animating)
 void NotchModel::setIsOrbiting(bool orbiting)
 {
     NOTCH_ASSIGN(m_isOrbiting, orbiting, isOrbitingChanged);
-}
-
-void NotchModel::setFocusName(const QString &name)
-{
-    NOTCH_ASSIGN(m_focusName, name, focusNameChanged);
-}
-
-void NotchModel::setFocusSymbol(const QString &symbol)
-{
-    NOTCH_ASSIGN(m_focusSymbol, symbol, focusSymbolChanged);
-}
-
-void NotchModel::setFocusActive(bool active)
-{
-    NOTCH_ASSIGN(m_focusActive, active, focusActiveChanged);
-}
-
-void NotchModel::setHudKind(HUDKind kind)
-{
-    NOTCH_ASSIGN(m_hudKind, kind, hudKindChanged);
-}
-
-void NotchModel::setHudMuted(bool muted)
-{
-    NOTCH_ASSIGN(m_hudMuted, muted, hudMutedChanged);
-}
-
-void NotchModel::setHudPhase(HUDPhase phase)
-{
-    NOTCH_ASSIGN(m_hudPhase, phase, hudPhaseChanged);
-}
-
-void NotchModel::setHudTargetLevel(double level)
-{
-    NOTCH_ASSIGN(m_hudTargetLevel, level, hudTargetLevelChanged);
-}
-
-void NotchModel::setHudDirection(double direction)
-{
-    NOTCH_ASSIGN(m_hudDirection, direction, hudDirectionChanged);
-}
-
-void NotchModel::setVolumeRing(bool ring)
-{
-    NOTCH_ASSIGN(m_volumeRing, ring, volumeRingChanged);
 }
 
 void NotchModel::setDisplayDuration(double seconds)
@@ -402,7 +358,7 @@ QString NotchModel::debugDescription() const
     return QStringLiteral("Notch: ") + stateSummary() + QStringLiteral("\n  tipo card ") + kind
         + QStringLiteral(" · molle in moto ") + boolText(m_isAnimating) + QStringLiteral(" (ferme tra ")
         + oneDecimal(restIn) + QStringLiteral(" s)") + QStringLiteral(" · orbita ") + boolText(m_isOrbiting)
-        + QStringLiteral(" · HUD ") + caseName(m_hudPhase) + QStringLiteral(" · scambio live ")
+        + QStringLiteral(" · HUD ") + caseName(m_hud->phase()) + QStringLiteral(" · scambio live ")
         + boolText(m_liveSwap.has_value()) + QStringLiteral(" · hover card ") + boolText(m_isHoveringCard)
         + QStringLiteral(" notch ") + boolText(m_isHoveringNotch) + QStringLiteral(" · bloccato ")
         + boolText(m_isLocked) + QStringLiteral(" · perse ") + QString::number(m_missed->shownCount())

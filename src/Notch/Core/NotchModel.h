@@ -2,6 +2,7 @@
 
 #include "Records/ReplyState.h"
 #include "Notch/Core/NotchGeometry.h"
+#include "Notch/Core/NotchHUD.h"
 #include "Notch/Core/CardServices.h"
 #include "Notch/Core/MissedList.h"
 #include "Notch/Core/NotchModelTypes.h"
@@ -33,7 +34,7 @@ class TextMeasurer;
 class Workspace;
 
 // The one observable state of the notch: the card phase machine and the card on show, the
-// queue, the back card and the desk and lock-screen stacks, the HUD, the reply, call and
+// queue, the back card and the desk and lock-screen stacks, the HUD (its own object), the reply, call and
 // live-tab state, the drag and discard state, and the 27 springs every frame is computed from.
 //
 // The controller creates exactly one with the geometry of the chosen screen and drives it
@@ -61,6 +62,8 @@ class NotchModel : public QObject
     Q_PROPERTY(bool hasCurrent READ hasCurrent NOTIFY currentChanged)
     // Notch size, hardware-notch flag, panel size and backing scale of the screen.
     Q_PROPERTY(NotchGeometry geometry READ geometry NOTIFY geometryChanged)
+    // The heads-up display opening out of the notch.
+    Q_PROPERTY(NotchHUD *hud READ hud CONSTANT)
     // The pointer is over the shown card.
     Q_PROPERTY(bool isHoveringCard READ isHoveringCard NOTIFY isHoveringCardChanged)
     // The pointer is over the notch.
@@ -69,23 +72,6 @@ class NotchModel : public QObject
     Q_PROPERTY(bool isAnimating READ isAnimating NOTIFY isAnimatingChanged)
     // The placeholder orbit animation runs.
     Q_PROPERTY(bool isOrbiting READ isOrbiting NOTIFY isOrbitingChanged)
-    // Name of the Focus mode on the Focus HUD.
-    Q_PROPERTY(QString focusName READ focusName NOTIFY focusNameChanged)
-    // System symbol of the Focus mode.
-    Q_PROPERTY(QString focusSymbol READ focusSymbol NOTIFY focusSymbolChanged)
-    // The Focus mode is on.
-    Q_PROPERTY(bool focusActive READ focusActive NOTIFY focusActiveChanged)
-    // Which HUD is up.
-    Q_PROPERTY(HUDKind hudKind READ hudKind NOTIFY hudKindChanged)
-    // The HUD shows the muted state.
-    Q_PROPERTY(bool hudMuted READ hudMuted NOTIFY hudMutedChanged)
-    Q_PROPERTY(HUDPhase hudPhase READ hudPhase NOTIFY hudPhaseChanged)
-    // Level the HUD bar or ring moves to, 0 to 1.
-    Q_PROPERTY(double hudTargetLevel READ hudTargetLevel NOTIFY hudTargetLevelChanged)
-    // Sign of the last level change.
-    Q_PROPERTY(double hudDirection READ hudDirection NOTIFY hudDirectionChanged)
-    // Volume and brightness HUDs are drawn as a ring rather than a bar.
-    Q_PROPERTY(bool volumeRing READ volumeRing NOTIFY volumeRingChanged)
     // Seconds a plain notification card is held (3, 5 or 8).
     Q_PROPERTY(double displayDuration READ displayDuration NOTIFY displayDurationChanged)
     // A file drag hovers over the drop zone.
@@ -134,10 +120,6 @@ class NotchModel : public QObject
 public:
     enum class Phase { idle, dropping, shown, retracting };
     Q_ENUM(Phase)
-    enum class HUDKind { volume, brightness, unlock, externalBrightness, capsLock, focus };
-    Q_ENUM(HUDKind)
-    enum class HUDPhase { hidden, opening, open, closing };
-    Q_ENUM(HUDPhase)
 
     using LockStackItem = NotchLockStackItem;
     using LiveSwap = NotchLiveSwap;
@@ -167,6 +149,7 @@ public:
     bool hasCurrent() const { return m_current.has_value(); }
     void setCurrent(std::optional<NotchNotification> card); // always notifies
     const NotchGeometry &geometry() const { return m_geometry; }
+    NotchHUD *hud() const { return m_hud; }
     // Stores a geometry that differs in any field and snaps the springs to its rest state.
     void setGeometry(const NotchGeometry &geometry);
     bool isHoveringCard() const { return m_isHoveringCard; }
@@ -177,24 +160,6 @@ public:
     void setIsAnimating(bool animating);
     bool isOrbiting() const { return m_isOrbiting; }
     void setIsOrbiting(bool orbiting);
-    QString focusName() const { return m_focusName; }
-    void setFocusName(const QString &name);
-    QString focusSymbol() const { return m_focusSymbol; }
-    void setFocusSymbol(const QString &symbol);
-    bool focusActive() const { return m_focusActive; }
-    void setFocusActive(bool active);
-    HUDKind hudKind() const { return m_hudKind; }
-    void setHudKind(HUDKind kind);
-    bool hudMuted() const { return m_hudMuted; }
-    void setHudMuted(bool muted);
-    HUDPhase hudPhase() const { return m_hudPhase; }
-    void setHudPhase(HUDPhase phase);
-    double hudTargetLevel() const { return m_hudTargetLevel; }
-    void setHudTargetLevel(double level);
-    double hudDirection() const { return m_hudDirection; }
-    void setHudDirection(double direction);
-    bool volumeRing() const { return m_volumeRing; }
-    void setVolumeRing(bool ring);
     double displayDuration() const { return m_displayDuration; }
     void setDisplayDuration(double seconds);
     bool isDropTargeted() const { return m_isDropTargeted; }
@@ -283,10 +248,6 @@ public:
     Q_INVOKABLE NotchRenderState renderState(double time) const;
     // Prepares the droplet chain of a batch of cards, in batch order. Does not wake.
     void startDropChain(const QList<NotchNotification> &cards);
-    // HUD size and corner radius for the HUD on show, and whether it draws a ring.
-    Q_INVOKABLE bool usesRing() const;
-    Q_INVOKABLE QSizeF hudExtent() const;
-    Q_INVOKABLE double hudCornerRadius() const;
 
     // --- Card geometry (pure functions of the state; sizes in points, times in seconds) --------
 
@@ -446,26 +407,6 @@ public:
     Q_INVOKABLE bool switchLiveTab(const QString &tabID);
     void finishLiveSwap(const LiveSwap &swap);
 
-    // --- HUD: one heads-up display at a time, opening out of the notch -------------------------
-    // Sequences compare `hudGeneration` after every wait and give up when it moved on.
-
-    // Shows the HUD or updates the one on screen, and restarts its hold (seconds; not finite:
-    // no time limit). A level outside 0…1 is clamped, one that is not a number ignored with the
-    // request; the direction counts only by its sign.
-    Q_INVOKABLE void showHUD(HUDKind kind, double level, bool muted, double direction, double hold);
-    // Stores the Focus mode and shows the Focus HUD for 2.2 s.
-    Q_INVOKABLE void showFocus(const QString &name, const QString &symbol, bool active);
-    // Starts the open sequence: from a bead in the notch, or from the shape a close left.
-    void openHUD(bool fromHidden);
-    // Replaces the pending hide with one after `hold` seconds (none when not finite).
-    void scheduleHUDHide(double hold);
-    // The close sequence; ends when the HUD is hidden or a newer sequence took over.
-    Task closeHUD();
-    // The swell of a level pushed against its top.
-    void bumpHUD();
-    // Vertical centre of the open HUD: below the notch by the gap of the layout.
-    double hudOpenCentreY() const;
-
     // --- Pointer: hover highlight and droplets, pull, bounce, settle ---------------------------
 
     // The pointer poll's report: over the card, over the notch, and the pointer in panel points
@@ -553,8 +494,6 @@ public:
     QList<NotchNotification> queue;                   // cards waiting to be shown
     double remaining = 0;                             // seconds the current card is still held
     Task stopTask;                                    // ends the frame animation once springs settle
-    Task hudHideTask;                                 // hides the HUD
-    int hudGeneration = 0;                            // makes older HUD tasks give up
     double contentSince = 0;                          // time the current card's content appeared
     QRectF behindFrom;                                // frame the back card starts from
     double behindRadius = 0;                          // corner value of the back card
@@ -590,15 +529,6 @@ Q_SIGNALS:
     void isHoveringNotchChanged();
     void isAnimatingChanged();
     void isOrbitingChanged();
-    void focusNameChanged();
-    void focusSymbolChanged();
-    void focusActiveChanged();
-    void hudKindChanged();
-    void hudMutedChanged();
-    void hudPhaseChanged();
-    void hudTargetLevelChanged();
-    void hudDirectionChanged();
-    void volumeRingChanged();
     void displayDurationChanged();
     void isDropTargetedChanged();
     void trayConfirmingChanged();
@@ -633,10 +563,6 @@ private:
     QVariantList lockStackVariant() const;
 
     Task runStopTask(double end);
-    Task runHUDOpen(int generation, QSizeF extent, QSizeF rest);
-    Task runHUDBump(int generation, QSizeF extent, double grow);
-    Task runDeferredBump(int generation);
-    Task runHUDHide(double hold);
     Task runDiscardRing(double deadline, int generation);
     Task delayedPendingPost(QString key);
     Task runUnlockClick(double at, int generation);
@@ -662,6 +588,7 @@ private:
                         double mx, double my, double orbit) const;
 
     Scheduler &m_scheduler;
+    NotchHUD *const m_hud;   // a child: created before the first rest snap
     TextMeasurer *m_measurer = nullptr;
     HapticFeedback *m_haptics = nullptr;
     Workspace *m_workspace = nullptr;
@@ -674,15 +601,6 @@ private:
     bool m_isHoveringNotch = false;
     bool m_isAnimating = false;
     bool m_isOrbiting = false;
-    QString m_focusName;
-    QString m_focusSymbol = QStringLiteral("moon.fill");
-    bool m_focusActive = false;
-    HUDKind m_hudKind = HUDKind::volume;
-    bool m_hudMuted = false;
-    HUDPhase m_hudPhase = HUDPhase::hidden;
-    double m_hudTargetLevel = 0;
-    double m_hudDirection = 0;
-    bool m_volumeRing = true;
     double m_displayDuration = 5.0;
     bool m_isDropTargeted = false;
     bool m_trayConfirming = false;

@@ -45,9 +45,8 @@ Task NotchModel::runCard(NotchNotification card)
     // Start and drop.
     const QSizeF rest = closedSize();
     // A card closes the lock glyph; the glyph comes back once the notch is idle again.
-    if (m_isLocked && m_hudKind == HUDKind::unlock
-        && (m_hudPhase == HUDPhase::opening || m_hudPhase == HUDPhase::open))
-        closeHUD();
+    if (m_isLocked && m_hud->kind() == NotchHUD::Kind::unlock && m_hud->isUp())
+        m_hud->close();
     setCurrent(card);
     setPhase(Phase::dropping);
     isPulling = false;

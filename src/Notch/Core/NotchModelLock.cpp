@@ -41,8 +41,8 @@ void NotchModel::setLockLayout(bool on, std::optional<double> cardCenterY, std::
 
     if (m_phase == Phase::shown)
         retargetCardSprings();
-    if (m_hudPhase == HUDPhase::opening || m_hudPhase == HUDPhase::open) {
-        setSpring(NotchSpring::hudCenterY, hudOpenCentreY(), gapGlide);
+    if (m_hud->isUp()) {
+        setSpring(NotchSpring::hudCenterY, m_hud->openCentreY(), gapGlide);
         wake();
     }
 }
@@ -52,7 +52,7 @@ void NotchModel::showLockGlyph()
     setIsLocked(true);
     setUnlockClickTime(neverClicks);
     if (m_phase == Phase::idle && queue.isEmpty())
-        showHUD(HUDKind::unlock, 0, false, 0, forever);
+        m_hud->show(NotchHUD::Kind::unlock, 0, false, 0, forever);
 }
 
 void NotchModel::endLocked()
@@ -61,42 +61,40 @@ void NotchModel::endLocked()
         return;
     setIsLocked(false);
     missedPillAfterUnlock();
-    if (m_hudKind == HUDKind::unlock)
-        scheduleHUDHide(0);
+    if (m_hud->kind() == NotchHUD::Kind::unlock)
+        m_hud->scheduleHide(0);
 }
 
 void NotchModel::showUnlock()
 {
-    const bool glyphShown = m_isLocked && m_hudKind == HUDKind::unlock
-        && (m_hudPhase == HUDPhase::open || m_hudPhase == HUDPhase::opening);
+    const bool glyphShown = m_isLocked && m_hud->kind() == NotchHUD::Kind::unlock && m_hud->isUp();
     setIsLocked(false);
     missedPillAfterUnlock();
     if (glyphShown) {
         // The glyph swells into the unlock HUD where it is.
-        const QSizeF size = hudExtent();
+        const QSizeF size = m_hud->extent();
         setSpring(NotchSpring::hudWidth, size.width(), unlockSwell);
         setSpring(NotchSpring::hudHeight, size.height(), unlockSwell);
-        setSpring(NotchSpring::hudCenterY, hudOpenCentreY(), unlockRecentre);
+        setSpring(NotchSpring::hudCenterY, m_hud->openCentreY(), unlockRecentre);
         wake();
         setUnlockClickTime(now() + swellClickDelay);
-        scheduleHUDHide(unlockHold);
+        m_hud->scheduleHide(unlockHold);
     } else {
         setUnlockClickTime(now() + dropClickDelay);
-        showHUD(HUDKind::unlock, 0, false, 0, unlockHold);
+        m_hud->show(NotchHUD::Kind::unlock, 0, false, 0, unlockHold);
     }
     scheduleUnlockClick();
 }
 
 void NotchModel::scheduleUnlockClick()
 {
-    runUnlockClick(m_unlockClickTime, hudGeneration);
+    runUnlockClick(m_unlockClickTime, m_hud->generation());
 }
 
 Task NotchModel::runUnlockClick(double at, int generation)
 {
     co_await sleepUntil(at);
-    if (m_hudKind != HUDKind::unlock || hudGeneration != generation
-        || (m_hudPhase != HUDPhase::open && m_hudPhase != HUDPhase::opening))
+    if (m_hud->kind() != NotchHUD::Kind::unlock || m_hud->generation() != generation || !m_hud->isUp())
         co_return;
     const double t = now();
     springs[NotchSpring::hudWidth].kick(clickWiden, t);
@@ -107,8 +105,8 @@ Task NotchModel::runUnlockClick(double at, int generation)
 Task NotchModel::lockGlyphReturn()
 {
     co_await sleepFor(glyphReturnDelay, this, m_scheduler);
-    if (m_isLocked && m_phase == Phase::idle && queue.isEmpty() && m_hudPhase == HUDPhase::hidden)
-        showHUD(HUDKind::unlock, 0, false, 0, forever);
+    if (m_isLocked && m_phase == Phase::idle && queue.isEmpty() && m_hud->phase() == NotchHUD::Phase::hidden)
+        m_hud->show(NotchHUD::Kind::unlock, 0, false, 0, forever);
 }
 
 Task NotchModel::missedPillAfterUnlock()

@@ -134,7 +134,7 @@ void NotchModel::spawnHoverDrops(const QList<double> &reaches, double x, double 
 
 void NotchModel::pull(double distance)
 {
-    if (m_phase != Phase::idle || m_hudPhase != HUDPhase::hidden)
+    if (m_phase != Phase::idle || m_hud->phase() != NotchHUD::Phase::hidden)
         return;
     const double stretch = CardMotion::pullStretch(distance);
     isPulling = true;
@@ -148,7 +148,7 @@ void NotchModel::endPull()
 {
     const bool wasPulling = isPulling;
     isPulling = false;
-    if (!wasPulling || m_phase != Phase::idle || m_hudPhase != HUDPhase::hidden)
+    if (!wasPulling || m_phase != Phase::idle || m_hud->phase() != NotchHUD::Phase::hidden)
         return;
     const QSizeF size = m_isHoveringNotch ? closedSize() : restNotchSize();
     const QSizeF extra = m_isHoveringNotch ? QSizeF(hoverWiden, hoverDeepen) : QSizeF(0, 0);

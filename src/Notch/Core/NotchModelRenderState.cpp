@@ -148,7 +148,7 @@ NotchRenderState NotchModel::renderState(double t) const
     state.contentOpacity = (1 - q2 * q2 * (3 - 2 * q2)) * clamp(S(NotchSpring::contentOpacity), 0, 1);
     state.contentScale = (1 - 0.15 * std::max(q, 0.0)) * S(NotchSpring::contentScale);
     state.hudRect = hud;
-    state.hudRadius = std::min(hudCornerRadius(), std::min(hw, hh) / 2);
+    state.hudRadius = std::min(m_hud->cornerRadius(), std::min(hw, hh) / 2);
     state.hudGoo = std::max(S(NotchSpring::hudGoo), 0.0);
     state.hudOpacity = clamp(S(NotchSpring::hudOpacity), 0, 1);
     state.hudLevel = clamp(S(NotchSpring::hudLevel), 0, 1);

@@ -22,7 +22,6 @@ void NotchModel::snapToRest()
     setIsOrbiting(false);
     resetDiscard(t);
     // Any HUD sequence still running gives up at its next step.
-    ++hudGeneration;
-    setHudPhase(HUDPhase::hidden);
+    m_hud->abandon();
     wake();
 }

@@ -88,36 +88,3 @@ void NotchModel::startDropChain(const QList<NotchNotification> &cards)
     chainStart = start;
     awakeUntil = std::max(awakeUntil, start + double(n) * 0.09 + 0.46 + 0.2);
 }
-
-bool NotchModel::usesRing() const
-{
-    return m_volumeRing
-        && (m_hudKind == HUDKind::volume || m_hudKind == HUDKind::brightness
-            || m_hudKind == HUDKind::externalBrightness);
-}
-
-QSizeF NotchModel::hudExtent() const
-{
-    if (m_hudKind == HUDKind::unlock && m_isLocked)
-        return {46, 46};
-    if (m_hudKind == HUDKind::capsLock)
-        return {46, 46};
-    if (m_hudKind == HUDKind::unlock)
-        return {94, 94};
-    if (usesRing())
-        return {116, 116};
-    return {264, 74};
-}
-
-double NotchModel::hudCornerRadius() const
-{
-    if (m_hudKind == HUDKind::unlock && m_isLocked)
-        return 23;
-    if (m_hudKind == HUDKind::capsLock)
-        return 23;
-    if (m_hudKind == HUDKind::unlock)
-        return 47;
-    if (usesRing())
-        return 58;
-    return 24;
-}

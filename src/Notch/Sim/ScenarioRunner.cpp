@@ -191,7 +191,7 @@ void ScenarioRunner::build()
                   {QStringLiteral("t"), number(elapsed())},
                   {QStringLiteral("open"), open}});
     };
-    QObject::connect(m_model.get(), &NotchModel::hudPhaseChanged, m_model.get(), [this] { hudPhaseChanged(); });
+    QObject::connect(m_model->hud(), &NotchHUD::phaseChanged, m_model.get(), [this] { hudPhaseChanged(); });
     QObject::connect(m_model.get(), &NotchModel::phaseChanged, m_model.get(), [this] { phaseChanged(); });
     QObject::connect(m_model.get(), &NotchModel::currentChanged, m_model.get(), [this] { currentChanged(); });
     QObject::connect(m_model.get(), &NotchModel::lockStackChanged, m_model.get(), [this] {
@@ -367,18 +367,18 @@ void ScenarioRunner::apply(const ScenarioStep &step)
     case A::Advance:
         break;
     case A::Key:
-        m.showHUD(NotchModel::HUDKind(step.hud.kind), step.hud.level, step.hud.muted, step.hud.direction,
+        m.hud()->show(NotchHUD::Kind(step.hud.kind), step.hud.level, step.hud.muted, step.hud.direction,
                   step.hud.hold);
         break;
     case A::Focus:
-        m.showFocus(step.focusName, step.focusSymbol, step.flag);
+        m.hud()->showFocus(step.focusName, step.focusSymbol, step.flag);
         break;
     case A::UnlockClick:
         // Never: as far in the future as the lock screen keeps it.
         m.setUnlockClickTime(std::isinf(step.number) ? 1e12 : m.now() + step.number);
         break;
     case A::VolumeRing:
-        m.setVolumeRing(step.flag);
+        m.hud()->setVolumeRing(step.flag);
         break;
     case A::Pointer:
         m.setHover(step.hoverCard, step.hoverNotch, step.point);
@@ -417,9 +417,9 @@ void ScenarioRunner::hudPhaseChanged()
     emitLine({{QStringLiteral("event"), QStringLiteral("hud")},
               {QStringLiteral("t"), number(elapsed())},
               {QStringLiteral("phase"),
-               QString::fromLatin1(QMetaEnum::fromType<NotchModel::HUDPhase>().valueToKey(int(m.hudPhase())))},
-              {QStringLiteral("kind"), ScenarioStep::hudKindNames().value(int(m.hudKind()))},
-              {QStringLiteral("level"), number(m.hudTargetLevel())}});
+               QString::fromLatin1(QMetaEnum::fromType<NotchHUD::Phase>().valueToKey(int(m.hud()->phase())))},
+              {QStringLiteral("kind"), ScenarioStep::hudKindNames().value(int(m.hud()->kind()))},
+              {QStringLiteral("level"), number(m.hud()->targetLevel())}});
 }
 
 QList<QPair<QString, QJsonValue>> ScenarioRunner::stateFields(const QString &event) const

@@ -8,7 +8,7 @@ Item {
     property bool animated: true
     objectName: "hudBadge"
 
-    // The HUD kind (NotchModel.HUDKind).
+    // The HUD kind (NotchHUD.Kind).
     property int kind: 0
     // The level drawn, 0 … 1.
     property real level: 0

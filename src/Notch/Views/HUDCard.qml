@@ -10,7 +10,7 @@ Item {
     id: hud
     objectName: "hudCard"
 
-    // NotchModel.HUDKind.
+    // NotchHUD.Kind.
     property int kind: 0
     // Volume: the output is muted; caps lock: caps lock is off.
     property bool muted: false

@@ -4,7 +4,7 @@
 
 #include <QIcon>
 
-using HUDKind = NotchModel::HUDKind;
+using HUDKind = NotchHUD::Kind;
 
 namespace {
 

@@ -25,7 +25,7 @@ public:
         bool operator==(const VolumeWidths &) const = default;
     };
 
-    static QString symbolName(NotchModel::HUDKind kind, bool muted, double level);
+    static QString symbolName(NotchHUD::Kind kind, bool muted, double level);
 
     // Measured once per point size from the shipped symbols and kept for the process: a symbol
     // stands as tall as the point size and as wide as its drawing's proportions make it; one

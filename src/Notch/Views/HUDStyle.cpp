@@ -9,7 +9,7 @@
 #include <cmath>
 #include <numbers>
 
-using HUDKind = NotchModel::HUDKind;
+using HUDKind = NotchHUD::Kind;
 
 namespace {
 

@@ -124,31 +124,31 @@ public:
     static QString unlockRingText();
 
     // Title of a HUD; `muted` counts for the volume only.
-    Q_INVOKABLE static QString title(NotchModel::HUDKind kind, bool muted);
+    Q_INVOKABLE static QString title(NotchHUD::Kind kind, bool muted);
     // The target as a whole percentage ("50%"), halves away from zero; a value that is not a
     // number reads 0%, one outside 0 … 1 is held to it.
     Q_INVOKABLE static QString percentText(double targetLevel);
     Q_INVOKABLE static int percent(double targetLevel);
     Q_INVOKABLE static QString percentLabel(int percent);
-    Q_INVOKABLE static QString symbolName(NotchModel::HUDKind kind, bool muted, double level);
+    Q_INVOKABLE static QString symbolName(NotchHUD::Kind kind, bool muted, double level);
     // Degrees the HUD symbol turns: the brightness sun by level × 200, the others not at all.
-    Q_INVOKABLE static double symbolRotation(NotchModel::HUDKind kind, double level);
+    Q_INVOKABLE static double symbolRotation(NotchHUD::Kind kind, double level);
     // The warm colour of brightness badges: white at low levels turning to a warm yellow.
     Q_INVOKABLE static QColor warmColor(double level);
-    Q_INVOKABLE static HUDBadgeLook badge(NotchModel::HUDKind kind, double level, bool muted);
+    Q_INVOKABLE static HUDBadgeLook badge(NotchHUD::Kind kind, double level, bool muted);
     Q_INVOKABLE static HUDSpeakerLook speaker(double level, bool muted, double pointSize);
     // `time` and `clickTime` on one clock (seconds); a time scale below 1 counts as 1.
     Q_INVOKABLE static UnlockLook unlock(double time, double clickTime, double timeScale);
     // Style of the level meters by kind: the light style for the brightness kinds.
-    Q_INVOKABLE static bool lightMeter(NotchModel::HUDKind kind);
+    Q_INVOKABLE static bool lightMeter(NotchHUD::Kind kind);
     // The bar layout is used (not the ring, unlock, caps lock or Focus content).
-    Q_INVOKABLE static bool barLayout(NotchModel::HUDKind kind, bool ring);
-    Q_INVOKABLE static bool ringLayout(NotchModel::HUDKind kind, bool ring);
-    Q_INVOKABLE static bool isVolume(NotchModel::HUDKind kind) { return kind == NotchModel::HUDKind::volume; }
+    Q_INVOKABLE static bool barLayout(NotchHUD::Kind kind, bool ring);
+    Q_INVOKABLE static bool ringLayout(NotchHUD::Kind kind, bool ring);
+    Q_INVOKABLE static bool isVolume(NotchHUD::Kind kind) { return kind == NotchHUD::Kind::volume; }
     // What the HUD card draws, in this order of choice: "focus", "capsLock", "unlock", "ring" or "bar".
-    Q_INVOKABLE static QString content(NotchModel::HUDKind kind, bool ring);
+    Q_INVOKABLE static QString content(NotchHUD::Kind kind, bool ring);
     // The padding round the content: 18 × 12 pt for the bar and Focus, none for the others.
-    Q_INVOKABLE static QSizeF contentPadding(NotchModel::HUDKind kind, bool ring);
+    Q_INVOKABLE static QSizeF contentPadding(NotchHUD::Kind kind, bool ring);
     // The characters of a text as the reader sees them (grapheme clusters).
     Q_INVOKABLE static QStringList graphemes(const QString &text);
     // The letters of a text laid round a circle of `radius`: each {text, angle, radius}, the

@@ -19,9 +19,9 @@ NotchNotification NotchFrame::card() const
 
 NotchFrame::Schedule NotchFrame::schedule(const ScheduleInputs &in)
 {
-    using HUDPhase = NotchModel::HUDPhase;
+    using HUDPhase = NotchHUD::Phase;
     // The lock glyph resting on the lock screen needs no frames.
-    const bool unlockParked = in.isLocked && in.hudKind == NotchModel::HUDKind::unlock && in.hudPhase == HUDPhase::open;
+    const bool unlockParked = in.isLocked && in.hudKind == NotchHUD::Kind::unlock && in.hudPhase == HUDPhase::open;
     const bool liveCardShown = in.phase == NotchModel::Phase::shown && in.currentKind
         && (*in.currentKind == Kind::media || *in.currentKind == Kind::meeting);
     Schedule s;
@@ -97,8 +97,8 @@ void NotchFrame::updateSchedule()
     if (m_model) {
         in.isAnimating = m_model->isAnimating();
         in.isOrbiting = m_model->isOrbiting();
-        in.hudPhase = m_model->hudPhase();
-        in.hudKind = m_model->hudKind();
+        in.hudPhase = m_model->hud()->phase();
+        in.hudKind = m_model->hud()->kind();
         in.isLocked = m_model->isLocked();
         in.phase = m_model->phase();
         if (m_model->current())
@@ -139,8 +139,8 @@ void NotchFrame::advance(double time)
     }
     m_cardOpacity = swapping ? 0 : m_state.contentOpacity;
     m_discardDot = placeDiscardDot(m_state);
-    m_hudExtent = model.hudExtent();
-    m_hud = placeHUD(m_state, m_hudExtent, model.usesRing());
+    m_hudExtent = model.hud()->extent();
+    m_hud = placeHUD(m_state, m_hudExtent, model.hud()->usesRing());
     m_cardRender->setTime(time);
     m_cardRender->setBlobWidth(m_state.blobRect.width());
     m_cardRender->setRetracting(m_retracting);

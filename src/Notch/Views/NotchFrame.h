@@ -79,8 +79,8 @@ public:
     {
         bool isAnimating = false;
         bool isOrbiting = false;
-        NotchModel::HUDPhase hudPhase = NotchModel::HUDPhase::hidden;
-        NotchModel::HUDKind hudKind = NotchModel::HUDKind::volume;
+        NotchHUD::Phase hudPhase = NotchHUD::Phase::hidden;
+        NotchHUD::Kind hudKind = NotchHUD::Kind::volume;
         bool isLocked = false;
         NotchModel::Phase phase = NotchModel::Phase::idle;
         std::optional<NotchNotification::Kind> currentKind;

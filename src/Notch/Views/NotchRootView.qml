@@ -128,19 +128,19 @@ Item {
                     xScale: notchFrame.hudFadeScale * notchFrame.hudStretchX
                     yScale: notchFrame.hudFadeScale * notchFrame.hudStretchY
                 }
-                kind: root.model ? root.model.hudKind : 0
-                muted: root.model ? root.model.hudMuted : false
+                kind: root.model ? root.model.hud.kind : 0
+                muted: root.model ? root.model.hud.muted : false
                 level: notchFrame.renderState.hudLevel
-                targetLevel: root.model ? root.model.hudTargetLevel : 0
-                direction: root.model ? root.model.hudDirection : 0
+                targetLevel: root.model ? root.model.hud.targetLevel : 0
+                direction: root.model ? root.model.hud.direction : 0
                 time: notchFrame.time
                 unlockClickTime: root.model ? root.model.unlockClickTime : 0
                 timeScale: 1
-                ring: root.model ? root.model.volumeRing : false
+                ring: root.model ? root.model.hud.volumeRing : false
                 locked: root.model ? root.model.isLocked : false
-                focusName: root.model ? root.model.focusName : ""
-                focusSymbol: root.model ? root.model.focusSymbol : "moon.fill"
-                focusActive: root.model ? root.model.focusActive : false
+                focusName: root.model ? root.model.hud.focusName : ""
+                focusSymbol: root.model ? root.model.hud.focusSymbol : "moon.fill"
+                focusActive: root.model ? root.model.hud.focusActive : false
             }
         }
 

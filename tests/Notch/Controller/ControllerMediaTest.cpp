@@ -7,7 +7,7 @@
 namespace {
 
 using Key = MediaKeyInterceptor::Key;
-using HUDKind = NotchModel::HUDKind;
+using HUDKind = NotchHUD::Kind;
 
 // The controller with a settable output, a built-in panel and one external monitor, whose
 // pointer position the test chooses.
@@ -67,9 +67,9 @@ TEST_F(ControllerMediaTest, VolumeKeysSnapToTheGridMoveOneStepAndMuteAtZero)
         EXPECT_TRUE(press(c.key, c.fine)) << c.name;
         EXPECT_DOUBLE_EQ(volume->level, c.to) << c.name;
         EXPECT_EQ(volume->isMuted, c.mutedAfter) << c.name;
-        EXPECT_EQ(model().hudKind(), HUDKind::volume) << c.name;
-        EXPECT_DOUBLE_EQ(model().hudTargetLevel(), c.to) << c.name;
-        EXPECT_FALSE(model().hudMuted()) << c.name;
+        EXPECT_EQ(model().hud()->kind(), HUDKind::volume) << c.name;
+        EXPECT_DOUBLE_EQ(model().hud()->targetLevel(), c.to) << c.name;
+        EXPECT_FALSE(model().hud()->muted()) << c.name;
     }
 }
 
@@ -80,10 +80,10 @@ TEST_F(ControllerMediaTest, MuteKeyTogglesAndTheHUDShowsTheCurrentVolume)
     volume->isMuted = true;
     EXPECT_TRUE(press(Key::mute));
     EXPECT_FALSE(volume->isMuted);
-    EXPECT_FALSE(model().hudMuted());
-    EXPECT_DOUBLE_EQ(model().hudTargetLevel(), 0.4);
+    EXPECT_FALSE(model().hud()->muted());
+    EXPECT_DOUBLE_EQ(model().hud()->targetLevel(), 0.4);
     EXPECT_TRUE(press(Key::mute));
-    EXPECT_TRUE(model().hudMuted());
+    EXPECT_TRUE(model().hud()->muted());
 }
 
 TEST_F(ControllerMediaTest, KeysNothingCanServeAreLeftToTheSystem)
@@ -95,7 +95,7 @@ TEST_F(ControllerMediaTest, KeysNothingCanServeAreLeftToTheSystem)
         EXPECT_FALSE(press(key)) << int(key);
     EXPECT_TRUE(volume->volumeWrites.isEmpty());
     EXPECT_TRUE(volume->muteWrites.isEmpty());
-    EXPECT_EQ(model().hudPhase(), NotchModel::HUDPhase::hidden);
+    EXPECT_EQ(model().hud()->phase(), NotchHUD::Phase::hidden);
 }
 
 TEST_F(ControllerTest, WithoutOutputOrPanelTheMediaKeysAreLeftToTheSystem)
@@ -109,8 +109,8 @@ TEST_F(ControllerMediaTest, BrightnessRampsInEightEasedStepsToTheNewLevel)
 {
     NotchController &c = makeWithMedia();
     EXPECT_TRUE(press(Key::brightnessUp));
-    EXPECT_EQ(model().hudKind(), HUDKind::brightness);
-    EXPECT_DOUBLE_EQ(model().hudTargetLevel(), 0.5625);
+    EXPECT_EQ(model().hud()->kind(), HUDKind::brightness);
+    EXPECT_DOUBLE_EQ(model().hud()->targetLevel(), 0.5625);
     ASSERT_EQ(brightness->writes.size(), 1);
     EXPECT_DOUBLE_EQ(brightness->writes[0], 0.5 + 0.0625 * 0.330078125);
     EXPECT_EQ(c.brightnessTarget(), 0.5625);
@@ -127,7 +127,7 @@ TEST_F(ControllerMediaTest, ASecondPressDuringARampStartsFromTheFirstOnesGoal)
     EXPECT_TRUE(press(Key::brightnessUp));
     scheduler->advance(0.03);
     EXPECT_TRUE(press(Key::brightnessUp));
-    EXPECT_DOUBLE_EQ(model().hudTargetLevel(), 0.625);
+    EXPECT_DOUBLE_EQ(model().hud()->targetLevel(), 0.625);
     EXPECT_EQ(c.brightnessTarget(), 0.625);
     scheduler->advance(0.2);
     EXPECT_DOUBLE_EQ(brightness->writes.last(), 0.625);
@@ -140,31 +140,31 @@ TEST_F(ControllerMediaTest, BrightnessKeysOverAnExternalMonitorDriveItOverDDC)
     makeWithMedia();
     pointerOnExternal = 7;
     EXPECT_TRUE(press(Key::brightnessUp));
-    EXPECT_EQ(model().hudKind(), HUDKind::externalBrightness);
-    EXPECT_DOUBLE_EQ(model().hudTargetLevel(), 0.5625);
+    EXPECT_EQ(model().hud()->kind(), HUDKind::externalBrightness);
+    EXPECT_DOUBLE_EQ(model().hud()->targetLevel(), 0.5625);
     EXPECT_TRUE(brightness->writes.isEmpty());
     externals->waitForWrites();
 
     // With "externalBrightnessHUD" off the keys keep to the built-in panel.
     defaults->set(QStringLiteral("externalBrightnessHUD"), false);
     EXPECT_TRUE(press(Key::brightnessDown));
-    EXPECT_EQ(model().hudKind(), HUDKind::brightness);
-    EXPECT_DOUBLE_EQ(model().hudTargetLevel(), 0.4375);
+    EXPECT_EQ(model().hud()->kind(), HUDKind::brightness);
+    EXPECT_DOUBLE_EQ(model().hud()->targetLevel(), 0.4375);
 }
 
 TEST_F(ControllerMediaTest, AFocusChangeShowsItsHUDWhileTheSwitchIsOn)
 {
     makeWithMedia();
     focus->change({QStringLiteral("dnd"), QStringLiteral("Non disturbare"), QStringLiteral("moon.fill")}, true);
-    EXPECT_EQ(model().hudKind(), HUDKind::focus);
-    EXPECT_EQ(model().focusName(), QStringLiteral("Non disturbare"));
-    EXPECT_EQ(model().focusSymbol(), QStringLiteral("moon.fill"));
-    EXPECT_TRUE(model().focusActive());
+    EXPECT_EQ(model().hud()->kind(), HUDKind::focus);
+    EXPECT_EQ(model().hud()->focusName(), QStringLiteral("Non disturbare"));
+    EXPECT_EQ(model().hud()->focusSymbol(), QStringLiteral("moon.fill"));
+    EXPECT_TRUE(model().hud()->focusActive());
 
     scheduler->advance(5);
     defaults->set(QStringLiteral("focusHUD"), false);
     focus->change({QStringLiteral("work"), QStringLiteral("Lavoro"), QStringLiteral("briefcase.fill")}, true);
-    EXPECT_EQ(model().focusName(), QStringLiteral("Non disturbare"));
+    EXPECT_EQ(model().hud()->focusName(), QStringLiteral("Non disturbare"));
 }
 
 TEST_F(ControllerMediaTest, ANewTrackPostsTheMediaCardWithItsIntroButNotWhileLocked)

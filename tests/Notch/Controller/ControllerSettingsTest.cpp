@@ -310,8 +310,8 @@ TEST_F(ControllerTest, VolumeRingSetterStoresInTheModelAndWrites)
     defaults->set(QStringLiteral("volumeRingHUD"), false);
     NotchController &c = make();
     c.start();
-    EXPECT_FALSE(model().volumeRing());
-    QSignalSpy spy(&model(), &NotchModel::volumeRingChanged);
+    EXPECT_FALSE(model().hud()->volumeRing());
+    QSignalSpy spy(model().hud(), &NotchHUD::volumeRingChanged);
     c.setVolumeRingHUD(false);
     EXPECT_EQ(spy.count(), 0);
     c.setVolumeRingHUD(true);

@@ -55,7 +55,7 @@ TEST_F(ControllerTest, AnEmptyDefaultsFileGivesTheFreshInstallValues)
     EXPECT_TRUE(defaults->keys().isEmpty()) << defaults->keys().join(QLatin1Char(',')).toStdString();
 
     c.start();
-    EXPECT_TRUE(model().volumeRing());
+    EXPECT_TRUE(model().hud()->volumeRing());
     EXPECT_EQ(model().displayDuration(), 5.0);
 }
 

@@ -6,8 +6,8 @@
 
 namespace {
 
-using HUDKind = NotchModel::HUDKind;
-using HUDPhase = NotchModel::HUDPhase;
+using HUDKind = NotchHUD::Kind;
+using HUDPhase = NotchHUD::Phase;
 
 constexpr double infinite = std::numeric_limits<double>::infinity();
 
@@ -26,14 +26,14 @@ protected:
     NotchModel &startHud(bool ring = true)
     {
         NotchModel &m = start(false);
-        m.setVolumeRing(ring);
-        QObject::connect(&m, &NotchModel::hudPhaseChanged, &m, [this] {
-            changes.push_back({std::round(elapsed() * 1000) / 1000, model->hudPhase()});
+        m.hud()->setVolumeRing(ring);
+        QObject::connect(m.hud(), &NotchHUD::phaseChanged, &m, [this] {
+            changes.push_back({std::round(elapsed() * 1000) / 1000, model->hud()->phase()});
         });
         return m;
     }
 
-    void volumeUp(double level) { model->showHUD(HUDKind::volume, level, false, 1, 1.6); }
+    void volumeUp(double level) { model->hud()->show(HUDKind::volume, level, false, 1, 1.6); }
 
     const Spring &spring(NotchSpring which) const { return model->springs[which]; }
     double value(NotchSpring which) const { return spring(which).value(now()); }
@@ -56,7 +56,7 @@ TEST_F(HudMachineTest, OpensHoldsAndClosesAtItsTimes)
 {
     NotchModel &m = startHud();
     volumeUp(0.5);
-    EXPECT_EQ(m.hudPhase(), HUDPhase::opening);
+    EXPECT_EQ(m.hud()->phase(), HUDPhase::opening);
     // The drop is squeezed out of the notch fully merged while the notch widens.
     EXPECT_DOUBLE_EQ(spring(NotchSpring::hudWidth).value(now()), 22);
     EXPECT_DOUBLE_EQ(spring(NotchSpring::hudWidth).target, 30);
@@ -96,7 +96,7 @@ TEST_F(HudMachineTest, TheNotchGulpsTheClosingDrop)
     volumeUp(0.5);
     runTo(1.0);
     const double closeStart = now();
-    m.closeHUD();
+    m.hud()->close();
     scheduler->advance(0.161);
     const std::optional<double> crossing =
         m.crossingTime(NotchSpring::hudCenterY, m.closedSize().height(), closeStart + 0.16);
@@ -122,7 +122,7 @@ TEST_F(HudMachineTest, ASecondPressUpdatesInPlaceAndExtendsTheHold)
     const double widthSpeed = spring(NotchSpring::hudWidth).velocity(now());
     const double heightSpeed = spring(NotchSpring::hudHeight).velocity(now());
     volumeUp(0.7);
-    EXPECT_EQ(m.hudTargetLevel(), 0.7);
+    EXPECT_EQ(m.hud()->targetLevel(), 0.7);
     EXPECT_DOUBLE_EQ(spring(NotchSpring::hudLevel).target, 0.7);
     EXPECT_DOUBLE_EQ(spring(NotchSpring::hudLevel).omega, omega(0.22));
     EXPECT_DOUBLE_EQ(spring(NotchSpring::hudLevel).zeta, 0.8);
@@ -131,7 +131,7 @@ TEST_F(HudMachineTest, ASecondPressUpdatesInPlaceAndExtendsTheHold)
     EXPECT_NEAR(spring(NotchSpring::hudWidth).velocity(now()) - widthSpeed, 34, 1e-6);
     EXPECT_NEAR(spring(NotchSpring::hudHeight).velocity(now()) - heightSpeed, 34, 1e-6);
     runTo(2.05);
-    EXPECT_EQ(m.hudPhase(), HUDPhase::open);
+    EXPECT_EQ(m.hud()->phase(), HUDPhase::open);
     runTo(3);
     EXPECT_EQ(changes,
               (std::vector<Change>{
@@ -161,9 +161,9 @@ TEST_F(HudMachineTest, PressesAtTheTopBumpOthersKick)
         NotchModel &m = startHud(row.ring);
         volumeUp(0.6);
         runTo(0.7); // open and settled
-        const QSizeF extent = m.hudExtent();
+        const QSizeF extent = m.hud()->extent();
         const double before = spring(NotchSpring::hudWidth).velocity(now());
-        m.showHUD(HUDKind::volume, row.level, false, row.direction, 1.6);
+        m.hud()->show(HUDKind::volume, row.level, false, row.direction, 1.6);
         const double grow = row.ring ? 1.14 : 1.06;
         if (row.bumps) {
             EXPECT_DOUBLE_EQ(spring(NotchSpring::hudWidth).target, extent.width() * grow);
@@ -202,7 +202,7 @@ TEST_F(HudMachineTest, APressAtTheTopWhileHiddenBumpsOnceOpen)
     NotchModel &again = startHud();
     volumeUp(1.0);
     runTo(0.3);
-    again.closeHUD();
+    again.hud()->close();
     runTo(0.6);
     EXPECT_NE(spring(NotchSpring::hudWidth).target, 116 * 1.14);
 }
@@ -227,14 +227,14 @@ TEST_F(HudMachineTest, AnotherKindSwapsInPlace)
         NotchModel &m = startHud(row.ring);
         volumeUp(0.3);
         runTo(1.0);
-        m.showHUD(row.kind, 0.8, false, 1, 1.6);
-        EXPECT_EQ(m.hudPhase(), HUDPhase::open);
+        m.hud()->show(row.kind, 0.8, false, 1, 1.6);
+        EXPECT_EQ(m.hud()->phase(), HUDPhase::open);
         EXPECT_DOUBLE_EQ(spring(NotchSpring::hudWidth).target, row.size);
         EXPECT_DOUBLE_EQ(spring(NotchSpring::hudCenterY).target, 32 + 18 + row.size / 2);
         EXPECT_FALSE(spring(NotchSpring::hudLevel).isMoving(now()));
         EXPECT_DOUBLE_EQ(value(NotchSpring::hudLevel), 0.8);
         runTo(2.55);
-        EXPECT_EQ(m.hudPhase(), HUDPhase::open) << "the hold restarted at the second request";
+        EXPECT_EQ(m.hud()->phase(), HUDPhase::open) << "the hold restarted at the second request";
         model.reset();
         changes.clear();
         events.clear();
@@ -250,14 +250,14 @@ TEST_F(HudMachineTest, ARequestDuringTheCloseReopensFromTheCurrentShape)
         NotchModel &m = startHud();
         volumeUp(0.3);
         runTo(1.8); // closing since 1.6
-        ASSERT_EQ(m.hudPhase(), HUDPhase::closing);
+        ASSERT_EQ(m.hud()->phase(), HUDPhase::closing);
         const double width = value(NotchSpring::hudWidth);
-        m.showHUD(sameKind ? HUDKind::volume : HUDKind::brightness, 0.6, false, 1, 1.6);
-        EXPECT_EQ(m.hudPhase(), HUDPhase::opening);
+        m.hud()->show(sameKind ? HUDKind::volume : HUDKind::brightness, 0.6, false, 1, 1.6);
+        EXPECT_EQ(m.hud()->phase(), HUDPhase::opening);
         EXPECT_DOUBLE_EQ(value(NotchSpring::hudWidth), width) << "not snapped back to a bead";
         EXPECT_EQ(spring(NotchSpring::hudLevel).isMoving(now()), sameKind);
         runTo(3.0);
-        EXPECT_EQ(m.hudPhase(), HUDPhase::open) << "the overtaken close did not finish";
+        EXPECT_EQ(m.hud()->phase(), HUDPhase::open) << "the overtaken close did not finish";
         model.reset();
         changes.clear();
         events.clear();
@@ -267,31 +267,31 @@ TEST_F(HudMachineTest, ARequestDuringTheCloseReopensFromTheCurrentShape)
 TEST_F(HudMachineTest, ClosingAHiddenOrClosingHudDoesNothing)
 {
     NotchModel &m = startHud();
-    const int generation = m.hudGeneration;
-    m.closeHUD();
-    EXPECT_EQ(m.hudGeneration, generation);
-    EXPECT_EQ(m.hudPhase(), HUDPhase::hidden);
+    const int generation = m.hud()->generation();
+    m.hud()->close();
+    EXPECT_EQ(m.hud()->generation(), generation);
+    EXPECT_EQ(m.hud()->phase(), HUDPhase::hidden);
     volumeUp(0.4);
     runTo(1.7);
-    ASSERT_EQ(m.hudPhase(), HUDPhase::closing);
-    const int closing = m.hudGeneration;
-    m.closeHUD();
-    EXPECT_EQ(m.hudGeneration, closing);
+    ASSERT_EQ(m.hud()->phase(), HUDPhase::closing);
+    const int closing = m.hud()->generation();
+    m.hud()->close();
+    EXPECT_EQ(m.hud()->generation(), closing);
 }
 
 // No time limit: nothing hides it by time, until a request with a finite hold.
 TEST_F(HudMachineTest, AnInfiniteHoldStaysUntilAFiniteOne)
 {
     NotchModel &m = startHud();
-    m.showHUD(HUDKind::unlock, 0, false, 0, infinite);
+    m.hud()->show(HUDKind::unlock, 0, false, 0, infinite);
     runTo(60);
-    EXPECT_EQ(m.hudPhase(), HUDPhase::open);
-    m.showHUD(HUDKind::unlock, 0, false, 0, std::nan(""));
+    EXPECT_EQ(m.hud()->phase(), HUDPhase::open);
+    m.hud()->show(HUDKind::unlock, 0, false, 0, std::nan(""));
     runTo(120);
-    EXPECT_EQ(m.hudPhase(), HUDPhase::open) << "a hold that is not a number is no time limit either";
-    m.showHUD(HUDKind::unlock, 0, false, 0, 2.4);
+    EXPECT_EQ(m.hud()->phase(), HUDPhase::open) << "a hold that is not a number is no time limit either";
+    m.hud()->show(HUDKind::unlock, 0, false, 0, 2.4);
     runTo(122.5);
-    EXPECT_EQ(m.hudPhase(), HUDPhase::closing);
+    EXPECT_EQ(m.hud()->phase(), HUDPhase::closing);
 }
 
 // Sizes, corners and the gap under the notch by kind, layout and the ring setting.
@@ -323,9 +323,9 @@ TEST_F(HudMachineTest, ExtentCornerAndGapFollowKindAndLayout)
         NotchModel &m = startHud(row.ring);
         m.setIsLocked(row.locked);
         m.storeLockLayout(row.lockLayout);
-        m.showHUD(row.kind, 0.5, false, 0, 1.6);
-        EXPECT_EQ(m.hudExtent(), row.extent);
-        EXPECT_DOUBLE_EQ(m.hudCornerRadius(), row.radius);
+        m.hud()->show(row.kind, 0.5, false, 0, 1.6);
+        EXPECT_EQ(m.hud()->extent(), row.extent);
+        EXPECT_DOUBLE_EQ(m.hud()->cornerRadius(), row.radius);
         runTo(0.1);
         EXPECT_DOUBLE_EQ(spring(NotchSpring::hudCenterY).target, row.centreY);
         model.reset();
@@ -365,37 +365,37 @@ TEST_F(HudMachineTest, AHudDuringAShownCardLeavesTheCardAlone)
 TEST_F(HudMachineTest, LevelsOutsideTheMeterAreClampedAndNaNIgnored)
 {
     NotchModel &m = startHud();
-    m.showHUD(HUDKind::volume, std::nan(""), false, 1, 1.6);
-    EXPECT_EQ(m.hudPhase(), HUDPhase::hidden);
+    m.hud()->show(HUDKind::volume, std::nan(""), false, 1, 1.6);
+    EXPECT_EQ(m.hud()->phase(), HUDPhase::hidden);
     struct Row
     {
         double level;
         double kept;
     };
     for (const Row row : {Row{1.7, 1.0}, Row{-0.2, 0.0}, Row{infinite, 1.0}, Row{0.42, 0.42}}) {
-        m.showHUD(HUDKind::volume, row.level, false, 1, 1.6);
-        EXPECT_EQ(m.hudTargetLevel(), row.kept) << row.level;
+        m.hud()->show(HUDKind::volume, row.level, false, 1, 1.6);
+        EXPECT_EQ(m.hud()->targetLevel(), row.kept) << row.level;
         runTo(elapsed() + 0.3);
         const NotchRenderState frame = m.renderState(now());
         EXPECT_TRUE(std::isfinite(frame.hudLevel));
         EXPECT_GE(frame.hudLevel, 0);
         EXPECT_LE(frame.hudLevel, 1);
     }
-    m.showHUD(HUDKind::volume, 0.5, false, std::nan(""), 1.6);
-    EXPECT_EQ(m.hudDirection(), 0);
-    m.showHUD(HUDKind::volume, 0.5, false, 7, 1.6);
-    EXPECT_EQ(m.hudDirection(), 1);
+    m.hud()->show(HUDKind::volume, 0.5, false, std::nan(""), 1.6);
+    EXPECT_EQ(m.hud()->direction(), 0);
+    m.hud()->show(HUDKind::volume, 0.5, false, 7, 1.6);
+    EXPECT_EQ(m.hud()->direction(), 1);
 }
 
 TEST_F(HudMachineTest, FocusStoresTheModeAndShowsForItsHold)
 {
     NotchModel &m = startHud();
-    m.showFocus(QStringLiteral("Lavoro"), QStringLiteral("briefcase.fill"), true);
-    EXPECT_EQ(m.focusName(), "Lavoro");
-    EXPECT_EQ(m.focusSymbol(), "briefcase.fill");
-    EXPECT_TRUE(m.focusActive());
-    EXPECT_EQ(m.hudKind(), HUDKind::focus);
-    EXPECT_EQ(m.hudExtent(), QSizeF(264, 74));
+    m.hud()->showFocus(QStringLiteral("Lavoro"), QStringLiteral("briefcase.fill"), true);
+    EXPECT_EQ(m.hud()->focusName(), "Lavoro");
+    EXPECT_EQ(m.hud()->focusSymbol(), "briefcase.fill");
+    EXPECT_TRUE(m.hud()->focusActive());
+    EXPECT_EQ(m.hud()->kind(), HUDKind::focus);
+    EXPECT_EQ(m.hud()->extent(), QSizeF(264, 74));
     runTo(3);
     EXPECT_EQ(changes.at(2), (Change{2.2, HUDPhase::closing}));
 }
@@ -407,7 +407,7 @@ TEST_F(HudMachineTest, ARestSnapStopsEverySequence)
     volumeUp(0.5);
     runTo(0.05);
     m.snapToRest();
-    EXPECT_EQ(m.hudPhase(), HUDPhase::hidden);
+    EXPECT_EQ(m.hud()->phase(), HUDPhase::hidden);
     runTo(3);
     EXPECT_EQ(changes, (std::vector<Change>{{0, HUDPhase::opening}, {0.05, HUDPhase::hidden}}));
     EXPECT_DOUBLE_EQ(value(NotchSpring::hudWidth), 0);

@@ -4,8 +4,8 @@
 
 namespace {
 
-using HUDKind = NotchModel::HUDKind;
-using HUDPhase = NotchModel::HUDPhase;
+using HUDKind = NotchHUD::Kind;
+using HUDPhase = NotchHUD::Phase;
 
 class LockLayoutTest : public CardFlowTest
 {
@@ -26,8 +26,8 @@ TEST_F(LockLayoutTest, GlyphOpensUnderTheNotchAndStays)
     EXPECT_TRUE(m.isLocked());
     EXPECT_EQ(m.unlockClickTime(), 1e12);
     runTo(30);
-    EXPECT_EQ(m.hudKind(), HUDKind::unlock);
-    EXPECT_EQ(m.hudPhase(), HUDPhase::open);
+    EXPECT_EQ(m.hud()->kind(), HUDKind::unlock);
+    EXPECT_EQ(m.hud()->phase(), HUDPhase::open);
     EXPECT_EQ(hudTarget(m), QSizeF(46, 46));
     EXPECT_DOUBLE_EQ(m.springs[NotchSpring::hudCenterY].target, 32 + 4 + 23) << "gap of 4 pt in the lock layout";
 }
@@ -37,12 +37,12 @@ TEST_F(LockLayoutTest, UnlockWithTheGlyphOpenSwellsInPlaceClicksAndCloses)
     NotchModel &m = start();
     m.showLockGlyph();
     runTo(2);
-    ASSERT_EQ(m.hudPhase(), HUDPhase::open);
-    const int generation = m.hudGeneration;
+    ASSERT_EQ(m.hud()->phase(), HUDPhase::open);
+    const int generation = m.hud()->generation();
     const double t0 = now();
     m.showUnlock();
     EXPECT_FALSE(m.isLocked());
-    EXPECT_EQ(m.hudGeneration, generation) << "no new drop";
+    EXPECT_EQ(m.hud()->generation(), generation) << "no new drop";
     EXPECT_EQ(hudTarget(m), QSizeF(94, 94));
     EXPECT_NEAR(m.springs[NotchSpring::hudWidth].omega, 2 * M_PI / 0.42, 1e-6);
     EXPECT_NEAR(m.springs[NotchSpring::hudWidth].zeta, 0.78, 1e-9);
@@ -56,9 +56,9 @@ TEST_F(LockLayoutTest, UnlockWithTheGlyphOpenSwellsInPlaceClicksAndCloses)
     EXPECT_LT(m.springs[NotchSpring::hudHeight].velocity(now()) - vh, -3) << "and flattens";
 
     runTo(4.39);
-    EXPECT_EQ(m.hudPhase(), HUDPhase::open);
+    EXPECT_EQ(m.hud()->phase(), HUDPhase::open);
     runTo(4.41);
-    EXPECT_EQ(m.hudPhase(), HUDPhase::closing) << "closes 2.4 s after the unlock";
+    EXPECT_EQ(m.hud()->phase(), HUDPhase::closing) << "closes 2.4 s after the unlock";
 }
 
 TEST_F(LockLayoutTest, UnlockWithoutGlyphDropsTheUnlockHUDAndClicksLater)
@@ -69,8 +69,8 @@ TEST_F(LockLayoutTest, UnlockWithoutGlyphDropsTheUnlockHUDAndClicksLater)
     const double t0 = now();
     m.showUnlock();
     EXPECT_NEAR(m.unlockClickTime(), t0 + 0.55, 1e-6);
-    EXPECT_EQ(m.hudKind(), HUDKind::unlock);
-    EXPECT_EQ(m.hudPhase(), HUDPhase::opening);
+    EXPECT_EQ(m.hud()->kind(), HUDKind::unlock);
+    EXPECT_EQ(m.hud()->phase(), HUDPhase::opening);
     EXPECT_EQ(m.phase(), Phase::shown) << "the card stays";
     runTo(2);
     EXPECT_EQ(hudTarget(m), QSizeF(94, 94));
@@ -86,7 +86,7 @@ TEST_F(LockLayoutTest, ACardClosesTheGlyphWhichReturnsAQuarterSecondAfterIt)
     device.kind = Kind::device;
     m.post(device);
     runTo(1.5);
-    EXPECT_NE(m.hudPhase(), HUDPhase::open) << "the dropping card closes the glyph";
+    EXPECT_NE(m.hud()->phase(), HUDPhase::open) << "the dropping card closes the glyph";
     runTo(2);
     ASSERT_EQ(m.phase(), Phase::shown);
     m.remaining = 0;
@@ -98,17 +98,17 @@ TEST_F(LockLayoutTest, ACardClosesTheGlyphWhichReturnsAQuarterSecondAfterIt)
     }
     ASSERT_GT(idleAt, 0);
     runTo(idleAt + 0.2);
-    EXPECT_EQ(m.hudPhase(), HUDPhase::hidden);
+    EXPECT_EQ(m.hud()->phase(), HUDPhase::hidden);
     runTo(idleAt + 0.3);
-    EXPECT_EQ(m.hudPhase(), HUDPhase::opening);
-    EXPECT_EQ(m.hudKind(), HUDKind::unlock);
+    EXPECT_EQ(m.hud()->phase(), HUDPhase::opening);
+    EXPECT_EQ(m.hud()->kind(), HUDKind::unlock);
 
     // A notification goes to the lock stack and leaves the glyph alone.
     runTo(idleAt + 1);
     m.post(appCard("com.msg", "Msg", "Ciao"));
     runTo(idleAt + 2);
     EXPECT_EQ(m.lockStack().size(), 1);
-    EXPECT_EQ(m.hudPhase(), HUDPhase::open);
+    EXPECT_EQ(m.hud()->phase(), HUDPhase::open);
 }
 
 TEST_F(LockLayoutTest, EndLockedClosesTheGlyphAndTheMissedPillFollowsAfterUnlock)
@@ -121,7 +121,7 @@ TEST_F(LockLayoutTest, EndLockedClosesTheGlyphAndTheMissedPillFollowsAfterUnlock
     EXPECT_EQ(m.phase(), Phase::idle) << "no pill while locked";
     m.endLocked();
     runTo(2.02);
-    EXPECT_NE(m.hudPhase(), HUDPhase::open);
+    EXPECT_NE(m.hud()->phase(), HUDPhase::open);
     EXPECT_FALSE(m.isLocked());
     runTo(5.1);
     EXPECT_EQ(m.phase(), Phase::idle);
@@ -136,13 +136,13 @@ TEST_F(LockLayoutTest, EndLockedClosesTheGlyphAndTheMissedPillFollowsAfterUnlock
 TEST_F(LockLayoutTest, LayoutSwitchMovesTheHUDAndFlushesTheStack)
 {
     NotchModel &m = start();
-    m.showHUD(HUDKind::volume, 0.5, false, 0, 10);
+    m.hud()->show(HUDKind::volume, 0.5, false, 0, 10);
     runTo(1);
     m.setLockLayout(true, 300, 40);
     EXPECT_EQ(m.lockExtraHeight(), 40);
     EXPECT_EQ(m.lockCardCenterY(), 300);
     const Spring &centre = m.springs[NotchSpring::hudCenterY];
-    EXPECT_DOUBLE_EQ(centre.target, 32 + 4 + m.hudExtent().height() / 2);
+    EXPECT_DOUBLE_EQ(centre.target, 32 + 4 + m.hud()->extent().height() / 2);
     EXPECT_NEAR(centre.omega, 2 * M_PI / 0.46, 1e-6);
     EXPECT_NEAR(centre.zeta, 0.8, 1e-9);
 
@@ -165,7 +165,7 @@ TEST_F(LockLayoutTest, LayoutSwitchMovesTheHUDAndFlushesTheStack)
     for (const NotchNotification &c : missedList->entries())
         recorded.append(c.title);
     EXPECT_EQ(recorded, (QStringList{"com.a", "com.b", "com.c"})) << "oldest first";
-    EXPECT_DOUBLE_EQ(centre.target, 32 + 18 + m.hudExtent().height() / 2);
+    EXPECT_DOUBLE_EQ(centre.target, 32 + 18 + m.hud()->extent().height() / 2);
 }
 
 TEST_F(LockLayoutTest, EnteringTheLockLayoutDropsALiveBackCardAtOnce)

@@ -18,14 +18,14 @@ TEST_F(NotchModelTest, AFreshModelHasTheDocumentedDefaults)
     EXPECT_FALSE(m.current());
     EXPECT_TRUE(m.queue.isEmpty());
     EXPECT_EQ(m.displayDuration(), 5.0);
-    EXPECT_TRUE(m.volumeRing());
-    EXPECT_EQ(m.focusName(), "");
-    EXPECT_EQ(m.focusSymbol(), "moon.fill");
+    EXPECT_TRUE(m.hud()->volumeRing());
+    EXPECT_EQ(m.hud()->focusName(), "");
+    EXPECT_EQ(m.hud()->focusSymbol(), "moon.fill");
     EXPECT_EQ(m.replyState(), ReplyState::editing());
     EXPECT_EQ(m.replyMode(), ReplyMode::text);
-    EXPECT_EQ(m.hudKind(), NotchModel::HUDKind::volume);
-    EXPECT_EQ(m.hudPhase(), NotchModel::HUDPhase::hidden);
-    EXPECT_EQ(m.hudGeneration, 1);
+    EXPECT_EQ(m.hud()->kind(), NotchHUD::Kind::volume);
+    EXPECT_EQ(m.hud()->phase(), NotchHUD::Phase::hidden);
+    EXPECT_EQ(m.hud()->generation(), 1);
     EXPECT_EQ(m.discardGeneration, 1);
     EXPECT_EQ(m.cardPace, 1.0);
     EXPECT_FALSE(m.cardCalm);
@@ -374,12 +374,13 @@ TEST_F(NotchModelTest, ANewGeometrySnapsTheSpringsToItsRest)
 
     NotchGeometry sharper = hardwareNotch();
     sharper.backingScale = 3;
-    m.setHudPhase(NotchModel::HUDPhase::open);
+    m.hud()->show(NotchHUD::Kind::volume, 0.5, false, 0, 1.6);
+    const int openGeneration = m.hud()->generation();
     m.setGeometry(sharper);
     EXPECT_FALSE(m.springs[NotchSpring::notchWidth].isMoving(now()));
     EXPECT_EQ(m.springs[NotchSpring::notchWidth].value(now()), 183);
-    EXPECT_EQ(m.hudPhase(), NotchModel::HUDPhase::hidden);
-    EXPECT_EQ(m.hudGeneration, 2);
+    EXPECT_EQ(m.hud()->phase(), NotchHUD::Phase::hidden);
+    EXPECT_EQ(m.hud()->generation(), openGeneration + 1);
     EXPECT_EQ(m.discardGeneration, 2);
     EXPECT_TRUE(m.isAnimating());
 }
@@ -422,7 +423,7 @@ TEST_F(NotchModelTest, QmlReadsTheModelAndItsRenderState)
                       "  property real blobCentreY: notch.renderState(0).blobRect.y\n"
                       "  property real scale: notch.renderState(0).contentScale\n"
                       "  property int drops: notch.renderState(0).drops.length\n"
-                      "  property string symbol: notch.focusSymbol\n"
+                      "  property string symbol: notch.hud.focusSymbol\n"
                       "  property size cardSize: notch.cardSize(notch.current)\n"
                       "  property bool replying: notch.isReplying()\n"
                       "  property real corner: notch.cardCornerRadius(104, 104)\n"
@@ -442,7 +443,7 @@ TEST_F(NotchModelTest, QmlReadsTheModelAndItsRenderState)
     EXPECT_FALSE(object->property("replying").toBool());
     EXPECT_EQ(object->property("corner").toDouble(), 52);
 
-    m.setFocusSymbol(QStringLiteral("bed.double.fill"));
+    m.hud()->showFocus(QString(), QStringLiteral("bed.double.fill"), true);
     EXPECT_EQ(object->property("symbol").toString(), "bed.double.fill");
 }
 

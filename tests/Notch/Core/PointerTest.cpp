@@ -214,7 +214,7 @@ TEST_F(PointerTest, PullAndRelease)
     EXPECT_DOUBLE_EQ(spring(NotchSpring::notchWidth).target, closed.width() + 24);
     EXPECT_DOUBLE_EQ(spring(NotchSpring::notchHeight).target, closed.height() + 4);
 
-    m.showHUD(NotchModel::HUDKind::volume, 0.5, false, 1, 1.6);
+    m.hud()->show(NotchHUD::Kind::volume, 0.5, false, 1, 1.6);
     const Spring before = spring(NotchSpring::notchHeight);
     m.pull(20);
     EXPECT_FALSE(m.isPulling);

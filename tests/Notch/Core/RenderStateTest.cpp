@@ -303,7 +303,7 @@ TEST_F(RenderStateTest, HudValues)
     EXPECT_EQ(s.hudOpacity, 1);
     EXPECT_EQ(s.hudLevel, 0);
 
-    model->setVolumeRing(false);
+    model->hud()->setVolumeRing(false);
     EXPECT_EQ(frame().hudRadius, 24);
     snap(NotchSpring::hudHeight, 30);
     EXPECT_EQ(frame().hudRadius, 15) << "never more than half the smaller side";

@@ -101,7 +101,7 @@ TEST_F(ScenarioGestureStepsTest, PointerPullAndUnlockClickRun)
     EXPECT_TRUE(runner.model().isHoveringNotch());
     runner.runUntil(0.55);
     EXPECT_FALSE(runner.model().isPulling);
-    EXPECT_FALSE(runner.model().volumeRing());
+    EXPECT_FALSE(runner.model().hud()->volumeRing());
     EXPECT_EQ(runner.model().unlockClickTime(), 1e12);
     runner.runUntil(0.6);
     EXPECT_NEAR(runner.model().unlockClickTime(), runner.modelTime(0.6) + 0.55, 1e-6);

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-using HUDKind = NotchModel::HUDKind;
+using HUDKind = NotchHUD::Kind;
 
 namespace {
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();

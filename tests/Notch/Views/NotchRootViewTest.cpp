@@ -13,8 +13,8 @@
 
 using Kind = NotchNotification::Kind;
 using Phase = NotchModel::Phase;
-using HUDPhase = NotchModel::HUDPhase;
-using HUDKind = NotchModel::HUDKind;
+using HUDPhase = NotchHUD::Phase;
+using HUDKind = NotchHUD::Kind;
 
 namespace {
 
