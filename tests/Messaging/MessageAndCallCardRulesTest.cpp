@@ -67,6 +67,7 @@ TEST(MessageCardRules, ReducedMotionStopsTheRing)
     MessageCardLayout layout;
     EXPECT_DOUBLE_EQ(layout.rotationAt(10), 240);
     system.setReduceMotion(true);
+    motion.refresh();
     EXPECT_DOUBLE_EQ(layout.rotationAt(10), 0);
     MessageCardLayout::setMotion(nullptr);
 }

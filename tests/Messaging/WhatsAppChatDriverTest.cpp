@@ -124,7 +124,9 @@ TEST_F(ChatDriverTest, NoRowAndADraftAreRefused)
     EXPECT_EQ(result.failure, "Chat non trovata tra le recenti di WhatsApp");
     EXPECT_EQ(result.detail, "righe col nome: 0 su 0");
 
-    desk.loadWhatsApp(whatsAppWindow({"Anna"}, "Anna", "bozza"));
+    // The user opens Anna's chat, which holds a draft.
+    desk.tree.applyEffect(QJsonObject{{"set", "AXTitle"}, {"value", "Anna"}, {"target", "header"}});
+    tree.setFieldValue("bozza");
     result = reply("ciao", "Anna");
     EXPECT_EQ(result.failure, "C'è una bozza nella chat: rispondi da WhatsApp");
     EXPECT_TRUE(desk.tree.presses().isEmpty()) << "the open chat is not clicked";
@@ -193,10 +195,10 @@ TEST_F(ChatDriverTest, OpenChatPressesTheOneRowAndReportsTheFront)
     EXPECT_EQ(desk.tree.presses(), QStringList{"row0"});
 
     desk.tree.resetCounts();
-    WhatsAppChatDriver::openChat("Bruno", services(), opened);
+    WhatsAppChatDriver::openChat("Anna", services(), opened);
     desk.clock.advance(10);
     EXPECT_TRUE(*opened);
-    EXPECT_TRUE(desk.tree.presses().isEmpty()) << "Bruno is open already";
+    EXPECT_TRUE(desk.tree.presses().isEmpty()) << "Anna is open now";
 
     desk.workspace.removeApplication(MessagingDesk::whatsAppPid);
     desk.workspace.installed.clear();

@@ -17,7 +17,7 @@ NotchNotification replyCard()
 class ControllerRepliesTest : public ControllerTest
 {
 protected:
-    NotchController &started()
+    NotchController &started(std::optional<ReplyTarget::Service> service = std::nullopt)
     {
         NotchController &c = make();
         c.start();
@@ -25,7 +25,10 @@ protected:
         workspace->setFrontmost(300);
         telegram->scheduler = scheduler.get();
         telegram->answerDelay = 1.0;
-        model().post(replyCard());
+        NotchNotification card = replyCard();
+        if (service)
+            card.reply->service = *service;
+        model().post(card);
         scheduler->advance(1);
         return c;
     }
@@ -90,11 +93,7 @@ TEST_F(ControllerRepliesTest, AReplyStartedAwayFromThePanelDoesNotTakeTheKeyboar
 
 TEST_F(ControllerRepliesTest, AnUncertainReactionClosesTheReplyAfterItsFailureShows)
 {
-    NotchController &c = started();
-    NotchNotification card = replyCard();
-    card.reply->service = ReplyTarget::WhatsApp{QStringLiteral("393331112222")};
-    model().post(card);
-    scheduler->advance(8);
+    NotchController &c = started(ReplyTarget::WhatsApp{QStringLiteral("393331112222")});
     whatsApp->scheduler = scheduler.get();
     whatsApp->currentStatus = WebMessenger::Status::ready;
     whatsApp->outcome = WebMessenger::Outcome::uncertain(QString());
