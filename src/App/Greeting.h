@@ -7,7 +7,8 @@
 #include <atomic>
 
 // The greeting at launch and the goodbye before quitting: ordinary message cards with a waving
-// hand. The application shell builds them; the card views draw the hand because `wave` is set.
+// hand. The application shell builds them; MessageCard draws them round the hand because `wave`
+// is set.
 
 // Set once by whatever must quit without the goodbye card (power-off, the settings reset, the
 // in-place updater); never cleared by the application.

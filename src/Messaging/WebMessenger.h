@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Support/Scheduler.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // A hidden web session of a chat service (WhatsApp or Telegram), as far as the notch controller
 // starts it.
@@ -11,10 +14,29 @@
 // Contract: main thread. The owner sets statusChanged, then calls start() when the service's
 // switch (enabledKey(), a Bool in the user defaults, absent = off) is on; statusChanged runs
 // whenever the session's status changes.
+//
+// send() and react() answer exactly once, on the main thread, possibly later; a session that is
+// not ready answers for itself (a failed outcome), it is never waited for. lastNote() is a short
+// text of the session's last step, read right after an answer.
 class WebMessenger
 {
 public:
     enum class Service { whatsApp, telegram };
+    enum class Status { off, loading, needsLink, needsPassword, ready, failed };
+
+    // The answer of a send or a reaction: `uncertain` carries the page's detail (may be empty),
+    // `failed` a step code ("chat-not-found", "chat-ambiguous", "draft-present", …) or a message.
+    struct Outcome
+    {
+        enum class Kind { sent, uncertain, failed };
+        Kind kind = Kind::failed;
+        QString text;
+        static Outcome sent() { return {Kind::sent, {}}; }
+        static Outcome uncertain(QString detail) { return {Kind::uncertain, std::move(detail)}; }
+        static Outcome failed(QString step) { return {Kind::failed, std::move(step)}; }
+        bool operator==(const Outcome &) const = default;
+    };
+    using Answer = std::function<void(const Outcome &)>;
 
     explicit WebMessenger(Service service) : m_service(service) {}
     virtual ~WebMessenger() = default;
@@ -35,9 +57,33 @@ public:
     std::function<void()> statusChanged;
     virtual void start() = 0;
 
+    virtual Status status() const { return Status::off; }
+    virtual QString lastNote() const { return m_lastNote; }
+    // A typed reply into the chat called `name` (with the contact's phone when known).
+    virtual void send(const QString &text, const QString &name, const std::optional<QString> &phone, Answer answer)
+    {
+        refuse(text, name, phone, std::move(answer));
+    }
+    // An emoji reaction to the chat's last message.
+    virtual void react(const QString &emoji, const QString &name, const std::optional<QString> &phone, Answer answer)
+    {
+        refuse(emoji, name, phone, std::move(answer));
+    }
+
     static std::unique_ptr<WebMessenger> create(Service service);
 
+protected:
+    QString m_lastNote;
+
 private:
+    // Without a session nothing can be sent: the answer a session gives while it is not ready.
+    void refuse(const QString &, const QString &, const std::optional<QString> &, Answer answer)
+    {
+        m_lastNote = QStringLiteral("sessione non pronta");
+        if (answer)
+            answer(Outcome::failed(QStringLiteral("not-ready")));
+    }
+
     Service m_service;
 };
 
@@ -49,7 +95,10 @@ public:
     void start() override {}
 };
 
-// Tests: records "webMessenger.start(<name>)" in `log`; changeStatus() reports a change.
+// Tests: records "webMessenger.start(<name>)" in `log`; changeStatus() reports a change. Sends
+// and reactions are recorded in `calls` ("send|<text>|<name>|<phone or ->") and answered with
+// `outcome` after `answerDelay` seconds of `scheduler` time (at once without a scheduler), the
+// last note becoming `note`.
 class RecordingWebMessenger final : public WebMessenger
 {
 public:
@@ -59,6 +108,22 @@ public:
         if (m_log)
             *m_log << QStringLiteral("webMessenger.start(%1)").arg(name());
     }
+    Status status() const override { return currentStatus; }
+    void send(const QString &text, const QString &name, const std::optional<QString> &phone, Answer answer) override
+    {
+        answerLater(QStringLiteral("send"), text, name, phone, std::move(answer));
+    }
+    void react(const QString &emoji, const QString &name, const std::optional<QString> &phone, Answer answer) override
+    {
+        answerLater(QStringLiteral("react"), emoji, name, phone, std::move(answer));
+    }
+
+    Status currentStatus = Status::off;
+    Outcome outcome = Outcome::sent();
+    QString note = QStringLiteral("ok");
+    double answerDelay = 0;
+    Scheduler *scheduler = nullptr;
+    QStringList calls;
     void changeStatus()
     {
         if (statusChanged)
@@ -66,6 +131,21 @@ public:
     }
 
 private:
+    void answerLater(const QString &what, const QString &text, const QString &name, const std::optional<QString> &phone,
+                     Answer answer)
+    {
+        calls << QStringList{what, text, name, phone.value_or(QStringLiteral("-"))}.join(QLatin1Char('|'));
+        auto deliver = [this, answer = std::move(answer), outcome = outcome]() {
+            m_lastNote = note;
+            if (answer)
+                answer(outcome);
+        };
+        if (scheduler)
+            scheduler->after(answerDelay, std::move(deliver));
+        else
+            deliver();
+    }
+
     QStringList *m_log;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 #include <optional>
 #include <variant>
@@ -40,4 +42,11 @@ struct ReplyTarget
     bool isGroup = false;
 
     bool operator==(const ReplyTarget &) const = default;
+
+    // {"service": {"<case>": {payload}}, "name": …, "isGroup": …}; "handle" is left out when absent.
+    QJsonObject toJson() const;
+    // All three keys are required; other keys are ignored. A "service" object must hold exactly
+    // one case name ("Invalid number of keys found, expected one." otherwise). Anything else
+    // malformed gives nothing and, when `error` is given, a short description naming the key.
+    static std::optional<ReplyTarget> fromJson(const QJsonValue &json, QString *error = nullptr);
 };

@@ -8,10 +8,13 @@
 #include "Notch/Core/LiveTab.h"
 #include "Media/FocusWatcher.h"
 #include "Media/MediaKeyInterceptor.h"
+#include "Messaging/ReplyServices.h"
 #include "Notch/Core/NotchModel.h"
 #include "Platform/ScreenProvider.h"
+#include "Platform/Workspace.h"
 #include "Records/AITool.h"
 #include "Records/AIUsageAlert.h"
+#include "Records/ReplyTarget.h"
 #include "Settings/SettingsSection.h"
 #include "Support/Task.h"
 
@@ -171,6 +174,18 @@ public:
     std::optional<NotchNotification> makeLiveCard(const LiveTab &tab);
     // The panel that took the keyboard for a reply gives it back.
     void resignReplyFocus(bool reactivate);
+
+    // --- Replies, reactions and calls (NotchControllerReplies.cpp) ----------------------------
+    // A text reply on the shown card; the main panel takes the keyboard when it is under the pointer.
+    void beginReply();
+    // Sends the typed text (trimmed; nothing when empty) to the card's reply target.
+    void sendReply(const QString &text);
+    void sendReaction(const QString &emoji);
+    // The application that was in front when a reply took the keyboard.
+    std::optional<RunningApplication> appBeforeReply() const { return m_appBeforeReply; }
+    // The call card's two buttons.
+    bool acceptCall();
+    bool declineCall();
     // The AI usage alert hook: a card only for a connected tool whose alerts are not muted.
     void aiUsageAlert(const AIUsageAlert &alert);
 
@@ -343,6 +358,11 @@ private:
     NotchNotification usageCard(AITool tool);
     void activateCallCard(const NotchNotification &card);
     Task runBannerReapply();
+    ReplyServices replyServices() const;
+    Task runReply(QString text, ReplyTarget target, QUuid replyID, std::optional<RunningApplication> captured);
+    Task runReaction(QString emoji, ReplyTarget target, QUuid replyID);
+    void playReplyTap();
+    void wireCallRing();
 
     // start(), in its order (NotchControllerStart.cpp).
     void installModelCallbacks();
@@ -392,6 +412,7 @@ private:
     ScreenTarget m_screenTarget = ScreenTarget::mac;
     NotificationScreens m_notificationScreens = NotificationScreens::all;
     bool m_isScreenLocked = false;
+    std::optional<RunningApplication> m_appBeforeReply;
     bool m_lockScreenNotificationsEnabled = false;
     bool m_hideTextWhenLocked = true;
     bool m_capsLockOn = false;

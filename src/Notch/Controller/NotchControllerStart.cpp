@@ -128,6 +128,7 @@ void NotchController::startMessagingAndSystemHooks()
         if (self)
             self->m_model->endCall(call.id);
     };
+    wireCallRing();
 }
 
 void NotchController::startAskCentreAndBanners()

@@ -17,6 +17,8 @@
 // - fitMainPanel(), updateClickThrough(): after the model woke its animation.
 // - releaseKeyFocus(reactivate): the first panel that takes the keyboard gives it up (and with
 //   reactivate the application that had it before gets it back); false when none had it.
+// - takeKeyFocusUnderPointer(): when the main panel is under the pointer (and shows cards), it
+//   takes clicks and the keyboard for a reply; false when it is not.
 class NotchPanelHost
 {
 public:
@@ -29,6 +31,7 @@ public:
     virtual void fitMainPanel() = 0;
     virtual void updateClickThrough() = 0;
     virtual bool releaseKeyFocus(bool reactivate) = 0;
+    virtual bool takeKeyFocusUnderPointer() { return false; }
 };
 
 // Tests: records the calls that change panels ("panels.makeMainPanel",
@@ -53,6 +56,13 @@ public:
     }
     void fitMainPanel() override { ++fits; }
     void updateClickThrough() override { ++clickThroughUpdates; }
+    bool takeKeyFocusUnderPointer() override
+    {
+        if (!pointerOverMain)
+            return false;
+        m_log << QStringLiteral("panels.takeKeyFocus");
+        return true;
+    }
     bool releaseKeyFocus(bool reactivate) override
     {
         m_log << (reactivate ? QStringLiteral("panels.releaseKeyFocus(reactivate)")
@@ -61,6 +71,8 @@ public:
     }
 
     bool keyFocusHeld = false;
+    // Whether the main panel counts as under the pointer for takeKeyFocusUnderPointer().
+    bool pointerOverMain = true;
     int fits = 0;
     int clickThroughUpdates = 0;
 

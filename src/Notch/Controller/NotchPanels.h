@@ -81,6 +81,7 @@ public:
     void fitMainPanel() override;
     void updateClickThrough() override;
     bool releaseKeyFocus(bool reactivate) override;
+    bool takeKeyFocusUnderPointer() override;
 
     // --- Panels per screen ------------------------------------------------------------------
 

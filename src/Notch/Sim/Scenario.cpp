@@ -539,7 +539,7 @@ CARD: {"factory": NAME} and/or fields; fields override the factory's values.
              praise, other: the feedback-sent card), wave, reopened,
              meetingStartIn (seconds from posting), liveTabs (["media", "meeting",
              "pomodoro", "ai.claude", "ai.codex"]), callID (a call card's call),
-             reply, join, invite, device, aiUsage, ask (below)
+             videoCall (with callID: a video call), reply, join, invite, device, aiUsage, ask (below)
   reply:     {"service": "whatsApp", "to": "393331234567", "name": "Anna Rossi",
               "group": false}   where a reply goes; service messages (to: the chat
              id, optional "handle"), whatsApp (to: the phone number), whatsAppChat

@@ -55,6 +55,7 @@ struct ScenarioCard
     std::optional<double> meetingStartIn; // seconds from the moment of posting
     QStringList liveTabs;                 // live-tab ids ("media", "meeting", "pomodoro", "ai.claude", …)
     std::optional<QString> callID;        // for a call card: its call id (any text; hashed to a UUID)
+    bool videoCall = false;               // with callID: a video call
     std::optional<ReplyTarget> reply;     // where a reply goes; an empty name takes the card's title
     std::optional<MeetingJoin> join;      // a joinable meeting link
     std::optional<ScenarioInvite> invite; // a calendar invitation

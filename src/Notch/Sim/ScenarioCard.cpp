@@ -115,6 +115,7 @@ bool ScenarioCard::read(const QJsonValue &value, const QString &where, ScenarioC
         QStringLiteral("meetingStartIn"),
         QStringLiteral("liveTabs"),
         QStringLiteral("callID"),
+        QStringLiteral("videoCall"),
         QStringLiteral("reply"),
         QStringLiteral("join"),
         QStringLiteral("invite"),
@@ -156,6 +157,7 @@ bool ScenarioCard::read(const QJsonValue &value, const QString &where, ScenarioC
     r.optionalNumber(QStringLiteral("meetingStartIn"), card.meetingStartIn, -Scenario::maxDuration,
                      Scenario::maxDuration);
     r.optionalString(QStringLiteral("callID"), card.callID);
+    r.boolean(QStringLiteral("videoCall"), card.videoCall);
     readReply(r, card);
     readJoin(r, card);
     readInvite(r, card);

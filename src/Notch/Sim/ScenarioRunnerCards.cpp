@@ -126,8 +126,10 @@ NotchNotification ScenarioRunner::makeCard(const ScenarioCard &wanted) const
     if (given("callID") && wanted.callID) {
         IncomingCall call;
         call.id = callUuid(*wanted.callID);
+        call.bundleID = card.bundleIdentifier.value_or(QString());
         call.caller = card.title;
         call.detail = card.body;
+        call.isVideo = wanted.videoCall;
         card.call = call;
         if (!given("kind"))
             card.kind = Kind::call;

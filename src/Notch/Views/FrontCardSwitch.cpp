@@ -1,10 +1,12 @@
 #include "Notch/Views/FrontCardSwitch.h"
 
+#include "Notch/Views/CallCardLayout.h"
 #include "Notch/Views/CardRules.h"
 #include "Notch/Views/ConnectionCardLayout.h"
 #include "Notch/Views/DeviceCardLayout.h"
 #include "Notch/Views/FeedbackSentLayout.h"
 #include "Notch/Views/MacBatteryCardLayout.h"
+#include "Notch/Views/MessageCardLayout.h"
 #include "Notch/Views/NotificationCardLayout.h"
 #include "Notch/Views/PhoneCardLayout.h"
 #include "Notch/Views/PendingMorphLayout.h"
@@ -172,6 +174,10 @@ CardLayout *FrontCardSwitch::makeLayout(View view, QObject *parent)
         return new CardLayout(parent);
     case View::FeedbackSent:
         return new FeedbackSentLayout(parent);
+    case View::Call:
+        return new CallCardLayout(parent);
+    case View::Message:
+        return new MessageCardLayout(parent);
     default:
         return new CardLayout(parent);
     }
