@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/LockScreenSpace.h"
+
 #include <QStringList>
 
 // The notch panels (one window per chosen screen) as the controller drives them. The panel
@@ -17,6 +19,11 @@
 // - fitMainPanel(), updateClickThrough(): after the model woke its animation.
 // - releaseKeyFocus(reactivate): the first panel that takes the keyboard gives it up (and with
 //   reactivate the application that had it before gets it back); false when none had it.
+// - The lock-screen window (only while a LockScreenSpace is available): makeLockWindow() makes it
+//   over the main panel's frame extended `extraHeight` points downwards, moves it into the Space
+//   and shows it; false when it can't. It keeps its content until closeLockWindow().
+//   orderPanelsOut()/orderPanelsFront() hide and show the main and extra panels. A host without
+//   a lock-screen window keeps the defaults: no window, and the panels never leave.
 class NotchPanelHost
 {
 public:
@@ -29,6 +36,13 @@ public:
     virtual void fitMainPanel() = 0;
     virtual void updateClickThrough() = 0;
     virtual bool releaseKeyFocus(bool reactivate) = 0;
+
+    virtual bool makeLockWindow(double /*extraHeight*/, LockScreenSpace & /*space*/) { return false; }
+    virtual bool hasLockWindow() const { return false; }
+    virtual void lockWindowIgnoresMouse() {}
+    virtual void closeLockWindow() {}
+    virtual void orderPanelsOut() {}
+    virtual void orderPanelsFront() {}
 };
 
 // Tests: records the calls that change panels ("panels.makeMainPanel",
@@ -59,12 +73,30 @@ public:
                              : QStringLiteral("panels.releaseKeyFocus"));
         return keyFocusHeld;
     }
+    bool makeLockWindow(double extraHeight, LockScreenSpace &space) override
+    {
+        m_log << QStringLiteral("panels.makeLockWindow(%1)").arg(extraHeight);
+        space.addWindow(lockWindowNumber);
+        m_hasLockWindow = true;
+        return true;
+    }
+    bool hasLockWindow() const override { return m_hasLockWindow; }
+    void lockWindowIgnoresMouse() override { m_log << QStringLiteral("panels.lockWindowIgnoresMouse"); }
+    void closeLockWindow() override
+    {
+        m_hasLockWindow = false;
+        m_log << QStringLiteral("panels.closeLockWindow");
+    }
+    void orderPanelsOut() override { m_log << QStringLiteral("panels.orderOut"); }
+    void orderPanelsFront() override { m_log << QStringLiteral("panels.orderFront"); }
 
     bool keyFocusHeld = false;
+    quintptr lockWindowNumber = 7;
     int fits = 0;
     int clickThroughUpdates = 0;
 
 private:
     QStringList &m_log;
     bool m_hasMain = false;
+    bool m_hasLockWindow = false;
 };
