@@ -1,5 +1,6 @@
 #include "Notch/Controller/NotchController.h"
 #include "Notch/Controller/NotchTrayActions.h"
+#include "Notch/Controller/NotificationTextReader.h"
 #include "Tray/TrayDropDelegate.h"
 
 #include "AI/Ask/AIAskCenter.h"
@@ -133,6 +134,7 @@ NotchController::NotchController(NotchControllerSources sources, Scheduler &sche
     m_model->setHaptics(m_sources.haptics.get());
     m_model->setWorkspace(m_sources.workspace.get());
     makeTrayWiring();
+    m_textReader = NotificationTextReader::over(m_sources.appReader.get());
 
     readSwitches();
 }

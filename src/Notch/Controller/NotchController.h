@@ -2,6 +2,7 @@
 
 #include "Settings/MenuBarUsage.h"
 #include "Notch/Controller/NotchControllerSources.h"
+#include "Notch/Controller/NotchIntakeState.h"
 #include "Notch/Controller/NotchPanelHost.h"
 #include "Notch/Controller/NotchPullAction.h"
 #include "Notch/Controller/NotchScreens.h"
@@ -29,6 +30,8 @@
 #include <set>
 
 class MediaKeyHandler;
+class NotificationTextReader;
+struct NotificationTextRead;
 class Defaults;
 class NotchPanel;
 class NotchTrayActions;
@@ -50,7 +53,7 @@ class TrayDropDelegate;
 //   is gone.
 // - The panels are drawn by a NotchPanelHost that the owner installs before start(); without one
 //   the controller runs headless (the model still works).
-// - Screen lock and wake arrive as calls (screenLocked(), systemDidWake(), …) from whoever
+// - Screen lock and wake arrive as calls (screenDidLock(), systemDidWake(), …) from whoever
 //   watches the session.
 // - Main thread only.
 class NotchController : public QObject
@@ -215,13 +218,53 @@ public:
 
     // --- Session events ------------------------------------------------------------------------
 
-    void screenLocked();
-    void screenUnlocked();
+    // Lock and unlock (NotchControllerLock.cpp): the lock layout in the lock-screen window while a
+    // LockScreenSpace is available, hidden card texts, the padlock, the unlock HUD and the cards
+    // held back while locked. A second lock while locked is ignored; an unlock always runs fully.
+    void screenDidLock();
+    void screenDidUnlock();
+    // Keeps the media card on the lock screen while music played within the last minute.
+    void refreshLockMedia();
     bool isScreenLocked() const { return m_isScreenLocked; }
+    // The lock layout's card centre, 0.34 × the lock screen's height (valid after a lock).
+    double lockCardCenterY() const { return m_lock.cardCenterY; }
     void systemDidWake();
     void screensDidWake();
     // Caps lock was on when the controller was made.
     bool capsLockOn() const { return m_capsLockOn; }
+
+    // --- Notification intake (NotchControllerIntake.cpp, NotchControllerIntakeReads.cpp) -------
+    // The handlers the controller installs on the notification sources at start; each writes its
+    // decisions into the log watcher's diary.
+
+    void handlePresented(const QString &bundleIdentifier);
+    void handleLogContent(NotchNotification card);
+    void handleDatabaseSaved();
+    void handleDatabaseRow(NotchNotification card);
+    void handleNotificationsConnected();
+    // Rows that left the Notification Center (or the desktop's notification server): their cards
+    // leave the notch and the held cards.
+    void handleRemovedFromCenter(const QSet<NotchNotification::SourceKey> &keys);
+    // What reads the sending applications' own stores; the default wraps the appReader source
+    // when it is an AppMessageReader, else nothing can be read.
+    void setTextReader(std::unique_ptr<NotificationTextReader> reader);
+    // Cards held back while locked without lock-screen notifications, oldest first.
+    const QList<NotchNotification> &heldWhileLocked() const { return m_intake.heldWhileLocked; }
+
+    // --- Diagnostics (NotchControllerDiagnostics.cpp) -------------------------------------------
+    // The report of every watcher's state; diagnosticsReport() also leaves it on the clipboard.
+    QString diagnosticsText() const;
+    QString diagnosticsReport();
+    // "niente in riproduzione", or the name of the application playing.
+    QString musicSourceText() const;
+
+    // --- Calls and the agent's questions (NotchControllerCalls.cpp) ----------------------------
+    // A ringing call (not while locked) and its end; a question of the coding agent shown and
+    // ended. A question displaced by a call is shown again when the call ends.
+    void callRang(const IncomingCall &call);
+    void callEnded(const IncomingCall &call);
+    void askShown(const NotchNotification &card);
+    void askEnded(const QUuid &id);
 
     // --- Feature switches: getters ----------------------------------------------------------
 
@@ -375,6 +418,28 @@ private:
     void installMediaCallbacks();
     void detachMediaCard();
     void detachFromSources();
+    void installIntakeCallbacks();
+    void startDesktopNotifications();
+    void observeScreenLock();
+
+    // Lock helpers (NotchControllerLock.cpp).
+    double lockScreenHeight() const;
+    Task lockGlyphAfterLock();
+    Task closeLockWindowLater();
+    Task postHeldAfterUnlock(bool glyphShown, QList<NotchNotification> held);
+
+    // Intake helpers.
+    bool isExcluded(const QString &lowerBundle) const;
+    bool holdsWhileLocked() const;
+    void hold(NotchNotification card);
+    void rememberShown(const std::optional<QString> &app, const QStringList &texts);
+    bool wasShownInstantly(const NotchNotification &card);
+    bool consumeSkipMark(const QString &lowerBundle);
+    void deliver(NotchNotification card);
+    void deliverRead(const NotificationTextRead &read, const QString &bundleIdentifier);
+    void diary(const QString &line);
+    Task appTextRetry(QString bundleIdentifier);
+    Task pollAgainAfterSave();
     // The tray card's actions and the drop delegate over the model and the tray (NotchControllerTray.cpp).
     void makeTrayWiring();
 
@@ -417,6 +482,11 @@ private:
     bool m_hideTextWhenLocked = true;
     bool m_capsLockOn = false;
     NotificationDuration m_notificationDuration = NotificationDuration::normal;
+    NotchLockState m_lock;
+    NotchIntakeState m_intake;
+    std::unique_ptr<NotificationTextReader> m_textReader;
+    // The agent's question on show or waiting for its answer.
+    std::optional<NotchNotification> m_askCard;
     // Last, so they go before the model and the tray they act on.
     std::unique_ptr<NotchTrayActions> m_trayActions;
     std::unique_ptr<TrayDropDelegate> m_trayDrop;

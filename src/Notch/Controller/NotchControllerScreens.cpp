@@ -1,6 +1,5 @@
 #include "Notch/Controller/NotchController.h"
 
-#include "Notch/Core/LockedTextHidden.h"
 #include "Platform/ScreenProvider.h"
 
 #include <QLoggingCategory>
@@ -48,18 +47,6 @@ void NotchController::recheckScreens()
         m_panels->makeMainPanel();
     else
         m_panels->screensChanged(changed);
-}
-
-void NotchController::screenLocked()
-{
-    m_isScreenLocked = true;
-    setLockedTextHidden(m_hideTextWhenLocked);
-}
-
-void NotchController::screenUnlocked()
-{
-    m_isScreenLocked = false;
-    setLockedTextHidden(false);
 }
 
 void NotchController::systemDidWake()

@@ -34,6 +34,8 @@
 #include "Platform/Backlight.h"
 #include "Platform/HapticFeedback.h"
 #include "Platform/ModifierKeys.h"
+#include "Platform/FreedesktopNotificationSource.h"
+#include "Platform/ScreenLockMonitor.h"
 #include "Platform/ScreenProvider.h"
 #include "Platform/Workspace.h"
 #include "Platform/KeyEventTap.h"
@@ -99,6 +101,8 @@ NotchControllerSources NotchControllerSources::createDefault(Scheduler &schedule
         [workspace](const QString &bundleIdentifier) { workspace->openApplication(bundleIdentifier); });
     sources.sourceOpener = std::make_unique<NotificationClickThrough>();
 
+    sources.desktopNotifications = std::make_unique<FreedesktopNotificationSource>();
+    sources.screenLock = ScreenLockMonitor::create();
     sources.screens = ScreenProvider::create();
     sources.missed = std::make_unique<InMemoryMissedList>();
     return sources;

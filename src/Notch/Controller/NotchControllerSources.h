@@ -20,6 +20,7 @@ class EnergyGuard;
 class ExternalDisplays;
 class FileTray;
 class FocusWatcher;
+class FreedesktopNotificationSource;
 class HapticFeedback;
 class MacBatteryMonitor;
 class MediaKeyInterceptor;
@@ -36,6 +37,7 @@ class OutputVolume;
 class PhoneLink;
 class PomodoroTimer;
 class Scheduler;
+class ScreenLockMonitor;
 class ScreenProvider;
 class SpotifyController;
 class WebMessenger;
@@ -99,6 +101,11 @@ struct NotchControllerSources
     std::unique_ptr<ExternalDisplays> externalDisplays;
     std::function<std::optional<quint32>()> externalDisplayUnderPointer;
     std::unique_ptr<AudioOutput> audioOutput;
+
+    // Other applications' notifications on the session bus, a second road into the intake, and
+    // the session's screen lock; null: not watched.
+    std::unique_ptr<FreedesktopNotificationSource> desktopNotifications;
+    std::unique_ptr<ScreenLockMonitor> screenLock;
 
     // The screens, and the missed list the model keeps.
     std::unique_ptr<ScreenProvider> screens;

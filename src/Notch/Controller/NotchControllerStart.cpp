@@ -22,7 +22,9 @@
 #include "Notifications/NotificationLogWatcher.h"
 #include "Notifications/NotificationWatcher.h"
 #include "Platform/BulletinSignal.h"
+#include "Platform/FreedesktopNotificationSource.h"
 #include "Platform/ModifierKeys.h"
+#include "Platform/ScreenLockMonitor.h"
 #include "Platform/MotionPreference.h"
 #include "Platform/ScreenProvider.h"
 #include "Support/Defaults.h"
@@ -51,11 +53,14 @@ void NotchController::start()
     installModelCallbacks();
     installMediaCallbacks();
     observeScreens();
+    installIntakeCallbacks();
     startNotificationSources();
+    startDesktopNotifications();
     startMessagingAndSystemHooks();
     startAskCentreAndBanners();
     startMediaAndMeetings();
     startDevicesAndUsage();
+    observeScreenLock();
 }
 
 void NotchController::installModelCallbacks()
@@ -124,9 +129,13 @@ void NotchController::startMessagingAndSystemHooks()
     m_sources.bulletin->start();
 
     CallWatcher &calls = *m_sources.callWatcher;
+    calls.onRing = [self](const IncomingCall &call) {
+        if (self)
+            self->callRang(call);
+    };
     calls.onEnd = [self](const IncomingCall &call) {
         if (self)
-            self->m_model->endCall(call.id);
+            self->callEnded(call);
     };
     wireCallRing();
 }
@@ -137,11 +146,11 @@ void NotchController::startAskCentreAndBanners()
     AIAskCenter &ask = *m_sources.aiAsk;
     ask.onShow = [self](const NotchNotification &card) {
         if (self)
-            self->m_model->showCallCard(card);
+            self->askShown(card);
     };
     ask.onEnd = [self](const QUuid &id) {
         if (self)
-            self->m_model->endCall(id);
+            self->askEnded(id);
     };
     // The ask views act through one actions object; the usage card reports its intro's end.
     AIAskActions::shared().setCenter(&ask);
@@ -198,8 +207,24 @@ void NotchController::detachFromSources()
     // Sources are destroyed after this object's own fields: none of their callbacks may reach
     // the controller on the way out.
     m_sources.screens->onScreensChanged = nullptr;
+    m_sources.logWatcher->onPresent = nullptr;
+    m_sources.logWatcher->onContent = nullptr;
+    m_sources.logWatcher->onDatabaseSaved = nullptr;
+    m_sources.watcher->onNotification = nullptr;
+    m_sources.watcher->onConnected = nullptr;
+    m_sources.watcher->onRemoved = nullptr;
+    if (m_sources.desktopNotifications) {
+        m_sources.desktopNotifications->onNotify = nullptr;
+        m_sources.desktopNotifications->onClosed = nullptr;
+    }
+    if (m_sources.screenLock) {
+        m_sources.screenLock->onLock = nullptr;
+        m_sources.screenLock->onUnlock = nullptr;
+        m_sources.screenLock->onWake = nullptr;
+    }
     m_sources.whatsAppWeb->statusChanged = nullptr;
     m_sources.telegramWeb->statusChanged = nullptr;
+    m_sources.callWatcher->onRing = nullptr;
     m_sources.callWatcher->onEnd = nullptr;
     m_sources.aiAsk->onShow = nullptr;
     m_sources.aiAsk->onEnd = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/LockScreenSpace.h"
+
 #include <QStringList>
 
 // The notch panels (one window per chosen screen) as the controller drives them. The panel
@@ -19,6 +21,11 @@
 //   reactivate the application that had it before gets it back); false when none had it.
 // - takeKeyFocusUnderPointer(): when the main panel is under the pointer (and shows cards), it
 //   takes clicks and the keyboard for a reply; false when it is not.
+// - The lock-screen window (only while a LockScreenSpace is available): makeLockWindow() makes it
+//   over the main panel's frame extended `extraHeight` points downwards, moves it into the Space
+//   and shows it; false when it can't. It keeps its content until closeLockWindow().
+//   orderPanelsOut()/orderPanelsFront() hide and show the main and extra panels. A host without
+//   a lock-screen window keeps the defaults: no window, and the panels never leave.
 class NotchPanelHost
 {
 public:
@@ -32,6 +39,13 @@ public:
     virtual void updateClickThrough() = 0;
     virtual bool releaseKeyFocus(bool reactivate) = 0;
     virtual bool takeKeyFocusUnderPointer() { return false; }
+
+    virtual bool makeLockWindow(double /*extraHeight*/, LockScreenSpace & /*space*/) { return false; }
+    virtual bool hasLockWindow() const { return false; }
+    virtual void lockWindowIgnoresMouse() {}
+    virtual void closeLockWindow() {}
+    virtual void orderPanelsOut() {}
+    virtual void orderPanelsFront() {}
 };
 
 // Tests: records the calls that change panels ("panels.makeMainPanel",
@@ -69,14 +83,32 @@ public:
                              : QStringLiteral("panels.releaseKeyFocus"));
         return keyFocusHeld;
     }
+    bool makeLockWindow(double extraHeight, LockScreenSpace &space) override
+    {
+        m_log << QStringLiteral("panels.makeLockWindow(%1)").arg(extraHeight);
+        space.addWindow(lockWindowNumber);
+        m_hasLockWindow = true;
+        return true;
+    }
+    bool hasLockWindow() const override { return m_hasLockWindow; }
+    void lockWindowIgnoresMouse() override { m_log << QStringLiteral("panels.lockWindowIgnoresMouse"); }
+    void closeLockWindow() override
+    {
+        m_hasLockWindow = false;
+        m_log << QStringLiteral("panels.closeLockWindow");
+    }
+    void orderPanelsOut() override { m_log << QStringLiteral("panels.orderOut"); }
+    void orderPanelsFront() override { m_log << QStringLiteral("panels.orderFront"); }
 
     bool keyFocusHeld = false;
     // Whether the main panel counts as under the pointer for takeKeyFocusUnderPointer().
     bool pointerOverMain = true;
+    quintptr lockWindowNumber = 7;
     int fits = 0;
     int clickThroughUpdates = 0;
 
 private:
     QStringList &m_log;
     bool m_hasMain = false;
+    bool m_hasLockWindow = false;
 };

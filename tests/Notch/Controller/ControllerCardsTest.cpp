@@ -54,13 +54,13 @@ TEST_F(ControllerTest, ACardClickedWhileLockedDoesNothingNotEvenTheTap)
 {
     NotchController &c = make();
     c.start();
-    c.screenLocked();
+    c.screenDidLock();
     c.activateCard(plainCard(QStringLiteral("com.example.app"), QUrl(QStringLiteral("https://example.com"))));
     EXPECT_TRUE(haptics->played.isEmpty());
     EXPECT_TRUE(workspace->openedUrls.isEmpty());
     EXPECT_TRUE(sourceOpener->opened.isEmpty());
 
-    c.screenUnlocked();
+    c.screenDidUnlock();
     c.activateCard(plainCard(std::nullopt, QUrl(QStringLiteral("https://example.com"))));
     EXPECT_EQ(haptics->played, QList<HapticFeedback::Pattern>{HapticFeedback::Pattern::generic});
     defaults->set(QStringLiteral("hapticFeedback"), false);

@@ -170,13 +170,13 @@ TEST_F(ControllerMediaTest, AFocusChangeShowsItsHUDWhileTheSwitchIsOn)
 TEST_F(ControllerMediaTest, ANewTrackPostsTheMediaCardWithItsIntroButNotWhileLocked)
 {
     NotchController &c = makeWithMedia();
-    c.screenLocked();
+    c.screenDidLock();
     spotify->onNewTrack(true);
     scheduler->advance(0);
     EXPECT_FALSE(model().current().has_value());
     EXPECT_TRUE(model().queue.isEmpty());
 
-    c.screenUnlocked();
+    c.screenDidUnlock();
     scheduler->advance(3);
     spotify->onNewTrack(true);
     scheduler->advance(0);

@@ -126,13 +126,13 @@ TEST_F(ControllerTest, HideTextWhenLockedActsAtOnceOnlyWhileLocked)
     c.setHideTextWhenLocked(true);
     EXPECT_FALSE(lockedTextHidden()) << "unlocked: takes effect at the next lock";
 
-    c.screenLocked();
+    c.screenDidLock();
     EXPECT_TRUE(lockedTextHidden());
     c.setHideTextWhenLocked(false);
     EXPECT_FALSE(lockedTextHidden());
     c.setHideTextWhenLocked(true);
     EXPECT_TRUE(lockedTextHidden());
-    c.screenUnlocked();
+    c.screenDidUnlock();
     EXPECT_FALSE(lockedTextHidden());
     EXPECT_FALSE(c.isScreenLocked());
 }

@@ -1,0 +1,73 @@
+#include "ControllerTestSupport.h"
+
+#include "Meetings/MeetingJoinFinder.h"
+#include "Settings/PermissionProbes.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace {
+
+// The report's frame around the blocks the watchers format themselves, as the user pastes it.
+QString expectedReport(NotchController &c, const NotificationWatcher &watcher, const NotificationLogWatcher &log,
+                       const QString &aiBlocks)
+{
+    QString probes;
+    for (const QString &path : PermissionProbes::fullDiskAccessProbePaths())
+        probes += QStringLiteral("\n  ") + path + QStringLiteral(" → no");
+    return QStringLiteral("Accesso completo al disco: no\n  App: ") + QCoreApplication::applicationFilePath() + probes
+        + QStringLiteral("\n\n") + watcher.diagnosticsReport() + QStringLiteral("\n\n") + log.diagnosticsText()
+        + QStringLiteral("\n\nLettura diretta (WhatsApp, Messaggi)\n"
+                         "\n  risposta dal notch: nessuna risposta inviata"
+                         "\n  clic su notifica: nessun clic su notifica"
+                         "\n\nRiunioni: \n\n")
+        + MeetingJoinFinder::shared().diagnostics()
+        + QStringLiteral("\n"
+                         "\nInvito: nessun invito · ricerca: mai cercato"
+                         "\nMonitor esterni:  · Full immersion: spento"
+                         "\n\nMusica: niente in riproduzione · altre app: "
+                         "\n  WhatsApp Web: off · ultimo invio: "
+                         "\n  Telegram Web: off · ultimo invio: "
+                         "\n  Notch adesso: ")
+        + c.model()->stateSummary()
+        + QStringLiteral("\n\nClic del pannello (ultimi cambi, più recente in fondo)\n  nessuno"
+                         "\n  Notifiche perse: 0"
+                         "\n\nNotch: (")
+        + QString::number(c.model()->geometry().notchSize.width()) + QStringLiteral(".0, ")
+        + QString::number(c.model()->geometry().notchSize.height()) + QStringLiteral(".0), hardware: true, scale: ")
+        + QString::number(c.model()->geometry().backingScale) + QStringLiteral(".0")
+        + QStringLiteral("\nmacOS: ")
+        + QSysInfo::prettyProductName() + QStringLiteral("\n\n\n\n\n\n") + QStringLiteral("\n\n") + QStringLiteral("\n\n")
+        + aiBlocks + QStringLiteral("\n\n") + QStringLiteral("\n\n");
+}
+
+} // namespace
+
+TEST_F(ControllerTest, TheDiagnosticsReportFromFakesHasItsFrameAndNoAIBlockWhileNoToolIsConnected)
+{
+    NotchController &c = make();
+    c.start();
+    const QString report = c.diagnosticsReport();
+    EXPECT_EQ(report, expectedReport(c, *watcher, *logWatcher, QString()));
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        EXPECT_EQ(gui->clipboard()->text(), report) << "the report is left on the clipboard";
+}
+
+TEST_F(ControllerTest, TheDiagnosticsMusicLineNamesOnlyAPlayerThatCounts)
+{
+    NotchController &c = make();
+    spotify->currentTrack = SpotifyController::Track{QStringLiteral("t"), QStringLiteral("Brano"), QStringLiteral("A"),
+                                                     200, SpotifyController::spotifyBundleIdentifier, {}};
+    spotify->spotifyRunning = false;
+    EXPECT_EQ(c.musicSourceText(), QStringLiteral("niente in riproduzione"));
+    spotify->currentTrack->source = QStringLiteral("org.mpris.MediaPlayer2.vlc");
+    EXPECT_EQ(c.musicSourceText(), QStringLiteral("org.mpris.MediaPlayer2.vlc"));
+}
+
+TEST_F(ControllerTest, TheDiagnosticsGiveAnAIBlockPerConnectedToolOnly)
+{
+    NotchController &c = make();
+    c.start();
+    c.connectAITool(AITool::codex);
+    EXPECT_EQ(c.diagnosticsText(), expectedReport(c, *watcher, *logWatcher, QStringLiteral("\n\n")));
+}
