@@ -1,5 +1,7 @@
 #include "Notch/Controller/NotchController.h"
 
+#include "Pomodoro/PomodoroTimer.h"
+
 #include "Notch/Core/LockedTextHidden.h"
 #include "Platform/ScreenProvider.h"
 
@@ -64,6 +66,8 @@ void NotchController::screenUnlocked()
 
 void NotchController::systemDidWake()
 {
+    // Timers stood still while the machine slept; the focus session ends by the wall clock.
+    m_sources.pomodoro->systemDidWake();
     if (m_started)
         screensChanged();
 }
