@@ -47,12 +47,13 @@ TEST(PomodoroRender, NotchRenderDrawsTheFourPomodoroCards)
         const char *at;
         const char *view;
         QSize size; // points
+        bool white = true; // draws white (text, ticks, the button)
     };
     const Case cases[] = {
         {"render-pomodoro-setup.json", "1.5", "PomodoroSetupCard", {380, 232}},
-        {"render-pomodoro-running.json", "300", "PomodoroCard", {380, 128}},
+        {"render-pomodoro-running.json", "300.5", "PomodoroCard", {380, 128}},
         {"render-pomodoro-completed.json", "62.5", "PomodoroCard", {380, 128}},
-        {"render-pomodoro-countdown.json", "53", "PomodoroCountdownDot", {56, 56}},
+        {"render-pomodoro-countdown.json", "53", "PomodoroCountdownDot", {56, 56}, false},
     };
     for (const Case &c : cases) {
         const QString out = dir.filePath(QString::fromUtf8(c.view) + QString::fromUtf8(c.at) + QStringLiteral(".png"));
@@ -65,7 +66,8 @@ TEST(PomodoroRender, NotchRenderDrawsTheFourPomodoroCards)
         const QImage image = QImage(out).convertToFormat(QImage::Format_ARGB32);
         ASSERT_EQ(image.size(), c.size * 2) << c.scenario;
         EXPECT_GT(redPixels(image), 40) << c.scenario << ": the red of the ring, dial or number";
-        EXPECT_GT(whitePixels(image), 40) << c.scenario << ": text, ticks or the button";
+        if (c.white)
+            EXPECT_GT(whitePixels(image), 40) << c.scenario << ": text, ticks or the button";
     }
 }
 

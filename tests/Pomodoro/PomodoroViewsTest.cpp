@@ -37,9 +37,22 @@ protected:
         EXPECT_TRUE(stage->view()) << stage->error().toStdString();
         return stage->view();
     }
+    // By object name among the view's items (repeated delegates included).
     template <typename T = QQuickItem> T *child(const char *name) const
     {
-        return stage->view()->findChild<T *>(QString::fromLatin1(name));
+        return qobject_cast<T *>(findItem(stage->view(), QString::fromLatin1(name)));
+    }
+    static QQuickItem *findItem(QQuickItem *item, const QString &name)
+    {
+        if (!item)
+            return nullptr;
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = findItem(child, name))
+                return found;
+        }
+        return nullptr;
     }
     QString text(const char *name) const
     {

@@ -75,15 +75,16 @@ TEST_F(PomodoroWiringTest, OpeningShowsTheSetupCardWithTheLastMinutesOrTheRunnin
 {
     defaults->set(PomodoroTimer::lastMinutesKey, 40);
     PomodoroNotchWiring::open(*timer, *model);
-    EXPECT_EQ(currentKind(), WiringKind::pomodoroSetup);
     EXPECT_EQ(timer->draft(), 40);
     runTo(1);
+    EXPECT_EQ(currentKind(), WiringKind::pomodoroSetup);
     timer->start(45);
     EXPECT_EQ(currentKind(), WiringKind::pomodoro) << "the start replaces the setup card";
     EXPECT_FALSE(currentDone());
     runTo(30);
     EXPECT_EQ(model->phase(), WiringPhase::idle);
     PomodoroNotchWiring::open(*timer, *model);
+    runTo(31);
     EXPECT_EQ(currentKind(), WiringKind::pomodoro);
 }
 
@@ -96,11 +97,12 @@ TEST_F(PomodoroWiringTest, AnEndUnderTheCountdownCardTapsThenShowsTheCompletedCa
     EXPECT_EQ(currentKind(), WiringKind::pomodoroCountdown);
     runTo(60.54);
     EXPECT_TRUE(taps.empty());
-    runTo(60.55);
+    // The end is a wall-clock date: it falls a hair after the 60th second of uptime.
+    runTo(60.56);
     EXPECT_EQ(taps, std::vector<double>{60.55});
     runTo(61.44);
     EXPECT_EQ(currentKind(), WiringKind::pomodoroCountdown);
-    runTo(61.45);
+    runTo(61.46);
     EXPECT_EQ(currentKind(), WiringKind::pomodoro);
     EXPECT_TRUE(currentDone());
 }
@@ -122,7 +124,7 @@ TEST_F(PomodoroWiringTest, TheRunningCardOnShowTakesTheLastSecondsAndIsReplacedA
     model->setHover(true, true, QPointF(320, 80)); // the pointer holds the card up
     runTo(50);
     EXPECT_EQ(currentKind(), WiringKind::pomodoro) << "no countdown card over the running card";
-    runTo(60);
+    runTo(60.01);
     EXPECT_EQ(currentKind(), WiringKind::pomodoro);
     EXPECT_TRUE(currentDone()) << "replaced at once";
     EXPECT_TRUE(taps.empty());
