@@ -106,6 +106,7 @@ void AppDelegate::startNotch()
 {
     m_started = true;
     m_controller.start();
+    m_controller.wirePomodoro();
     if (m_services.loginItem)
         m_services.loginItem->configureOnce();
     wireUpdates();

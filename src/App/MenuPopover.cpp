@@ -9,7 +9,6 @@
 #include "Platform/MotionPreference.h"
 #include "Platform/SymbolCatalog.h"
 #include "Platform/Workspace.h"
-#include "Pomodoro/PomodoroCards.h"
 #include "Pomodoro/PomodoroTimer.h"
 #include "Settings/FlowBackground.h"
 #include "Settings/PermissionProbes.h"
@@ -139,13 +138,7 @@ QString MenuPopover::pomodoroHelp() const
 
 QString MenuPopover::pomodoroTime(double seconds)
 {
-    const qint64 total = std::isfinite(seconds) && seconds > 0 ? qint64(std::ceil(seconds)) : 0;
-    const qint64 hours = total / 3600;
-    const qint64 minutes = total % 3600 / 60;
-    const qint64 rest = total % 60;
-    if (hours > 0)
-        return QStringLiteral("%1:%2:%3").arg(hours).arg(minutes, 2, 10, QLatin1Char('0')).arg(rest, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(rest, 2, 10, QLatin1Char('0'));
+    return formatPomodoroTime(seconds);
 }
 
 double MenuPopover::flowTime() const
@@ -225,13 +218,5 @@ void MenuPopover::checkForUpdates()
 
 void MenuPopover::openPomodoro()
 {
-    // The timer's own setup and running cards; the timer keeps its state, the notch only shows it.
-    if (pomodoroIdle()) {
-        NotchNotification setup(QStringLiteral("Pomodoro"), QStringLiteral("Pomodoro"), QString(),
-                                NotchNotification::Icon::symbol(QStringLiteral("timer"), QColor(Qt::red)));
-        setup.kind = NotchNotification::Kind::pomodoroSetup;
-        m_controller->model()->post(setup);
-        return;
-    }
-    m_controller->model()->post(PomodoroCards::pomodoro(false));
+    m_controller->openPomodoro();
 }

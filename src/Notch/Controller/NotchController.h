@@ -32,6 +32,7 @@
 class MediaKeyHandler;
 class NotificationTextReader;
 struct NotificationTextRead;
+class QWheelEvent;
 class Defaults;
 class NotchPanel;
 class NotchTrayActions;
@@ -203,6 +204,17 @@ public:
     void newTrack(bool intro);
     // The level a running brightness ramp heads for; none when none runs.
     std::optional<double> brightnessTarget() const;
+
+    // --- Pomodoro (NotchControllerPomodoro.cpp) ---------------------------------------------------
+
+    // Turns the focus timer's callbacks into notch cards; once, after start(). Earlier callbacks
+    // are replaced; each holds the controller weakly.
+    void wirePomodoro();
+    // The setup card when the timer is idle (its draft preset from the last session), else the
+    // running card.
+    void openPomodoro();
+    // A scroll over the notch panel changes the setup card's minutes: true when it was used.
+    bool handlePomodoroScroll(const QWheelEvent &event);
 
     // --- Screens -------------------------------------------------------------------------------
 

@@ -1,5 +1,7 @@
 #include "Notch/Controller/NotchController.h"
 
+#include "Pomodoro/PomodoroTimer.h"
+
 #include "Platform/ScreenProvider.h"
 
 #include <QLoggingCategory>
@@ -51,6 +53,8 @@ void NotchController::recheckScreens()
 
 void NotchController::systemDidWake()
 {
+    // Timers stood still while the machine slept; the focus session ends by the wall clock.
+    m_sources.pomodoro->systemDidWake();
     if (m_started)
         screensChanged();
 }

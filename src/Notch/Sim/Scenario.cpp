@@ -80,6 +80,7 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
         {QStringLiteral("fulfil"), A::Fulfil},
         {QStringLiteral("missedList"), A::MissedList},
         {QStringLiteral("clearMissed"), A::ClearMissed},
+        {QStringLiteral("pomodoro"), A::Pomodoro},
     };
     const QJsonObject object = value.toObject();
     int found = 0;
@@ -210,6 +211,10 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
         if (!ScenarioSteps::readText(r, step, error))
             return false;
         break;
+    case A::Pomodoro:
+        if (!ScenarioSteps::readPomodoro(r, step, error))
+            return false;
+        break;
     case A::Drag:
     case A::Release:
         r.number(ScenarioStep::actionName(step.action), step.number, -10000, 10000);
@@ -312,6 +317,8 @@ QString ScenarioStep::actionName(Action action)
         return QStringLiteral("missedList");
     case Action::ClearMissed:
         return QStringLiteral("clearMissed");
+    case Action::Pomodoro:
+        return QStringLiteral("pomodoro");
     }
     return {};
 }
@@ -526,6 +533,9 @@ of the step before it. Actions:
                                is posted when there is none
   {"missedList": true}         the missed list card opens (or closes when open)
   {"clearMissed": true}        the missed list is cleared from its card
+  {"pomodoro": "start 25"}     the focus timer: "start N" (minutes, 1 to 120), "pause",
+                               "resume", "stop", "open" (the tile: setup or running card),
+                               "close" (the setup card's close) or "draft N" (the dial)
 
 CARD: {"factory": NAME} and/or fields; fields override the factory's values.
   factories: welcome, notificationsConnected, fullDiskAccessHint, media, mediaIntro,

@@ -138,6 +138,7 @@ struct ScenarioStep
         Fulfil,        // card: the real card; posted when no placeholder takes it
         MissedList,    // the missed list card opens or closes (NotchModel.toggleMissedList)
         ClearMissed,   // the missed list is cleared from its card
+        Pomodoro,      // text: the focus timer is started, paused, resumed, stopped, opened or closed
     };
 
     // A HUD request as a key press makes it.

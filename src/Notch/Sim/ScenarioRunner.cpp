@@ -1,5 +1,7 @@
 #include "Notch/Sim/ScenarioRunner.h"
 
+#include "Pomodoro/PomodoroTimer.h"
+
 #include "Notch/Core/AppPriority.h"
 #include "Notch/Core/CardFactories.h"
 #include "Notch/Core/LockedTextHidden.h"
@@ -101,6 +103,7 @@ ScenarioRunner::ScenarioRunner(Scenario scenario) : m_scenario(std::move(scenari
 
 ScenarioRunner::~ScenarioRunner()
 {
+    m_pomodoro.reset();
     m_media.reset();
     m_model.reset();
     AppLookup::setShared(m_previousLookup);
@@ -185,6 +188,7 @@ void ScenarioRunner::build()
                   {QStringLiteral("card"), cardJson(card)}});
     };
     installLiveCards();
+    installPomodoro();
     m_model->onTrayChange = [this](bool open) {
         flushPending();
         emitLine({{QStringLiteral("event"), QStringLiteral("tray")},

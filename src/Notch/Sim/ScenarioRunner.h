@@ -16,6 +16,7 @@ class AppPriority;
 class Defaults;
 class NotchModel;
 class NotchNotification;
+class PomodoroTimer;
 class Scheduler;
 class VirtualScheduler;
 struct NotchRenderState;
@@ -73,6 +74,9 @@ private:
     void applyStacksAndLive(const ScenarioStep &step);
     // The live cards a live-tab switch asks for: media, meeting and Pomodoro.
     void installLiveCards();
+    // The focus timer the Pomodoro steps drive, wired to the model as the controller wires its own.
+    void installPomodoro();
+    void applyPomodoro(const QString &command);
     NotchNotification makeCard(const ScenarioCard &wanted) const;
     // A call's id from the scenario's text, the same for the same text.
     static QUuid callUuid(const QString &text);
@@ -99,6 +103,7 @@ private:
     std::unique_ptr<Workspace> m_workspace;
     std::unique_ptr<NotchModel> m_model;
     std::unique_ptr<ScenarioMediaRig> m_media;
+    std::unique_ptr<PomodoroTimer> m_pomodoro;
     ScenarioMissedList *m_missed = nullptr;
     bool m_previousReduced = false;
     bool m_previousTextHidden = false;

@@ -69,6 +69,9 @@ void ScenarioRunner::applyStacksAndLive(const ScenarioStep &step)
     case A::ClearMissed:
         m.clearMissed();
         break;
+    case A::Pomodoro:
+        applyPomodoro(step.text);
+        break;
     default:
         break;
     }

@@ -1,5 +1,6 @@
 #include "Notch/Sim/ScenarioSteps.h"
 
+#include <QRegularExpression>
 #include <limits>
 
 namespace {
@@ -108,6 +109,20 @@ bool readText(ScenarioReader &r, ScenarioStep &step, QString *)
     if (r.ok() && step.text.isEmpty())
         return r.fail(QStringLiteral("\"%1\" takes a non-empty text").arg(key));
     return r.ok();
+}
+
+bool readPomodoro(ScenarioReader &r, ScenarioStep &step, QString *error)
+{
+    if (!readText(r, step, error))
+        return false;
+    static const QRegularExpression command(
+        QStringLiteral("^(pause|resume|stop|open|close|start (\\d{1,3})|draft (\\d{1,3}(\\.\\d+)?))$"));
+    const QRegularExpressionMatch match = command.match(step.text);
+    const QString minutes = match.captured(2).isEmpty() ? match.captured(3) : match.captured(2);
+    if (!match.hasMatch() || (!minutes.isEmpty() && (minutes.toDouble() < 1 || minutes.toDouble() > 120)))
+        return r.fail(QStringLiteral("\"pomodoro\" takes \"start N\" or \"draft N\" (1 to 120), \"pause\", "
+                                     "\"resume\", \"stop\", \"open\" or \"close\""));
+    return true;
 }
 
 } // namespace ScenarioSteps

@@ -18,6 +18,9 @@ bool readUnlockClick(ScenarioReader &r, ScenarioStep &step);
 // {"withdrawChat": "wt:whatsapp:anna rossi"}, {"liveTab": "meeting"}: a non-empty text
 bool readText(ScenarioReader &r, ScenarioStep &step, QString *error);
 
+// {"pomodoro": "start 25"}: start N, pause, resume, stop, open, close, draft N
+bool readPomodoro(ScenarioReader &r, ScenarioStep &step, QString *error);
+
 // {"track": {"title": …, "artist": …, "source": …, "duration": 200, "position": 0,
 //  "playing": true, "artwork": true}}; null: nothing plays
 bool readTrack(ScenarioReader &r, ScenarioStep &step, QString *error);

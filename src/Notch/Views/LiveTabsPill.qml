@@ -72,7 +72,7 @@ Item {
                 height: 22
                 name: button.modelData.tab === "media" ? "music.note"
                     : button.modelData.tab === "meeting" ? "video.fill"
-                    : button.modelData.tab === "pomodoro" ? "timer" : "sparkles"
+                    : button.modelData.tab === "pomodoro" ? "Pomodoro" : "sparkles"
                 pointSize: 13
                 color: button.modelData.selected ? "black" : "white"
                 opacity: button.modelData.selected ? 1 : (button.modelData.hovered ? 0.9 : 0.55)

@@ -1,0 +1,162 @@
+#include "Pomodoro/PomodoroStyle.h"
+
+#include "Pomodoro/PomodoroMotion.h"
+#include "Pomodoro/PomodoroTimer.h"
+
+#include <QCoreApplication>
+#include <QQmlEngine>
+
+namespace PomodoroColors {
+
+QColor pomodoroRed()
+{
+    static const QColor red = QColor::fromRgbF(242 / 255.0f, 53 / 255.0f, 59 / 255.0f);
+    return red;
+}
+
+QColor pomodoroGreen()
+{
+    static const QColor green = QColor::fromRgbF(61 / 255.0f, 190 / 255.0f, 90 / 255.0f);
+    return green;
+}
+
+} // namespace PomodoroColors
+
+namespace {
+
+QString pomodoroStyleTr(const char *text)
+{
+    return QCoreApplication::translate("PomodoroCard", text);
+}
+
+QVariantMap pomodoroStyleDrop(const PomodoroMotion::DropPosition &p, double diameter)
+{
+    return {{QStringLiteral("dx"), p.dx},
+            {QStringLiteral("dy"), p.dy},
+            {QStringLiteral("opacity"), p.opacity},
+            {QStringLiteral("diameter"), diameter}};
+}
+
+} // namespace
+
+PomodoroCardLook PomodoroCardLook::of(bool done, bool paused, const QString &farewell, double duration)
+{
+    PomodoroCardLook look;
+    const bool splat = farewell == QLatin1String("splat");
+    look.closeHelp = done ? pomodoroStyleTr("Chiudi") : pomodoroStyleTr("Ferma");
+    look.ringOpacity = splat ? 0 : 1;
+    look.showRing = !done;
+    if (!farewell.isEmpty())
+        look.glyph = QStringLiteral("farewell");
+    else if (done)
+        look.glyph = QStringLiteral("squashed");
+    else if (paused)
+        look.glyph = QStringLiteral("pause");
+    else
+        look.glyph = QStringLiteral("tomato");
+    if (done) {
+        look.stateWord = pomodoroStyleTr("Tempo scaduto");
+        look.subtitle = pomodoroStyleTr("Pomodoro da %1 min completato").arg(qint64(duration / 60));
+        look.buttonTitle = pomodoroStyleTr("Ricomincia");
+        look.buttonSymbol = QStringLiteral("arrow.counterclockwise");
+        return look;
+    }
+    look.stateWord = splat ? pomodoroStyleTr("Fermato")
+                           : paused ? pomodoroStyleTr("In pausa") : pomodoroStyleTr("Concentrazione");
+    look.timeDimmed = paused;
+    look.buttonTitle = paused ? pomodoroStyleTr("Riprendi") : pomodoroStyleTr("Pausa");
+    look.buttonSymbol = paused ? QStringLiteral("play.fill") : QStringLiteral("pause.fill");
+    look.buttonDisabled = splat;
+    return look;
+}
+
+PomodoroStyle::PomodoroStyle(QObject *parent) : QObject(parent) {}
+
+PomodoroStyle *PomodoroStyle::create(QQmlEngine *, QJSEngine *)
+{
+    return new PomodoroStyle;
+}
+
+QString PomodoroStyle::formatTime(double seconds)
+{
+    return formatPomodoroTime(seconds);
+}
+
+QVariantMap PomodoroStyle::cardLook(bool done, bool paused, const QString &farewell, double duration)
+{
+    const PomodoroCardLook look = PomodoroCardLook::of(done, paused, farewell, duration);
+    return {{QStringLiteral("stateWord"), look.stateWord},
+            {QStringLiteral("closeHelp"), look.closeHelp},
+            {QStringLiteral("glyph"), look.glyph},
+            {QStringLiteral("timeDimmed"), look.timeDimmed},
+            {QStringLiteral("buttonTitle"), look.buttonTitle},
+            {QStringLiteral("buttonSymbol"), look.buttonSymbol},
+            {QStringLiteral("buttonDisabled"), look.buttonDisabled},
+            {QStringLiteral("ringOpacity"), look.ringOpacity},
+            {QStringLiteral("showRing"), look.showRing},
+            {QStringLiteral("subtitle"), look.subtitle}};
+}
+
+QVariantMap PomodoroStyle::hop(double t)
+{
+    const PomodoroMotion::Shape s = PomodoroMotion::hop(t);
+    return {{QStringLiteral("sx"), s.sx}, {QStringLiteral("sy"), s.sy}, {QStringLiteral("dy"), s.dy}};
+}
+
+QVariantMap PomodoroStyle::splat(double t)
+{
+    const PomodoroMotion::Splat s = PomodoroMotion::splat(t);
+    return {{QStringLiteral("pressing"), s.pressing},
+            {QStringLiteral("sx"), s.press.sx},
+            {QStringLiteral("sy"), s.press.sy},
+            {QStringLiteral("splatWidth"), s.splatWidth},
+            {QStringLiteral("splatHeight"), s.splatHeight},
+            {QStringLiteral("splatOpacity"), s.splatOpacity},
+            {QStringLiteral("leafX"), s.leafX},
+            {QStringLiteral("leafY"), s.leafY},
+            {QStringLiteral("leafRotation"), s.leafRotation},
+            {QStringLiteral("leafOpacity"), s.leafOpacity}};
+}
+
+QVariantMap PomodoroStyle::splatDrop(int i, double t)
+{
+    const double diameter = i >= 0 && i < splatDropCount() ? PomodoroMotion::splatDrops[size_t(i)].diameter : 0;
+    return pomodoroStyleDrop(PomodoroMotion::splatDrop(i, t), diameter);
+}
+
+QVariantMap PomodoroStyle::countdown(double left)
+{
+    const PomodoroMotion::Countdown c = PomodoroMotion::countdown(left);
+    return {{QStringLiteral("secs"), c.secs},
+            {QStringLiteral("pulse"), c.pulse},
+            {QStringLiteral("scale"), c.scale},
+            {QStringLiteral("fraction"), c.fraction}};
+}
+
+QVariantMap PomodoroStyle::pop(double since)
+{
+    const PomodoroMotion::Pop p = PomodoroMotion::pop(since);
+    return {{QStringLiteral("scale"), p.scale}, {QStringLiteral("rotation"), p.rotation}};
+}
+
+QVariantMap PomodoroStyle::squash(double u)
+{
+    const PomodoroMotion::Shape s = PomodoroMotion::squash(u);
+    return {{QStringLiteral("sx"), s.sx}, {QStringLiteral("sy"), s.sy}};
+}
+
+QVariantMap PomodoroStyle::burstDrop(int i, double u)
+{
+    const double diameter = i >= 0 && i < burstDropCount() ? PomodoroMotion::burstDrops[size_t(i)].diameter : 0;
+    return pomodoroStyleDrop(PomodoroMotion::burstDrop(i, u), diameter);
+}
+
+int PomodoroStyle::splatDropCount()
+{
+    return int(PomodoroMotion::splatDrops.size());
+}
+
+int PomodoroStyle::burstDropCount()
+{
+    return int(PomodoroMotion::burstDrops.size());
+}

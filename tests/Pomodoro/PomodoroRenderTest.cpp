@@ -1,0 +1,84 @@
+#include "support/TestSupport.h"
+#include "support/ToolRun.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Pixels of the picture that read as the Pomodoro red (the ring, the indicator, the chip).
+int redPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() > 200 && c.red() > 180 && c.green() < 90 && c.blue() < 100)
+                ++count;
+        }
+    }
+    return count;
+}
+
+int whitePixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 230 && c.green() > 230 && c.blue() > 230)
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+// The reviewers' pictures of the four Pomodoro cards, drawn by notch-render from the fixture
+// scenarios through the real timer on virtual time.
+TEST(PomodoroRender, NotchRenderDrawsTheFourPomodoroCards)
+{
+    QTemporaryDir dir;
+    struct Case
+    {
+        const char *scenario;
+        const char *at;
+        const char *view;
+        QSize size; // points
+        bool white = true; // draws white (text, ticks, the button)
+    };
+    const Case cases[] = {
+        {"render-pomodoro-setup.json", "1.5", "PomodoroSetupCard", {380, 232}},
+        {"render-pomodoro-running.json", "300.5", "PomodoroCard", {380, 128}},
+        {"render-pomodoro-completed.json", "62.5", "PomodoroCard", {380, 128}},
+        {"render-pomodoro-countdown.json", "53", "PomodoroCountdownDot", {56, 56}, false},
+    };
+    for (const Case &c : cases) {
+        const QString out = dir.filePath(QString::fromUtf8(c.view) + QString::fromUtf8(c.at) + QStringLiteral(".png"));
+        const ToolRun run = runBuiltTool(
+            QStringLiteral("notch-render"),
+            {QStringLiteral("--scenario"), fixturePath(QStringLiteral("views/") + QString::fromUtf8(c.scenario)),
+             QStringLiteral("--at"), QString::fromUtf8(c.at), QStringLiteral("--view"), QString::fromUtf8(c.view),
+             QStringLiteral("--scale"), QStringLiteral("2"), QStringLiteral("--out"), out});
+        ASSERT_EQ(run.exitCode, 0) << c.scenario << ": " << run.errorText().toStdString();
+        const QImage image = QImage(out).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), c.size * 2) << c.scenario;
+        EXPECT_GT(redPixels(image), 40) << c.scenario << ": the red of the ring, dial or number";
+        if (c.white)
+            EXPECT_GT(whitePixels(image), 40) << c.scenario << ": text, ticks or the button";
+    }
+}
+
+// The notch simulator steps the timer and reports it.
+TEST(PomodoroRender, NotchSimReportsTheTimerSteps)
+{
+    const ToolRun run = runBuiltTool(
+        QStringLiteral("notch-sim"), {fixturePath(QStringLiteral("views/render-pomodoro-countdown.json"))});
+    ASSERT_EQ(run.exitCode, 0) << run.errorText().toStdString();
+    const QString out = run.outputText();
+    EXPECT_TRUE(out.contains(QStringLiteral("\"state\":\"running\""))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("\"state\":\"paused\""))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("\"kind\":\"pomodoroCountdown\""))) << out.toStdString();
+}
