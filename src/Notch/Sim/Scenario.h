@@ -137,6 +137,7 @@ struct ScenarioStep
         Fulfil,        // card: the real card; posted when no placeholder takes it
         MissedList,    // the missed list card opens or closes (NotchModel.toggleMissedList)
         ClearMissed,   // the missed list is cleared from its card
+        TrayState,     // trayState: the file tray's files and state (ScenarioTrayRig)
     };
 
     // A HUD request as a key press makes it.
@@ -162,6 +163,7 @@ struct ScenarioStep
     std::optional<QPointF> point;     // Pointer: none on the release path
     std::optional<ScenarioTrack> track; // Track: none when nothing plays
     QString text;                     // WithdrawChat: the chat key; LiveTab: the tab id
+    QJsonObject trayState;            // TrayState
 
     static QString actionName(Action action);
     // The HUD kinds in the model's order: volume, brightness, unlock, externalBrightness,

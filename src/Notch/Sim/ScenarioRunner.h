@@ -21,6 +21,7 @@ class VirtualScheduler;
 struct NotchRenderState;
 class ScenarioMissedList;
 class ScenarioMediaRig;
+class ScenarioTrayRig;
 class HapticFeedback;
 class Workspace;
 
@@ -99,6 +100,7 @@ private:
     std::unique_ptr<Workspace> m_workspace;
     std::unique_ptr<NotchModel> m_model;
     std::unique_ptr<ScenarioMediaRig> m_media;
+    std::unique_ptr<ScenarioTrayRig> m_tray;
     ScenarioMissedList *m_missed = nullptr;
     bool m_previousReduced = false;
     bool m_previousTextHidden = false;
