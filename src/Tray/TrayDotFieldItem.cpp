@@ -95,6 +95,17 @@ void TrayDotFieldItem::itemChange(ItemChange change, const ItemChangeData &value
     QQuickPaintedItem::itemChange(change, value);
 }
 
+void TrayDotFieldItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    // A zone laid out while a drag hovers starts again where the pointer now is.
+    if (active() && newGeometry != oldGeometry) {
+        m_field.reset();
+        m_field.lastTime = 0;
+        advance();
+    }
+}
+
 void TrayDotFieldItem::paint(QPainter *painter)
 {
     m_field.draw(*painter, size());
