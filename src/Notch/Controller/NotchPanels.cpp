@@ -1,4 +1,6 @@
 #include "Notch/Controller/NotchPanels.h"
+#include "Tray/FileTray.h"
+#include "Tray/TrayCardSource.h"
 
 #include "Notch/Controller/NotchController.h"
 #include "Notch/Controller/QuickNotchPanel.h"
@@ -38,6 +40,7 @@ std::unique_ptr<NotchPanels> NotchPanels::forDesktop(NotchController &controller
     Services services;
     services.pointer = pointer.get();
     services.poster = poster.get();
+    services.trayHoldsFiles = [] { return TrayCardSource::shared().tray() && TrayCardSource::shared().tray()->count() > 0; };
     NotchModel *model = controller.model();
     services.makePanel = [&engine, model](const QRectF &frame) -> std::unique_ptr<NotchPanel> {
         return QuickNotchPanel::create(engine, *model, frame);

@@ -2,6 +2,7 @@
 
 #include "Notch/Sim/ScenarioReader.h"
 #include "Notch/Sim/ScenarioSteps.h"
+#include "Notch/Sim/ScenarioTrayRig.h"
 #include "Platform/AppCatalog.h"
 
 #include <QDir>
@@ -81,6 +82,7 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
         {QStringLiteral("missedList"), A::MissedList},
         {QStringLiteral("clearMissed"), A::ClearMissed},
         {QStringLiteral("pomodoro"), A::Pomodoro},
+        {QStringLiteral("trayState"), A::TrayState},
     };
     const QJsonObject object = value.toObject();
     int found = 0;
@@ -156,6 +158,15 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
     case A::Tray:
         r.boolean(QStringLiteral("tray"), step.flag);
         break;
+    case A::TrayState: {
+        const QJsonValue state = *r.take(QStringLiteral("trayState"));
+        if (!state.isObject())
+            return r.fail(QStringLiteral("\"trayState\" takes an object"));
+        if (const QString wrong = ScenarioTrayRig::check(state.toObject()); !wrong.isEmpty())
+            return r.fail(wrong);
+        step.trayState = state.toObject();
+        break;
+    }
     case A::ReducedMotion:
         r.boolean(QStringLiteral("reducedMotion"), step.flag);
         break;
@@ -319,6 +330,8 @@ QString ScenarioStep::actionName(Action action)
         return QStringLiteral("clearMissed");
     case Action::Pomodoro:
         return QStringLiteral("pomodoro");
+    case Action::TrayState:
+        return QStringLiteral("trayState");
     }
     return {};
 }
@@ -483,6 +496,9 @@ of the step before it. Actions:
                                below the notch); off hands its stack to the missed list
   {"textHidden": true}         card texts are hidden (locked, "hideTextWhenLocked" on)
   {"tray": true}               the file tray opens (false: closes)
+  {"trayState": {"files": ["a.pdf"], "expanded": true}}   the tray's files and state:
+                               files, remove, expanded, scroll, draggingOut, send,
+                               job, result {title, files}, note, tool
   {"dropTarget": [240, 20]}    files are dragged over the drop zone at that panel
                                point; null: the drag left
   {"ring": "call-1"}           that call rings now; null: no call rings

@@ -139,6 +139,7 @@ struct ScenarioStep
         MissedList,    // the missed list card opens or closes (NotchModel.toggleMissedList)
         ClearMissed,   // the missed list is cleared from its card
         Pomodoro,      // text: the focus timer is started, paused, resumed, stopped, opened or closed
+        TrayState,     // trayState: the file tray's files and state (ScenarioTrayRig)
     };
 
     // A HUD request as a key press makes it.
@@ -164,6 +165,7 @@ struct ScenarioStep
     std::optional<QPointF> point;     // Pointer: none on the release path
     std::optional<ScenarioTrack> track; // Track: none when nothing plays
     QString text;                     // WithdrawChat: the chat key; LiveTab: the tab id
+    QJsonObject trayState;            // TrayState
 
     static QString actionName(Action action);
     // The HUD kinds in the model's order: volume, brightness, unlock, externalBrightness,

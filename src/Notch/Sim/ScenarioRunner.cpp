@@ -7,6 +7,7 @@
 #include "Notch/Core/LockedTextHidden.h"
 #include "Notch/Core/NotchModel.h"
 #include "Notch/Sim/ScenarioMediaRig.h"
+#include "Notch/Sim/ScenarioTrayRig.h"
 #include "Notch/Sim/ScenarioMissedList.h"
 #include "Platform/FixtureAppCatalog.h"
 #include "Platform/HapticFeedback.h"
@@ -105,6 +106,7 @@ ScenarioRunner::~ScenarioRunner()
 {
     m_pomodoro.reset();
     m_media.reset();
+    m_tray.reset();
     m_model.reset();
     AppLookup::setShared(m_previousLookup);
     m_lookup.reset();
@@ -210,6 +212,7 @@ void ScenarioRunner::build()
             fields.insert(1, {QStringLiteral("t"), number(elapsed())});
             emitLine(fields);
         });
+    m_tray = std::make_unique<ScenarioTrayRig>(*m_model, *m_scheduler, m_home.filePath(QStringLiteral("Tray")));
     // Missed entries at the start put the pill on its way while the model was being built.
     if (m_model->phase() != NotchModel::Phase::idle)
         phaseChanged();
@@ -336,6 +339,9 @@ void ScenarioRunner::apply(const ScenarioStep &step)
             m.openTray();
         else
             m.closeTray();
+        break;
+    case A::TrayState:
+        m_tray->apply(step.trayState);
         break;
     case A::DropTarget:
         m.dropLocation = step.dropPoint;

@@ -22,6 +22,7 @@ class VirtualScheduler;
 struct NotchRenderState;
 class ScenarioMissedList;
 class ScenarioMediaRig;
+class ScenarioTrayRig;
 class HapticFeedback;
 class Workspace;
 
@@ -104,6 +105,7 @@ private:
     std::unique_ptr<NotchModel> m_model;
     std::unique_ptr<ScenarioMediaRig> m_media;
     std::unique_ptr<PomodoroTimer> m_pomodoro;
+    std::unique_ptr<ScenarioTrayRig> m_tray;
     ScenarioMissedList *m_missed = nullptr;
     bool m_previousReduced = false;
     bool m_previousTextHidden = false;

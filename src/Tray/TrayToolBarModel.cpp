@@ -1,0 +1,263 @@
+#include "Tray/TrayToolBarModel.h"
+
+#include "Platform/HapticFeedback.h"
+#include "Platform/SymbolCatalog.h"
+#include "Support/Defaults.h"
+#include "Tray/TrayCardSource.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString trayToolText(const char *text)
+{
+    return QCoreApplication::translate("TrayToolBar", text);
+}
+
+HapticFeedback &trayToolBarNoHaptics()
+{
+    static NoHapticFeedback none;
+    return none;
+}
+
+} // namespace
+
+TrayToolBarModel::TrayToolBarModel(QObject *parent) : QObject(parent)
+{
+    appearedAt = Scheduler::shared().uptime();
+    hapticsEnabled = [] { return Defaults::shared().boolSwitch(QStringLiteral("hapticFeedback"), true); };
+    TrayCardSource &source = TrayCardSource::shared();
+    setTray(source.tray());
+    setActions(source.actions());
+}
+
+QString TrayToolBarModel::airDropSymbol()
+{
+    static const QString symbol = SymbolCatalog::shared().exists(QStringLiteral("airdrop"))
+        ? QStringLiteral("airdrop")
+        : QStringLiteral("dot.radiowaves.left.and.right");
+    return symbol;
+}
+
+bool TrayToolBarModel::canAct(const FileTray &tray)
+{
+    using S = FileTray::SendState;
+    const S s = tray.sendState();
+    return tray.count() > 0 && s != S::sent && s != S::moved && s != S::copied && !tray.isDraggingOut()
+        && !tray.working();
+}
+
+TrayToolBarModel::Row TrayToolBarModel::row(const FileTray &tray)
+{
+    if (tray.isExpanded())
+        return Row::done;
+    if (!tray.tool())
+        return Row::main;
+    return *tray.tool() == TrayTool::compress ? Row::compress : Row::convert;
+}
+
+void TrayToolBarModel::setTray(FileTray *tray)
+{
+    if (tray == m_tray)
+        return;
+    for (const QMetaObject::Connection &c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_tray = tray;
+    if (tray) {
+        for (auto signal : {&FileTray::itemsChanged, &FileTray::sendStateChanged, &FileTray::toolChanged,
+                            &FileTray::workingChanged, &FileTray::isExpandedChanged, &FileTray::isDraggingOutChanged})
+            m_connections << connect(tray, signal, this, &TrayToolBarModel::changed);
+    }
+    Q_EMIT changed();
+}
+
+void TrayToolBarModel::setActions(QObject *actions)
+{
+    if (actions == m_actions)
+        return;
+    m_actions = actions;
+    Q_EMIT changed();
+}
+
+void TrayToolBarModel::call(const char *method) const
+{
+    if (m_actions)
+        QMetaObject::invokeMethod(m_actions, method);
+}
+
+void TrayToolBarModel::runTool(const QString &kind, const QString &format) const
+{
+    if (m_actions)
+        QMetaObject::invokeMethod(m_actions, "runTool", Q_ARG(QString, kind), Q_ARG(QString, format));
+}
+
+TrayToolBarModel::Pill TrayToolBarModel::backPill() const
+{
+    Pill back;
+    back.symbol = QStringLiteral("chevron.left");
+    back.help = trayToolText("Indietro");
+    back.enabled = m_tray && !m_tray->working();
+    back.action = [this] { const_cast<TrayToolBarModel *>(this)->switchTool(std::nullopt); };
+    return back;
+}
+
+QList<TrayToolBarModel::Pill> TrayToolBarModel::compressRow() const
+{
+    const int n = m_tray->count(), pdfs = m_tray->pdfCount();
+    const bool enabled = canAct();
+    auto text = [&](int index, const QString &title, const QString &help, const QString &kind) {
+        Pill p;
+        p.text = true;
+        p.index = index;
+        p.title = title;
+        p.help = help;
+        p.enabled = enabled;
+        p.action = [this, kind] { runTool(kind); };
+        return p;
+    };
+    QList<Pill> row{backPill()};
+    const QString allHelp = trayToolText("Tutti i file in Archivio.zip");
+    if (n == 1) {
+        row << text(1, trayToolText("Crea ZIP"), trayToolText("Crea lo ZIP accanto al file"), QStringLiteral("zipAll"));
+    } else {
+        row << text(1, pdfs >= 1 ? trayToolText("ZIP unico") : trayToolText("Un unico ZIP"), allHelp,
+                    QStringLiteral("zipAll"));
+        row << text(2, pdfs >= 1 ? trayToolText("ZIP per file") : trayToolText("Uno per file"),
+                    trayToolText("Uno ZIP per ogni file"), QStringLiteral("zipEach"));
+    }
+    if (pdfs >= 1)
+        row << text(n == 1 ? 2 : 3, trayToolText("Riduci PDF"),
+                    trayToolText("Crea una copia più leggera del PDF (immagini compresse), accanto all'originale"),
+                    QStringLiteral("shrinkPDF"));
+    return row;
+}
+
+QList<TrayToolBarModel::Pill> TrayToolBarModel::convertRow() const
+{
+    QList<Pill> row{backPill()};
+    const bool enabled = canAct() && m_tray->imageCount() > 0;
+    int index = 1;
+    for (TrayImageFormat format : TrayImageFormats::all) {
+        const QString raw = TrayImageFormats::rawValue(format);
+        Pill p;
+        p.text = true;
+        p.index = index++;
+        p.title = raw;
+        p.help = format == TrayImageFormat::pdf ? trayToolText("Le immagini in un PDF")
+                                                : trayToolText("Converti in %1").arg(raw);
+        p.enabled = enabled;
+        p.action = [this, raw] { runTool(QStringLiteral("convert"), raw); };
+        row << p;
+    }
+    return row;
+}
+
+QList<TrayToolBarModel::Pill> TrayToolBarModel::pills() const
+{
+    if (!m_tray)
+        return {};
+    switch (row(*m_tray)) {
+    case Row::done: {
+        Pill done;
+        done.text = true;
+        done.title = trayToolText("Fine");
+        done.help = trayToolText("Richiudi la pila");
+        done.action = [this] {
+            if (m_actions)
+                QMetaObject::invokeMethod(m_actions, "expand", Q_ARG(bool, false));
+        };
+        return {done};
+    }
+    case Row::main: {
+        const bool act = canAct();
+        auto icon = [&](int index, const QString &symbol, const QString &help, bool enabled) {
+            Pill p;
+            p.index = index;
+            p.symbol = symbol;
+            p.help = help;
+            p.enabled = enabled;
+            p.fills = true;
+            return p;
+        };
+        Pill airDrop = icon(0, airDropSymbol(), trayToolText("Invia con AirDrop"), act);
+        airDrop.glyph = QStringLiteral("airDrop");
+        airDrop.busy = m_tray->sendState() == FileTray::SendState::sending;
+        airDrop.action = [this] { call("send"); };
+        Pill compress = icon(1, QStringLiteral("rectangle.compress.vertical"), trayToolText("Comprimi in ZIP"), act);
+        compress.action = [this] { const_cast<TrayToolBarModel *>(this)->switchTool(TrayTool::compress); };
+        Pill convert = icon(2, QStringLiteral("photo.on.rectangle.angled"), trayToolText("Converti le immagini"),
+                            act && m_tray->imageCount() > 0);
+        convert.action = [this] { const_cast<TrayToolBarModel *>(this)->switchTool(TrayTool::convert); };
+        Pill copy = icon(3, QStringLiteral("doc.on.doc"),
+                         trayToolText("Copia i file: poi incollali in una cartella con ⌘V"), act);
+        copy.doneSymbol = QStringLiteral("checkmark");
+        copy.action = [this] { call("copyAll"); };
+        return {airDrop, compress, convert, copy};
+    }
+    case Row::compress:
+        return compressRow();
+    case Row::convert:
+        return convertRow();
+    }
+    return {};
+}
+
+void TrayToolBarModel::switchTool(std::optional<TrayTool> tool)
+{
+    if (m_tray && !m_tray->working()) {
+        if (m_tray->toolNote())
+            m_tray->setToolNote(std::nullopt);
+        m_tray->setResult(std::nullopt);
+        m_tray->setTool(tool);
+    }
+    if (hapticsEnabled && hapticsEnabled())
+        (haptics ? *haptics : trayToolBarNoHaptics()).perform(HapticFeedback::Pattern::generic);
+}
+
+void TrayToolBarModel::switchToolNamed(const QString &tool)
+{
+    if (tool == QLatin1String("compress"))
+        switchTool(TrayTool::compress);
+    else if (tool == QLatin1String("convert"))
+        switchTool(TrayTool::convert);
+    else
+        switchTool(std::nullopt);
+}
+
+void TrayToolBarModel::activate(int position)
+{
+    const QList<Pill> row = pills();
+    if (position < 0 || position >= row.size() || !row[position].enabled || !row[position].action)
+        return;
+    row[position].action();
+}
+
+QString TrayToolBarModel::rowName() const
+{
+    if (!m_tray)
+        return QStringLiteral("main");
+    static const char *names[] = {"done", "main", "compress", "convert"};
+    return QString::fromLatin1(names[int(row(*m_tray))]);
+}
+
+QVariantList TrayToolBarModel::pillList() const
+{
+    const bool early = Scheduler::shared().uptime() - appearedAt <= revealWindow;
+    QVariantList list;
+    for (const Pill &p : pills()) {
+        list << QVariantMap{{QStringLiteral("kind"), p.text ? QStringLiteral("text") : QStringLiteral("icon")},
+                            {QStringLiteral("index"), p.index},
+                            {QStringLiteral("symbol"), p.symbol},
+                            {QStringLiteral("glyph"), p.glyph},
+                            {QStringLiteral("title"), p.title},
+                            {QStringLiteral("help"), p.help},
+                            {QStringLiteral("enabled"), p.enabled},
+                            {QStringLiteral("doneSymbol"), p.doneSymbol},
+                            {QStringLiteral("fills"), p.fills},
+                            {QStringLiteral("busy"), p.busy},
+                            {QStringLiteral("reveal"), early ? p.index : -1},
+                            {QStringLiteral("shown"), early}};
+    }
+    return list;
+}
