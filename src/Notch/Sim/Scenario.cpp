@@ -80,6 +80,9 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
         {QStringLiteral("fulfil"), A::Fulfil},
         {QStringLiteral("missedList"), A::MissedList},
         {QStringLiteral("clearMissed"), A::ClearMissed},
+        {QStringLiteral("meeting"), A::Meeting},
+        {QStringLiteral("meetingSoon"), A::MeetingSoon},
+        {QStringLiteral("answerInvite"), A::AnswerInvite},
     };
     const QJsonObject object = value.toObject();
     int found = 0;
@@ -217,6 +220,20 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
     case A::Pull:
         r.number(QStringLiteral("pull"), step.number, 0, 10000);
         break;
+    case A::Meeting:
+        if (!ScenarioSteps::readMeeting(r, step, error))
+            return false;
+        break;
+    case A::MeetingSoon:
+        if (!ScenarioSteps::readMeetingSoon(r, step, error))
+            return false;
+        break;
+    case A::AnswerInvite:
+        if (!ScenarioSteps::readText(r, step, error))
+            return false;
+        if (!QStringList{QStringLiteral("accept"), QStringLiteral("maybe"), QStringLiteral("decline")}.contains(step.text))
+            return r.fail(QStringLiteral("\"answerInvite\" takes accept, maybe or decline"));
+        break;
     case A::Advance: {
         double seconds = 0;
         r.number(QStringLiteral("advance"), seconds, 0, Scenario::maxDuration);
@@ -312,6 +329,12 @@ QString ScenarioStep::actionName(Action action)
         return QStringLiteral("missedList");
     case Action::ClearMissed:
         return QStringLiteral("clearMissed");
+    case Action::Meeting:
+        return QStringLiteral("meeting");
+    case Action::MeetingSoon:
+        return QStringLiteral("meetingSoon");
+    case Action::AnswerInvite:
+        return QStringLiteral("answerInvite");
     }
     return {};
 }
@@ -526,6 +549,19 @@ of the step before it. Actions:
                                is posted when there is none
   {"missedList": true}         the missed list card opens (or closes when open)
   {"clearMissed": true}        the missed list is cleared from its card
+  {"meeting": {"service": "discord", "since": -42, "micMuted": true, "cameraOn": null,
+               "sharing": false, "deafened": null}}
+                               the meeting monitor follows a call: service teams, zoom,
+                               meet or discord, started "since" seconds from now (negative:
+                               ago); each control state true, false or null (not known);
+                               optional "bundleID". null: no meeting. The meeting card (a
+                               card of kind meeting, or the "meeting" factory) shows it
+  {"meetingSoon": {"title": "Standup", "startIn": 45, "service": "zoom",
+                   "url": "https://zoom.us/j/1"}}
+                               the meeting-soon watcher announces a meeting starting
+                               "startIn" seconds from now: its card is posted
+  {"answerInvite": "maybe"}    the shown invitation card was answered (accept, maybe or
+                               decline): its chips show the choice; nothing is sent
 
 CARD: {"factory": NAME} and/or fields; fields override the factory's values.
   factories: welcome, notificationsConnected, fullDiskAccessHint, media, mediaIntro,

@@ -2,6 +2,7 @@
 
 #include "Notch/Sim/ScenarioDevice.h"
 #include "Notch/Sim/ScenarioAICard.h"
+#include "Notch/Sim/ScenarioMeeting.h"
 
 #include "Records/MeetingJoin.h"
 #include "Records/ReplyTarget.h"
@@ -137,6 +138,9 @@ struct ScenarioStep
         Fulfil,        // card: the real card; posted when no placeholder takes it
         MissedList,    // the missed list card opens or closes (NotchModel.toggleMissedList)
         ClearMissed,   // the missed list is cleared from its card
+        Meeting,       // meeting or none: the meeting monitor's meeting and control states
+        MeetingSoon,   // meetingSoon: the watcher announces a meeting (its card is posted)
+        AnswerInvite,  // text: the shown invitation was answered ("accept", "maybe", "decline")
     };
 
     // A HUD request as a key press makes it.
@@ -162,6 +166,8 @@ struct ScenarioStep
     std::optional<QPointF> point;     // Pointer: none on the release path
     std::optional<ScenarioTrack> track; // Track: none when nothing plays
     QString text;                     // WithdrawChat: the chat key; LiveTab: the tab id
+    std::optional<ScenarioMeeting> meeting; // Meeting: none when no meeting runs
+    ScenarioMeetingSoon meetingSoon;        // MeetingSoon
 
     static QString actionName(Action action);
     // The HUD kinds in the model's order: volume, brightness, unlock, externalBrightness,

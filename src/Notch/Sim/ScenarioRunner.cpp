@@ -4,6 +4,7 @@
 #include "Notch/Core/CardFactories.h"
 #include "Notch/Core/LockedTextHidden.h"
 #include "Notch/Core/NotchModel.h"
+#include "Meetings/MeetingAppMonitor.h"
 #include "Notch/Sim/ScenarioMediaRig.h"
 #include "Notch/Sim/ScenarioMissedList.h"
 #include "Platform/FixtureAppCatalog.h"
@@ -101,6 +102,7 @@ ScenarioRunner::ScenarioRunner(Scenario scenario) : m_scenario(std::move(scenari
 
 ScenarioRunner::~ScenarioRunner()
 {
+    m_meetings.reset();
     m_media.reset();
     m_model.reset();
     AppLookup::setShared(m_previousLookup);

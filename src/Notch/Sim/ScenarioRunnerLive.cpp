@@ -69,6 +69,11 @@ void ScenarioRunner::applyStacksAndLive(const ScenarioStep &step)
     case A::ClearMissed:
         m.clearMissed();
         break;
+    case A::Meeting:
+    case A::MeetingSoon:
+    case A::AnswerInvite:
+        applyMeetings(step);
+        break;
     default:
         break;
     }
