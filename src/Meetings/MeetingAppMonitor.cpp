@@ -58,6 +58,11 @@ MeetingAppMonitor *MeetingAppMonitor::current()
     return currentMonitor().data();
 }
 
+void MeetingAppMonitor::makeCurrent()
+{
+    currentMonitor() = this;
+}
+
 bool MeetingAppMonitor::meetingControlsEnabled(Defaults &defaults)
 {
     return defaults.boolSwitch(meetingControlsKey, true);

@@ -84,6 +84,8 @@ public:
 
     // The monitor started last (null when none is alive).
     static MeetingAppMonitor *current();
+    // Makes this the monitor current() answers (start() does it too).
+    void makeCurrent();
     // Whether "meetingControls" is on (missing or not a Bool: on).
     static bool meetingControlsEnabled(Defaults &defaults);
     // A monitor that is never started, showing a sample Teams meeting 12:34 long.
@@ -91,6 +93,10 @@ public:
 
     void start() override;
     void stop();
+    // For tools and demonstrations, on a monitor that is never started: shows this meeting (none:
+    // no meeting) with these control states, and makes the monitor the current one.
+    void present(std::optional<Meeting> meeting, std::optional<bool> micMuted, std::optional<bool> cameraOn,
+                 std::optional<bool> sharing, std::optional<bool> deafened);
     void poll();
     void toggle(Control control);
     void refreshOnHover();

@@ -217,6 +217,17 @@ Task MeetingAppMonitor::rescanShareAfterHover(qint32 pid)
         rescanDiscordShare(pid);
 }
 
+void MeetingAppMonitor::present(std::optional<Meeting> meeting, std::optional<bool> micMuted,
+                                std::optional<bool> cameraOn, std::optional<bool> sharing, std::optional<bool> deafened)
+{
+    setMeeting(std::move(meeting));
+    setMicMuted(micMuted);
+    setCameraOn(cameraOn);
+    setSharing(sharing);
+    setDeafened(deafened);
+    makeCurrent();
+}
+
 std::unique_ptr<MeetingAppMonitor> MeetingAppMonitor::demo(const MeetingPlatform &platform)
 {
     auto monitor = std::make_unique<MeetingAppMonitor>(platform);

@@ -30,6 +30,8 @@ public:
     std::function<void(const UpcomingMeeting &meeting)> onSoon;
     virtual void start() = 0;
 
+    // The watcher of the user's calendars (CalendarMeetingSoonWatcher), on the shared scheduler,
+    // calendar lookup and user defaults.
     static std::unique_ptr<MeetingSoonWatcher> create();
 };
 
@@ -55,7 +57,3 @@ private:
     QStringList *m_log;
 };
 
-inline std::unique_ptr<MeetingSoonWatcher> MeetingSoonWatcher::create()
-{
-    return std::make_unique<NoMeetingSoonWatcher>();
-}

@@ -35,6 +35,8 @@ struct CalendarEvent
     std::optional<QString> sourceTitle; // the calendar account's title; none without an account
     SourceType sourceType = SourceType::local;
     QList<Attendee> attendees;
+    // The organizer is the current user; none when the event names no organizer.
+    std::optional<bool> organizerIsCurrentUser;
 
     static constexpr int declined = 3;
 

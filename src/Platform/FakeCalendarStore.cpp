@@ -69,6 +69,9 @@ bool FakeCalendarStore::load(const QJsonObject &fixture)
             event.attendees.append(
                 {person.value(QLatin1String("currentUser")).toBool(), person.value(QLatin1String("status")).toInt()});
         }
+        const QJsonValue organizer = object.value(QLatin1String("organizer"));
+        if (organizer.isObject())
+            event.organizerIsCurrentUser = organizer.toObject().value(QLatin1String("currentUser")).toBool();
         m_events.append(event);
         ++index;
     }

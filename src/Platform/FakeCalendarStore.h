@@ -13,7 +13,8 @@
 //                "end": "2026-05-09T07:00:00Z", "allDay": false, "status": 1,
 //                "url": "https://…", "location": "…", "notes": "…",
 //                "calendar": {"source": {"title": "Google", "type": 2}},
-//                "attendees": [{"currentUser": true, "status": 3}]}]}
+//                "attendees": [{"currentUser": true, "status": 3}],
+//                "organizer": {"currentUser": false}}]}
 // "end" defaults to an hour after "start"; "calendar": null is an event without a calendar, and
 // a calendar without "source" has no account.
 class FakeCalendarStore final : public CalendarStore

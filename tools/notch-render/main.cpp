@@ -1,4 +1,5 @@
 // notch-render: draws the notch as the application would for a scenario's model state, to PNG.
+#include "Meetings/MeetingAppMonitor.h"
 #include "Notch/Core/NotchModel.h"
 #include "Notch/Sim/ScenarioRunner.h"
 #include "Notch/Views/CardTextMasking.h"
@@ -287,6 +288,9 @@ int main(int argc, char **argv)
         size = model->geometry().panelSize.toSize() + QSize(0, int(model->lockExtraHeight()));
         item->setSize(QSizeF(size));
         item->setProperty("model", QVariant::fromValue(static_cast<QObject *>(model)));
+        // A scenario with meeting steps hands its meeting monitor on, as the application does.
+        if (QObject *meetings = static_cast<QObject *>(runner.meetingMonitor()))
+            item->setProperty("meetings", QVariant::fromValue(meetings));
         item->property("frame").value<NotchFrame *>()->advance(time);
     } else {
         if (!model->current())

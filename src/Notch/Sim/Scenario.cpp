@@ -83,6 +83,9 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
         {QStringLiteral("clearMissed"), A::ClearMissed},
         {QStringLiteral("pomodoro"), A::Pomodoro},
         {QStringLiteral("trayState"), A::TrayState},
+        {QStringLiteral("meeting"), A::Meeting},
+        {QStringLiteral("meetingSoon"), A::MeetingSoon},
+        {QStringLiteral("answerInvite"), A::AnswerInvite},
     };
     const QJsonObject object = value.toObject();
     int found = 0;
@@ -233,6 +236,20 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
     case A::Pull:
         r.number(QStringLiteral("pull"), step.number, 0, 10000);
         break;
+    case A::Meeting:
+        if (!ScenarioSteps::readMeeting(r, step, error))
+            return false;
+        break;
+    case A::MeetingSoon:
+        if (!ScenarioSteps::readMeetingSoon(r, step, error))
+            return false;
+        break;
+    case A::AnswerInvite:
+        if (!ScenarioSteps::readText(r, step, error))
+            return false;
+        if (!QStringList{QStringLiteral("accept"), QStringLiteral("maybe"), QStringLiteral("decline")}.contains(step.text))
+            return r.fail(QStringLiteral("\"answerInvite\" takes accept, maybe or decline"));
+        break;
     case A::Advance: {
         double seconds = 0;
         r.number(QStringLiteral("advance"), seconds, 0, Scenario::maxDuration);
@@ -332,6 +349,12 @@ QString ScenarioStep::actionName(Action action)
         return QStringLiteral("pomodoro");
     case Action::TrayState:
         return QStringLiteral("trayState");
+    case Action::Meeting:
+        return QStringLiteral("meeting");
+    case Action::MeetingSoon:
+        return QStringLiteral("meetingSoon");
+    case Action::AnswerInvite:
+        return QStringLiteral("answerInvite");
     }
     return {};
 }
@@ -552,6 +575,19 @@ of the step before it. Actions:
   {"pomodoro": "start 25"}     the focus timer: "start N" (minutes, 1 to 120), "pause",
                                "resume", "stop", "open" (the tile: setup or running card),
                                "close" (the setup card's close) or "draft N" (the dial)
+  {"meeting": {"service": "discord", "since": -42, "micMuted": true, "cameraOn": null,
+               "sharing": false, "deafened": null}}
+                               the meeting monitor follows a call: service teams, zoom,
+                               meet or discord, started "since" seconds from now (negative:
+                               ago); each control state true, false or null (not known);
+                               optional "bundleID". null: no meeting. The meeting card (a
+                               card of kind meeting, or the "meeting" factory) shows it
+  {"meetingSoon": {"title": "Standup", "startIn": 45, "service": "zoom",
+                   "url": "https://zoom.us/j/1"}}
+                               the meeting-soon watcher announces a meeting starting
+                               "startIn" seconds from now: its card is posted
+  {"answerInvite": "maybe"}    the shown invitation card was answered (accept, maybe or
+                               decline): its chips show the choice; nothing is sent
 
 CARD: {"factory": NAME} and/or fields; fields override the factory's values.
   factories: welcome, notificationsConnected, fullDiskAccessHint, media, mediaIntro,

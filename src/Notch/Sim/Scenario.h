@@ -2,6 +2,7 @@
 
 #include "Notch/Sim/ScenarioDevice.h"
 #include "Notch/Sim/ScenarioAICard.h"
+#include "Notch/Sim/ScenarioMeeting.h"
 
 #include "Records/MeetingJoin.h"
 #include "Records/ReplyTarget.h"
@@ -140,6 +141,9 @@ struct ScenarioStep
         ClearMissed,   // the missed list is cleared from its card
         Pomodoro,      // text: the focus timer is started, paused, resumed, stopped, opened or closed
         TrayState,     // trayState: the file tray's files and state (ScenarioTrayRig)
+        Meeting,       // meeting or none: the meeting monitor's meeting and control states
+        MeetingSoon,   // meetingSoon: the watcher announces a meeting (its card is posted)
+        AnswerInvite,  // text: the shown invitation was answered ("accept", "maybe", "decline")
     };
 
     // A HUD request as a key press makes it.
@@ -166,6 +170,8 @@ struct ScenarioStep
     std::optional<ScenarioTrack> track; // Track: none when nothing plays
     QString text;                     // WithdrawChat: the chat key; LiveTab: the tab id
     QJsonObject trayState;            // TrayState
+    std::optional<ScenarioMeeting> meeting; // Meeting: none when no meeting runs
+    ScenarioMeetingSoon meetingSoon;        // MeetingSoon
 
     static QString actionName(Action action);
     // The HUD kinds in the model's order: volume, brightness, unlock, externalBrightness,

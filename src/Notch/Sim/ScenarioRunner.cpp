@@ -6,6 +6,7 @@
 #include "Notch/Core/CardFactories.h"
 #include "Notch/Core/LockedTextHidden.h"
 #include "Notch/Core/NotchModel.h"
+#include "Meetings/MeetingAppMonitor.h"
 #include "Notch/Sim/ScenarioMediaRig.h"
 #include "Notch/Sim/ScenarioTrayRig.h"
 #include "Notch/Sim/ScenarioMissedList.h"
@@ -105,6 +106,7 @@ ScenarioRunner::ScenarioRunner(Scenario scenario) : m_scenario(std::move(scenari
 ScenarioRunner::~ScenarioRunner()
 {
     m_pomodoro.reset();
+    m_meetings.reset();
     m_media.reset();
     m_tray.reset();
     m_model.reset();

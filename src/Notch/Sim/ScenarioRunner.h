@@ -24,6 +24,7 @@ class ScenarioMissedList;
 class ScenarioMediaRig;
 class ScenarioTrayRig;
 class HapticFeedback;
+class MeetingAppMonitor;
 class Workspace;
 
 // Drives the real NotchModel through a Scenario on a virtual clock and reports what happens as
@@ -49,6 +50,8 @@ public:
 
     const Scenario &scenario() const { return m_scenario; }
     NotchModel &model() const { return *m_model; }
+    // The meeting monitor the scenario's meeting steps set; null before the first.
+    MeetingAppMonitor *meetingMonitor() const { return m_meetings.get(); }
     VirtualScheduler &scheduler() const { return *m_scheduler; }
 
     // Seconds since the scenario started.
@@ -73,6 +76,8 @@ private:
     void apply(const ScenarioStep &step);
     // The steps of the stacks, placeholders, withdrawal, lock glyph and live tabs.
     void applyStacksAndLive(const ScenarioStep &step);
+    // The meeting monitor's state and the meeting-soon watcher's announcements.
+    void applyMeetings(const ScenarioStep &step);
     // The live cards a live-tab switch asks for: media, meeting and Pomodoro.
     void installLiveCards();
     // The focus timer the Pomodoro steps drive, wired to the model as the controller wires its own.
@@ -106,6 +111,7 @@ private:
     std::unique_ptr<ScenarioMediaRig> m_media;
     std::unique_ptr<PomodoroTimer> m_pomodoro;
     std::unique_ptr<ScenarioTrayRig> m_tray;
+    std::unique_ptr<MeetingAppMonitor> m_meetings;
     ScenarioMissedList *m_missed = nullptr;
     bool m_previousReduced = false;
     bool m_previousTextHidden = false;

@@ -72,6 +72,11 @@ void ScenarioRunner::applyStacksAndLive(const ScenarioStep &step)
     case A::Pomodoro:
         applyPomodoro(step.text);
         break;
+    case A::Meeting:
+    case A::MeetingSoon:
+    case A::AnswerInvite:
+        applyMeetings(step);
+        break;
     default:
         break;
     }

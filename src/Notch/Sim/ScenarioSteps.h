@@ -26,6 +26,10 @@ bool readPomodoro(ScenarioReader &r, ScenarioStep &step, QString *error);
 bool readTrack(ScenarioReader &r, ScenarioStep &step, QString *error);
 // {"mediaKey": "volumeUp"} or {"mediaKey": {"key": "volumeUp", "fine": true}}
 bool readMediaKey(ScenarioReader &r, ScenarioStep &step, QString *error);
+// {"meeting": {"service": "teams", "since": -754, "micMuted": false, …}}; null: no meeting
+bool readMeeting(ScenarioReader &r, ScenarioStep &step, QString *error);
+// {"meetingSoon": {"title": "Standup", "startIn": 45, "service": "zoom", "url": "https://…"}}
+bool readMeetingSoon(ScenarioReader &r, ScenarioStep &step, QString *error);
 // The scenario's {"media": {"output": …, "volume": 0.5, "muted": false, "brightness": 0.5}}
 bool readMedia(const QJsonValue &value, ScenarioMedia &media, QString *error);
 
