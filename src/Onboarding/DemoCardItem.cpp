@@ -3,6 +3,7 @@
 #include "AI/Usage/AIUsageCardFactory.h"
 #include "Notch/Core/CardFactories.h"
 #include "Notch/Core/TextMeasurer.h"
+#include "Notch/Views/CardLayout.h"
 #include "Notch/Views/CardRender.h"
 #include "Notch/Views/CardViewStage.h"
 #include "Notch/Views/FrontCardSwitch.h"
@@ -44,7 +45,9 @@ std::optional<NotchNotification> DemoCardItem::demoCard(OnboardingFeature featur
     case OnboardingFeature::notifications:
         return demo->notification;
     case OnboardingFeature::music:
-        return CardFactories::media(false);
+        // The media card reads the live player model, which the onboarding has no sample of: its
+        // demo is the neutral card of the media card's size.
+        return payloadCard(NotchNotification::Kind::standard);
     case OnboardingFeature::devices:
         return CardFactories::device(demo->airPods);
     case OnboardingFeature::deviceBattery:
@@ -119,8 +122,12 @@ void DemoCardItem::rebuild()
     const std::optional<NotchNotification> card = demoCard(m_feature, demo);
     if (engine && card) {
         const FrontCardSwitch::View view = FrontCardSwitch::choose(*card, false).view;
-        m_viewName = FrontCardSwitch::viewUrl(view).isEmpty() ? QStringLiteral("NeutralCard")
-                                                              : FrontCardSwitch::viewName(view);
+        // A view whose rules object can't be made here (the media card's comes with the media
+        // services) is drawn as the neutral card of its size.
+        const std::unique_ptr<CardLayout> rules(FrontCardSwitch::makeLayout(view, nullptr));
+        const bool neutral = m_feature == OnboardingFeature::music || FrontCardSwitch::viewUrl(view).isEmpty() || !rules;
+        m_viewName = neutral ? QStringLiteral("NeutralCard")
+                                                                        : FrontCardSwitch::viewName(view);
         m_stage = std::make_unique<CardViewStage>(*engine, m_viewName, *card, m_render.get(), m_baseSize,
                                                   m_feature == OnboardingFeature::music ? kDemoCardItemRadius : 0);
         if (QQuickItem *item = m_stage->item()) {

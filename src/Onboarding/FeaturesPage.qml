@@ -15,11 +15,11 @@ Column {
     topPadding: model.notch.height + 26
 
     FeatureTour {
-        id: tour
+        id: pageTour
         page: root.page
     }
-    Component.onCompleted: tour.start()
-    Component.onDestruction: tour.stop()
+    Component.onCompleted: pageTour.start()
+    Component.onDestruction: pageTour.stop()
 
     OnbReveal {
         delay: 0.05
@@ -54,13 +54,13 @@ Column {
             delay: 0.2
             width: 330; height: 236
             anchors.verticalCenter: parent.verticalCenter
-            DemoScreen { feature: tour.feature; model: root.model }
+            DemoScreen { feature: pageTour.feature; model: root.model }
         }
         Column {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 4
             Repeater {
-                model: tour.items
+                model: pageTour.items
                 OnbReveal {
                     id: rowReveal
                     required property int index
@@ -70,11 +70,11 @@ Column {
                     FeatureRow {
                         id: row
                         objectName: "featureRow" + rowReveal.index
-                        tour: tour
+                        tour: pageTour
                         feature: rowReveal.modelData
-                        selected: tour.index === rowReveal.index
-                        restart: tour.restart
-                        onClicked: tour.click(rowReveal.index)
+                        selected: pageTour.index === rowReveal.index
+                        restart: pageTour.restart
+                        onClicked: pageTour.click(rowReveal.index)
                     }
                 }
             }

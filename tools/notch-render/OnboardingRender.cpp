@@ -81,10 +81,16 @@ QImage panel(QQmlEngine &engine, const Request &request, QString *error)
     }
     const QSize size(int(model.openSize().width() + 124), int(model.openSize().height() + 48));
     item->setSize(size);
-    if (request.feature >= 0)
+    // The open content appears with the panel's first frames; the click comes once it is there.
+    constexpr double kClickAt = 0.05;
+    double played = 0;
+    if (request.feature >= 0 && request.at >= kClickAt) {
+        play(scheduler, kClickAt);
+        played = kClickAt;
         for (FeatureTour *tour : item->findChildren<FeatureTour *>())
-            tour->click(tour->items().indexOf(request.feature));
-    play(scheduler, request.at);
+            tour->click(int(tour->items().indexOf(request.feature)));
+    }
+    play(scheduler, request.at - played);
     const QImage image = ViewSnapshot::render(item, size, request.scale);
     object.reset();
     Scheduler::setShared(nullptr);
