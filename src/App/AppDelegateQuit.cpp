@@ -1,12 +1,15 @@
 #include "App/AppDelegate.h"
 
 #include "App/Greeting.h"
+#include "App/OnboardingPresenter.h"
 #include "Notch/Controller/NotchController.h"
 
 #include <QCoreApplication>
 
 AppDelegate::TerminateReply AppDelegate::requestQuit()
 {
+    if (m_services.onboarding)
+        m_services.onboarding->noteDeliberateQuit();
     if (m_isSayingGoodbye || !m_started || skipGoodbye) {
         finishQuit();
         return TerminateReply::now;

@@ -17,6 +17,9 @@ public:
     virtual ~OnboardingPresenter() = default;
     // `fromRelaunch`: the onboarding resumes after the system restarted the application.
     virtual void show(NotchController &controller, bool fromRelaunch) = 0;
+    // The quit under way is the user's own (or the session's), not the system's: an onboarding
+    // that relaunches after an outside quit must not.
+    virtual void noteDeliberateQuit() {}
 
     std::function<void()> onCompleted;
 };

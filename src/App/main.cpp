@@ -9,7 +9,7 @@
 #include "Settings/LaunchAtLogin.h"
 #include "App/MenuBarItem.h"
 #include "App/MenuPopover.h"
-#include "App/OnboardingPresenter.h"
+#include "App/OnboardingControllerPresenter.h"
 #include "App/PopoverWindow.h"
 #include "App/PowerOffSource.h"
 #include "App/SettingsWindowOpener.h"
@@ -73,7 +73,7 @@ int main(int argc, char *argv[])
     NotchController controller(NotchControllerSources::createDefault(Scheduler::shared()));
     controller.setPanelHost(NotchPanels::forDesktop(controller, engine));
 
-    ImmediateOnboarding onboarding;
+    OnboardingControllerPresenter onboarding(engine);
     NoUpdateChecker updates;
     ControllerSettingsWindow settings(controller);
     std::unique_ptr<PowerOffSource> powerOff = PowerOffSource::createDefault();

@@ -10,6 +10,7 @@
 #include "AskRender.h"
 #include "PopoverRender.h"
 #include "Platform/MotionPreference.h"
+#include "OnboardingRender.h"
 #include "SettingsRender.h"
 #include "Settings/SettingsSection.h"
 
@@ -60,7 +61,14 @@ Application shell (no scenario needed):
   --waving-hand SECONDS  the greeting's waving hand that far into its wave
   (--appearance applies to the popover too)
 
+Onboarding panel (no scenario needed):
+  --onboarding STEP      welcome, features, integrations, permissions, done, or guide
+                         (the compact strip), with --at seconds since it opened
+  --feature N            with --onboarding: that tour row clicked first (2: the HUD)
+  --all-granted          with --onboarding: every asked permission granted
+
 Examples:
+  xvfb-run -a notch-render --onboarding features --feature 2 --at 4 --out tour.png
   xvfb-run -a notch-render --scenario tests/fixtures/views/render-plain.json --at 1.2 --out plain.png
   notch-render --scenario render-pending.json --at 0.8 --view PendingMorphCard --out pending.png
   xvfb-run -a notch-render --settings general --appearance dark --out settings.png
@@ -140,6 +148,45 @@ int renderSettings(const QCommandLineParser &parser)
     return 0;
 }
 
+// The onboarding panel at a step, to --out.
+int renderOnboarding(const QCommandLineParser &parser)
+{
+    if (!parser.isSet(QStringLiteral("out")))
+        return fail(QStringLiteral("--out is required (see --help)"));
+    OnboardingRender::Request request;
+    request.step = parser.value(QStringLiteral("onboarding"));
+    if (!OnboardingRender::knownStep(request.step))
+        return fail(QStringLiteral("--onboarding takes welcome, features, integrations, permissions, done or guide"));
+    bool ok = true;
+    if (parser.isSet(QStringLiteral("at")))
+        request.at = parser.value(QStringLiteral("at")).toDouble(&ok);
+    if (!ok || request.at < 0 || request.at > 60)
+        return fail(QStringLiteral("--at takes seconds from 0 to 60"));
+    if (parser.isSet(QStringLiteral("feature"))) {
+        request.feature = parser.value(QStringLiteral("feature")).toInt(&ok);
+        if (!ok || request.feature < 0 || request.feature > 10)
+            return fail(QStringLiteral("--feature takes a feature number from 0 to 10"));
+    }
+    if (parser.isSet(QStringLiteral("scale"))) {
+        request.scale = parser.value(QStringLiteral("scale")).toDouble(&ok);
+        if (!ok || request.scale < 0.5 || request.scale > 4)
+            return fail(QStringLiteral("--scale takes 0.5 to 4"));
+    }
+    request.allGranted = parser.isSet(QStringLiteral("all-granted"));
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QString error;
+    const QImage image = OnboardingRender::panel(engine, request, &error);
+    if (image.isNull())
+        return fail(error.isEmpty() ? QStringLiteral("nothing could be rendered") : error);
+    const QString out = parser.value(QStringLiteral("out"));
+    if (!image.save(out, "PNG"))
+        return fail(QStringLiteral("cannot write %1").arg(out));
+    std::printf("%s: %dx%d px, onboarding %s at %.3f s\n", qPrintable(out), image.width(), image.height(),
+                qPrintable(request.step), request.at);
+    return 0;
+}
+
 // The popover or the waving hand, to --out.
 int renderShell(const QCommandLineParser &parser)
 {
@@ -216,7 +263,15 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("hover"), QStringLiteral("Popover row to hover."), QStringLiteral("row")});
     parser.addOption(
         {QStringLiteral("waving-hand"), QStringLiteral("Waving hand at that time."), QStringLiteral("seconds")});
+    parser.addOption({QStringLiteral("onboarding"),
+                      QStringLiteral("Onboarding panel at a step (welcome, features, integrations, permissions, done, guide)."),
+                      QStringLiteral("step")});
+    parser.addOption({QStringLiteral("feature"), QStringLiteral("Tour row to click first (0-10)."), QStringLiteral("n")});
+    parser.addOption({QStringLiteral("all-granted"), QStringLiteral("Every asked permission is granted.")});
     parser.process(app);
+
+    if (parser.isSet(QStringLiteral("onboarding")))
+        return renderOnboarding(parser);
 
     if (parser.isSet(QStringLiteral("drawings"))) {
         const double sheetScale = parser.isSet(QStringLiteral("scale")) ? parser.value(QStringLiteral("scale")).toDouble() : 2;

@@ -1,0 +1,116 @@
+import QtQuick
+import Quillanthor
+
+// The card inside the demo's black shape, at 68 % of its size: the notch's own card of the
+// feature from the sample data, or the composed HUD (bar to ring), missed (pill to list) and
+// tray demos. Looks only.
+Item {
+    id: root
+
+    property int feature: 0
+    required property DemoScreenState state
+    property OnboardingModel model
+    readonly property bool composed: feature === 2 /* hud */ || feature === 8 /* missed */ || feature === 4 /* tray */
+
+    width: composed ? (feature === 4 ? 344 * 0.68 : state.dropFrame.width) : card.baseSize.width * 0.68
+    height: composed ? (feature === 4 ? 216 * 0.68 : state.dropFrame.height) : card.baseSize.height * 0.68
+    enabled: false
+
+    Item {
+        anchors.centerIn: parent
+        width: card.baseSize.width
+        height: card.baseSize.height
+        scale: 0.68
+        visible: !root.composed
+        clip: true
+        DemoCardItem {
+            id: card
+            objectName: "demoCardItem"
+            anchors.fill: parent
+            feature: root.feature
+            model: root.model
+            time: root.state.time
+        }
+    }
+
+    // The volume HUD: the bar fades out during the first half of the second stage, the ring in
+    // during the second half.
+    Item {
+        objectName: "demoHud"
+        anchors.centerIn: parent
+        visible: root.feature === 2
+        scale: 0.68
+        Rectangle {
+            objectName: "demoHudBar"
+            anchors.centerIn: parent
+            width: 264; height: 74; radius: 24
+            color: "transparent"
+            opacity: root.state.hudBarOpacity
+            SymbolIconItem {
+                x: 22; anchors.verticalCenter: parent.verticalCenter
+                width: 24; height: 24; pointSize: 20; name: "speaker.wave.2.fill"; color: "white"
+            }
+            Rectangle {
+                x: 62; width: 176; height: 8; radius: 4
+                anchors.verticalCenter: parent.verticalCenter
+                color: Qt.rgba(1, 1, 1, 0.2)
+                Rectangle { width: parent.width * root.state.hudLevel; height: parent.height; radius: 4; color: "white" }
+            }
+        }
+        Canvas {
+            objectName: "demoHudRing"
+            anchors.centerIn: parent
+            width: 116; height: 116
+            opacity: root.state.hudRingOpacity
+            readonly property real level: root.state.hudLevel
+            onLevelChanged: requestPaint()
+            onPaint: {
+                const ctx = getContext("2d")
+                ctx.reset()
+                ctx.lineWidth = 8
+                ctx.lineCap = "round"
+                ctx.strokeStyle = Qt.rgba(1, 1, 1, 0.2)
+                ctx.beginPath(); ctx.arc(58, 58, 44, 0, 2 * Math.PI); ctx.stroke()
+                ctx.strokeStyle = "white"
+                ctx.beginPath(); ctx.arc(58, 58, 44, -Math.PI / 2, -Math.PI / 2 + 2 * Math.PI * level); ctx.stroke()
+            }
+        }
+    }
+
+    // The missed notifications: the count pill opens into the list.
+    Item {
+        objectName: "demoMissed"
+        anchors.centerIn: parent
+        visible: root.feature === 8
+        scale: 0.68
+        Text {
+            objectName: "demoMissedPill"
+            anchors.centerIn: parent
+            opacity: root.state.missedPillOpacity
+            text: root.state.missedCount === 1 ? qsTr("1 notifica persa") : qsTr("%1 notifiche perse").arg(root.state.missedCount)
+            color: "white"
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
+        }
+        Column {
+            objectName: "demoMissedList"
+            anchors.centerIn: parent
+            width: 380
+            height: root.state.missedListHeight
+            opacity: root.state.missedListOpacity
+            spacing: 8
+            topPadding: 14
+            Text { x: 20; text: qsTr("Notifiche perse"); color: "white"; font.pixelSize: 14; font.weight: Font.DemiBold }
+            Repeater {
+                model: Math.min(root.state.missedCount, 4)
+                Rectangle { x: 16; width: 348; height: 50; radius: 14; color: Qt.rgba(1, 1, 1, 0.08) }
+            }
+        }
+    }
+
+    DemoTray {
+        visible: root.feature === 4
+        anchors.centerIn: parent
+        scale: 0.68
+    }
+}
