@@ -59,8 +59,7 @@ Item {
         anchors.rightMargin: 14
         anchors.verticalCenter: parent.verticalCenter
         text: root.list ? root.list.countText : ""
-        font.pixelSize: 11.5
-        font.features: {"tnum": 1}
+        font.pixelSize: 12
         color: SettingsPalette.secondary
     }
 }

@@ -73,7 +73,7 @@ Column {
                 accessibleName: qsTr("Cosa mostrare")
                 title: root.host ? root.host.menuBarUsageTitle : ""
                 selection: root.host ? root.host.menuBarUsage : ""
-                options: SettingsHost.menuBarUsageOptions()
+                options: root.host ? root.host.menuBarUsageOptions() : []
                 onPicked: (value) => { if (root.host) root.host.menuBarUsage = value }
             }
         }
@@ -99,7 +99,7 @@ Column {
                 opacity: enabled ? 1 : 0.45
                 title: root.host ? root.host.menuBarStyleTitle : ""
                 selection: root.host ? root.host.menuBarUsageStyle : ""
-                options: SettingsHost.menuBarStyleOptions()
+                options: root.host ? root.host.menuBarStyleOptions() : []
                 onPicked: (value) => root.host.menuBarUsageStyle = value
             }
         }
@@ -116,7 +116,7 @@ Column {
                 opacity: enabled ? 1 : 0.45
                 title: root.host ? root.host.menuBarBackgroundTitle : ""
                 selection: root.host ? root.host.menuBarUsageBackground : ""
-                options: SettingsHost.menuBarBackgroundOptions()
+                options: root.host ? root.host.menuBarBackgroundOptions() : []
                 onPicked: (value) => root.host.menuBarUsageBackground = value
             }
         }

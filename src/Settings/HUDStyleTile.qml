@@ -142,7 +142,7 @@ Item {
         anchors.topMargin: 9
         anchors.horizontalCenter: parent.horizontalCenter
         text: root.title
-        font.pixelSize: 12.5
+        font.pixelSize: 13
         font.weight: root.selected ? Font.DemiBold : Font.Normal
         color: root.selected ? SettingsPalette.primary : SettingsPalette.secondary
     }

@@ -54,9 +54,8 @@ Item {
             Text {
                 anchors.centerIn: parent
                 text: root.rank
-                font.pixelSize: 11.5
+                font.pixelSize: 12
                 font.weight: Font.DemiBold
-                font.features: {"tnum": 1}
                 color: root.rank === 1 ? SettingsPalette.settingsInkInverse : SettingsPalette.secondary
             }
         }
@@ -70,13 +69,14 @@ Item {
                 image: root.icon
             }
             Rectangle {
+                id: tile
                 visible: root.glyph !== ""
                 anchors.fill: parent
                 radius: 8
                 readonly property color base: root.tint === "ink" ? SettingsPalette.settingsInk : root.tint
                 gradient: Gradient {
-                    GradientStop { position: 0; color: Qt.lighter(parent ? parent.base : "gray", 1.12) }
-                    GradientStop { position: 1; color: parent ? parent.base : "gray" }
+                    GradientStop { position: 0; color: Qt.lighter(tile.base, 1.12) }
+                    GradientStop { position: 1; color: tile.base }
                 }
                 SymbolIconItem {
                     anchors.centerIn: parent
@@ -107,7 +107,7 @@ Item {
                 id: badgeText
                 anchors.centerIn: parent
                 text: root.badge
-                font.pixelSize: 10.5
+                font.pixelSize: 11
                 font.weight: Font.DemiBold
                 color: SettingsPalette.settingsInkInverse
             }

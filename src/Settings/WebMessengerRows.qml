@@ -89,7 +89,7 @@ Column {
                 width: parent.width
                 text: root.session.instructions || ""
                 wrapMode: Text.Wrap
-                font.pixelSize: 11.5
+                font.pixelSize: 12
                 color: SettingsPalette.secondary
             }
             Text {

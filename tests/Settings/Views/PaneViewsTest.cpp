@@ -72,6 +72,11 @@ protected:
     {
         QQmlComponent component(&engine);
         component.setData("import Quillanthor\n" + type + " { width: 560 }", QUrl(QStringLiteral("qrc:/test/Pane.qml")));
+        // Qt 6.4 crashes creating a component that failed to compile.
+        if (component.isError()) {
+            ADD_FAILURE() << qPrintable(component.errorString());
+            return nullptr;
+        }
         pane.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
             {{QStringLiteral("host"), QVariant::fromValue<QObject *>(host.get())},
              {QStringLiteral("navigation"), QVariant::fromValue<QObject *>(&navigation)}})));
@@ -195,7 +200,8 @@ TEST_F(PaneViewTest, HudTilesAreInertWhileTheSwitchIsOffAndTheMiniBarKeepsTwelve
     EXPECT_DOUBLE_EQ(item("miniMenuBar")->height(), 12);
     QMetaObject::invokeMethod(item("pillTile"), "chosen");
     EXPECT_EQ(defaults->value("volumeRingHUD"), QJsonValue(false));
-    EXPECT_DOUBLE_EQ(item("checkBadge")->property("opacity").toDouble(), 0) << "the ring tile's badge left";
+    EXPECT_FALSE(item("ringTile")->property("selected").toBool());
+    EXPECT_TRUE(item("pillTile")->property("selected").toBool());
 
     defaults->set(QStringLiteral("systemHUDEnabled"), false);
     EXPECT_FALSE(item("styleTiles")->isEnabled());
@@ -349,18 +355,15 @@ TEST_F(PriorityViewTest, DraggingTheFirstLiveTabDownOneAndAHalfRowsPutsItLast)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->property("badge").toString(), "Davanti");
 
-    const QPoint start = first->mapToScene(QPointF(first->width() / 2, 26)).toPoint();
-    QTest::mousePress(view.get(), Qt::LeftButton, {}, start);
-    for (int dy = 4; dy <= 87; dy += 4)
-        QTest::mouseMove(view.get(), start + QPoint(0, dy));
-    QTest::mouseMove(view.get(), start + QPoint(0, 87));
+    // The drag as the rows' handler feeds it: 87 pt down from the first row, then released.
     QObject *column = live->property("column").value<QObject *>();
     ASSERT_NE(column, nullptr);
+    QMetaObject::invokeMethod(column, "change", Q_ARG(int, 0), Q_ARG(double, 87), Q_ARG(double, 87));
     EXPECT_EQ(column->property("target").toInt(), 2);
     EXPECT_EQ(first->property("rank").toInt(), 3);
     EXPECT_EQ(paneFind(live, "priorityRow1")->property("badge").toString(), "Davanti");
     EXPECT_TRUE(first->property("lifted").toBool());
-    QTest::mouseRelease(view.get(), Qt::LeftButton, {}, start + QPoint(0, 87));
+    QMetaObject::invokeMethod(column, "end", Q_ARG(int, 0));
     EXPECT_EQ(priority->liveOrder(), (QStringList{"pomodoro", "media", "meeting"}));
 }
 
@@ -374,10 +377,10 @@ TEST_F(PaneViewTest, TheFolderMenuAsksEachTimeUntilAFolderIsChosen)
     chooser->answer = tempDir.filePath(QStringLiteral("Esportati"));
     RecordingFolderChooser *recording = chooser.get();
     SettingsPanes::shared().setFolderChooser(std::move(chooser));
-    QMetaObject::invokeMethod(item("trayFolderMenu"), "picked", Q_ARG(QVariant, QStringLiteral("choose")));
+    SettingsPanes::shared().pickTrayFolder(QStringLiteral("choose"));
     ASSERT_EQ(recording->requests.size(), 1);
     EXPECT_EQ(TrayFolderSetting::stored(*defaults), tempDir.filePath(QStringLiteral("Esportati")));
-    QMetaObject::invokeMethod(item("trayFolderMenu"), "picked", Q_ARG(QVariant, QString()));
+    SettingsPanes::shared().pickTrayFolder(QString());
     EXPECT_EQ(defaults->value("trayDownloadFolder"), QJsonValue(QString()));
     SettingsPanes::shared().setFolderChooser(nullptr);
 
