@@ -36,7 +36,7 @@ Item {
             x: 8
             y: 8 + (lifted ? dragState.rowY(row.index) : row.restY) // qmllint disable unqualified
             // Rows at rest spring to their slots; the lifted one follows the pointer.
-            property real restY: row.slot * dragState.pitch // qmllint disable unqualified
+            property real restY: row.slot * (dragState.rowHeight + dragState.gap) // qmllint disable unqualified
             Behavior on restY { SpringAnimation { spring: 3.5; damping: 0.32; epsilon: 0.25 } }
             z: lifted ? 1 : 0
             width: root.width - 16
