@@ -1,22 +1,126 @@
 #include "App/ControllerSettingsHost.h"
 
+#include "AI/Ask/AIAskCenter.h"
+#include "AI/Usage/AIUsageFeed.h"
+#include "AI/Usage/AIUsageMonitor.h"
+#include "Media/MediaKeyInterceptor.h"
+#include "Messaging/WebMessenger.h"
 #include "Notch/Controller/NotchController.h"
+#include "Notifications/NotificationApps.h"
+#include "Notifications/NotificationWatcher.h"
+#include "Notifications/SystemBanners.h"
+#include "Platform/PowerSources.h"
+#include "Settings/PermissionProbes.h"
 #include "Support/Defaults.h"
 
-ControllerSettingsHost::ControllerSettingsHost(NotchController &controller, Defaults *defaults, QObject *parent)
-    : SettingsHost(parent), m_controller(&controller), m_defaults(defaults)
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace {
+
+using Duration = NotchController::NotificationDuration;
+
+const QString kMeetingSoonKey = QStringLiteral("meetingSoon");
+const QString kMissedKey = QStringLiteral("missedNotificationsEnabled");
+const QString kHideWhileSharingKey = QStringLiteral("hideTextWhileSharing");
+
+WebMessenger *controllerHostMessenger(const NotchController *controller, const QString &service)
 {
-    connect(&controller, &NotchController::notchPullActionChanged, this, &SettingsHost::notchPullActionChanged);
-    connect(&controller, &NotchController::musicHoverEnabledChanged, this, &SettingsHost::musicHoverEnabledChanged);
-    connect(&controller, &NotchController::aiLiveTabsEnabledChanged, this, &SettingsHost::aiLiveTabsEnabledChanged);
-    connect(&controller, &NotchController::unlockAnimationEnabledChanged, this,
-            &SettingsHost::unlockAnimationEnabledChanged);
+    if (!controller)
+        return nullptr;
+    const NotchControllerSources &sources = controller->sources();
+    return service == QLatin1String("whatsApp")   ? sources.whatsAppWeb.get()
+           : service == QLatin1String("telegram") ? sources.telegramWeb.get()
+                                                  : nullptr;
+}
+
+} // namespace
+
+ControllerSettingsHost::ControllerSettingsHost(NotchController &controller, Defaults *defaults, QObject *parent,
+                                               std::unique_ptr<PowerSources> power)
+    : SettingsHost(parent),
+      m_controller(&controller),
+      m_defaults(defaults),
+      m_apps(std::make_unique<NotificationApps>(defaults)),
+      m_power(power ? std::move(power) : PowerSources::createDefault())
+{
+    relayControllerSignals(controller);
+    relayServiceSignals();
+    m_power->onChange = [self = QPointer<ControllerSettingsHost>(this)] {
+        if (self)
+            Q_EMIT self->devicesChanged();
+    };
+    m_power->start();
+}
+
+ControllerSettingsHost::~ControllerSettingsHost() = default;
+
+void ControllerSettingsHost::relayControllerSignals(NotchController &c)
+{
+    connect(&c, &NotchController::notchPullActionChanged, this, &SettingsHost::notchPullActionChanged);
+    connect(&c, &NotchController::musicHoverEnabledChanged, this, &SettingsHost::musicHoverEnabledChanged);
+    connect(&c, &NotchController::aiLiveTabsEnabledChanged, this, &SettingsHost::aiLiveTabsEnabledChanged);
+    connect(&c, &NotchController::unlockAnimationEnabledChanged, this, &SettingsHost::unlockAnimationEnabledChanged);
+    for (auto signal : {&NotchController::realNotificationsEnabledChanged, &NotchController::hideSystemBannersChanged,
+                        &NotchController::lockScreenNotificationsEnabledChanged,
+                        &NotchController::hideTextWhenLockedChanged, &NotchController::notificationDurationChanged})
+        connect(&c, signal, this, &SettingsHost::notificationsChanged);
+    connect(&c, &NotchController::systemHUDEnabledChanged, this, &SettingsHost::hudChanged);
+    connect(c.model(), &NotchModel::volumeRingChanged, this, &SettingsHost::hudChanged);
+    connect(c.model(), &NotchModel::geometryChanged, this, &SettingsHost::hudChanged);
+    for (auto signal : {&NotchController::deviceBatteryAlertsEnabledChanged,
+                        &NotchController::macBatteryPlugEnabledChanged, &NotchController::macBatteryFullEnabledChanged,
+                        &NotchController::macBatteryLowEnabledChanged, &NotchController::connectionAlertsEnabledChanged,
+                        &NotchController::bluetoothDisconnectAlertsEnabledChanged,
+                        &NotchController::phoneCableEnabledChanged})
+        connect(&c, signal, this, &SettingsHost::devicesChanged);
+    for (auto signal : {&NotchController::aiConnectedChanged, &NotchController::aiAlertsOffChanged})
+        connect(&c, signal, this, &SettingsHost::aiToolsChanged);
+    for (auto signal : {&NotchController::aiConnectedChanged, &NotchController::menuBarUsageChanged,
+                        &NotchController::menuBarUsageStyleChanged, &NotchController::menuBarUsageBackgroundChanged})
+        connect(&c, signal, this, &SettingsHost::appearanceChanged);
+    connect(&c, &NotchController::trayDropEnabledChanged, this, &SettingsHost::trayChanged);
+}
+
+void ControllerSettingsHost::relayServiceSignals()
+{
+    connect(&defaults(), &Defaults::changed, this, [this](const QString &key) {
+        if (key == kMeetingSoonKey || key == kMissedKey || key == kHideWhileSharingKey)
+            Q_EMIT notificationsChanged();
+        else if (key == QLatin1String("fakeNotchAtRest"))
+            Q_EMIT appearanceChanged();
+        else if (key.endsWith(QLatin1String("WebEnabled")))
+            Q_EMIT webMessengersChanged();
+    });
+    const NotchControllerSources &sources = m_controller->sources();
+    if (sources.watcher)
+        connect(sources.watcher.get(), &NotificationWatcher::statusChanged, this, &SettingsHost::notificationsChanged);
+    if (auto *banners = dynamic_cast<SystemBanners *>(sources.banners.get()))
+        connect(banners, &SystemBanners::failureChanged, this, &SettingsHost::notificationsChanged);
+    if (sources.aiAsk) {
+        connect(sources.aiAsk.get(), &AIAskCenter::isEnabledChanged, this, &SettingsHost::aiToolsChanged);
+        connect(sources.aiAsk.get(), &AIAskCenter::lastErrorChanged, this, &SettingsHost::aiToolsChanged);
+    }
+    for (AITool tool : aiToolAllCases()) {
+        AIUsageMonitor &monitor = AIUsageMonitor::forTool(tool);
+        for (auto signal : {&AIUsageMonitor::statusChanged, &AIUsageMonitor::cliFoundChanged,
+                            &AIUsageMonitor::webLoggedInChanged, &AIUsageMonitor::statusLineChanged})
+            connect(&monitor, signal, this, &SettingsHost::aiToolsChanged);
+    }
+    for (WebMessenger *messenger : {sources.whatsAppWeb.get(), sources.telegramWeb.get()})
+        if (messenger && !messenger->statusChanged)
+            messenger->statusChanged = [self = QPointer<ControllerSettingsHost>(this)] {
+                if (self)
+                    Q_EMIT self->webMessengersChanged();
+            };
 }
 
 Defaults &ControllerSettingsHost::defaults() const
 {
     return m_defaults ? *m_defaults : Defaults::shared();
 }
+
+// --- General --------------------------------------------------------------------------------
 
 QString ControllerSettingsHost::notchPullAction() const
 {
@@ -31,38 +135,38 @@ void ControllerSettingsHost::setNotchPullAction(const QString &action)
     m_controller->storeNotchPullAction(NotchPull::savedAction(defaults()));
 }
 
-bool ControllerSettingsHost::musicHoverEnabled() const
-{
-    return m_controller && m_controller->musicHoverEnabled();
-}
+#define CONTROLLER_HOST_SWITCH(getter, setter, controllerGetter, controllerSetter)                                     \
+    bool ControllerSettingsHost::getter() const { return m_controller && m_controller->controllerGetter(); }          \
+    void ControllerSettingsHost::setter(bool on)                                                                       \
+    {                                                                                                                  \
+        if (m_controller)                                                                                              \
+            m_controller->controllerSetter(on);                                                                        \
+    }
 
-void ControllerSettingsHost::setMusicHoverEnabled(bool on)
-{
-    if (m_controller)
-        m_controller->setMusicHoverPlayer(on);
-}
+CONTROLLER_HOST_SWITCH(musicHoverEnabled, setMusicHoverEnabled, musicHoverEnabled, setMusicHoverPlayer)
+CONTROLLER_HOST_SWITCH(aiLiveTabsEnabled, setAiLiveTabsEnabled, aiLiveTabsEnabled, setAILiveTabs)
+CONTROLLER_HOST_SWITCH(unlockAnimationEnabled, setUnlockAnimationEnabled, unlockAnimationEnabled,
+                       setUnlockAnimationEnabled)
+CONTROLLER_HOST_SWITCH(realNotificationsEnabled, setRealNotificationsEnabled, realNotificationsEnabled,
+                       setRealNotificationsEnabled)
+CONTROLLER_HOST_SWITCH(hideSystemBanners, setHideSystemBanners, hideSystemBanners, setHideSystemBanners)
+CONTROLLER_HOST_SWITCH(lockScreenNotificationsEnabled, setLockScreenNotificationsEnabled,
+                       lockScreenNotificationsEnabled, setLockScreenNotifications)
+CONTROLLER_HOST_SWITCH(hideTextWhenLocked, setHideTextWhenLocked, hideTextWhenLocked, setHideTextWhenLocked)
+CONTROLLER_HOST_SWITCH(systemHUDEnabled, setSystemHUDEnabled, systemHUDEnabled, setSystemHUDEnabled)
+CONTROLLER_HOST_SWITCH(deviceBatteryAlertsEnabled, setDeviceBatteryAlertsEnabled, deviceBatteryAlertsEnabled,
+                       setDeviceBatteryAlerts)
+CONTROLLER_HOST_SWITCH(macBatteryPlugEnabled, setMacBatteryPlugEnabled, macBatteryPlugEnabled, setMacBatteryPlugAlert)
+CONTROLLER_HOST_SWITCH(macBatteryFullEnabled, setMacBatteryFullEnabled, macBatteryFullEnabled, setMacBatteryFullAlert)
+CONTROLLER_HOST_SWITCH(macBatteryLowEnabled, setMacBatteryLowEnabled, macBatteryLowEnabled, setMacBatteryLowAlert)
+CONTROLLER_HOST_SWITCH(connectionAlertsEnabled, setConnectionAlertsEnabled, connectionAlertsEnabled,
+                       setConnectionLostAlert)
+CONTROLLER_HOST_SWITCH(bluetoothDisconnectAlertsEnabled, setBluetoothDisconnectAlertsEnabled,
+                       bluetoothDisconnectAlertsEnabled, setBluetoothDisconnectAlert)
+CONTROLLER_HOST_SWITCH(phoneCableEnabled, setPhoneCableEnabled, phoneCableEnabled, setPhoneCableCard)
+CONTROLLER_HOST_SWITCH(trayDropEnabled, setTrayDropEnabled, trayDropEnabled, setTrayDropOnNotch)
 
-bool ControllerSettingsHost::aiLiveTabsEnabled() const
-{
-    return m_controller && m_controller->aiLiveTabsEnabled();
-}
-
-void ControllerSettingsHost::setAiLiveTabsEnabled(bool on)
-{
-    if (m_controller)
-        m_controller->setAILiveTabs(on);
-}
-
-bool ControllerSettingsHost::unlockAnimationEnabled() const
-{
-    return m_controller && m_controller->unlockAnimationEnabled();
-}
-
-void ControllerSettingsHost::setUnlockAnimationEnabled(bool on)
-{
-    if (m_controller)
-        m_controller->setUnlockAnimationEnabled(on);
-}
+#undef CONTROLLER_HOST_SWITCH
 
 void ControllerSettingsHost::pollMeetings()
 {
@@ -80,4 +184,282 @@ void ControllerSettingsHost::diagnosticsReport()
 {
     if (onDiagnosticsReport)
         onDiagnosticsReport();
+}
+
+// --- Notifications --------------------------------------------------------------------------
+
+QString ControllerSettingsHost::notificationDuration() const
+{
+    return NotchController::rawValue(m_controller ? m_controller->notificationDuration() : Duration::normal);
+}
+
+void ControllerSettingsHost::setNotificationDuration(const QString &duration)
+{
+    if (m_controller)
+        m_controller->setNotificationDuration(NotchController::durationFromStored(duration));
+}
+
+bool ControllerSettingsHost::meetingSoonEnabled() const
+{
+    return defaults().boolSwitch(kMeetingSoonKey, true);
+}
+
+void ControllerSettingsHost::setMeetingSoonEnabled(bool on)
+{
+    defaults().set(kMeetingSoonKey, on);
+}
+
+bool ControllerSettingsHost::missedNotificationsEnabled() const
+{
+    return defaults().boolSwitch(kMissedKey, true);
+}
+
+void ControllerSettingsHost::setMissedNotificationsEnabled(bool on)
+{
+    defaults().set(kMissedKey, on);
+}
+
+bool ControllerSettingsHost::hideTextWhileSharing() const
+{
+    return defaults().boolSwitch(kHideWhileSharingKey, true);
+}
+
+void ControllerSettingsHost::setHideTextWhileSharing(bool on)
+{
+    defaults().set(kHideWhileSharingKey, on);
+}
+
+bool ControllerSettingsHost::needsFullDiskAccess() const
+{
+    const NotificationWatcher *watcher = m_controller ? m_controller->sources().watcher.get() : nullptr;
+    return watcher && watcher->status().kind == NotificationWatcher::Status::Kind::needsFullDiskAccess;
+}
+
+QString ControllerSettingsHost::bannerFailure() const
+{
+    const auto *banners =
+        m_controller ? dynamic_cast<const SystemBanners *>(m_controller->sources().banners.get()) : nullptr;
+    return banners ? banners->failureText() : QString();
+}
+
+void ControllerSettingsHost::scheduleBannerReapply()
+{
+    if (m_controller)
+        m_controller->scheduleBannerReapply();
+}
+
+void ControllerSettingsHost::openFullDiskAccessSettings()
+{
+    openPrivacySettings(QStringLiteral("Privacy_AllFiles"));
+}
+
+// --- HUD ------------------------------------------------------------------------------------
+
+bool ControllerSettingsHost::mediaKeysActive() const
+{
+    const MediaKeyInterceptor *keys = m_controller ? m_controller->sources().mediaKeys.get() : nullptr;
+    return keys && keys->isActive();
+}
+
+bool ControllerSettingsHost::volumeRing() const
+{
+    return m_controller && m_controller->model()->volumeRing();
+}
+
+void ControllerSettingsHost::setVolumeRing(bool on)
+{
+    if (m_controller)
+        m_controller->setVolumeRingHUD(on);
+}
+
+QSizeF ControllerSettingsHost::notchSize() const
+{
+    return m_controller ? m_controller->model()->geometry().notchSize : QSizeF();
+}
+
+void ControllerSettingsHost::openAccessibilitySettings()
+{
+    openPrivacySettings(QStringLiteral("Privacy_Accessibility"));
+}
+
+// --- Devices --------------------------------------------------------------------------------
+
+bool ControllerSettingsHost::hasMacBattery() const
+{
+    const std::optional<QList<QVariantMap>> sources = m_power->snapshot();
+    if (!sources)
+        return false;
+    for (const QVariantMap &source : *sources)
+        if (source.value(QStringLiteral("Type")).toString() == QLatin1String("InternalBattery")
+            && source.value(QStringLiteral("Is Present"), true).toBool())
+            return true;
+    return false;
+}
+
+// --- AI tools -------------------------------------------------------------------------------
+
+SettingsAIToolState ControllerSettingsHost::aiToolState(AITool tool) const
+{
+    SettingsAIToolState state;
+    if (!m_controller)
+        return state;
+    state.inConnectedSet = m_controller->aiConnected().count(tool) > 0;
+    state.alertsOn = !m_controller->aiAlertsOffNames().contains(aiToolRawValue(tool));
+    const AIUsageMonitor &monitor = AIUsageMonitor::forTool(tool);
+    state.cliFound = monitor.cliFound();
+    state.webLoggedIn = monitor.webLoggedIn();
+    state.status = monitor.status();
+    state.statusLine = monitor.statusLine();
+    state.diagnostics = monitor.diagnosticsText();
+    return state;
+}
+
+bool ControllerSettingsHost::askEnabled() const
+{
+    const AIAskCenter *ask = m_controller ? m_controller->sources().aiAsk.get() : nullptr;
+    return ask && ask->isEnabled();
+}
+
+void ControllerSettingsHost::setAskEnabled(bool on)
+{
+    if (AIAskCenter *ask = m_controller ? m_controller->sources().aiAsk.get() : nullptr)
+        ask->setEnabled(on);
+}
+
+QString ControllerSettingsHost::askLastError() const
+{
+    const AIAskCenter *ask = m_controller ? m_controller->sources().aiAsk.get() : nullptr;
+    return ask ? ask->lastErrorText() : QString();
+}
+
+void ControllerSettingsHost::connectAITool(AITool tool)
+{
+    if (m_controller)
+        m_controller->connectAITool(tool);
+}
+
+void ControllerSettingsHost::disconnectAITool(AITool tool)
+{
+    if (m_controller)
+        m_controller->disconnectAITool(tool);
+}
+
+void ControllerSettingsHost::setAIAlerts(AITool tool, bool on)
+{
+    if (m_controller)
+        m_controller->setAIAlerts(tool, on);
+}
+
+void ControllerSettingsHost::signInAITool(AITool tool)
+{
+    if (m_controller)
+        m_controller->usageFeed(tool).showWebSignIn();
+}
+
+void ControllerSettingsHost::refreshAIUsage(AITool tool)
+{
+    if (m_controller)
+        m_controller->refreshAIUsage(tool);
+}
+
+void ControllerSettingsHost::copyText(const QString &text)
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard()) {
+        clipboard->clear();
+        clipboard->setText(text);
+    }
+}
+
+// --- Appearance -----------------------------------------------------------------------------
+
+QString ControllerSettingsHost::menuBarUsage() const
+{
+    return m_controller ? m_controller->menuBarUsageKey() : QString();
+}
+
+void ControllerSettingsHost::setMenuBarUsage(const QString &key)
+{
+    if (m_controller)
+        m_controller->setMenuBarUsage(key.isEmpty() ? std::nullopt : MenuBarUsageChoice::fromKey(key));
+}
+
+QString ControllerSettingsHost::menuBarUsageStyle() const
+{
+    return m_controller ? m_controller->menuBarUsageStyleName() : QStringLiteral("ticks");
+}
+
+void ControllerSettingsHost::setMenuBarUsageStyle(const QString &style)
+{
+    if (m_controller)
+        m_controller->setMenuBarUsageStyle(style == QLatin1String("ring") ? MenuBarUsageStyle::ring
+                                                                          : MenuBarUsageStyle::ticks);
+}
+
+QString ControllerSettingsHost::menuBarUsageBackground() const
+{
+    return m_controller ? m_controller->menuBarUsageBackgroundName() : QStringLiteral("translucent");
+}
+
+void ControllerSettingsHost::setMenuBarUsageBackground(const QString &background)
+{
+    if (m_controller)
+        m_controller->setMenuBarUsageBackground(background == QLatin1String("dark")
+                                                    ? MenuBarUsageBackground::dark
+                                                    : MenuBarUsageBackground::translucent);
+}
+
+bool ControllerSettingsHost::fakeNotchAtRest() const
+{
+    return defaults().boolSwitch(QStringLiteral("fakeNotchAtRest"), true);
+}
+
+void ControllerSettingsHost::setFakeNotchAtRest(bool on)
+{
+    if (m_controller)
+        m_controller->setFakeNotchAtRest(on);
+}
+
+// --- Web messengers -------------------------------------------------------------------------
+
+// The sessions here report no status of their own (this build opens no web page), so each
+// reads as off and the key tells whether the user asked for it.
+QList<SettingsWebMessengerState> ControllerSettingsHost::webMessengerStates() const
+{
+    QList<SettingsWebMessengerState> states;
+    for (const QString &service : {QStringLiteral("whatsApp"), QStringLiteral("telegram")}) {
+        SettingsWebMessengerState state = webMessengerService(service);
+        if (const WebMessenger *messenger = controllerHostMessenger(m_controller, service))
+            state.enabledKey = defaults().boolSwitch(messenger->enabledKey(), false);
+        states << state;
+    }
+    return states;
+}
+
+void ControllerSettingsHost::connectMessenger(const QString &service)
+{
+    if (WebMessenger *messenger = controllerHostMessenger(m_controller, service)) {
+        defaults().set(messenger->enabledKey(), true);
+        messenger->start();
+    }
+}
+
+void ControllerSettingsHost::disconnectMessenger(const QString &service)
+{
+    if (WebMessenger *messenger = controllerHostMessenger(m_controller, service))
+        defaults().set(messenger->enabledKey(), false);
+}
+
+// No session here has a page window to show or hide.
+void ControllerSettingsHost::showMessengerPage(const QString &)
+{
+}
+
+void ControllerSettingsHost::hideMessengerPage(const QString &)
+{
+}
+
+void ControllerSettingsHost::retryMessenger(const QString &service)
+{
+    if (WebMessenger *messenger = controllerHostMessenger(m_controller, service))
+        messenger->start();
 }

@@ -51,4 +51,27 @@ Column {
             }
         }
     }
+
+    SettingsGroup {
+        objectName: "messengerGroup"
+        title: qsTr("Applicazioni")
+        Repeater {
+            model: root.host ? root.host.webMessengers : []
+            delegate: Column {
+                id: messenger
+                required property var modelData
+                required property int index
+                width: parent ? parent.width : 0
+                RowDivider { visible: messenger.index > 0 }
+                WebMessengerRows {
+                    objectName: "messenger" + messenger.index
+                    width: messenger.width
+                    host: root.host // qmllint disable unqualified
+                    session: messenger.modelData
+                    icon: messenger.index === 0 ? "bubble.left.and.text.bubble.right.fill" : "paperplane.fill"
+                    tint: messenger.index === 0 ? "#34c759" : "#007aff"
+                }
+            }
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #include "Settings/SettingsCatalog.h"
 
 #include "Notch/Views/ViewCatalog.h"
+#include "Settings/HUDPaneRules.h"
 #include "Settings/PermissionProbes.h"
 #include "Settings/SettingsHost.h"
 #include "Settings/SettingsSection.h"
@@ -50,4 +51,9 @@ QStringList SettingsCatalog::generalExtraPanes()
         if (const QUrl url = ViewCatalog::url(view); !url.isEmpty())
             urls << url.toString();
     return urls;
+}
+
+double SettingsCatalog::miniBarHeight(double notchHeight)
+{
+    return HUDPaneRules::miniBarHeight(notchHeight);
 }

@@ -31,4 +31,6 @@ public:
     Q_INVOKABLE static QStringList generalExtraPanes();
     // The pull actions in menu order as {value, title} pairs for the menu.
     Q_INVOKABLE static QVariantList pullActionOptions();
+    // The HUD style preview's mini menu bar for a notch this high.
+    Q_INVOKABLE static double miniBarHeight(double notchHeight);
 };

@@ -6,9 +6,11 @@
 #include "Settings/LaunchAtLogin.h"
 #include "Settings/PermissionProbes.h"
 #include "Settings/PrivacyPaneRules.h"
+#include "Settings/TrayFolderSetting.h"
 #include "Settings/UpdateTexts.h"
 #include "Support/Defaults.h"
 #include "Support/Scheduler.h"
+#include "Tray/TrayDesktop.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -151,4 +153,32 @@ QString SettingsPanes::checkStatus() const
 {
     return UpdateTexts::checkStatusText(UpdateTexts::CheckState::idle, std::nullopt, {}, appVersion(),
                                         Scheduler::shared().now());
+}
+
+QString SettingsPanes::trayFolderLabel() const
+{
+    return TrayFolderSetting::label(TrayFolderSetting::stored(Defaults::shared()));
+}
+
+QVariantList SettingsPanes::trayFolderEntries() const
+{
+    return TrayFolderSetting::menuEntries(TrayFolderSetting::downloadsFolder());
+}
+
+void SettingsPanes::pickTrayFolder(const QString &value)
+{
+    if (value == QLatin1String("-"))
+        return;
+    if (value == QLatin1String("choose")) {
+        if (!m_chooser)
+            m_chooser = FolderChooser::create();
+        TrayFolderSetting::choose(Defaults::shared(), *m_chooser, TrayFolderSetting::downloadsFolder());
+        return;
+    }
+    TrayFolderSetting::store(Defaults::shared(), value);
+}
+
+void SettingsPanes::setFolderChooser(std::unique_ptr<FolderChooser> chooser)
+{
+    m_chooser = std::move(chooser);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 class FeedbackForm;
+class FolderChooser;
 class FeedbackSubmitter;
 class LaunchAtLogin;
 class QQmlEngine;
@@ -51,6 +52,15 @@ public:
     Q_INVOKABLE void openLoginItems();
     Q_INVOKABLE void openUrl(const QUrl &url);
 
+    // The tray's output folder ("trayDownloadFolder"): the menu's title and entries, read at each
+    // call (bind them to SettingsKit.revision), and what picking an entry does ("choose" runs the
+    // folder chooser, "-" nothing, any other value is stored).
+    Q_INVOKABLE QString trayFolderLabel() const;
+    Q_INVOKABLE QVariantList trayFolderEntries() const;
+    Q_INVOKABLE void pickTrayFolder(const QString &value);
+    // Tests install a recording chooser; by default the desktop's folder dialog.
+    void setFolderChooser(std::unique_ptr<FolderChooser> chooser);
+
     FeedbackForm *feedback() const { return m_form.get(); }
     QVariantList privacyRows() const { return m_privacyRows; }
     bool loginSwitchOn() const;
@@ -72,6 +82,7 @@ private:
     std::unique_ptr<FeedbackSubmitter> m_submitter;
     std::unique_ptr<FeedbackForm> m_form;
     LaunchAtLogin *m_login = nullptr;
+    std::unique_ptr<FolderChooser> m_chooser;
     QVariantList m_privacyRows;
     int m_language = 0;
     int m_languageAtLaunch = 0;

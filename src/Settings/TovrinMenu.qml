@@ -65,13 +65,25 @@ Item {
             model: root.options
             // Qt 6.4's qmllint cannot see the control's id from inside a delegate; the marked
             // lines read it on purpose.
+            // An entry whose value is "-" is a divider.
             delegate: MenuItem {
                 id: entry
                 required property var modelData
-                text: entry.modelData.title
-                checkable: true
+                readonly property bool divider: entry.modelData.value === "-"
+                text: entry.divider ? "" : entry.modelData.title
+                enabled: !entry.divider
+                height: entry.divider ? 9 : implicitHeight
+                checkable: !entry.divider
                 checked: entry.modelData.value === root.selection // qmllint disable unqualified
                 onTriggered: root.picked(entry.modelData.value) // qmllint disable unqualified
+                Rectangle {
+                    visible: entry.divider
+                    anchors.verticalCenter: parent.verticalCenter
+                    x: 8
+                    width: entry.width - 16
+                    height: 1
+                    color: Qt.rgba(0.5, 0.5, 0.5, 0.35)
+                }
             }
         }
     }

@@ -10,6 +10,9 @@ namespace SettingsRender {
 
 // The settings window at `section` ("general", …) in `appearance` ("light" or "dark").
 QImage window(QQmlEngine &engine, const QString &section, const QString &appearance, double scale, QString *error);
+// The section's pane alone, at its full height, over sample settings (applications, a connected
+// and a failing AI tool, a messenger waiting for its QR code, ranked applications).
+QImage pane(QQmlEngine &engine, const QString &section, const QString &appearance, double scale, QString *error);
 // A sheet of the control kit's views in `appearance`.
 QImage kit(QQmlEngine &engine, const QString &appearance, double scale, QString *error);
 

@@ -49,6 +49,8 @@ Options:
 Settings window and control kit (no scenario needed):
   --settings SECTION     the settings window at a section (general, appearance,
                          notifications, hud, devices, tray, aiTools, privacy, feedback)
+  --pane                 with --settings: only the section's pane, at its full height,
+                         over sample settings
   --kit                  a sheet of the settings control kit
   --appearance LOOK      light (default) or dark
 
@@ -137,7 +139,8 @@ int renderSettings(const QCommandLineParser &parser)
     QString error;
     const QImage image = parser.isSet(QStringLiteral("kit"))
         ? SettingsRender::kit(engine, appearance, scale, &error)
-        : SettingsRender::window(engine, section, appearance, scale, &error);
+        : parser.isSet(QStringLiteral("pane")) ? SettingsRender::pane(engine, section, appearance, scale, &error)
+                                               : SettingsRender::window(engine, section, appearance, scale, &error);
     if (image.isNull())
         return fail(error.isEmpty() ? QStringLiteral("nothing could be rendered") : error);
     const QString out = parser.value(QStringLiteral("out"));
@@ -257,6 +260,7 @@ int main(int argc, char **argv)
     parser.addOption(
         {QStringLiteral("settings"), QStringLiteral("Settings section to draw."), QStringLiteral("section")});
     parser.addOption({QStringLiteral("kit"), QStringLiteral("Draw the settings control kit.")});
+    parser.addOption({QStringLiteral("pane"), QStringLiteral("With --settings: the pane alone, full height.")});
     parser.addOption({QStringLiteral("appearance"), QStringLiteral("light or dark."), QStringLiteral("look")});
     parser.addOption({QStringLiteral("drawings"), QStringLiteral("Draw the device drawings' contact sheet.")});
     parser.addOption({QStringLiteral("popover"), QStringLiteral("Menu popover: setup or done."), QStringLiteral("state")});

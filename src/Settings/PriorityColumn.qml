@@ -1,0 +1,63 @@
+import QtQuick
+import Quillanthor
+
+// A column of rows the user drags into a new order: each row stands at its slot, the dragged
+// one follows the pointer (clamped to the column), and releasing it on another slot emits one
+// `move(from, to)`. Items are {id, title} with an `icon` image or a `glyph` on a `tint` tile.
+Item {
+    id: root
+
+    property var items: []
+    property string badge: ""
+    signal move(int from, int to)
+
+    // The drag state, shared with the rows.
+    readonly property ReorderableColumn column: dragState
+
+    width: parent ? parent.width : 560
+    height: dragState.height
+
+    ReorderableColumn {
+        id: dragState
+        count: root.items.length
+        rowHeight: 52
+        gap: 6
+        onMoved: (from, to) => root.move(from, to)
+    }
+
+    Repeater {
+        model: root.items
+        delegate: PriorityRow {
+            id: row
+            required property var modelData
+            required property int index
+            readonly property int slot: { dragState.dragging; dragState.target; return dragState.slot(row.index) } // qmllint disable unqualified
+            objectName: "priorityRow" + row.index
+            x: 8
+            y: 8 + (lifted ? dragState.rowY(row.index) : row.restY) // qmllint disable unqualified
+            // Rows at rest spring to their slots; the lifted one follows the pointer.
+            property real restY: row.slot * (dragState.rowHeight + dragState.gap) // qmllint disable unqualified
+            Behavior on restY { SpringAnimation { spring: 3.5; damping: 0.32; epsilon: 0.25 } }
+            z: lifted ? 1 : 0
+            width: root.width - 16
+            height: 52
+            rank: row.slot + 1
+            badge: row.slot === 0 ? root.badge : "" // qmllint disable unqualified
+            title: row.modelData.title
+            icon: row.modelData.icon
+            glyph: row.modelData.glyph || ""
+            tint: row.modelData.tint || ""
+            lifted: { dragState.dragging; return dragState.lifted(row.index) } // qmllint disable unqualified
+
+            DragHandler {
+                id: drag
+                target: null
+                dragThreshold: 2
+                cursorShape: row.lifted ? Qt.ClosedHandCursor : Qt.OpenHandCursor
+                onTranslationChanged: dragState.change(row.index, drag.translation.y, Math.hypot(drag.translation.x, drag.translation.y)) // qmllint disable unqualified
+                onActiveChanged: if (!drag.active) dragState.end(row.index) // qmllint disable unqualified
+                onCanceled: dragState.cancel() // qmllint disable unqualified
+            }
+        }
+    }
+}
