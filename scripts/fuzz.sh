@@ -5,8 +5,9 @@
 # Prints per target the executions, the coverage reached and any crash with its reproducer.
 # New inputs the fuzzer finds stay in build-fuzz/fuzz-corpus/TARGET/; crashes, hangs and leaks are
 # written to build-fuzz/fuzz-crashes/TARGET/. See fuzz/README.md.
-# FUZZ_TIMEOUT (seconds per input that count as a hang, default 1) and FUZZ_CMAKE_ARGS (extra
-# configure arguments, e.g. a compiler launcher) adjust a run.
+# FUZZ_TIMEOUT (seconds per input that count as a hang, default 1), FUZZ_RUNS (stop a target after
+# that many executions, if it gets there before SECONDS) and FUZZ_CMAKE_ARGS (extra configure
+# arguments, e.g. a compiler launcher) adjust a run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=${1:-all}
@@ -53,6 +54,7 @@ for name in "${names[@]}"; do
   options=(-max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-1}" -rss_limit_mb=2048 -print_final_stats=1
            -artifact_prefix="$crashes/")
   if [ -f "fuzz/$name.dict" ]; then options+=(-dict="fuzz/$name.dict"); fi
+  if [ -n "${FUZZ_RUNS:-}" ]; then options+=(-runs="$FUZZ_RUNS"); fi
   log="$logs/$name.log"
   echo "== $name: fuzzing for $seconds s (log: $log)"
   stamp=$(mktemp)
