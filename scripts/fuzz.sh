@@ -5,8 +5,9 @@
 # Prints per target the executions, the coverage reached and any crash with its reproducer.
 # New inputs the fuzzer finds stay in build-fuzz/fuzz-corpus/TARGET/; crashes, hangs and leaks are
 # written to build-fuzz/fuzz-crashes/TARGET/. See fuzz/README.md.
-# FUZZ_TIMEOUT (seconds per input that count as a hang, default 1) and FUZZ_CMAKE_ARGS (extra
-# configure arguments, e.g. a compiler launcher) adjust a run.
+# FUZZ_TIMEOUT (seconds per input that count as a hang, default 1), FUZZ_RUNS (stop a target after
+# that many executions, if it gets there before SECONDS) and FUZZ_CMAKE_ARGS (extra configure
+# arguments, e.g. a compiler launcher) adjust a run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=${1:-all}
@@ -44,6 +45,7 @@ flock -u 9
 # runs then.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:allocator_may_return_null=1:allocator_release_to_os_interval_ms=-1:quarantine_size_mb=64}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/fuzz/lsan-suppressions.txt:print_suppressions=0}
 status=0
 for name in "${names[@]}"; do
   work="$build_dir/fuzz-corpus/$name"
@@ -53,6 +55,7 @@ for name in "${names[@]}"; do
   options=(-max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-1}" -rss_limit_mb=2048 -print_final_stats=1
            -artifact_prefix="$crashes/")
   if [ -f "fuzz/$name.dict" ]; then options+=(-dict="fuzz/$name.dict"); fi
+  if [ -n "${FUZZ_RUNS:-}" ]; then options+=(-runs="$FUZZ_RUNS"); fi
   log="$logs/$name.log"
   echo "== $name: fuzzing for $seconds s (log: $log)"
   stamp=$(mktemp)

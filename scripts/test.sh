@@ -35,6 +35,8 @@ build_dir=${BUILD_DIR:-build-asan}
 timeout=900
 BUILD_DIR=$build_dir bash scripts/build.sh -DQUILLANTHOR_SANITIZE=ON -DQUILLANTHOR_BENCH=OFF
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# Leaks inside libraries we cannot mend (fuzz/lsan-suppressions.txt says which).
+export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan-suppressions.txt:print_suppressions=0
 asan=halt_on_error=1:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1
 # Suites of the view test programs, to give them their own leak setting.
 view_suites=$(for program in "$build_dir"/tests/test_*Views*; do
