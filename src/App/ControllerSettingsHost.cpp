@@ -263,7 +263,7 @@ bool ControllerSettingsHost::mediaKeysActive() const
 
 bool ControllerSettingsHost::volumeRing() const
 {
-    return m_controller && m_controller->model()->volumeRing();
+    return m_controller && m_controller->model()->hud()->volumeRing();
 }
 
 void ControllerSettingsHost::setVolumeRing(bool on)

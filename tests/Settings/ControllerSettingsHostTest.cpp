@@ -52,7 +52,7 @@ TEST_F(ControllerSettingsHostTest, PaneSwitchesGoThroughTheControllersSettersAnd
     EXPECT_GE(notifications.count(), 2);
 
     h.setVolumeRing(false);
-    EXPECT_FALSE(model().volumeRing());
+    EXPECT_FALSE(model().hud()->volumeRing());
     EXPECT_EQ(defaults->value("volumeRingHUD"), QJsonValue(false));
     EXPECT_EQ(h.notchSize(), model().geometry().notchSize);
 

@@ -118,7 +118,7 @@ struct ScenarioStep
         MissedEnabled, // flag: the missed list takes cards
         Render,        // print the render state now
         Advance,       // nothing: only moves the time of the following steps
-        Key,           // hud: a key press or another HUD request (NotchModel.showHUD)
+        Key,           // hud: a key press or another HUD request (NotchHUD.show)
         Focus,         // focusName, focusSymbol, flag: the Focus mode changed
         UnlockClick,   // number: the padlock clicks this many seconds from now (infinite: never)
         VolumeRing,    // flag: level HUDs are drawn as a ring
