@@ -66,7 +66,7 @@ void ControllerSettingsHost::relayControllerSignals(NotchController &c)
                         &NotchController::hideTextWhenLockedChanged, &NotchController::notificationDurationChanged})
         connect(&c, signal, this, &SettingsHost::notificationsChanged);
     connect(&c, &NotchController::systemHUDEnabledChanged, this, &SettingsHost::hudChanged);
-    connect(c.model(), &NotchModel::volumeRingChanged, this, &SettingsHost::hudChanged);
+    connect(c.model()->hud(), &NotchHUD::volumeRingChanged, this, &SettingsHost::hudChanged);
     connect(c.model(), &NotchModel::geometryChanged, this, &SettingsHost::hudChanged);
     for (auto signal : {&NotchController::deviceBatteryAlertsEnabledChanged,
                         &NotchController::macBatteryPlugEnabledChanged, &NotchController::macBatteryFullEnabledChanged,

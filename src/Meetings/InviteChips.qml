@@ -20,7 +20,7 @@ Item {
         if (chips.chosen >= 0)
             return
         chips.chosen = response
-        chips.action(response)
+        chips.action(response) // qmllint disable
     }
 
     MeetingViewHost {

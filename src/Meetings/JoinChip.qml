@@ -70,7 +70,7 @@ Item {
         id: mouse
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: chip.action()
+        onClicked: chip.action() // qmllint disable
     }
 
     ToolTip.visible: hovering

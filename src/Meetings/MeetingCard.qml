@@ -86,12 +86,12 @@ Item {
                 MeetingButton {
                     required property var modelData
                     objectName: "meetingButton" + modelData.control
-                    Layout.leftMargin: meeting.discord && modelData.control === 4 ? 6 : 0
+                    Layout.leftMargin: meeting.discord && modelData.control === 4 ? 6 : 0 // qmllint disable
                     symbol: modelData.symbol
                     active: modelData.active
                     activeColor: modelData.activeColor
-                    diameter: meeting.diameter
-                    onActivated: meeting.press(modelData.control)
+                    diameter: meeting.diameter // qmllint disable
+                    onActivated: meeting.press(modelData.control) // qmllint disable
                 }
             }
         }

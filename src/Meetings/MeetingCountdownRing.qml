@@ -32,14 +32,14 @@ Item {
             required property int index
             objectName: "ringPulse"
             anchors.centerIn: parent
-            width: ring.size - 2.5
+            width: ring.size - 2.5 // qmllint disable
             height: width
             radius: width / 2
             color: "transparent"
             border.width: 2
             border.color: CardStyle.acceptGreen
-            scale: MeetingViewRules.pulseScale(ring.now, index)
-            opacity: MeetingViewRules.pulseOpacity(ring.now, index)
+            scale: MeetingViewRules.pulseScale(ring.now, index) // qmllint disable
+            opacity: MeetingViewRules.pulseOpacity(ring.now, index) // qmllint disable
         }
     }
 

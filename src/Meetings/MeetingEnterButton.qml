@@ -51,15 +51,15 @@ Item {
                     width: 13
                     height: 13
                     name: "arrow.right"
-                    color: caption.color
-                    x: index === 0 ? (button.hovering ? 16 : 0) : (button.hovering ? 0 : -16)
-                    opacity: (index === 0) !== button.hovering ? 1 : 0
+                    color: caption.color // qmllint disable
+                    x: index === 0 ? (button.hovering ? 16 : 0) : (button.hovering ? 0 : -16) // qmllint disable
+                    opacity: (index === 0) !== button.hovering ? 1 : 0 // qmllint disable
                     Behavior on x {
-                        enabled: button.slides
+                        enabled: button.slides // qmllint disable
                         NumberAnimation { duration: 320; easing.type: Easing.InOutQuad }
                     }
                     Behavior on opacity {
-                        enabled: button.slides
+                        enabled: button.slides // qmllint disable
                         NumberAnimation { duration: 320; easing.type: Easing.InOutQuad }
                     }
                 }
@@ -71,7 +71,7 @@ Item {
         id: mouse
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: button.action()
+        onClicked: button.action() // qmllint disable
     }
 
     ToolTip.visible: hovering

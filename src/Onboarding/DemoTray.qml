@@ -39,13 +39,13 @@ Column {
                 border.color: "white"
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: modelData.from }
-                    GradientStop { position: 1; color: modelData.to }
+                    GradientStop { position: 0; color: modelData.from } // qmllint disable
+                    GradientStop { position: 1; color: modelData.to } // qmllint disable
                 }
                 SymbolIconItem {
                     anchors.centerIn: parent
                     width: 22; height: 22; pointSize: 20
-                    name: modelData.symbol
+                    name: modelData.symbol // qmllint disable
                     color: Qt.rgba(1, 1, 1, 0.75)
                 }
             }

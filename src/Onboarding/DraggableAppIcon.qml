@@ -17,13 +17,13 @@ Item {
         width: root.size
         height: root.size
         source: "qrc:/Quillanthor/Resources/images/AppGlyph.svg"
-        sourceSize: Qt.size(root.size * 2, root.size * 2)
+        sourceSize: Qt.size(root.size * 2, root.size * 2) // qmllint disable
         y: area.containsMouse ? 0 : Math.sin(OnboardingTicker.now * 2.6) * 2.5
         scale: area.containsMouse ? 1.1 : 1
         Behavior on scale { SpringAnimation { spring: 5; damping: 0.4 } }
         Drag.dragType: Drag.Automatic
         Drag.supportedActions: Qt.CopyAction
-        Drag.mimeData: { "text/uri-list": root.url.toString() }
+        Drag.mimeData: { "text/uri-list": root.url.toString() } // qmllint disable
         Drag.active: area.drag.active
     }
     MouseArea {

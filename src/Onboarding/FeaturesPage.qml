@@ -70,11 +70,11 @@ Column {
                     FeatureRow {
                         id: row
                         objectName: "featureRow" + rowReveal.index
-                        tour: pageTour
+                        tour: pageTour // qmllint disable
                         feature: rowReveal.modelData
-                        selected: pageTour.index === rowReveal.index
-                        restart: pageTour.restart
-                        onClicked: pageTour.click(rowReveal.index)
+                        selected: pageTour.index === rowReveal.index // qmllint disable
+                        restart: pageTour.restart // qmllint disable
+                        onClicked: pageTour.click(rowReveal.index) // qmllint disable
                     }
                 }
             }

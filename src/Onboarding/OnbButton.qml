@@ -1,5 +1,4 @@
 import QtQuick
-import Quillanthor
 
 // The onboarding's capsule button. Prominent: white with black text and an arrow (not when
 // compact), dark grey with white text under the pointer; otherwise a faint white capsule.

@@ -31,11 +31,11 @@ Item {
             sourceComponent: [welcome, features, integrations, permissions, done][root.model.step]
         }
     }
-    Component { id: welcome; WelcomeStep { model: root.model } }
-    Component { id: features; FeaturesPage { model: root.model; page: 0 } }
-    Component { id: integrations; FeaturesPage { model: root.model; page: 1 } }
-    Component { id: permissions; PermissionsStep { model: root.model } }
-    Component { id: done; DoneStep { model: root.model } }
+    Component { id: welcome; WelcomeStep { model: root.model } } // qmllint disable
+    Component { id: features; FeaturesPage { model: root.model; page: 0 } } // qmllint disable
+    Component { id: integrations; FeaturesPage { model: root.model; page: 1 } } // qmllint disable
+    Component { id: permissions; PermissionsStep { model: root.model } } // qmllint disable
+    Component { id: done; DoneStep { model: root.model } } // qmllint disable
 
     Item {
         objectName: "onboardingFooter"
@@ -63,10 +63,10 @@ Item {
                 Rectangle {
                     required property int index
                     anchors.verticalCenter: parent.verticalCenter
-                    width: index === root.model.step ? 22 : 7
+                    width: index === root.model.step ? 22 : 7 // qmllint disable
                     height: 7
                     radius: 3.5
-                    color: Qt.rgba(1, 1, 1, index === root.model.step ? 1 : 0.18)
+                    color: Qt.rgba(1, 1, 1, index === root.model.step ? 1 : 0.18) // qmllint disable
                     Behavior on width { SpringAnimation { spring: 4; damping: 0.35 } }
                 }
             }

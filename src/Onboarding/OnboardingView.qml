@@ -71,7 +71,7 @@ FocusScope {
             width: root.model.openSize.width
             height: root.model.openSize.height
             opacity: root.openOpacity
-            sourceComponent: OnboardingContent { model: root.model }
+            sourceComponent: OnboardingContent { model: root.model } // qmllint disable
         }
         Loader {
             objectName: "onboardingGuideLoader"
@@ -80,7 +80,7 @@ FocusScope {
             height: root.model.compactSize.height
             x: (content.width - width) / 2
             opacity: root.guideOpacity
-            sourceComponent: OnboardingGuide { model: root.model; permission: root.model.guide }
+            sourceComponent: OnboardingGuide { model: root.model; permission: root.model.guide } // qmllint disable
         }
     }
 

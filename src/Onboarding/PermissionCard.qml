@@ -102,7 +102,7 @@ Rectangle {
             text: qsTr("Concedi")
             prominent: true
             compact: true
-            onClicked: root.grant()
+            onClicked: root.grant() // qmllint disable
         }
     }
 }

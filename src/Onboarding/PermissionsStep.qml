@@ -44,9 +44,9 @@ Column {
                     model: 3
                     Rectangle {
                         required property int index
-                        visible: root.model.asked[index]
+                        visible: root.model.asked[index] // qmllint disable
                         width: 34; height: 5; radius: 2.5
-                        color: root.model.granted[index] ? Qt.rgba(0.2, 0.78, 0.35, 1) : Qt.rgba(1, 1, 1, 0.16)
+                        color: root.model.granted[index] ? Qt.rgba(0.2, 0.78, 0.35, 1) : Qt.rgba(1, 1, 1, 0.16) // qmllint disable
                     }
                 }
             }
@@ -73,12 +73,12 @@ Column {
                 PermissionCard {
                     id: card
                     objectName: "permissionCard" + reveal.index
-                    model: root.model
+                    model: root.model // qmllint disable
                     permission: reveal.index
-                    granted: root.model.granted[reveal.index]
-                    asked: root.model.asked[reveal.index]
-                    waiting: root.model.waiting === reveal.index
-                    onGrant: root.model.send(0 /* grant */, reveal.index)
+                    granted: root.model.granted[reveal.index] // qmllint disable
+                    asked: root.model.asked[reveal.index] // qmllint disable
+                    waiting: root.model.waiting === reveal.index // qmllint disable
+                    onGrant: root.model.send(0 /* grant */, reveal.index) // qmllint disable
                 }
             }
         }

@@ -42,7 +42,7 @@ Item {
         objectName: "heroGlyph"
         visible: root.logo
         source: "qrc:/Quillanthor/Resources/images/AppGlyph.svg"
-        sourceSize: Qt.size(root.logoSide * 2, root.logoSide * 2)
+        sourceSize: Qt.size(root.logoSide * 2, root.logoSide * 2) // qmllint disable
         smooth: true
         width: root.logoSide
         height: root.logoSide

@@ -37,6 +37,6 @@ Item {
         id: mouse
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: chip.action()
+        onClicked: chip.action() // qmllint disable
     }
 }

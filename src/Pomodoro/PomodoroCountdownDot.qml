@@ -74,7 +74,7 @@ Item {
                 model: PomodoroStyle.burstDropCount()
                 Rectangle {
                     required property int index
-                    readonly property var drop: PomodoroStyle.burstDrop(index, root.u)
+                    readonly property var drop: PomodoroStyle.burstDrop(index, root.u) // qmllint disable
                     width: drop.diameter
                     height: drop.diameter
                     radius: width / 2

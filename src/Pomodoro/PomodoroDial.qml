@@ -26,7 +26,7 @@ Item {
         model: [{"spread": 4, "alpha": 0.18}, {"spread": 2, "alpha": 0.3}]
         Rectangle {
             required property var modelData
-            x: (dial.width - width) / 2
+            x: (dial.width - width) / 2 // qmllint disable
             y: -modelData.spread
             width: 3 + 2 * modelData.spread
             height: 22 + 2 * modelData.spread

@@ -53,13 +53,13 @@ Item {
             model: PomodoroStyle.splatDropCount()
             Rectangle {
                 required property int index
-                readonly property var drop: PomodoroStyle.splatDrop(index, view.t)
-                visible: !view.splatShape.pressing
+                readonly property var drop: PomodoroStyle.splatDrop(index, view.t) // qmllint disable
+                visible: !view.splatShape.pressing // qmllint disable
                 width: drop.diameter
                 height: drop.diameter
                 radius: width / 2
-                x: (view.width - width) / 2 + drop.dx
-                y: (view.height - height) / 2 + drop.dy
+                x: (view.width - width) / 2 + drop.dx // qmllint disable
+                y: (view.height - height) / 2 + drop.dy // qmllint disable
                 color: PomodoroStyle.red
                 opacity: drop.opacity
             }

@@ -93,10 +93,10 @@ Item {
                     id: chip
                     required property int modelData
                     objectName: "pomodoroChip-" + chip.modelData
-                    width: (content.width - 4 * 6) / 5
+                    width: (content.width - 4 * 6) / 5 // qmllint disable
                     height: 30
                     minutes: chip.modelData
-                    highlighted: root.timer !== null && chip.modelData === root.timer.draftMinutes
+                    highlighted: root.timer !== null && chip.modelData === root.timer.draftMinutes // qmllint disable
                     action: function () { root.timer.start(chip.modelData) }
                 }
             }

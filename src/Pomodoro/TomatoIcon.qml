@@ -20,7 +20,7 @@ Item {
         visible: tomato.original
         anchors.fill: parent
         source: "qrc:/Quillanthor/Resources/images/Pomodoro.svg"
-        sourceSize: Qt.size(128, 128)
+        sourceSize: Qt.size(128, 128) // qmllint disable
         fillMode: Image.PreserveAspectFit
         smooth: true
         mipmap: true

@@ -1,5 +1,4 @@
 import QtQuick
-import Quillanthor
 
 // A small progress indicator: three dots whose opacity runs along them.
 Row {

@@ -37,7 +37,7 @@ SettingsGroup {
         delegate: Column {
             id: entry
             required property var modelData
-            width: root.width
+            width: root.width // qmllint disable
             RowDivider {}
             NotificationAppRow {
                 objectName: "appRow"

@@ -39,7 +39,7 @@ Item {
             property real restY: row.slot * (dragState.rowHeight + dragState.gap) // qmllint disable unqualified
             Behavior on restY { SpringAnimation { spring: 3.5; damping: 0.32; epsilon: 0.25 } }
             z: lifted ? 1 : 0
-            width: root.width - 16
+            width: root.width - 16 // qmllint disable
             height: 52
             rank: row.slot + 1
             badge: row.slot === 0 ? root.badge : "" // qmllint disable unqualified

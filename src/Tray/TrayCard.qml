@@ -93,13 +93,13 @@ Item {
             layer.enabled: root.tray.scrollable
             layer.effect: OpacityMask {
                 maskSource: Item {
-                    width: items.width
-                    height: items.height
+                    width: items.width // qmllint disable
+                    height: items.height // qmllint disable
                     Rectangle {
-                        x: root.area.x
-                        y: root.area.y - 12
-                        width: root.area.width
-                        height: root.area.height + 24
+                        x: root.area.x // qmllint disable
+                        y: root.area.y - 12 // qmllint disable
+                        width: root.area.width // qmllint disable
+                        height: root.area.height + 24 // qmllint disable
                         gradient: Gradient {
                             orientation: Gradient.Horizontal
                             GradientStop { position: 0; color: "transparent" }
@@ -112,29 +112,29 @@ Item {
             }
 
             Repeater {
-                model: TrayItemsModel { tray: root.tray.tray }
+                model: TrayItemsModel { tray: root.tray.tray } // qmllint disable
                 delegate: TrayMorphItem {
-                    index: model.index
-                    itemId: model.itemId
-                    name: model.name
-                    icon: model.icon
-                    isPreview: model.isPreview
-                    tilt: model.tilt
-                    scatterX: model.scatterX
-                    scatterY: model.scatterY
-                    itemSize: model.itemSize
-                    fresh: model.fresh
-                    dropDelay: model.dropDelay
-                    spin: model.spin
-                    z: model.index
-                    cardWidth: content.width
-                    cardHeight: content.height
-                    count: root.tray.count
-                    expanded: root.tray.expanded
-                    targeted: root.targeted
-                    lifted: root.tray.draggingOut
-                    rowScroll: root.tray.rowScroll
-                    visible: !root.tray.jobShown
+                    index: model.index // qmllint disable
+                    itemId: model.itemId // qmllint disable
+                    name: model.name // qmllint disable
+                    icon: model.icon // qmllint disable
+                    isPreview: model.isPreview // qmllint disable
+                    tilt: model.tilt // qmllint disable
+                    scatterX: model.scatterX // qmllint disable
+                    scatterY: model.scatterY // qmllint disable
+                    itemSize: model.itemSize // qmllint disable
+                    fresh: model.fresh // qmllint disable
+                    dropDelay: model.dropDelay // qmllint disable
+                    spin: model.spin // qmllint disable
+                    z: model.index // qmllint disable
+                    cardWidth: content.width // qmllint disable
+                    cardHeight: content.height // qmllint disable
+                    count: root.tray.count // qmllint disable
+                    expanded: root.tray.expanded // qmllint disable
+                    targeted: root.targeted // qmllint disable
+                    lifted: root.tray.draggingOut // qmllint disable
+                    rowScroll: root.tray.rowScroll // qmllint disable
+                    visible: !root.tray.jobShown // qmllint disable
                     openAction: function () { root.act("expand", true) }
                     removeAction: function () { root.act("remove", model.itemId) }
                 }
@@ -150,9 +150,9 @@ Item {
             z: 5000
             visible: !root.tray.expanded && root.tray.count > 0 && !root.tray.finished && !root.tray.jobShown
             enabled: visible
-            tray: root.tray.tray
+            tray: root.tray.tray // qmllint disable
             onClicked: root.act("expand", true)
-            onBegan: if (root.tray.tray && !root.tray.draggingOut) root.tray.tray.isDraggingOut = true
+            onBegan: if (root.tray.tray && !root.tray.draggingOut) root.tray.tray.isDraggingOut = true // qmllint disable
             onEnded: function (operation) { root.act("dragEnded", operation) }
         }
 

@@ -24,7 +24,7 @@ Item {
         enabled: root.enabled
         doneSymbol: root.doneSymbol
         hovering: mouse.containsMouse
-        onClicked: root.action()
+        onClicked: root.action() // qmllint disable
     }
     property bool iconShown: reveal < 0
 

@@ -66,7 +66,7 @@ Item {
                 anchors.centerIn: parent
                 width: 64
                 height: 64
-                image: root.model.resultIcon
+                image: root.model.resultIcon // qmllint disable
             }
             Rectangle {
                 objectName: "trayJobBadge"

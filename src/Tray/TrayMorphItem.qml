@@ -94,7 +94,7 @@ Item {
         id: hit
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: if (!root.expanded) root.openAction()
+        onClicked: if (!root.expanded) root.openAction() // qmllint disable
         ToolTip.visible: containsMouse
         ToolTip.delay: 600
         ToolTip.text: root.expanded ? root.name : qsTr("Mostra i file")

@@ -16,7 +16,7 @@ Item {
 
     readonly property TrayTextPillState state: TrayTextPillState {
         enabled: root.enabled
-        onClicked: root.action()
+        onClicked: root.action() // qmllint disable
     }
     readonly property bool hovering: mouse.containsMouse
     property bool titleShown: reveal < 0

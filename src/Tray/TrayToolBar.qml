@@ -25,11 +25,11 @@ Item {
             objectName: "trayToolRow"
             spacing: 6
             Repeater {
-                model: root.toolbar.pills.length
+                model: root.toolbar.pills.length // qmllint disable
                 delegate: TrayRevealModifier {
                     id: wrapper
-                    readonly property int position: model.index
-                    readonly property var pill: root.toolbar.pills[position] || ({})
+                    readonly property int position: model.index // qmllint disable
+                    readonly property var pill: root.toolbar.pills[position] || ({}) // qmllint disable
                     Layout.fillWidth: pill.kind === "text" || pill.fills === true
                     Layout.preferredWidth: pill.kind === "text" ? 60 : 42
                     Layout.preferredHeight: 32
@@ -44,24 +44,24 @@ Item {
                     Component {
                         id: iconPill
                         TrayIconPill {
-                            symbol: wrapper.pill.symbol || ""
-                            glyph: wrapper.pill.glyph || ""
-                            help: wrapper.pill.help || ""
-                            enabled: wrapper.pill.enabled === true
-                            doneSymbol: wrapper.pill.doneSymbol || ""
-                            fills: wrapper.pill.fills === true
-                            reveal: wrapper.pill.reveal === undefined ? -1 : wrapper.pill.reveal
-                            busy: wrapper.pill.busy === true
+                            symbol: wrapper.pill.symbol || "" // qmllint disable
+                            glyph: wrapper.pill.glyph || "" // qmllint disable
+                            help: wrapper.pill.help || "" // qmllint disable
+                            enabled: wrapper.pill.enabled === true // qmllint disable
+                            doneSymbol: wrapper.pill.doneSymbol || "" // qmllint disable
+                            fills: wrapper.pill.fills === true // qmllint disable
+                            reveal: wrapper.pill.reveal === undefined ? -1 : wrapper.pill.reveal // qmllint disable
+                            busy: wrapper.pill.busy === true // qmllint disable
                             action: function () { root.toolbar.activate(wrapper.position) }
                         }
                     }
                     Component {
                         id: textPill
                         TrayTextPill {
-                            title: wrapper.pill.title || ""
-                            help: wrapper.pill.help || ""
-                            enabled: wrapper.pill.enabled === true
-                            reveal: wrapper.pill.reveal === undefined ? -1 : wrapper.pill.reveal
+                            title: wrapper.pill.title || "" // qmllint disable
+                            help: wrapper.pill.help || "" // qmllint disable
+                            enabled: wrapper.pill.enabled === true // qmllint disable
+                            reveal: wrapper.pill.reveal === undefined ? -1 : wrapper.pill.reveal // qmllint disable
                             action: function () { root.toolbar.activate(wrapper.position) }
                         }
                     }

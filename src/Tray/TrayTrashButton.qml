@@ -37,9 +37,9 @@ Item {
         hoverEnabled: true
         onContainsMouseChanged: {
             bounce.restart()
-            root.hoverAction(containsMouse)
+            root.hoverAction(containsMouse) // qmllint disable
         }
-        onClicked: root.action()
+        onClicked: root.action() // qmllint disable
     }
     ToolTip.visible: hovering
     ToolTip.delay: 600

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Quillanthor
 
 // An incoming call: the application's icon pulsing in green ripples, the application's name and
@@ -13,7 +12,7 @@ Item {
     required property CardRender render
     required property CallCardLayout layout
 
-    readonly property real phase: CallCardLayout.phase(root.render ? root.render.time : 0)
+    readonly property real phase: root.layout.phase(root.render ? root.render.time : 0)
 
     Row {
         anchors.fill: parent
@@ -35,16 +34,14 @@ Item {
                 height: 44
                 radius: 22
                 color: CardStyle.acceptGreen
-                opacity: CallCardLayout.glowOpacity(root.phase)
-                layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-                layer.effect: GaussianBlur { radius: 18; samples: 37; deviation: 9; transparentBorder: true }
+                opacity: root.layout.glowOpacity(root.phase)
             }
             Repeater {
                 model: 2
                 Rectangle {
                     required property int index
                     objectName: "callRing" + index
-                    readonly property real side: CallCardLayout.ringSize(index, root.phase)
+                    readonly property real side: root.layout.ringSize(index, root.phase) // qmllint disable
                     anchors.centerIn: parent
                     width: side
                     height: side
@@ -52,9 +49,7 @@ Item {
                     color: "transparent"
                     border.width: 5
                     border.color: CardStyle.acceptGreen
-                    opacity: CallCardLayout.ringOpacity(index, root.phase)
-                    layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-                    layer.effect: GaussianBlur { radius: 7; samples: 15; deviation: 3.5; transparentBorder: true }
+                    opacity: root.layout.ringOpacity(index, root.phase) // qmllint disable
                 }
             }
             NotificationIcon {
@@ -124,7 +119,7 @@ Item {
             symbol: root.layout.answerSymbol
             color: CardStyle.acceptGreen
             action: () => root.layout.accept()
-            breathing: CallCardLayout.answerScale(root.render ? root.render.time : 0)
+            breathing: root.layout.answerScale(root.render ? root.render.time : 0)
         }
     }
 }

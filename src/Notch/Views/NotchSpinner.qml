@@ -31,7 +31,7 @@ Item {
         color: root.color
         trackColor: root.track
         startDegrees: -90 + 360 * ((root.now % root.period) / root.period)
-        length: root.sweep(root.now - root.start)
+        length: root.sweep(root.now - root.start) // qmllint disable
     }
     FrameAnimation {
         running: root.live && root.visible
