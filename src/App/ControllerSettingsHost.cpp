@@ -184,6 +184,8 @@ void ControllerSettingsHost::diagnosticsReport()
 {
     if (onDiagnosticsReport)
         onDiagnosticsReport();
+    else if (m_controller)
+        m_controller->diagnosticsReport();
 }
 
 // --- Notifications --------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 #include "Notifications/NotificationApps.h"
 #include "Platform/PowerSources.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QSignalSpy>
 
 namespace {
@@ -116,6 +118,14 @@ TEST_F(ControllerSettingsHostTest, AToolWithoutASourceOffersCollegaAndConnecting
     EXPECT_EQ(defaults->value("whatsAppWebEnabled"), QJsonValue(false));
     // No session reports a status of its own here: both read as off, so their apps are hidden.
     EXPECT_EQ(h.hiddenAppBundleIDs().size(), 4);
+}
+
+TEST_F(ControllerSettingsHostTest, TheDiagnosticsButtonPutsTheControllersReportOnTheClipboard)
+{
+    ControllerSettingsHost &h = makeHost();
+    QGuiApplication::clipboard()->setText(QStringLiteral("prima"));
+    h.diagnosticsReport();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), controller->diagnosticsText());
 }
 
 } // namespace
