@@ -47,7 +47,6 @@ Item {
         id: canvas
         anchors.fill: parent
         property real shown: ring.progress
-        Behavior on shown { NumberAnimation { duration: 200 } }
         onShownChanged: requestPaint()
         onWidthChanged: requestPaint()
         onPaint: {

@@ -88,7 +88,7 @@ TEST(MeetingRender, RendersTheFourMeetingScenarios)
         QSize size;
     };
     const Case cases[] = {
-        {"render-meeting-soon-countdown.json", "1", "", QSize(960, 440)},
+        {"render-meeting-soon-countdown.json", "1.5", "", QSize(960, 440)},
         {"render-meeting-soon-started.json", "1", "", QSize(960, 440)},
         {"render-meeting-discord.json", "1.2", "", QSize(960, 440)},
         {"render-invite-answered.json", "1.2", "", QSize(960, 440)},
