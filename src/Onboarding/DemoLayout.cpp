@@ -1,6 +1,7 @@
 #include "Onboarding/DemoLayout.h"
 
 #include "Notch/Core/CardTraits.h"
+#include "Notch/Core/DeviceCardTexts.h"
 #include "Notch/Core/TextMeasurer.h"
 
 #include <QtMath>
@@ -62,7 +63,7 @@ QSizeF plainCard()
 
 QSizeF deviceCardSize(const ConnectedDevice &device, const TextMeasurer &measurer)
 {
-    return {CardTraits::deviceCardWidth(device, 200, measurer), device.batteries.size() > 1 ? 122.0 : 84.0};
+    return {deviceCardWidth(device, 200, measurer), device.batteries.size() > 1 ? 122.0 : 84.0};
 }
 
 } // namespace

@@ -27,10 +27,6 @@ QSizeF missedPillSize(int count, const TextMeasurer &measurer);
 // "1 notifica persa", or "<count> notifiche perse".
 QString missedPillLabel(int count);
 
-// Width of a device card given the notch's minimum width: 380 for two batteries or more,
-// otherwise between max(250, minimum + 50) and 380, wide enough for its name and status line.
-double deviceCardWidth(const ConnectedDevice &device, double minimumWidth, const TextMeasurer &measurer);
-
 // The AI usage card: 84 high without a usage snapshot, 188 with more than two limits to show,
 // else 144; always 380 wide. `liveSnapshot` is the tool monitor's snapshot, when there is one.
 QSizeF aiUsageCardSize(const AIUsageCardInfo &info, const std::optional<AIUsageSnapshot> &liveSnapshot);

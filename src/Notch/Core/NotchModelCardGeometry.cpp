@@ -1,7 +1,9 @@
 #include "Notch/Core/CardMotion.h"
 #include "Notch/Core/CardTraits.h"
+#include "Notch/Core/DeviceCardTexts.h"
 #include "Notch/Core/LockedTextHidden.h"
 #include "Notch/Core/NotchModel.h"
+
 #include "Notch/Core/TextMeasurer.h"
 #include "Support/Defaults.h"
 
@@ -56,7 +58,7 @@ QSizeF NotchModel::baseCardSize(const NotchNotification &card) const
     case Kind::device:
         if (card.device) {
             const double width =
-                CardTraits::deviceCardWidth(*card.device, m_geometry.notchSize.width(), textMeasurer());
+                deviceCardWidth(*card.device, m_geometry.notchSize.width(), textMeasurer());
             return {width, card.device->batteries.size() > 1 ? 122.0 : 84.0};
         }
         return {380, 84};

@@ -73,15 +73,15 @@ TEST(DeviceCardRules, Width)
     FixedTextMeasurer measurer(0.1);
     TextMeasurer::setShared(&measurer);
     const ConnectedDevice shortOne = deviceAt(std::nullopt, Status::connected, {80}, QStringLiteral("Pad"));
-    EXPECT_EQ(deviceCardWidth(shortOne, 200), 250);
-    EXPECT_EQ(deviceCardWidth(shortOne, 400), 380);
-    EXPECT_EQ(deviceCardWidth(deviceAt(std::nullopt, Status::connected, {80, 70}), 100), 380);
+    EXPECT_EQ(deviceCardWidth(shortOne, 200, measurer), 250);
+    EXPECT_EQ(deviceCardWidth(shortOne, 400, measurer), 380);
+    EXPECT_EQ(deviceCardWidth(deviceAt(std::nullopt, Status::connected, {80, 70}), 100, measurer), 380);
     measurer.setWidth(QStringLiteral("Un nome di dispositivo davvero molto lungo"), 170);
     const ConnectedDevice longName = deviceAt(QStringLiteral("Logitech"), Status::connected, {80},
                                               QStringLiteral("Un nome di dispositivo davvero molto lungo"));
-    const double wide = deviceCardWidth(longName, 200);
+    const double wide = deviceCardWidth(longName, 200, measurer);
     EXPECT_EQ(wide, 30 + 170 + 134 + 8) << "ring, name, the fixed part";
-    EXPECT_EQ(deviceCardWidth(longName, 200), wide) << "remembered";
+    EXPECT_EQ(deviceCardWidth(longName, 200, measurer), wide) << "remembered";
     TextMeasurer::setShared(nullptr);
 }
 
