@@ -101,6 +101,10 @@ TEST_F(SettingsViewTest, EveryFocusableControlHasAnAccessibleNameAndTabVisitsThe
     // The sidebar, the pull menu, three switches and the reset button.
     ASSERT_GE(focusable.size(), 6);
 
+    // Tab moves focus only in the active window; the display server activates it some time after
+    // it is exposed.
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QStringList visited;
     for (int i = 0; i < 6; ++i) {
         key(Qt::Key_Tab);
