@@ -12,28 +12,22 @@ Item {
     property rect front
     property real cardScale: 1
     property CardRender render
-    readonly property var items: layers.model ? layers.model.deskStack : []
-
-    readonly property var cards: {
-        const list = []
-        for (let i = 0; i < items.length; ++i)
-            list.push({ notification: items[i].notification, render: render,
-                        look: StackLayout.deskCard(i, expanded, front, cardScale) })
-        return list
-    }
+    readonly property StackMotion motion: layers.stacks
+    readonly property real time: render ? render.time : 0
 
     enabled: expanded
 
     Repeater {
-        model: root.cards
+        model: root.motion ? root.motion.deskKeys : []
         delegate: StackedCard {
-            required property var modelData
+            required property string modelData
             required property int index
             objectName: "deskStackCard" + index
-            notification: modelData.notification
-            look: modelData.look
-            render: modelData.render
+            notification: root.motion.notification(modelData)
+            look: root.motion.deskLook(modelData, root.time, root.front, root.cardScale)
+            render: root.render
         }
-        onItemAdded: (index, item) => item.clicked.connect(() => root.layers.openDeskItem(index))
+        onItemAdded: (index, item) => item.clicked.connect(
+                         () => root.layers.openDeskItem(root.motion.deskIndex(root.motion.deskKeys[index])))
     }
 }

@@ -178,6 +178,7 @@ Item {
         height: notchFrame.panelSize.height + (root.model ? root.model.lockExtraHeight : 0)
         visible: root.model ? root.model.lockLayout : false
         model: root.model
+        motion: notchLayers.stacks
         render: notchFrame.cardRender
         textHidden: CardTextMasking.lockTextHidden
     }
