@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Quillanthor
 
 // The ring round the meeting-soon card's icon: a faint track and a green arc from the top,
@@ -40,6 +41,14 @@ Item {
             border.color: CardStyle.acceptGreen
             scale: MeetingViewRules.pulseScale(ring.now, index) // qmllint disable
             opacity: MeetingViewRules.pulseOpacity(ring.now, index) // qmllint disable
+            // Softened by a blur of 0.8 pt where the scene graph draws effects.
+            layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+            layer.effect: GaussianBlur {
+                deviation: 0.8
+                radius: 2
+                samples: 5
+                transparentBorder: true
+            }
         }
     }
 
