@@ -26,12 +26,17 @@ Item {
             maskSource: outline
         }
     }
-    NotchCardShape {
+    // A plain item, not the painted shape itself: the mask renders it through an effect source,
+    // which draws it although it is hidden.
+    Item {
         id: outline
         anchors.fill: parent
         visible: false
-        radius: root.radius
-        half: root.half
-        fillColor: "white"
+        NotchCardShape {
+            anchors.fill: parent
+            radius: root.radius
+            half: root.half
+            fillColor: "white"
+        }
     }
 }
