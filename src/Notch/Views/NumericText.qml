@@ -12,6 +12,8 @@ Item {
     property color color: "white"
     // The text drawn once settled.
     readonly property string text: roll.text
+    // The beginning that stands still is one text, kerned as such; the rest rolls per character.
+    readonly property int common: NumericTextMotion.commonLength(roll.previous, roll.text)
     readonly property var cells: NumericTextMotion.cells(roll.previous, roll.text)
     readonly property real progress: roll.progress
 
@@ -27,6 +29,12 @@ Item {
 
     Row {
         id: row
+        Text {
+            objectName: "numericTextStill"
+            text: root.roll.text.substring(0, root.common)
+            font: root.font
+            color: root.color
+        }
         Repeater {
             model: root.cells
             Item {

@@ -41,34 +41,33 @@ NumericRoll NumericTextMotion::roll(const QString &previous, const QString &text
     return r;
 }
 
+int NumericTextMotion::commonLength(const QString &previous, const QString &text)
+{
+    // Settled (nothing before): the whole text stands still.
+    if (previous.isEmpty())
+        return int(text.size());
+    qsizetype common = 0;
+    while (common < previous.size() && common < text.size() && previous.at(common) == text.at(common))
+        ++common;
+    return int(common);
+}
+
 QVariantList NumericTextMotion::cells(const QString &previous, const QString &text)
 {
-    // A common beginning ("Inizia tra ") stays put; the rest is compared from the right.
-    qsizetype common = 0;
-    if (!previous.isEmpty()) {
-        while (common < previous.size() && common < text.size() && previous.at(common) == text.at(common))
-            ++common;
-    }
+    const qsizetype common = commonLength(previous, text);
     const QString restBefore = previous.mid(common);
     const QString restNow = text.mid(common);
     const qsizetype n = std::max(restBefore.size(), restNow.size());
     QVariantList list;
-    list.reserve(common + n);
-    const auto cell = [](const QString &now, const QString &before) {
-        return QVariantMap{{QStringLiteral("now"), now},
-                           {QStringLiteral("before"), before},
-                           {QStringLiteral("rolls"), now != before}};
-    };
-    for (qsizetype i = 0; i < common; ++i)
-        list.append(cell(QString(text.at(i)), QString(text.at(i))));
+    list.reserve(n);
     for (qsizetype i = 0; i < n; ++i) {
         const qsizetype inText = i - (n - restNow.size());
         const qsizetype inPrevious = i - (n - restBefore.size());
         const QString now = inText >= 0 ? QString(restNow.at(inText)) : QString();
-        // Without a previous text (settled) nothing rolls.
-        const QString before = previous.isEmpty() ? now
-                                                  : (inPrevious >= 0 ? QString(restBefore.at(inPrevious)) : QString());
-        list.append(cell(now, before));
+        const QString before = inPrevious >= 0 ? QString(restBefore.at(inPrevious)) : QString();
+        list.append(QVariantMap{{QStringLiteral("now"), now},
+                                {QStringLiteral("before"), before},
+                                {QStringLiteral("rolls"), now != before}});
     }
     return list;
 }

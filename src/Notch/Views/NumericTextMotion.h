@@ -49,8 +49,11 @@ public:
     static NumericRoll roll(const QString &previous, const QString &text, double elapsed, double response,
                             double damping, bool down);
 
-    // The cells of a roll: the common beginning, then one per character of the longer rest,
-    // right-aligned; each a map of
+    // How many characters at the start of `text` stand still: the beginning it shares with
+    // `previous`, or all of it when there is no previous text.
+    Q_INVOKABLE static int commonLength(const QString &previous, const QString &text);
+    // The cells after that beginning, one per character of the longer rest, right-aligned; each
+    // a map of
     // "now" (the new character or ""), "before" (the old one or "") and "rolls".
     Q_INVOKABLE static QVariantList cells(const QString &previous, const QString &text);
     // Vertical offsets in line heights (y downwards) of the new and of the old character.

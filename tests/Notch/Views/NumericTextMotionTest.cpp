@@ -23,20 +23,24 @@ TEST(NumericTextMotion, OnlyTheChangedCharactersRoll)
     struct Case
     {
         const char *name;
-        QString previous, text, rolling;
+        QString previous, text;
+        int still;       // characters at the start drawn as one text
+        QString rolling; // then per character: R rolls, . stands still
     };
     const Case cases[] = {
-        {"a minute turns", "25:00", "24:59", ".R.RR"},
-        {"one digit", "05:01", "05:00", "....R"},
-        {"a digit drops off the left", "10", "9", "RR"},
-        {"the common beginning stays, the rest from the right", "Inizia tra 2 min", "Inizia tra 1:30",
-         "...........RRRRR"},
-        {"seconds of a label", "Inizia tra 0:46", "Inizia tra 0:45", "..............R"},
-        {"settled: nothing before", "", "05:00", "....."},
-        {"the same text", "8", "8", "."},
+        {"a minute turns", "25:00", "24:59", 1, "R.RR"},
+        {"one digit", "05:01", "05:00", 4, "R"},
+        {"a digit drops off the left", "10", "9", 0, "RR"},
+        {"the common beginning stays, the rest from the right", "Inizia tra 2 min", "Inizia tra 1:30", 11,
+         "RRRRR"},
+        {"seconds of a label", "Inizia tra 0:46", "Inizia tra 0:45", 14, "R"},
+        {"settled: nothing before", "", "05:00", 5, ""},
+        {"the same text", "8", "8", 1, ""},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
+        EXPECT_EQ(NumericTextMotion::commonLength(c.previous, c.text), c.still) << c.name;
         EXPECT_EQ(numericTextRolling(NumericTextMotion::cells(c.previous, c.text)), c.rolling) << c.name;
+    }
 
     const QVariantList dropped = NumericTextMotion::cells(QStringLiteral("10"), QStringLiteral("9"));
     EXPECT_EQ(dropped.first().toMap().value(QStringLiteral("now")).toString(), QString());
