@@ -74,7 +74,8 @@ Item {
                     visible: root.look.glyph === "squashed"
                     anchors.centerIn: parent
                 }
-                SymbolIconItem {
+                // The catalogue has no "pause.fill": the media card's drawn glyph of that shape.
+                MediaGlyphItem {
                     objectName: "pomodoroPauseGlyph"
                     readonly property real shown: root.look.glyph === "pause" ? root.pop.appear : root.pop.leave
                     visible: root.look.glyph === "pause" || root.leavingGlyph === "pause"
