@@ -90,6 +90,8 @@ QString stackMotionKey(const NotchLockStackItem &item)
 
 } // namespace
 
+// Times on the model's clock are seconds since 2001 (about 8e8): differences of them carry about
+// 1e-7 s of rounding, so values along a motion are compared to 1e-4.
 class StackMotionModelTest : public VirtualTimeTest
 {
 protected:
@@ -139,10 +141,10 @@ TEST_F(StackMotionModelTest, NewLockCardArrivesAndPushesTheOthersDown)
     const double p = StackMotion::progress(Curve::stackSpring, 0.1);
     bLook = motion->lockLook(stackMotionKey(b), t0 + 0.1, false);
     aLook = motion->lockLook(stackMotionKey(a), t0 + 0.1, false);
-    EXPECT_NEAR(bLook.opacity, p, 1e-9);
-    EXPECT_NEAR(bLook.frame.y(), front.frame.y() - 56 * (1 - p), 1e-9);
-    EXPECT_NEAR(aLook.frame.y(), front.frame.y() + (second.frame.y() - front.frame.y()) * p, 1e-9);
-    EXPECT_NEAR(aLook.dim, second.dim * p, 1e-9);
+    EXPECT_NEAR(bLook.opacity, p, 1e-4);
+    EXPECT_NEAR(bLook.frame.y(), front.frame.y() - 56 * (1 - p), 1e-4);
+    EXPECT_NEAR(aLook.frame.y(), front.frame.y() + (second.frame.y() - front.frame.y()) * p, 1e-4);
+    EXPECT_NEAR(aLook.dim, second.dim * p, 1e-4);
     EXPECT_EQ(aLook.z, second.z) << "the order is the new one at once";
     // Settled: exactly the layout's pictures.
     const double end = t0 + StackMotion::duration(Curve::stackSpring);
@@ -184,7 +186,7 @@ TEST_F(StackMotionModelTest, LeavingLockCardsFadeOutThenGo)
     EXPECT_TRUE(motion->lockKeys().contains(gone));
     EXPECT_DOUBLE_EQ(motion->lockLook(gone, t1, false).opacity, StackLayout::lockCard(2, false, false).opacity);
     EXPECT_NEAR(motion->lockLook(gone, t1 + 0.1, false).opacity,
-                1 - StackMotion::progress(Curve::stackSpring, 0.1), 1e-9);
+                1 - StackMotion::progress(Curve::stackSpring, 0.1), 1e-4);
     motion->advance(t1 + 0.1);
     EXPECT_TRUE(motion->lockKeys().contains(gone));
     motion->advance(t1 + StackMotion::duration(Curve::stackSpring));
@@ -210,12 +212,12 @@ TEST_F(StackMotionModelTest, LockStackExpandsOnTheSpringAndTheBadgeFadesWithIt)
     const StackCardLook collapsed = StackLayout::lockCard(1, false, false);
     const StackCardLook expanded = StackLayout::lockCard(1, true, false);
     const StackCardLook mid = motion->lockLook(stackMotionKey(items[1]), t0 + 0.25, false);
-    EXPECT_NEAR(mid.frame.y(), collapsed.frame.y() + (expanded.frame.y() - collapsed.frame.y()) * p, 1e-9);
-    EXPECT_NEAR(mid.scaleX, collapsed.scaleX + (1 - collapsed.scaleX) * p, 1e-9);
+    EXPECT_NEAR(mid.frame.y(), collapsed.frame.y() + (expanded.frame.y() - collapsed.frame.y()) * p, 1e-4);
+    EXPECT_NEAR(mid.scaleX, collapsed.scaleX + (1 - collapsed.scaleX) * p, 1e-4);
     EXPECT_TRUE(mid.clickable);
-    EXPECT_NEAR(motion->lockBadgeOpacity(t0 + 0.25), p, 1e-9);
+    EXPECT_NEAR(motion->lockBadgeOpacity(t0 + 0.25), p, 1e-4);
     // The fourth card, hidden while collapsed, fades in as the column opens.
-    EXPECT_NEAR(motion->lockLook(stackMotionKey(items[3]), t0 + 0.25, false).opacity, p, 1e-9);
+    EXPECT_NEAR(motion->lockLook(stackMotionKey(items[3]), t0 + 0.25, false).opacity, p, 1e-4);
     const double end = t0 + StackMotion::duration(Curve::stackSpring);
     EXPECT_EQ(motion->lockLook(stackMotionKey(items[1]), end, false).frame, expanded.frame);
     EXPECT_DOUBLE_EQ(motion->lockBadgeOpacity(end), 1);
@@ -235,7 +237,7 @@ TEST_F(StackMotionModelTest, LockStackTopFollowsACriticallyDampedSpring)
     const double to = model->lockCardTop();
     ASSERT_NE(from, to);
     EXPECT_DOUBLE_EQ(motion->lockTop(t0), from);
-    EXPECT_NEAR(motion->lockTop(t0 + 0.1), from + (to - from) * StackMotion::progress(Curve::topSpring, 0.1), 1e-9);
+    EXPECT_NEAR(motion->lockTop(t0 + 0.1), from + (to - from) * StackMotion::progress(Curve::topSpring, 0.1), 1e-4);
     EXPECT_DOUBLE_EQ(motion->lockTop(t0 + 2), to);
 }
 
@@ -251,10 +253,10 @@ TEST_F(StackMotionModelTest, DeskColumnSpringsOpenAndEasesItsCardChanges)
     const double p = StackMotion::progress(Curve::deskEase, 0.11);
     const double s = StackMotion::progress(Curve::stackSpring, 0.11);
     const StackCardLook look = motion->deskLook(stackMotionKey(a), t0 + 0.11, front, 1);
-    EXPECT_NEAR(look.opacity, p * s, 1e-9);
+    EXPECT_NEAR(look.opacity, p * s, 1e-4);
     const StackCardLook collapsed = StackLayout::deskCard(0, false, front, 1);
     const StackCardLook expanded = StackLayout::deskCard(0, true, front, 1);
-    EXPECT_NEAR(look.frame.y(), collapsed.frame.y() + (expanded.frame.y() - collapsed.frame.y()) * s, 1e-9);
+    EXPECT_NEAR(look.frame.y(), collapsed.frame.y() + (expanded.frame.y() - collapsed.frame.y()) * s, 1e-4);
 
     scheduler->advance(2);
     const NotchLockStackItem b = stackMotionItem(QStringLiteral("B"));
@@ -263,7 +265,7 @@ TEST_F(StackMotionModelTest, DeskColumnSpringsOpenAndEasesItsCardChanges)
     EXPECT_EQ(motion->deskIndex(stackMotionKey(a)), 1);
     const StackCardLook moving = motion->deskLook(stackMotionKey(a), t1 + 0.11, front, 1);
     const StackCardLook next = StackLayout::deskCard(1, true, front, 1);
-    EXPECT_NEAR(moving.frame.y(), expanded.frame.y() + (next.frame.y() - expanded.frame.y()) * p, 1e-9);
+    EXPECT_NEAR(moving.frame.y(), expanded.frame.y() + (next.frame.y() - expanded.frame.y()) * p, 1e-4);
     EXPECT_EQ(motion->deskLook(stackMotionKey(a), t1 + 0.22, front, 1).frame, next.frame);
     EXPECT_DOUBLE_EQ(motion->deskLook(stackMotionKey(b), t1 + 0.22, front, 1).opacity, 1);
     model->setDeskStack({});
