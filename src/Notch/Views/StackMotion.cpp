@@ -144,6 +144,7 @@ StackMotion::StackMotion(NotchModel *model) : QObject(model), m_model(model)
     follow(m_desk, model->deskStack(), past);
     expand(m_lock, model->lockStackExpanded(), past);
     expand(m_desk, model->deskExpanded(), past);
+    m_behindShown = Motion{model->deskExpanded() ? 0.0 : 1.0, model->deskExpanded() ? 0.0 : 1.0, past, Curve::deskEase};
     m_following = true;
 
     connect(model, &NotchModel::lockStackChanged, this, [this] {
@@ -156,8 +157,10 @@ StackMotion::StackMotion(NotchModel *model) : QObject(model), m_model(model)
     });
     connect(model, &NotchModel::lockStackExpandedChanged, this,
             [this] { expand(m_lock, m_model->lockStackExpanded(), m_model->now()); });
-    connect(model, &NotchModel::deskExpandedChanged, this,
-            [this] { expand(m_desk, m_model->deskExpanded(), m_model->now()); });
+    connect(model, &NotchModel::deskExpandedChanged, this, [this] {
+        expand(m_desk, m_model->deskExpanded(), m_model->now());
+        m_behindShown.retarget(m_model->deskExpanded() ? 0 : 1, m_model->now());
+    });
 }
 
 void StackMotion::follow(Track &track, const QList<NotchLockStackItem> &items, double now)
@@ -316,6 +319,11 @@ StackCardLook StackMotion::deskLook(const QString &key, double time, const QRect
     if (entry->leftAt)
         look.opacity *= 1 - progress(Curve::deskEase, time - *entry->leftAt);
     return look;
+}
+
+double StackMotion::behindShown(double time) const
+{
+    return std::clamp(m_behindShown.value(time), 0.0, 1.0);
 }
 
 int StackMotion::deskIndex(const QString &key) const

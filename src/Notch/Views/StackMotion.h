@@ -65,6 +65,9 @@ public:
     Q_INVOKABLE double lockTop(double time) const;
     // The look of a desk card at `time` under the front card `front` drawn at `scale`.
     Q_INVOKABLE StackCardLook deskLook(const QString &key, double time, const QRectF &front, double scale) const;
+    // How much of the leaving card shows: it fades out over the 0.22 s ease-out while the desk
+    // column opens and back in when it closes (1: fully).
+    Q_INVOKABLE double behindShown(double time) const;
     // The entry's place in the model's desk stack; -1 once it has left.
     Q_INVOKABLE int deskIndex(const QString &key) const;
 
@@ -113,6 +116,7 @@ private:
     Track m_lock;
     Track m_desk;
     Motion m_top;
+    Motion m_behindShown{1, 1, 0, Curve::deskEase};
     bool m_topKnown = false;
     bool m_following = false; // changes seen from now on animate and keep frames coming
 };

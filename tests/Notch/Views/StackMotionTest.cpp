@@ -254,6 +254,10 @@ TEST_F(StackMotionModelTest, DeskColumnSpringsOpenAndEasesItsCardChanges)
     const double s = StackMotion::progress(Curve::stackSpring, 0.11);
     const StackCardLook look = motion->deskLook(stackMotionKey(a), t0 + 0.11, front, 1);
     EXPECT_NEAR(look.opacity, p * s, 1e-4);
+    // The leaving card fades out over the same ease-out while the column opens.
+    EXPECT_DOUBLE_EQ(motion->behindShown(t0), 1);
+    EXPECT_NEAR(motion->behindShown(t0 + 0.11), 1 - p, 1e-4);
+    EXPECT_DOUBLE_EQ(motion->behindShown(t0 + 0.3), 0);
     const StackCardLook collapsed = StackLayout::deskCard(0, false, front, 1);
     const StackCardLook expanded = StackLayout::deskCard(0, true, front, 1);
     EXPECT_NEAR(look.frame.y(), collapsed.frame.y() + (expanded.frame.y() - collapsed.frame.y()) * s, 1e-4);
