@@ -22,8 +22,9 @@ Item {
         anchors.fill: parent
         layer.enabled: root.masked
         layer.smooth: true
+        // The effect is a component of its own; it reaches the outline by id.
         layer.effect: OpacityMask {
-            maskSource: outline
+            maskSource: outline // qmllint disable
         }
     }
     // A plain item, not the painted shape itself: the mask renders it through an effect source,

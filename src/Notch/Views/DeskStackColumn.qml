@@ -13,19 +13,26 @@ Item {
     property real cardScale: 1
     property CardRender render
     readonly property StackMotion motion: layers.stacks
-    readonly property real time: render ? render.time : 0
 
     enabled: expanded
 
+    // Each card follows its entry by key and reads the column's motion at the frame time.
     Repeater {
-        model: root.motion ? root.motion.deskKeys : []
+        model: {
+            const list = []
+            const keys = root.motion ? root.motion.deskKeys : []
+            for (let i = 0; i < keys.length; ++i)
+                list.push({ key: keys[i], motion: root.motion, render: root.render, column: root })
+            return list
+        }
         delegate: StackedCard {
-            required property string modelData
+            required property var modelData
             required property int index
             objectName: "deskStackCard" + index
-            notification: root.motion.notification(modelData)
-            look: root.motion.deskLook(modelData, root.time, root.front, root.cardScale)
-            render: root.render
+            notification: modelData.motion.notification(modelData.key)
+            look: modelData.motion.deskLook(modelData.key, modelData.render ? modelData.render.time : 0,
+                                            modelData.column.front, modelData.column.cardScale)
+            render: modelData.render
         }
         onItemAdded: (index, item) => item.clicked.connect(
                          () => root.layers.openDeskItem(root.motion.deskIndex(root.motion.deskKeys[index])))

@@ -23,16 +23,24 @@ Item {
         x: root.width / 2
         y: root.motion ? root.motion.lockTop(root.time) : 0
 
-        // The drawn cards, front first, then those fading out; each follows its entry by key.
+        // The drawn cards, front first, then those fading out; each follows its entry by key and
+        // reads the stack's motion at the frame time.
         Repeater {
-            model: root.motion ? root.motion.lockKeys : []
+            model: {
+                const list = []
+                const keys = root.motion ? root.motion.lockKeys : []
+                for (let i = 0; i < keys.length; ++i)
+                    list.push({ key: keys[i], motion: root.motion, render: root.render, textHidden: root.textHidden })
+                return list
+            }
             delegate: StackedCard {
-                required property string modelData
+                required property var modelData
                 required property int index
                 objectName: "lockStackCard" + index
-                notification: root.motion.notification(modelData)
-                look: root.motion.lockLook(modelData, root.time, root.textHidden)
-                render: root.render
+                notification: modelData.motion.notification(modelData.key)
+                look: modelData.motion.lockLook(modelData.key, modelData.render ? modelData.render.time : 0,
+                                                modelData.textHidden)
+                render: modelData.render
             }
             onItemAdded: (index, item) => item.clicked.connect(() => root.model.toggleLockStack())
         }

@@ -13,8 +13,10 @@ Item {
     // The text drawn once settled.
     readonly property string text: roll.text
     // The beginning that stands still is one text, kerned as such; the rest rolls per character.
-    readonly property int common: NumericTextMotion.commonLength(roll.previous, roll.text)
-    readonly property var cells: NumericTextMotion.cells(roll.previous, roll.text)
+    // Strings notify only when they change: the cells are rebuilt per change, not per frame.
+    readonly property string previousText: roll.previous
+    readonly property int common: NumericTextMotion.commonLength(previousText, text)
+    readonly property var cells: NumericTextMotion.cells(previousText, text)
     readonly property real progress: roll.progress
 
     implicitWidth: row.implicitWidth
@@ -31,38 +33,41 @@ Item {
         id: row
         Text {
             objectName: "numericTextStill"
-            text: root.roll.text.substring(0, root.common)
+            text: root.text.substring(0, root.common)
             font: root.font
             color: root.color
         }
         Repeater {
-            model: root.cells
+            // The cells carry the view: a delegate reads the roll through it.
+            model: root.cells.map(c => ({ now: c.now, before: c.before, rolls: c.rolls, view: root }))
             Item {
                 id: cell
                 required property var modelData
-                readonly property bool rolls: modelData.rolls && root.progress < 1
+                readonly property var view: modelData.view
+                readonly property real progress: view.progress
+                readonly property bool rolls: modelData.rolls && progress < 1
                 width: rolls ? incoming.implicitWidth + (outgoing.implicitWidth - incoming.implicitWidth)
-                               * Math.max(0, 1 - root.progress) : incoming.implicitWidth
-                height: metrics.height
+                               * Math.max(0, 1 - progress) : incoming.implicitWidth
+                height: view.height
 
                 Text {
                     id: incoming
                     text: cell.modelData.now
-                    font: root.font
-                    color: root.color
+                    font: cell.view.font
+                    color: cell.view.color
                     anchors.horizontalCenter: parent.horizontalCenter
-                    y: cell.rolls ? NumericTextMotion.incomingOffset(root.progress, root.roll.down) * cell.height : 0
-                    opacity: cell.rolls ? Math.max(0, Math.min(1, root.progress)) : 1
+                    y: cell.rolls ? NumericTextMotion.incomingOffset(cell.progress, cell.view.roll.down) * cell.height : 0
+                    opacity: cell.rolls ? Math.max(0, Math.min(1, cell.progress)) : 1
                 }
                 Text {
                     id: outgoing
                     text: cell.modelData.before
                     visible: cell.rolls
-                    font: root.font
-                    color: root.color
+                    font: cell.view.font
+                    color: cell.view.color
                     anchors.horizontalCenter: parent.horizontalCenter
-                    y: NumericTextMotion.outgoingOffset(root.progress, root.roll.down) * cell.height
-                    opacity: Math.max(0, 1 - root.progress)
+                    y: NumericTextMotion.outgoingOffset(cell.progress, cell.view.roll.down) * cell.height
+                    opacity: Math.max(0, 1 - cell.progress)
                 }
             }
         }
