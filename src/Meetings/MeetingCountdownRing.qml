@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Quillanthor
 
 // The ring round the meeting-soon card's icon: a faint track and a green arc from the top,
@@ -29,26 +28,17 @@ Item {
 
     Repeater {
         model: ring.pulsing ? 2 : 0
-        Rectangle {
+        // Each pulse softened by a blur of 0.8 pt.
+        BlurredRing {
             required property int index
             objectName: "ringPulse"
             anchors.centerIn: parent
             width: ring.size - 2.5 // qmllint disable
             height: width
-            radius: width / 2
-            color: "transparent"
-            border.width: 2
-            border.color: CardStyle.acceptGreen
+            lineWidth: 2
+            strokeColor: CardStyle.acceptGreen
             scale: MeetingViewRules.pulseScale(ring.now, index) // qmllint disable
             opacity: MeetingViewRules.pulseOpacity(ring.now, index) // qmllint disable
-            // Softened by a blur of 0.8 pt where the scene graph draws effects.
-            layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-            layer.effect: GaussianBlur {
-                deviation: 0.8
-                radius: 2
-                samples: 5
-                transparentBorder: true
-            }
         }
     }
 
