@@ -28,16 +28,15 @@ Item {
 
     Repeater {
         model: ring.pulsing ? 2 : 0
-        Rectangle {
+        // Each pulse softened by a blur of 0.8 pt.
+        BlurredRing {
             required property int index
             objectName: "ringPulse"
             anchors.centerIn: parent
             width: ring.size - 2.5 // qmllint disable
             height: width
-            radius: width / 2
-            color: "transparent"
-            border.width: 2
-            border.color: CardStyle.acceptGreen
+            lineWidth: 2
+            strokeColor: CardStyle.acceptGreen
             scale: MeetingViewRules.pulseScale(ring.now, index) // qmllint disable
             opacity: MeetingViewRules.pulseOpacity(ring.now, index) // qmllint disable
         }

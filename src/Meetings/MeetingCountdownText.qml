@@ -2,8 +2,8 @@ import QtQuick
 import Quillanthor
 
 // "Inizia tra 0:45", "Inizia tra 3 min", then "È iniziata" in mint: the meeting-soon card's
-// countdown, counted up to whole seconds at the frame time.
-Text {
+// countdown, counted up to whole seconds at the frame time, its changed digits rolling.
+NumericText {
     id: countdown
     objectName: "meetingCountdownText"
 
@@ -12,12 +12,10 @@ Text {
     property real now: host.time
     readonly property bool started: MeetingViewRules.started(start, now)
 
-    text: MeetingViewRules.countdownText(start, now)
+    roll: MeetingViewRules.countdownRoll(start, now)
     font.family: CardStyle.fontFamily
     font.pixelSize: 12
     color: started ? MeetingViewRules.mint : Qt.rgba(1, 1, 1, 0.72)
-    maximumLineCount: 1
-    elide: Text.ElideRight
 
     MeetingViewHost {
         id: host

@@ -4,6 +4,7 @@
 #include "Platform/MotionPreference.h"
 
 #include <QQmlEngine>
+#include <limits>
 
 MeetingViewRules::MeetingViewRules(QObject *parent) : QObject(parent)
 {
@@ -22,6 +23,17 @@ QColor MeetingViewRules::mint()
 QString MeetingViewRules::countdownText(double start, double now)
 {
     return MeetingCardRules::meetingCountdownLabel(MeetingCardRules::countdownSeconds(Date(start), Date(now)));
+}
+
+NumericRoll MeetingViewRules::countdownRoll(double start, double now)
+{
+    const qint64 seconds = MeetingCardRules::countdownSeconds(Date(start), Date(now));
+    const QString text = MeetingCardRules::meetingCountdownLabel(seconds);
+    if (seconds <= 0 || seconds >= std::numeric_limits<qint64>::max() / 4)
+        return NumericTextMotion::roll(text, text, 0, 0.5, 1, false);
+    const QString before = MeetingCardRules::meetingCountdownLabel(seconds + 1);
+    return NumericTextMotion::roll(before, text, double(seconds) - Date(start).secondsSince(Date(now)), 0.5, 1,
+                                   false);
 }
 
 bool MeetingViewRules::started(double start, double now)

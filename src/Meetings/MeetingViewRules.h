@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Notch/Views/NumericTextMotion.h"
+
 #include <QColor>
 #include <QObject>
 #include <QString>
@@ -26,6 +28,9 @@ public:
     static QColor mint();
     // "Inizia tra 0:45", "Inizia tra 3 min", "È iniziata" for a start at `start`, at `now`.
     Q_INVOKABLE static QString countdownText(double start, double now);
+    // The countdown text with its digits rolling up from the second before, on a spring of 0.5 s
+    // (damping 1), at every new whole second until the start; the start itself does not roll.
+    Q_INVOKABLE static NumericRoll countdownRoll(double start, double now);
     // The countdown reads 0 or less (the text turns mint).
     Q_INVOKABLE static bool started(double start, double now);
     Q_INVOKABLE static double ringProgress(double start, double now);

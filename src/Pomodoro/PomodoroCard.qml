@@ -17,6 +17,11 @@ Item {
     readonly property real t: root.render ? root.render.time : 0
     readonly property real secondsLeft: timer ? timer.remainingAt(t) : 0
     readonly property real progress: done ? 1 : (timer ? timer.progressAt(t) : 0)
+    // The glyph pops on the badge's spring when the timer pauses or resumes.
+    readonly property var pop: PomodoroStyle.glyphPop(timer && timer.pauseChangedAt > 0 ? t - timer.pauseChangedAt : 1e9)
+    readonly property string leavingGlyph: pop.leave > 0.001
+                                           ? (look.glyph === "pause" ? "tomato" : (look.glyph === "tomato" ? "pause" : ""))
+                                           : ""
     readonly property var look: PomodoroStyle.cardLook(done, timer ? timer.paused : false,
                                                        timer ? timer.farewell : "", timer ? timer.duration : 1500)
 
@@ -69,9 +74,13 @@ Item {
                     visible: root.look.glyph === "squashed"
                     anchors.centerIn: parent
                 }
-                SymbolIconItem {
+                // The catalogue has no "pause.fill": the media card's drawn glyph of that shape.
+                MediaGlyphItem {
                     objectName: "pomodoroPauseGlyph"
-                    visible: root.look.glyph === "pause"
+                    readonly property real shown: root.look.glyph === "pause" ? root.pop.appear : root.pop.leave
+                    visible: root.look.glyph === "pause" || root.leavingGlyph === "pause"
+                    scale: shown
+                    opacity: Math.min(1, shown)
                     anchors.centerIn: parent
                     width: 16
                     height: 16
@@ -81,7 +90,10 @@ Item {
                 }
                 TomatoIcon {
                     objectName: "pomodoroTomato"
-                    visible: root.look.glyph === "tomato"
+                    readonly property real shown: root.look.glyph === "tomato" ? root.pop.appear : root.pop.leave
+                    visible: root.look.glyph === "tomato" || root.leavingGlyph === "tomato"
+                    scale: shown
+                    opacity: Math.min(1, shown)
                     anchors.centerIn: parent
                     size: 19
                 }
@@ -95,10 +107,11 @@ Item {
                 CardEyebrow {
                     text: root.done ? qsTr("Pomodoro") : root.look.stateWord
                 }
-                Text {
+                NumericText {
                     objectName: "pomodoroTime"
                     visible: !root.done
-                    text: PomodoroStyle.formatTime(root.secondsLeft)
+                    roll: PomodoroStyle.timeRoll(root.secondsLeft, root.timer ? root.timer.phase === "running" : false,
+                                                 root.timer ? root.timer.duration : 0)
                     font.family: CardStyle.fontFamily
                     font.pixelSize: 24
                     font.weight: Font.DemiBold

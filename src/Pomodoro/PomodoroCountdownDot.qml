@@ -38,11 +38,11 @@ Item {
             startDegrees: -90 + 360 * (1 - root.beat.fraction)
             length: root.beat.fraction
         }
-        Text {
+        NumericText {
             objectName: "countdownNumber"
             visible: root.since < 0
             anchors.centerIn: parent
-            text: String(root.beat.secs)
+            roll: PomodoroStyle.countdownRoll(root.secondsLeft)
             font.family: CardStyle.fontFamily
             font.pixelSize: 19
             font.weight: Font.Bold

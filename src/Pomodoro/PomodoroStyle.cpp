@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QQmlEngine>
+#include <cmath>
 
 namespace PomodoroColors {
 
@@ -131,6 +132,37 @@ QVariantMap PomodoroStyle::countdown(double left)
             {QStringLiteral("pulse"), c.pulse},
             {QStringLiteral("scale"), c.scale},
             {QStringLiteral("fraction"), c.fraction}};
+}
+
+NumericRoll PomodoroStyle::timeRoll(double left, bool running, double duration)
+{
+    const QString text = formatTime(left);
+    if (!running || !(left > 0))
+        return NumericTextMotion::roll(text, text, 0, 0.3, 1, true);
+    // The text changed when the seconds left, rounded up, last went down by one.
+    const double shown = std::ceil(left);
+    const double before = shown + 1;
+    if (before > std::ceil(duration))
+        return NumericTextMotion::roll(text, text, 0, 0.3, 1, true);
+    return NumericTextMotion::roll(formatTime(before), text, shown - left, 0.3, 1, true);
+}
+
+NumericRoll PomodoroStyle::countdownRoll(double left)
+{
+    const int secs = PomodoroMotion::countdown(left).secs;
+    const QString text = QString::number(secs);
+    // The card counts from 10: nothing rolls into it.
+    if (!(left > 0) || secs >= 10)
+        return NumericTextMotion::roll(text, text, 0, 0.25, 1, true);
+    return NumericTextMotion::roll(QString::number(secs + 1), text, secs - left, 0.25, 1, true);
+}
+
+QVariantMap PomodoroStyle::glyphPop(double since)
+{
+    const double p = NumericTextMotion::springStep(since, 0.3, 0.7);
+    // Scaled from (almost) nothing, never to a negative scale on the spring's way back.
+    const double tiny = 0.00001;
+    return {{QStringLiteral("appear"), std::max(tiny, p)}, {QStringLiteral("leave"), std::max(tiny, 1 - p)}};
 }
 
 QVariantMap PomodoroStyle::pop(double since)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Notch/Core/NotchNotification.h"
+#include "Notch/Views/NumericTextMotion.h"
 
 #include <QColor>
 #include <QObject>
@@ -76,6 +77,15 @@ public:
     Q_INVOKABLE static QVariantMap squash(double u);
     // {dx, dy, opacity, diameter}
     Q_INVOKABLE static QVariantMap burstDrop(int i, double u);
+    // The running card's time `left` seconds before the end: while the timer runs, its digits roll
+    // down from the second before on a spring of 0.3 s (damping 1) at every new whole second.
+    Q_INVOKABLE static NumericRoll timeRoll(double left, bool running, double duration);
+    // The countdown card's number: rolls down at every new second on a spring of 0.25 s.
+    Q_INVOKABLE static NumericRoll countdownRoll(double left);
+    // The badge's glyph `since` seconds after a pause or resume, on the badge's spring (0.3 s,
+    // damping 0.7): "appear" is the scale of the new glyph (from 0), "leave" of the old one (to 0);
+    // both are its opacity too, within 0 … 1.
+    Q_INVOKABLE static QVariantMap glyphPop(double since);
     Q_INVOKABLE static int splatDropCount();
     Q_INVOKABLE static int burstDropCount();
 };

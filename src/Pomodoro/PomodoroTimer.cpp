@@ -153,7 +153,10 @@ void PomodoroTimer::setState(const State &state)
 {
     if (sameState(m_state, state))
         return;
+    const bool wasPaused = m_state.phase == State::Phase::paused;
     m_state = state;
+    if (wasPaused != (state.phase == State::Phase::paused))
+        m_pauseChangedAt = now().seconds();
     Q_EMIT stateChanged();
 }
 

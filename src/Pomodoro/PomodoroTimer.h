@@ -54,6 +54,9 @@ class PomodoroTimer : public QObject
     // "idle", "running" or "paused".
     Q_PROPERTY(QString phase READ phaseName NOTIFY stateChanged)
     Q_PROPERTY(bool paused READ isPaused NOTIFY stateChanged)
+    // When the timer last went into or out of a pause (seconds since 2001), 0 before: the card's
+    // glyph pops from then on.
+    Q_PROPERTY(double pauseChangedAt READ pauseChangedAt NOTIFY stateChanged)
     Q_PROPERTY(bool idle READ isIdle NOTIFY stateChanged)
     // Length of the current or last started session, seconds (1500 at launch).
     Q_PROPERTY(double duration READ duration NOTIFY durationChanged)
@@ -113,6 +116,7 @@ public:
     // --- Observed state ---------------------------------------------------------------------------
     virtual State state() const { return m_state; }
     double duration() const { return m_duration; }
+    double pauseChangedAt() const { return m_pauseChangedAt; }
     double draft() const { return m_draft; }
     int draftMinutes() const;
     std::optional<Date> finishedAt() const { return m_finishedAt; }
@@ -180,6 +184,7 @@ private:
     Services m_services;
     State m_state;
     double m_duration = defaultDuration;
+    double m_pauseChangedAt = 0;
     double m_draft = defaultDraft;
     double m_snapFrom = defaultDraft;
     double m_snapAt = 0;

@@ -1,4 +1,5 @@
 #include "Meetings/MeetingCardRules.h"
+#include "Meetings/MeetingViewRules.h"
 #include "Notch/Views/CardStyle.h"
 
 #include <gtest/gtest.h>
@@ -176,3 +177,31 @@ TEST(MeetingCardRules, JoinTooltip)
 }
 
 } // namespace meeting_card_rules_test
+
+TEST(MeetingViewRules, CountdownDigitsRollUpFromTheSecondBefore)
+{
+    struct Case
+    {
+        const char *name;
+        double now; // the start is at 100
+        QString text, previous;
+        double progress;
+    };
+    // Critically damped, 0.5 s: 1 − e^(−ωt)(1 + ωt) with ω = 2π/0.5.
+    const Case cases[] = {
+        {"0.2 s after 0:46 became 0:45", 55.2, "Inizia tra 0:45", "Inizia tra 0:46", 0.71542},
+        {"0.25 s after 0:01", 99.25, "Inizia tra 0:01", "Inizia tra 0:02", 0.82103},
+        {"settled within the second", 55.9, "Inizia tra 0:45", "", 1},
+        {"minutes that read the same do not roll", 8.5, "Inizia tra 2 min", "", 1},
+        {"the start itself does not roll", 100.1, QString::fromUtf8("\u00c8 iniziata"), "", 1},
+        {"long after", 500, QString::fromUtf8("\u00c8 iniziata"), "", 1},
+    };
+    for (const Case &c : cases) {
+        const NumericRoll r = MeetingViewRules::countdownRoll(100, c.now);
+        EXPECT_EQ(r.text, c.text) << c.name;
+        EXPECT_EQ(r.text, MeetingViewRules::countdownText(100, c.now)) << c.name;
+        EXPECT_EQ(r.previous, c.previous) << c.name;
+        EXPECT_NEAR(r.progress, c.progress, 1e-4) << c.name;
+        EXPECT_FALSE(r.down) << c.name;
+    }
+}

@@ -71,6 +71,43 @@ TEST(PomodoroRender, NotchRenderDrawsTheFourPomodoroCards)
     }
 }
 
+// Frames a moment apart while something moves differ from the settled frame where it moves: the
+// seconds of the running card roll, a pause pops the glyph (the ring stands still while paused).
+TEST(PomodoroRender, RollsAndPopsMoveBetweenFrames)
+{
+    QTemporaryDir dir;
+    struct Case
+    {
+        const char *scenario;
+        const char *view;
+        const char *moving;
+        const char *settled;
+        QRect area; // points: where the motion is
+    };
+    const Case cases[] = {
+        {"render-pomodoro-pause.json", "PomodoroCard", "300.08", "300.9", QRect(74, 14, 146, 44)},
+        {"render-pomodoro-pause.json", "PomodoroCard", "301.58", "302.4", QRect(18, 14, 44, 44)},
+    };
+    const auto draw = [&](const Case &c, const char *at) {
+        const QString out = dir.filePath(QString::fromUtf8(c.view) + QString::fromUtf8(at) + QStringLiteral(".png"));
+        const ToolRun run = runBuiltTool(
+            QStringLiteral("notch-render"),
+            {QStringLiteral("--scenario"), fixturePath(QStringLiteral("views/") + QString::fromUtf8(c.scenario)),
+             QStringLiteral("--at"), QString::fromUtf8(at), QStringLiteral("--view"), QString::fromUtf8(c.view),
+             QStringLiteral("--scale"), QStringLiteral("2"), QStringLiteral("--out"), out});
+        EXPECT_EQ(run.exitCode, 0) << c.scenario << ": " << run.errorText().toStdString();
+        return QImage(out).convertToFormat(QImage::Format_ARGB32);
+    };
+    for (const Case &c : cases) {
+        const QImage moving = draw(c, c.moving);
+        const QImage settled = draw(c, c.settled);
+        ASSERT_FALSE(moving.isNull()) << c.scenario << " " << c.moving;
+        EXPECT_GT(redPixels(settled), 40) << c.scenario;
+        const QRect px(c.area.topLeft() * 2, c.area.size() * 2);
+        EXPECT_NE(moving.copy(px), settled.copy(px)) << c.scenario << ": " << c.moving << " is a frame of the motion";
+    }
+}
+
 // The notch simulator steps the timer and reports it.
 TEST(PomodoroRender, NotchSimReportsTheTimerSteps)
 {

@@ -280,3 +280,55 @@ TEST(PomodoroColors, TheTwoColoursAreFixedSRGB)
     EXPECT_EQ(PomodoroColors::pomodoroRed(), QColor(242, 53, 59));
     EXPECT_EQ(PomodoroColors::pomodoroGreen(), QColor(61, 190, 90));
 }
+
+TEST(PomodoroStyle, TheTimeAndTheCountdownRollDownAtEachNewSecond)
+{
+    struct Case
+    {
+        const char *name;
+        NumericRoll roll;
+        QString text, previous;
+        double progress;
+    };
+    // Critically damped springs: 1 − e^(−ωt)(1 + ωt) with ω = 2π/0.3 (time) and 2π/0.25 (countdown).
+    const Case cases[] = {
+        {"running, 0.1 s after 5:01 became 5:00", PomodoroStyle::timeRoll(299.9, true, 1500), "05:00", "05:01", 0.61894},
+        {"running, 0.05 s into a minute", PomodoroStyle::timeRoll(1439.95, true, 1500), "24:00", "24:01", 0.28160},
+        {"the first second shows no roll from beyond the length", PomodoroStyle::timeRoll(1499.9, true, 1500), "25:00",
+         "", 1},
+        {"settled half a second on", PomodoroStyle::timeRoll(299.5, true, 1500), "05:00", "", 1},
+        {"paused stands still", PomodoroStyle::timeRoll(299.9, false, 1500), "05:00", "", 1},
+        {"countdown 9 from 10, 0.1 s in", PomodoroStyle::countdownRoll(8.9), "9", "10", 0.71542},
+        {"countdown starts at 10 without a roll", PomodoroStyle::countdownRoll(9.95), "10", "", 1},
+        {"countdown paused at 7.5 s reads 8, settled", PomodoroStyle::countdownRoll(7.5), "8", "", 1},
+        {"countdown at its end", PomodoroStyle::countdownRoll(0), "0", "", 1},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.roll.text, c.text) << c.name;
+        EXPECT_EQ(c.roll.previous, c.previous) << c.name;
+        EXPECT_NEAR(c.roll.progress, c.progress, 1e-4) << c.name;
+        EXPECT_TRUE(c.roll.down) << c.name;
+    }
+}
+
+TEST(PomodoroStyle, TheGlyphPopsOnTheBadgeSpring)
+{
+    // Underdamped: 1 − e^(−ζωt)(cos ω_d t + ζω/ω_d sin ω_d t), ω = 2π/0.3, ζ = 0.7.
+    struct Case
+    {
+        const char *name;
+        double since, appear, leave;
+    };
+    const Case cases[] = {
+        {"at the change: the new glyph from nothing", 0, 0.00001, 1},
+        {"0.05 s", 0.05, 0.32749, 0.67251},
+        {"0.1 s", 0.1, 0.75706, 0.24294},
+        {"0.2 s: past full size, the old one gone", 0.2, 1.04487, 0.00001},
+        {"long after", 1e9, 1, 0.00001},
+    };
+    for (const Case &c : cases) {
+        const QVariantMap pop = PomodoroStyle::glyphPop(c.since);
+        EXPECT_NEAR(pop.value(QStringLiteral("appear")).toDouble(), c.appear, 1e-4) << c.name;
+        EXPECT_NEAR(pop.value(QStringLiteral("leave")).toDouble(), c.leave, 1e-4) << c.name;
+    }
+}

@@ -292,3 +292,17 @@ TEST(PomodoroTime, FormatsRoundedUpMinutesOrHours)
                            Row{1500, "25:00"}, Row{3599.4, "1:00:00"}, Row{7325, "2:02:05"}, Row{NAN, "00:00"}})
         EXPECT_EQ(formatPomodoroTime(row.seconds), QString::fromLatin1(row.text)) << row.seconds;
 }
+
+TEST_F(PomodoroTimerTest, PausingAndResumingStampTheGlyphPop)
+{
+    EXPECT_DOUBLE_EQ(timer->pauseChangedAt(), 0);
+    timer->start(25);
+    EXPECT_DOUBLE_EQ(timer->pauseChangedAt(), 0) << "a start from idle is no pause change";
+    runTo(60);
+    timer->togglePause();
+    EXPECT_DOUBLE_EQ(timer->pauseChangedAt(), scheduler->now().seconds());
+    const double paused = timer->pauseChangedAt();
+    runTo(65);
+    timer->togglePause();
+    EXPECT_DOUBLE_EQ(timer->pauseChangedAt(), paused + 5);
+}

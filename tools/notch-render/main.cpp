@@ -5,6 +5,7 @@
 #include "Notch/Views/CardTextMasking.h"
 #include "Notch/Views/CardViewStage.h"
 #include "Notch/Views/NotchFrame.h"
+#include "Notch/Views/StackMotion.h"
 #include "Notch/Views/ViewSnapshot.h"
 #include "DrawingsRender.h"
 #include "AskRender.h"
@@ -318,6 +319,8 @@ int main(int argc, char **argv)
     }
 
     ScenarioRunner runner(*scenario);
+    // The stacks' movements are stamped as the scenario changes them, as in the running notch.
+    StackMotion::of(&runner.model());
     CardTextMasking::shared().setSharingHidesText(parser.isSet(QStringLiteral("sharing-hides-text")));
     if (parser.isSet(QStringLiteral("reduce-motion")))
         MotionPreference::setReduced(true);

@@ -26,9 +26,9 @@ Item {
         strokeColor: Qt.rgba(1, 1, 1, 0.14 * root.look.shapeFade)
         strokeWidth: 0.5
     }
-    Item {
+    CardShapeClip {
         anchors.fill: parent
-        clip: true
+        radius: root.look.cornerRadius
         visible: root.look.contentOpacity > 0.01
         LiveCardContent {
             objectName: "behindContent"

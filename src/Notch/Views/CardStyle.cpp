@@ -1,5 +1,8 @@
 #include "Notch/Views/CardStyle.h"
 
+#include "Platform/HapticFeedback.h"
+#include "Support/Defaults.h"
+
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QQmlEngine>
@@ -77,8 +80,21 @@ QString CardStyle::stackBadgeText(int count)
     return QCoreApplication::translate("CardStyle", "99+");
 }
 
+static std::unique_ptr<HapticFeedback> &cardStyleHaptics()
+{
+    static std::unique_ptr<HapticFeedback> haptics = HapticFeedback::create();
+    return haptics;
+}
+
+void CardStyle::setHapticFeedback(std::unique_ptr<HapticFeedback> haptics)
+{
+    cardStyleHaptics() = haptics ? std::move(haptics) : HapticFeedback::create();
+}
+
 void CardStyle::hapticTap()
 {
+    if (Defaults::shared().boolSwitch(QStringLiteral("hapticFeedback"), true))
+        cardStyleHaptics()->perform(HapticFeedback::Pattern::generic);
 }
 
 void CardStyle::press(const QJSValue &action)

@@ -6,6 +6,9 @@
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
+
+class HapticFeedback;
 
 class QQmlEngine;
 class QJSEngine;
@@ -52,9 +55,12 @@ public:
     // for a scene graph started afterwards (this library asks for it at process start); a value
     // the user set in QSG_DISTANCEFIELD_ANTIALIASING wins.
     static void useGreyscaleText();
-    // The light tap the shared buttons play before their action. There is no haptic engine on
-    // this platform, so it is silent; the buttons still call it first.
+    // The light tap the shared buttons play before their action: the generic pattern through the
+    // haptic performer, while "hapticFeedback" is on (true when absent). This platform's
+    // performer feels nothing; the buttons still call it first.
     Q_INVOKABLE static void hapticTap();
+    // The performer the tap goes to from now on (tests record it); null: the platform's own.
+    static void setHapticFeedback(std::unique_ptr<HapticFeedback> haptics);
     // A shared button was pressed: the light tap, then `action` when it is a function (a
     // button's closure, no arguments). A failing action is logged, never thrown on.
     Q_INVOKABLE static void press(const QJSValue &action);

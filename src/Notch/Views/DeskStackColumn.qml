@@ -12,28 +12,29 @@ Item {
     property rect front
     property real cardScale: 1
     property CardRender render
-    readonly property var items: layers.model ? layers.model.deskStack : []
-
-    readonly property var cards: {
-        const list = []
-        for (let i = 0; i < items.length; ++i)
-            list.push({ notification: items[i].notification, render: render,
-                        look: StackLayout.deskCard(i, expanded, front, cardScale) })
-        return list
-    }
+    readonly property StackMotion motion: layers.stacks
 
     enabled: expanded
 
+    // Each card follows its entry by key and reads the column's motion at the frame time.
     Repeater {
-        model: root.cards
+        model: {
+            const list = []
+            const keys = root.motion ? root.motion.deskKeys : []
+            for (let i = 0; i < keys.length; ++i)
+                list.push({ key: keys[i], motion: root.motion, render: root.render, column: root })
+            return list
+        }
         delegate: StackedCard {
             required property var modelData
             required property int index
             objectName: "deskStackCard" + index
-            notification: modelData.notification
-            look: modelData.look
+            notification: modelData.motion.notification(modelData.key)
+            look: modelData.motion.deskLook(modelData.key, modelData.render ? modelData.render.time : 0,
+                                            modelData.column.front, modelData.column.cardScale)
             render: modelData.render
         }
-        onItemAdded: (index, item) => item.clicked.connect(() => root.layers.openDeskItem(index))
+        onItemAdded: (index, item) => item.clicked.connect(
+                         () => root.layers.openDeskItem(root.motion.deskIndex(root.motion.deskKeys[index])))
     }
 }

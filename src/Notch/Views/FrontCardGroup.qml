@@ -23,40 +23,48 @@ Item {
         height: group.frame.cardClip.height
         clip: true
 
-        Item {
-            id: content
-            objectName: "cardContent"
-            width: group.frame.cardSize.width
-            height: group.frame.cardSize.height
-            x: (clipFrame.width - width) / 2
-            y: group.frame.cardTop ? 0 : (clipFrame.height - height) / 2
-            scale: group.frame.cardScale
-            opacity: group.frame.cardOpacity
+        // The blob's outline: superellipse corners relaxing to a capsule's arcs.
+        CardShapeClip {
+            objectName: "cardShapeClip"
+            anchors.fill: parent
+            radius: group.frame.clipRadius
+            half: group.frame.clipHalf
 
-            FrontCardSwitch {
-                id: cardSwitch
-                objectName: "frontCardSwitch"
-                card: group.frame.card
-                hasCard: group.frame.hasCard
-                render: group.frame.cardRender
-                hasMeetingMonitor: group.hasMeetingMonitor
-                // A new branch or identity builds a new card view.
-                readonly property string key: viewUrl + "|" + identity
-                onKeyChanged: group.loadCard()
-            }
+            Item {
+                id: content
+                objectName: "cardContent"
+                width: group.frame.cardSize.width
+                height: group.frame.cardSize.height
+                x: (clipFrame.width - width) / 2
+                y: group.frame.cardTop ? 0 : (clipFrame.height - height) / 2
+                scale: group.frame.cardScale
+                opacity: group.frame.cardOpacity
 
-            Loader {
-                id: cardLoader
-                objectName: "frontCard"
-                width: parent.width
-                height: parent.height
-            }
-            // The card changes in place (a folded message, a grown placeholder) without a new view.
-            Binding {
-                target: cardLoader.item
-                property: "card"
-                value: cardSwitch.card
-                when: cardLoader.status === Loader.Ready
+                FrontCardSwitch {
+                    id: cardSwitch
+                    objectName: "frontCardSwitch"
+                    card: group.frame.card
+                    hasCard: group.frame.hasCard
+                    render: group.frame.cardRender
+                    hasMeetingMonitor: group.hasMeetingMonitor
+                    // A new branch or identity builds a new card view.
+                    readonly property string key: viewUrl + "|" + identity
+                    onKeyChanged: group.loadCard()
+                }
+
+                Loader {
+                    id: cardLoader
+                    objectName: "frontCard"
+                    width: parent.width
+                    height: parent.height
+                }
+                // The card changes in place (a folded message, a grown placeholder) without a new view.
+                Binding {
+                    target: cardLoader.item
+                    property: "card"
+                    value: cardSwitch.card
+                    when: cardLoader.status === Loader.Ready
+                }
             }
         }
 

@@ -1,5 +1,7 @@
 #include "Notch/Views/LiveCardMotion.h"
 
+#include "AI/Usage/AIUsageLook.h"
+#include "Notch/Core/LiveTab.h"
 #include "Notch/Core/NotchModel.h"
 
 #include <QVariant>
@@ -114,4 +116,16 @@ int LiveCardMotion::tabAt(double x, int count)
 {
     const double slot = std::floor((x - 4) / 42);
     return slot >= 0 && slot < count ? int(slot) : -1;
+}
+
+QString LiveCardMotion::aiTabSymbol(const QString &tabID)
+{
+    const std::optional<LiveTab> tab = LiveTab::fromID(tabID);
+    return tab && tab->which() == LiveTab::Case::ai ? AIUsageLook::toolSymbol(tab->tool()) : QString();
+}
+
+QColor LiveCardMotion::aiTabTint(const QString &tabID)
+{
+    const std::optional<LiveTab> tab = LiveTab::fromID(tabID);
+    return tab && tab->which() == LiveTab::Case::ai ? AIUsageLook::toolTint(tab->tool()) : QColor(Qt::transparent);
 }

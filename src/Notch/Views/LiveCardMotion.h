@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QRectF>
 #include <QSizeF>
@@ -98,6 +99,10 @@ public:
     // padding, 42 pt per tab), and the width of a pill of `count` tabs.
     Q_INVOKABLE static int tabAt(double x, int count);
     Q_INVOKABLE static double pillWidth(int count) { return 42.0 * count + 4; }
+    // The symbol and tint of an AI tool's tab ("ai.claude", "ai.codex"); empty and transparent
+    // for any other tab.
+    Q_INVOKABLE static QString aiTabSymbol(const QString &tabID);
+    Q_INVOKABLE static QColor aiTabTint(const QString &tabID);
     Q_INVOKABLE static LiveSwapCardLook swapCard(NotchModel *model, const QVariant &from, const QVariant &to,
                                                  double progress, bool incoming);
 };

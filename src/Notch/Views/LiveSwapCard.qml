@@ -33,9 +33,10 @@ Item {
         strokeColor: Qt.rgba(1, 1, 1, root.look.outlineOpacity)
         strokeWidth: 0.5
     }
-    Item {
+    CardShapeClip {
         anchors.fill: parent
-        clip: true
+        radius: root.look.radius
+        half: root.look.half
         LiveCardContent {
             width: root.look.size.width
             height: root.look.size.height

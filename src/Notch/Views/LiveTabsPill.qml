@@ -66,17 +66,41 @@ Item {
             width: 38
             height: 38
 
-            SymbolIconItem {
+            // The tab's icon, 22 × 22: the tomato, an AI tool's icon, else the tab's symbol tinted
+            // black on the highlight and white off it.
+            Item {
+                id: icon
                 anchors.centerIn: parent
                 width: 22
                 height: 22
-                name: button.modelData.tab === "media" ? "music.note"
-                    : button.modelData.tab === "meeting" ? "video.fill"
-                    : button.modelData.tab === "pomodoro" ? "Pomodoro" : "sparkles"
-                pointSize: 13
-                color: button.modelData.selected ? "black" : "white"
                 opacity: button.modelData.selected ? 1 : (button.modelData.hovered ? 0.9 : 0.55)
                 scale: button.modelData.hovered && !button.modelData.selected ? 1.08 : 1
+                readonly property string aiSymbol: LiveCardMotion.aiTabSymbol(button.modelData.tab)
+
+                TomatoIcon {
+                    objectName: "liveTabTomato"
+                    anchors.centerIn: parent
+                    visible: button.modelData.tab === "pomodoro"
+                    size: 22
+                    original: true
+                }
+                AIToolIcon {
+                    objectName: "liveTabAITool"
+                    anchors.fill: parent
+                    anchors.margins: -3
+                    visible: icon.aiSymbol.length > 0
+                    symbol: icon.aiSymbol
+                    tint: LiveCardMotion.aiTabTint(button.modelData.tab)
+                }
+                SymbolIconItem {
+                    anchors.centerIn: parent
+                    width: 22
+                    height: 22
+                    visible: button.modelData.tab === "media" || button.modelData.tab === "meeting"
+                    name: button.modelData.tab === "media" ? "music.note" : "video.fill"
+                    pointSize: 13
+                    color: button.modelData.selected ? "black" : "white"
+                }
             }
             HoverHandler {
                 onHoveredChanged: button.entered(hovered)

@@ -13,40 +13,42 @@ Item {
     // Notification text is hidden on the lock screen (shorter cards).
     property bool textHidden: false
 
+    // How the stack moves (the notch layers' stacks); nothing is drawn without it.
+    property StackMotion motion
+    readonly property real time: render ? render.time : 0
     readonly property var items: model ? model.lockStack : []
-    readonly property bool expanded: model ? model.lockStackExpanded : false
-    readonly property real cardTop: model ? model.lockCardTop() : 0
-    // What each drawn card shows and where: the delegates read nothing else.
-    readonly property var cards: {
-        const list = []
-        const count = StackLayout.lockCardsDrawn(items.length)
-        for (let i = 0; i < count; ++i)
-            list.push({ notification: items[i].notification, render: render,
-                        look: StackLayout.lockCard(i, expanded, textHidden) })
-        return list
-    }
 
     Item {
         id: stack
         x: root.width / 2
-        y: root.cardTop
+        y: root.motion ? root.motion.lockTop(root.time) : 0
 
+        // The drawn cards, front first, then those fading out; each follows its entry by key and
+        // reads the stack's motion at the frame time.
         Repeater {
-            model: root.cards
+            model: {
+                const list = []
+                const keys = root.motion ? root.motion.lockKeys : []
+                for (let i = 0; i < keys.length; ++i)
+                    list.push({ key: keys[i], motion: root.motion, render: root.render, textHidden: root.textHidden })
+                return list
+            }
             delegate: StackedCard {
                 required property var modelData
                 required property int index
                 objectName: "lockStackCard" + index
-                notification: modelData.notification
-                look: modelData.look
+                notification: modelData.motion.notification(modelData.key)
+                look: modelData.motion.lockLook(modelData.key, modelData.render ? modelData.render.time : 0,
+                                                modelData.textHidden)
                 render: modelData.render
             }
             onItemAdded: (index, item) => item.clicked.connect(() => root.model.toggleLockStack())
         }
         Rectangle {
             objectName: "lockStackMore"
-            readonly property string text: StackLayout.moreText(root.items.length, root.expanded)
-            visible: text.length > 0
+            readonly property string text: StackLayout.moreText(root.items.length, true)
+            opacity: root.motion ? root.motion.lockBadgeOpacity(root.time) : 0
+            visible: opacity > 0 && text.length > 0
             x: -width / 2
             y: StackLayout.badgeOffset(root.textHidden)
             width: moreLabel.implicitWidth + 24

@@ -52,6 +52,7 @@ NotchFrame::Placement NotchFrame::place(const NotchNotification &card, bool repl
     const QSizeF clipSize(std::max(1.0, w) + 2 * p.edge, std::max(1.0, h) + 2 * p.edge);
     p.clip = QRectF(blob.center() - QPointF(clipSize.width() / 2, clipSize.height() / 2), clipSize);
     p.radius = std::max(0.0, std::min(blobRadius, m / 2)) + p.edge;
+    p.half = p.edge + m / 2;
     return p;
 }
 

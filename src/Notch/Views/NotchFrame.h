@@ -51,6 +51,8 @@ class NotchFrame : public QObject
     // The clip frame in panel points: the blob grown by the card's edge on every side.
     Q_PROPERTY(QRectF cardClip READ cardClip NOTIFY frameChanged)
     Q_PROPERTY(double clipRadius READ clipRadius NOTIFY frameChanged)
+    // Reference radius of the clip's NotchCardShape (half the blob's shorter side, plus the edge).
+    Q_PROPERTY(double clipHalf READ clipHalf NOTIFY frameChanged)
     // The content hangs from the top of the clip frame rather than being centred in it.
     Q_PROPERTY(bool cardTop READ cardTop NOTIFY frameChanged)
     Q_PROPERTY(double cardOpacity READ cardOpacity NOTIFY frameChanged)
@@ -98,6 +100,7 @@ public:
         bool top = false;  // hangs from the top instead of being centred
         QRectF clip;       // the clip frame, centred on the blob
         double radius = 0; // the clip's corner radius
+        double half = 0;   // the clip shape's reference radius: a capsule at radius = half
     };
 
     struct HUDPlacement
@@ -154,6 +157,7 @@ public:
     QSizeF cardSize() const { return m_cardSize; }
     QRectF cardClip() const { return m_placement.clip; }
     double clipRadius() const { return m_placement.radius; }
+    double clipHalf() const { return m_placement.half; }
     bool cardTop() const { return m_placement.top; }
     double cardOpacity() const { return m_cardOpacity; }
     double cardScale() const { return m_state.contentScale; }

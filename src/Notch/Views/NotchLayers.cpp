@@ -12,6 +12,8 @@ void NotchLayers::setModel(NotchModel *model)
     if (model == m_model)
         return;
     m_model = model;
+    // Followed from the start, so every later change of the stacks animates.
+    StackMotion::of(model);
     Q_EMIT modelChanged();
     advance(m_time);
 }
@@ -25,6 +27,7 @@ void NotchLayers::advance(double time)
         Q_EMIT frameChanged();
         return;
     }
+    StackMotion::of(m_model)->advance(time);
     const NotchRenderState rs = m->renderState(time);
     m_front = rs.blobRect;
     const bool swapping = m->liveSwap().has_value();

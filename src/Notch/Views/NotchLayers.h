@@ -3,6 +3,7 @@
 #include "Notch/Core/NotchModel.h"
 #include "Notch/Core/NotchNotification.h"
 #include "Notch/Views/LiveCardMotion.h"
+#include "Notch/Views/StackMotion.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,6 +22,8 @@ class NotchLayers : public QObject
     QML_ELEMENT
 
     Q_PROPERTY(NotchModel *model READ model WRITE setModel NOTIFY modelChanged)
+    // How the lock-screen stack and the desk column move (the model's own).
+    Q_PROPERTY(StackMotion *stacks READ stacks NOTIFY modelChanged)
     // The leaving card is drawn; its card, its frame values and the size its content is laid out at.
     Q_PROPERTY(bool hasBehind READ hasBehind NOTIFY frameChanged)
     Q_PROPERTY(NotchNotification behind READ behind NOTIFY frameChanged)
@@ -53,6 +56,7 @@ public:
     Q_INVOKABLE void selectTab(const QString &tabID);
 
     NotchModel *model() const { return m_model; }
+    StackMotion *stacks() const { return m_model ? StackMotion::of(m_model) : nullptr; }
     void setModel(NotchModel *model);
     bool hasBehind() const { return m_hasBehind; }
     NotchNotification behind() const { return m_behind; }

@@ -66,8 +66,9 @@ Item {
             contentSize: notchLayers.behindSize
             render: notchFrame.cardRender
             hasMeetingMonitor: root.meetings !== undefined && root.meetings !== null
-            opacity: root.model && !root.model.deskExpanded ? notchFrame.renderState.backOpacity : 0
-            Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.OutQuad } }
+            // Fades with the desk column opening, on the frame time like everything else.
+            opacity: notchLayers.stacks ? notchFrame.renderState.backOpacity * notchLayers.stacks.behindShown(notchFrame.time)
+                                        : 0
         }
         DeskStackColumn {
             width: panel.width
@@ -178,6 +179,7 @@ Item {
         height: notchFrame.panelSize.height + (root.model ? root.model.lockExtraHeight : 0)
         visible: root.model ? root.model.lockLayout : false
         model: root.model
+        motion: notchLayers.stacks
         render: notchFrame.cardRender
         textHidden: CardTextMasking.lockTextHidden
     }

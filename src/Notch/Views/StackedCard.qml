@@ -29,9 +29,9 @@ Item {
         radius: StackLayout.cornerRadius
         fillColor: "black"
     }
-    Item {
+    CardShapeClip {
         anchors.fill: parent
-        clip: true
+        radius: StackLayout.cornerRadius
         LiveCardContent {
             anchors.fill: parent
             notification: root.notification

@@ -150,6 +150,18 @@ TEST(NotchFrame, CardPlacement)
     }
 }
 
+TEST(NotchFrame, ClipShapeTurnsIntoACapsuleAtHalfTheBlob)
+{
+    // The clip's NotchCardShape relaxes to arcs as its radius nears half the blob's shorter side
+    // (plus the edge a media card overhangs by).
+    const NotchFrame::Placement plain = NotchFrame::place(card(), false, 84, QRectF(50, 50, 380, 84), 28);
+    EXPECT_DOUBLE_EQ(plain.half, 42);
+    const NotchFrame::Placement media = NotchFrame::place(card(Kind::media), false, 150, QRectF(50, 50, 380, 150), 28);
+    EXPECT_DOUBLE_EQ(media.half, 76.5);
+    const NotchFrame::Placement bubble = NotchFrame::place(card(), false, 84, QRectF(213, 13, 54, 54), 27);
+    EXPECT_DOUBLE_EQ(bubble.radius, bubble.half) << "a round bubble is a circle";
+}
+
 class NotchRootViewTest : public VirtualTimeTest
 {
 protected:
