@@ -34,7 +34,7 @@ Item {
         anchors.centerIn: parent
         text: qsTr("Cancella tutte")
         font.family: CardStyle.fontFamily
-        font.pixelSize: 12.5
+        font.pixelSize: 12
         font.weight: Font.DemiBold
         color: MissedViewRules.softRed
         opacity: root.hovering ? 1 : 0.92

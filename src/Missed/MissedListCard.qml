@@ -102,7 +102,7 @@ Item {
                 text: MissedViewRules.pillLabel(root.count)
                 elide: Text.ElideRight
                 font.family: CardStyle.fontFamily
-                font.pixelSize: 12.5
+                font.pixelSize: 12
                 font.weight: Font.DemiBold
                 color: "white"
             }

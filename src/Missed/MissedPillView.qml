@@ -56,7 +56,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: MissedViewRules.pillLabel(root.count)
             font.family: CardStyle.fontFamily
-            font.pixelSize: 12.5
+            font.pixelSize: 12
             font.weight: Font.DemiBold
             color: "white"
             opacity: root.hovering ? 1 : 0.88

@@ -94,7 +94,7 @@ Item {
                     anchors.baseline: title.baseline
                     text: root.row.time || ""
                     font.family: CardStyle.fontFamily
-                    font.pixelSize: 10.5
+                    font.pixelSize: 10
                     font.weight: Font.Medium
                     color: Qt.rgba(1, 1, 1, 0.40)
                 }
@@ -106,7 +106,7 @@ Item {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font.family: CardStyle.fontFamily
-                font.pixelSize: 11.5
+                font.pixelSize: 11
                 font.weight: Font.Medium
                 color: Qt.rgba(1, 1, 1, 0.50)
             }

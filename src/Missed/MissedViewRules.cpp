@@ -53,7 +53,7 @@ QString MissedViewRules::pillLabel(int count)
 
 QSizeF MissedViewRules::pillSize(int count)
 {
-    return CardTraits::missedPillSize(count, TextMeasurer::shared());
+    return CardTraits::missedPillSize(std::max(count, 1), TextMeasurer::shared());
 }
 
 double MissedViewRules::panelHeight(int entries, double expandedExtra)
