@@ -60,6 +60,7 @@ QVariantList MissedCardSource::rows(double t) const
                     {QStringLiteral("text"),
                      MissedViewRules::bubbleText(message.title, message.body, message.title != entry.title)},
                     {QStringLiteral("time"), MissedViewRules::relativeTime(message.date.seconds(), t)},
+                    {QStringLiteral("entry"), entry.id.toString(QUuid::WithoutBraces)},
                 });
             }
         }

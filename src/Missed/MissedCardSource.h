@@ -37,7 +37,7 @@ public:
     // The rows of the frame at `t`: one map per display row with "id", "title", "body" (masked,
     // or the application name), "time", "count", "progress", "extra", "expanded", "canExpand",
     // "clearance", "card" (the reopening card, for its icon) and "earlier" (maps with "text",
-    // "time", "showsTitle").
+    // "time" and "entry", the entry's id).
     Q_INVOKABLE QVariantList rows(double t) const;
     // A click on a row: unfold it when it can and is folded (opening the entry when nothing is
     // found), otherwise open the entry.

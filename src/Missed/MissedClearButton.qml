@@ -7,7 +7,8 @@ Item {
     id: root
     objectName: "missedClearButton"
 
-    property var action: function () {}
+    // The click; the list is cleared before the press feedback ends.
+    signal activated()
     property bool pressed: false
     readonly property bool hovering: mouse.containsMouse
 
@@ -49,7 +50,7 @@ Item {
     SequentialAnimation {
         id: feedback
         PropertyAction { target: root; property: "pressed"; value: true }
-        ScriptAction { script: root.action() }
+        ScriptAction { script: root.activated() }
         PauseAnimation { duration: 120 }
         PropertyAction { target: root; property: "pressed"; value: false }
     }

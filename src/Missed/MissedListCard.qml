@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quillanthor
 
 // The open missed list: a rounded panel of rows (at most 258.1 points high, then it scrolls)
@@ -62,11 +61,10 @@ Item {
                     Repeater {
                         model: root.rows
                         MissedRow {
+                            id: rowDelegate
                             required property var modelData
-                            required property int index
-                            width: rowColumn.width
-                            row: modelData
-                            time: root.t
+                            width: rowDelegate.parent ? rowDelegate.parent.width : 0
+                            row: rowDelegate.modelData
                         }
                     }
                 }
@@ -111,7 +109,7 @@ Item {
                 anchors.right: parent.right
                 anchors.rightMargin: 14
                 anchors.verticalCenter: parent.verticalCenter
-                action: function () { MissedCardSource.clearAll() }
+                onActivated: MissedCardSource.clearAll()
             }
         }
     }

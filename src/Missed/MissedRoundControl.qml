@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Quillanthor
 
 // The round 30-point control of a missed row: a white glyph on a faint disc that brightens under
 // the pointer; the disc is the hit area. Holds its glyph as children.
@@ -8,7 +7,8 @@ Item {
     id: root
 
     property string help
-    property var action: function () {}
+    // A click on the disc.
+    signal activated()
     readonly property bool hovering: mouse.containsMouse && inCircle(mouse.mouseX, mouse.mouseY)
     default property alias glyph: glyphHolder.data
 
@@ -39,7 +39,7 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         onPressed: (mouse) => { mouse.accepted = root.inCircle(mouse.x, mouse.y) }
-        onClicked: root.action()
+        onClicked: root.activated()
     }
     ToolTip.visible: root.hovering && root.help.length > 0
     ToolTip.delay: 600

@@ -9,16 +9,15 @@ Item {
 
     // One map of MissedCardSource.rows().
     property var row: ({})
-    property real time: 0
 
     readonly property string entryID: row.id || ""
     readonly property real progress: row.progress === undefined ? 1 : row.progress
     readonly property bool expanded: !!row.expanded
     readonly property var earlier: row.earlier || []
-    readonly property real naturalHeight: MissedViewRules.rowHeight + (expanded && earlier.length > 0 ? earlier.length * 36 + 10 : 0)
+    readonly property real naturalHeight: 58 + (expanded && earlier.length > 0 ? earlier.length * 36 + 10 : 0)
 
     objectName: "missedRow"
-    height: progress < 1 ? progress * ((row.extra || 0) + MissedViewRules.rowHeight) : naturalHeight
+    height: progress < 1 ? progress * ((row.extra || 0) + 58) : naturalHeight
     opacity: progress * progress
     clip: progress < 1
     enabled: progress >= 1
@@ -32,7 +31,7 @@ Item {
         id: band
         objectName: "missedRowBand"
         width: parent.width
-        height: MissedViewRules.rowHeight
+        height: 58
 
         Rectangle {
             anchors.fill: parent
@@ -120,10 +119,10 @@ Item {
             MissedStackChevron {
                 visible: !!root.row.canExpand
                 expanded: root.expanded
-                action: function () { MissedCardSource.toggle(root.entryID) }
+                onActivated: MissedCardSource.toggle(root.entryID)
             }
             MissedRowRemove {
-                action: function () { MissedCardSource.remove(root.entryID) }
+                onActivated: MissedCardSource.remove(root.entryID)
             }
         }
     }
@@ -136,12 +135,13 @@ Item {
         Repeater {
             model: root.expanded ? root.earlier : []
             MissedSubRow {
+                id: subRow
                 required property var modelData
                 required property int index
                 width: parent.width
-                message: modelData
-                position: index
-                action: function () { MissedCardSource.open(root.entryID) }
+                message: subRow.modelData
+                position: subRow.index
+                onActivated: MissedCardSource.open(subRow.modelData.entry)
             }
         }
     }

@@ -12,7 +12,8 @@ Item {
     property var message: ({})
     // Position among the entry's earlier messages, from 0.
     property int position: 0
-    property var action: function () {}
+    // A click on the bubble.
+    signal activated()
     property bool reduceMotion: MissedViewRules.systemReduceMotion()
     property bool shown: false
 
@@ -63,7 +64,7 @@ Item {
                 id: bubbleMouse
                 anchors.fill: parent
                 hoverEnabled: true
-                onClicked: root.action()
+                onClicked: root.activated()
             }
         }
         Text {
