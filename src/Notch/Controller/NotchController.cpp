@@ -5,6 +5,7 @@
 
 #include "AI/Ask/AIAskCenter.h"
 #include "AI/Usage/AIUsageFeed.h"
+#include "Missed/MissedCardSource.h"
 #include "Notch/Core/MissedList.h"
 #include "Notifications/NotificationLogWatcher.h"
 #include "Notifications/NotificationWatcher.h"
@@ -134,6 +135,8 @@ NotchController::NotchController(NotchControllerSources sources, Scheduler &sche
     m_model->setHaptics(m_sources.haptics.get());
     m_model->setWorkspace(m_sources.workspace.get());
     makeTrayWiring();
+    // The missed views are loaded with their card only: they find the list and its actions here.
+    MissedCardSource::shared().attach(m_model.get());
     m_textReader = NotificationTextReader::over(m_sources.appReader.get());
 
     readSwitches();

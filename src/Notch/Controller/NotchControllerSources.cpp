@@ -24,6 +24,8 @@
 #include "Meetings/MeetingSoonWatcher.h"
 #include "Messaging/CallWatcher.h"
 #include "Messaging/WebMessenger.h"
+#include "Missed/MissedNotifications.h"
+#include "Missed/MissedWiring.h"
 #include "Notch/Core/MissedList.h"
 #include "Notifications/AppMessageReader.h"
 #include "Notifications/NotificationLogWatcher.h"
@@ -104,6 +106,6 @@ NotchControllerSources NotchControllerSources::createDefault(Scheduler &schedule
     sources.desktopNotifications = std::make_unique<FreedesktopNotificationSource>();
     sources.screenLock = ScreenLockMonitor::create();
     sources.screens = ScreenProvider::create();
-    sources.missed = std::make_unique<InMemoryMissedList>();
+    sources.missed = makeMissedNotifications(scheduler, sources.watcher.get(), sources.logWatcher.get());
     return sources;
 }

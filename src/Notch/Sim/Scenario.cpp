@@ -86,6 +86,9 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
         {QStringLiteral("meeting"), A::Meeting},
         {QStringLiteral("meetingSoon"), A::MeetingSoon},
         {QStringLiteral("answerInvite"), A::AnswerInvite},
+        {QStringLiteral("missedRecord"), A::MissedRecord},
+        {QStringLiteral("missedExpand"), A::MissedExpand},
+        {QStringLiteral("missedRemove"), A::MissedRemove},
     };
     const QJsonObject object = value.toObject();
     int found = 0;
@@ -103,6 +106,7 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
     case A::Post:
     case A::ReplaceAll:
     case A::Withdraw:
+    case A::MissedRecord:
     case A::Pending:
     case A::Fulfil: {
         const QString key = ScenarioStep::actionName(step.action);
@@ -143,6 +147,13 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
     case A::Duration:
         r.number(QStringLiteral("duration"), step.number, 0.05, Scenario::maxDuration);
         break;
+    case A::MissedExpand:
+    case A::MissedRemove: {
+        int row = 0;
+        r.integer(ScenarioStep::actionName(step.action), row, 0, 99);
+        step.number = row;
+        break;
+    }
     case A::MissedEntries: {
         int entries = 0;
         r.integer(QStringLiteral("missedEntries"), entries, 0, 50);
@@ -355,6 +366,12 @@ QString ScenarioStep::actionName(Action action)
         return QStringLiteral("meetingSoon");
     case Action::AnswerInvite:
         return QStringLiteral("answerInvite");
+    case Action::MissedRecord:
+        return QStringLiteral("missedRecord");
+    case Action::MissedExpand:
+        return QStringLiteral("missedExpand");
+    case Action::MissedRemove:
+        return QStringLiteral("missedRemove");
     }
     return {};
 }

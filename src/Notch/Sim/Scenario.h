@@ -144,6 +144,9 @@ struct ScenarioStep
         Meeting,       // meeting or none: the meeting monitor's meeting and control states
         MeetingSoon,   // meetingSoon: the watcher announces a meeting (its card is posted)
         AnswerInvite,  // text: the shown invitation was answered ("accept", "maybe", "decline")
+        MissedRecord,  // card: handed to the missed list as a card that ended unseen
+        MissedExpand,  // number: the missed row at that index unfolds or folds
+        MissedRemove,  // number: the missed row at that index is removed by the user (it collapses)
     };
 
     // A HUD request as a key press makes it.
@@ -159,7 +162,7 @@ struct ScenarioStep
     double at = 0; // scenario seconds
     Action action = Action::Render;
     ScenarioCard card; // Post, ReplaceAll
-    double number = 0; // Remaining, Duration, MissedEntries, UnlockClick, Drag, Release, Pull
+    double number = 0; // Remaining, Duration, MissedEntries, UnlockClick, Drag, Release, Pull, MissedExpand, MissedRemove
     bool flag = false; // Lock, LockLayout, TextHidden, Tray, ReducedMotion, MissedEnabled, Focus, VolumeRing
     bool hoverCard = false, hoverNotch = false;
     std::optional<QString> callID;

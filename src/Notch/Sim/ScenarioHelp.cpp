@@ -98,6 +98,11 @@ of the step before it. Actions:
                                is posted when there is none
   {"missedList": true}         the missed list card opens (or closes when open)
   {"clearMissed": true}        the missed list is cleared from its card
+  {"missedRecord": CARD}       CARD ended unseen: the missed list records it (cards of
+                               one application and title fold into one entry)
+  {"missedExpand": 0}          the missed row at that index unfolds (or folds)
+  {"missedRemove": 1}          the user removes the missed row at that index: it
+                               collapses in place
   {"pomodoro": "start 25"}     the focus timer: "start N" (minutes, 1 to 120), "pause",
                                "resume", "stop", "open" (the tile: setup or running card),
                                "close" (the setup card's close) or "draft N" (the dial)

@@ -10,6 +10,7 @@
 #include "Notch/Sim/ScenarioMediaRig.h"
 #include "Notch/Sim/ScenarioTrayRig.h"
 #include "Notch/Sim/ScenarioMissedList.h"
+#include "Missed/MissedCardSource.h"
 #include "Platform/FixtureAppCatalog.h"
 #include "Platform/HapticFeedback.h"
 #include "Platform/MotionPreference.h"
@@ -148,18 +149,15 @@ void ScenarioRunner::build()
 
     auto missed = std::make_unique<ScenarioMissedList>();
     m_missed = missed.get();
-    m_missed->list().setEnabled(m_scenario.missedEnabled);
+    m_missed->setEnabled(m_scenario.missedEnabled);
     m_missed->onRecorded = [this](const NotchNotification &card) {
         flushPending();
         emitLine({{QStringLiteral("event"), QStringLiteral("missed")},
                   {QStringLiteral("t"), number(elapsed())},
                   {QStringLiteral("card"), cardJson(card)}});
     };
-    QList<NotchNotification> entries;
-    for (int i = 1; i <= m_scenario.missedEntries; ++i)
-        entries.append(makeCard(
-            ScenarioCard{.appName = QStringLiteral("App"), .title = QStringLiteral("Notifica persa %1").arg(i)}));
-    m_missed->list().setEntries(entries);
+    if (m_scenario.missedEntries > 0)
+        m_missed->seed(m_scenario.missedEntries);
 
     NotchGeometry geometry;
     geometry.notchSize = m_scenario.geometry.notchSize;
@@ -171,6 +169,8 @@ void ScenarioRunner::build()
     m_lastPhase = phaseName(int(NotchModel::Phase::idle));
     m_model = std::make_unique<NotchModel>(geometry, std::move(missed), *m_scheduler);
     m_model->setDisplayDuration(m_scenario.displayDuration);
+    // The missed views find the list through this, as in the application.
+    MissedCardSource::shared().attach(m_model.get());
     m_haptics = std::make_unique<ReportedHaptics>([this](HapticFeedback::Pattern pattern) {
         flushPending();
         emitLine({{QStringLiteral("event"), QStringLiteral("haptic")},
@@ -358,19 +358,11 @@ void ScenarioRunner::apply(const ScenarioStep &step)
     case A::ReducedMotion:
         MotionPreference::setReduced(step.flag);
         break;
-    case A::MissedEntries: {
-        QList<NotchNotification> entries = m_missed->list().entries();
-        while (entries.size() > int(step.number))
-            entries.removeLast();
-        while (entries.size() < int(step.number))
-            entries.append(
-                makeCard(ScenarioCard{.appName = QStringLiteral("App"),
-                                      .title = QStringLiteral("Notifica persa %1").arg(entries.size() + 1)}));
-        m_missed->list().setEntries(entries);
+    case A::MissedEntries:
+        m_missed->seed(int(step.number));
         break;
-    }
     case A::MissedEnabled:
-        m_missed->list().setEnabled(step.flag);
+        m_missed->setEnabled(step.flag);
         break;
     case A::Render:
         m_scheduler->advance(0);

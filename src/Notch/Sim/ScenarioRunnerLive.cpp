@@ -69,6 +69,19 @@ void ScenarioRunner::applyStacksAndLive(const ScenarioStep &step)
     case A::ClearMissed:
         m.clearMissed();
         break;
+    case A::MissedRecord:
+        m_missed->record(makeCard(step.card));
+        break;
+    case A::MissedExpand:
+    case A::MissedRemove:
+        if (int(step.number) < m_missed->itemCount()) {
+            const QUuid id = m_missed->items()[int(step.number)].id;
+            if (step.action == A::MissedExpand)
+                m_missed->toggleExpanded(id);
+            else
+                m_missed->remove(id);
+        }
+        break;
     case A::Pomodoro:
         applyPomodoro(step.text);
         break;

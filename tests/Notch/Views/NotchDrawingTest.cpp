@@ -226,10 +226,10 @@ TEST(NotchDrawing, HiddenTextLinesAreBlurred)
 // kind's own size. Used to go wrong: a missed pill was a squeezed notification card ("Notif…").
 TEST(NotchDrawing, MissingViewDrawsTheNeutralCard)
 {
-    ScenarioFrame f("render-missed-pill.json", 1.5);
+    ScenarioFrame f("render-neutral-card.json", 1.5);
     ASSERT_TRUE(f.root);
     ASSERT_TRUE(f.frame->hasCard());
-    ASSERT_EQ(f.frame->card().kind, NotchNotification::Kind::missedPill);
+    ASSERT_TRUE(f.frame->card().updateCelebration);
     auto *loader = f.root->findChild<QObject *>(QStringLiteral("frontCard"));
     ASSERT_TRUE(loader);
     auto *view = loader->property("item").value<QQuickItem *>();

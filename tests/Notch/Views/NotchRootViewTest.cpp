@@ -330,7 +330,7 @@ TEST_F(NotchRootViewTest, FrontCardFollowsTheCardThroughTheContract)
     EXPECT_EQ(view->property("card").value<NotchNotification>().stackCount, 3);
     EXPECT_TRUE(badge->isVisible());
 
-    show(card(Kind::missedPill));
+    show(card(Kind::message, [](NotchNotification &n) { n.updateCelebration = true; }));
     auto *neutral = loader->property("item").value<QQuickItem *>();
     ASSERT_TRUE(neutral);
     EXPECT_EQ(neutral->objectName(), QStringLiteral("neutralCard"));

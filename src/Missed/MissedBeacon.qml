@@ -1,0 +1,69 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Quillanthor
+
+// The soft red glow on the notch's lower edge while the missed pill is on show: a wide halo and
+// a thin core, breathing on the shared wave; it fades in and out over 0.4 s with `active`.
+// Draws nothing when "missedBeaconEnabled" is off or before the notch is known.
+Item {
+    id: root
+    objectName: "missedBeacon"
+
+    // The notch's rectangle in the panel's coordinates.
+    property rect notch
+    // The pill card is on show.
+    property bool active: false
+    property bool reduceMotion: MissedViewRules.systemReduceMotion()
+    // Frame time, seconds since the reference date.
+    property real time: 0
+
+    readonly property bool drawn: MissedViewRules.beaconDrawn(notch.width)
+
+    visible: drawn
+    opacity: active ? 1 : 0
+    Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.InOutQuad } }
+
+    Item {
+        id: glow
+        x: root.notch.x + root.notch.width / 2 - width / 2
+        y: root.notch.y + root.notch.height - height / 2
+        width: root.notch.width * 0.62 + 40
+        height: 7 + 40
+        opacity: MissedViewRules.beaconPulse(root.reduceMotion || !root.active, root.time)
+
+        Rectangle {
+            id: halo
+            objectName: "beaconHalo"
+            anchors.centerIn: parent
+            width: root.notch.width * 0.62
+            height: 7
+            radius: height / 2
+            color: MissedViewRules.accentRed
+            opacity: 0.55
+            visible: false
+        }
+        FastBlur {
+            anchors.fill: halo
+            anchors.margins: -18
+            source: ShaderEffectSource { sourceItem: halo; sourceRect: Qt.rect(-18, -18, halo.width + 36, halo.height + 36) }
+            radius: 18
+            opacity: 0.55
+        }
+        Rectangle {
+            id: core
+            objectName: "beaconCore"
+            anchors.centerIn: parent
+            width: root.notch.width * 0.34
+            height: 2.5
+            radius: height / 2
+            color: MissedViewRules.accentRed
+            visible: false
+        }
+        FastBlur {
+            anchors.fill: core
+            anchors.margins: -6
+            source: ShaderEffectSource { sourceItem: core; sourceRect: Qt.rect(-6, -6, core.width + 12, core.height + 12) }
+            radius: 5
+        }
+    }
+}

@@ -1,0 +1,26 @@
+#include "Missed/MissedWiring.h"
+
+#include "Missed/MissedNotifications.h"
+#include "Notifications/NotificationLogWatcher.h"
+#include "Notifications/NotificationWatcher.h"
+
+#include <QPointer>
+
+std::unique_ptr<MissedNotifications> makeMissedNotifications(Scheduler &scheduler, NotificationWatcher *watcher,
+                                                             NotificationLogWatcher *logWatcher)
+{
+    auto missed = std::make_unique<MissedNotifications>(nullptr, &scheduler);
+    const QPointer<NotificationWatcher> history(watcher);
+    missed->loadEarlier = [history](const MissedEntry &entry) -> QList<StackMessage> {
+        if (!history || !entry.bundleIdentifier)
+            return {};
+        return history->history(*entry.bundleIdentifier,
+                                entry.isChat() ? std::optional<QString>(entry.title) : std::nullopt, 24);
+    };
+    const QPointer<NotificationLogWatcher> diary(logWatcher);
+    missed->onExpandLog = [diary](const QString &line) {
+        if (diary)
+            diary->log(line);
+    };
+    return missed;
+}
