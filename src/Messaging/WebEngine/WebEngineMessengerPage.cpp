@@ -211,7 +211,11 @@ QQuickWebEngineProfile *WebEngineMessengerPageMaker::profile(const WebMessengerS
     if (kept)
         return kept;
     const QString path = folder() + QLatin1Char('/') + service.dataKeyword;
-    auto *made = new QQuickWebEngineProfile();
+    // What the engine wrote while it let go of the forgotten profile goes too.
+    if (m_forgotten.remove(service.dataKeyword))
+        QDir(path).removeRecursively();
+    // Owned by the application, so that no profile outlives the web engine at exit.
+    auto *made = new QQuickWebEngineProfile(QCoreApplication::instance());
     made->setStorageName(QStringLiteral("Quillanthor-") + service.dataKeyword);
     made->setOffTheRecord(false);
     made->setPersistentStoragePath(path);
@@ -236,7 +240,7 @@ QQuickWebEngineProfile *WebEngineMessengerPageMaker::profile(const WebMessengerS
 std::unique_ptr<MessengerPage> WebEngineMessengerPageMaker::make(const WebMessengerService &service)
 {
     if (!m_engine)
-        m_engine = new QQmlEngine;
+        m_engine = new QQmlEngine(QCoreApplication::instance());
     auto page = std::make_unique<WebEngineMessengerPage>(*m_engine, profile(service), Scheduler::shared());
     if (!page->isValid())
         return nullptr;
@@ -251,6 +255,11 @@ void WebEngineMessengerPageMaker::forgetData(const WebMessengerService &service)
     m_profiles.remove(service.dataKeyword);
     // The folder goes once the engine has let go of the profile; the next page starts a new one.
     const QString path = folder() + QLatin1Char('/') + service.dataKeyword;
-    QObject::connect(kept, &QObject::destroyed, [path] { QDir(path).removeRecursively(); });
+    m_forgotten.insert(service.dataKeyword);
+    ++m_forgetsPending;
+    QObject::connect(kept, &QObject::destroyed, [this, path] {
+        QDir(path).removeRecursively();
+        --m_forgetsPending;
+    });
     kept->deleteLater();
 }

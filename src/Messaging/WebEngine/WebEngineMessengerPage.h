@@ -4,6 +4,7 @@
 #include "Support/Scheduler.h"
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QPointer>
 #include <QQuickWindow>
@@ -68,10 +69,14 @@ public:
 
     std::unique_ptr<MessengerPage> make(const WebMessengerService &service) override;
     void forgetData(const WebMessengerService &service) override;
+    // Forgotten profiles the engine has not let go of yet.
+    int forgetsPending() const { return m_forgetsPending; }
 
 private:
     QQuickWebEngineProfile *profile(const WebMessengerService &service);
 
     QQmlEngine *m_engine = nullptr;
     QHash<QString, QPointer<QQuickWebEngineProfile>> m_profiles;
+    QSet<QString> m_forgotten; // folders to clear again before their next profile
+    int m_forgetsPending = 0;
 };

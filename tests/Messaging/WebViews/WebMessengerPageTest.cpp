@@ -5,6 +5,8 @@
 #include "support/TestSupport.h"
 
 #include <QJsonObject>
+#include <QPointer>
+#include <QQuickWindow>
 #include <QTcpServer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -47,7 +49,11 @@ protected:
 
     void TearDown() override
     {
+        // The page's window goes later: let it go before the test ends, so that no page outlives
+        // its profile when the program exits.
+        QPointer<QQuickWindow> window = session && page() ? page()->window() : nullptr;
         session.reset();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, pageWaitMs));
         VirtualTimeTest::TearDown();
     }
 
@@ -201,8 +207,7 @@ TEST_F(WebMessengerPageTest, SwitchingOffForgetsTheLink)
     EXPECT_EQ(session->status(), WebMessenger::Status::off);
     EXPECT_FALSE(defaults->platformBool(QStringLiteral("whatsAppWebEnabled")));
     EXPECT_TRUE(session->qrImage().isNull());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !QDir(messengerFolder().filePath(QStringLiteral("whatsapp"))).exists(); },
-                                pageWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return maker->forgetsPending() == 0; }, pageWaitMs));
     defaults->set(QStringLiteral("whatsAppWebEnabled"), true);
     session->start();
     ASSERT_TRUE(waitLoaded());
