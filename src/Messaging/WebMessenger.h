@@ -2,6 +2,8 @@
 
 #include "Support/Scheduler.h"
 
+#include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -70,7 +72,15 @@ public:
         refuse(emoji, name, phone, std::move(answer));
     }
 
+    // The program's session for a service: a real web page where the program carries a web
+    // engine (it installs the maker), else one that stays off.
     static std::unique_ptr<WebMessenger> create(Service service);
+    using Maker = std::function<std::unique_ptr<WebMessenger>(Service)>;
+    static void setMaker(Maker maker);
+
+    // Lower-cased bundle identifiers of the messengers whose notifications the intake leaves
+    // out: each service switched off (its `enabledKey` false) or waiting for a link or a password.
+    static QSet<QString> waitingBundleIDs(const QList<const WebMessenger *> &sessions);
 
 protected:
     QString m_lastNote;
@@ -149,7 +159,3 @@ private:
     QStringList *m_log;
 };
 
-inline std::unique_ptr<WebMessenger> WebMessenger::create(Service service)
-{
-    return std::make_unique<NoWebMessenger>(service);
-}
