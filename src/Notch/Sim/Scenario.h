@@ -144,6 +144,7 @@ struct ScenarioStep
         Meeting,       // meeting or none: the meeting monitor's meeting and control states
         MeetingSoon,   // meetingSoon: the watcher announces a meeting (its card is posted)
         AnswerInvite,  // text: the shown invitation was answered ("accept", "maybe", "decline")
+        Onboarding,    // onboarding: the onboarding's permissions, show and actions (ScenarioOnboardingRig)
     };
 
     // A HUD request as a key press makes it.
@@ -170,6 +171,7 @@ struct ScenarioStep
     std::optional<ScenarioTrack> track; // Track: none when nothing plays
     QString text;                     // WithdrawChat: the chat key; LiveTab: the tab id
     QJsonObject trayState;            // TrayState
+    QJsonObject onboarding;           // Onboarding
     std::optional<ScenarioMeeting> meeting; // Meeting: none when no meeting runs
     ScenarioMeetingSoon meetingSoon;        // MeetingSoon
 
