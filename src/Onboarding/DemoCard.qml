@@ -40,40 +40,29 @@ Item {
         anchors.centerIn: parent
         visible: root.feature === 2
         scale: 0.68
-        Rectangle {
+        HUDCard {
             objectName: "demoHudBar"
             anchors.centerIn: parent
-            width: 264; height: 74; radius: 24
-            color: "transparent"
+            width: 264; height: 74
             opacity: root.state.hudBarOpacity
-            SymbolIconItem {
-                x: 22; anchors.verticalCenter: parent.verticalCenter
-                width: 24; height: 24; pointSize: 20; name: "speaker.wave.2.fill"; color: "white"
-            }
-            Rectangle {
-                x: 62; width: 176; height: 8; radius: 4
-                anchors.verticalCenter: parent.verticalCenter
-                color: Qt.rgba(1, 1, 1, 0.2)
-                Rectangle { width: parent.width * root.state.hudLevel; height: parent.height; radius: 4; color: "white" }
-            }
+            visible: opacity > 0
+            kind: 0 /* volume */
+            level: root.state.hudLevel
+            targetLevel: root.state.hudLevel
+            time: root.state.time
+            ring: false
         }
-        Canvas {
+        HUDCard {
             objectName: "demoHudRing"
             anchors.centerIn: parent
             width: 116; height: 116
             opacity: root.state.hudRingOpacity
-            readonly property real level: root.state.hudLevel
-            onLevelChanged: requestPaint()
-            onPaint: {
-                const ctx = getContext("2d")
-                ctx.reset()
-                ctx.lineWidth = 8
-                ctx.lineCap = "round"
-                ctx.strokeStyle = Qt.rgba(1, 1, 1, 0.2)
-                ctx.beginPath(); ctx.arc(58, 58, 44, 0, 2 * Math.PI); ctx.stroke()
-                ctx.strokeStyle = "white"
-                ctx.beginPath(); ctx.arc(58, 58, 44, -Math.PI / 2, -Math.PI / 2 + 2 * Math.PI * level); ctx.stroke()
-            }
+            visible: opacity > 0
+            kind: 0 /* volume */
+            level: root.state.hudLevel
+            targetLevel: root.state.hudLevel
+            time: root.state.time
+            ring: true
         }
     }
 

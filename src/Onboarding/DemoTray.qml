@@ -60,14 +60,23 @@ Column {
         }
     }
     Row {
+        objectName: "demoTrayToolbar"
         spacing: 6
         Repeater {
-            model: ["dot.radiowaves.left.and.right", "rectangle.compress.vertical", "photo.on.rectangle.angled", "doc.on.doc"]
-            Rectangle {
-                required property string modelData
-                width: 70; height: 32; radius: 16
-                color: Qt.rgba(1, 1, 1, 0.14)
-                SymbolIconItem { anchors.centerIn: parent; width: 18; height: 18; pointSize: 15; name: parent.modelData; color: "white" }
+            model: [{ symbol: "dot.radiowaves.left.and.right", glyph: "airDrop" },
+                    { symbol: "rectangle.compress.vertical", glyph: "" },
+                    { symbol: "photo.on.rectangle.angled", glyph: "" },
+                    { symbol: "doc.on.doc", glyph: "" }]
+            TrayIconPill {
+                required property var modelData
+                required property int index
+                width: 70
+                height: 32
+                enabled: true
+                fills: true
+                symbol: modelData.symbol
+                glyph: modelData.glyph
+                reveal: index
             }
         }
     }

@@ -67,6 +67,8 @@ FocusScope {
         Loader {
             objectName: "onboardingOpenContent"
             active: root.openOpacity > 0
+            // Return and Escape reach the phase on screen.
+            focus: root.model.phase === 1 /* open */
             x: (content.width - width) / 2
             width: root.model.openSize.width
             height: root.model.openSize.height
@@ -76,6 +78,7 @@ FocusScope {
         Loader {
             objectName: "onboardingGuideLoader"
             active: root.guideOpacity > 0
+            focus: root.model.phase === 2 /* compact */
             width: root.model.compactSize.width
             height: root.model.compactSize.height
             x: (content.width - width) / 2

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Qt5Compat.GraphicalEffects
 import Quillanthor
 
@@ -76,6 +77,7 @@ Item {
         }
 
         TrayToolBar {
+            secondsShown: root.render ? TrayRules.secondsShown(root.card, root.render.time) : 0
             x: 10
             y: content.height - 26 - 16
             width: content.width - 20
@@ -142,6 +144,7 @@ Item {
         }
 
         TrayPileDragSource {
+            id: pileSource
             objectName: "trayPileDragSource"
             x: root.area.x
             y: root.area.y
@@ -154,6 +157,10 @@ Item {
             onClicked: root.act("expand", true)
             onBegan: if (root.tray.tray && !root.tray.draggingOut) root.tray.tray.isDraggingOut = true // qmllint disable
             onEnded: function (operation) { root.act("dragEnded", operation) }
+            HoverHandler { id: pileHover }
+            ToolTip.visible: pileHover.hovered && !pileSource.dragging
+            ToolTip.delay: 600
+            ToolTip.text: pileSource.toolTip
         }
 
         TrayJobView {

@@ -26,7 +26,13 @@ Item {
         hovering: mouse.containsMouse
         onClicked: root.action() // qmllint disable
     }
+    // Seconds since the pill came on screen, from the card's frame time: a pill drawn after its
+    // reveal is over (a one-frame render) shows its icon without the animation.
+    property real secondsShown: 0
+    readonly property bool revealedByTime: TrayRules.revealDone(reveal, secondsShown)
     property bool iconShown: reveal < 0
+    property real revealOpacity: iconShown ? 1 : 0
+    Behavior on revealOpacity { NumberAnimation { duration: 250 } }
 
     implicitWidth: 42
     implicitHeight: 32
@@ -46,10 +52,9 @@ Item {
         anchors.centerIn: parent
         width: 19
         height: 19
-        scale: root.iconShown ? bounceScale : 0.5
-        opacity: root.iconShown ? 1 : 0
+        scale: root.iconShown || root.revealedByTime ? bounceScale : 0.5
+        opacity: root.revealedByTime ? 1 : root.revealOpacity
         property real bounceScale: 1
-        Behavior on opacity { NumberAnimation { duration: 250 } }
 
         TrayGlyphView {
             objectName: "trayPillGlyph"

@@ -1,6 +1,7 @@
 #include "Tray/TrayItemsModel.h"
 
 #include "Tray/TrayCardModel.h"
+#include "Tray/TrayFollow.h"
 
 TrayItemsModel::TrayItemsModel(QObject *parent) : QAbstractListModel(parent)
 {
@@ -54,17 +55,8 @@ QHash<int, QByteArray> TrayItemsModel::roleNames() const
 
 void TrayItemsModel::setTray(FileTray *tray)
 {
-    if (tray == m_tray)
-        return;
-    if (m_tray)
-        disconnect(m_tray, nullptr, this, nullptr);
-    m_tray = tray;
-    if (tray) {
-        connect(tray, &FileTray::itemsChanged, this, &TrayItemsModel::follow);
-        connect(tray, &FileTray::previewLoaded, this, &TrayItemsModel::follow);
-    }
-    follow();
-    Q_EMIT trayChanged();
+    if (followTray(m_tray, tray, this, &TrayItemsModel::follow))
+        Q_EMIT trayChanged();
 }
 
 void TrayItemsModel::follow()

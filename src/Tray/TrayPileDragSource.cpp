@@ -1,5 +1,7 @@
 #include "Tray/TrayPileDragSource.h"
 
+#include "Tray/TrayFollow.h"
+
 #include <QCoreApplication>
 #include <QDrag>
 #include <QFileInfo>
@@ -74,17 +76,8 @@ int TrayPileDragSource::operationBits(Qt::DropAction action)
 
 void TrayPileDragSource::setTray(FileTray *tray)
 {
-    if (tray == m_tray)
-        return;
-    if (m_tray)
-        disconnect(m_tray, nullptr, this, nullptr);
-    m_tray = tray;
-    if (tray) {
-        connect(tray, &FileTray::itemsChanged, this, &TrayPileDragSource::refreshFromTray);
-        connect(tray, &FileTray::previewLoaded, this, &TrayPileDragSource::refreshFromTray);
-    }
-    refreshFromTray();
-    Q_EMIT trayChanged();
+    if (followTray(m_tray, tray, this, &TrayPileDragSource::refreshFromTray))
+        Q_EMIT trayChanged();
 }
 
 void TrayPileDragSource::refreshFromTray()
@@ -151,6 +144,7 @@ bool TrayPileDragSource::startDrag(Qt::KeyboardModifiers modifiers)
     if (files.isEmpty())
         return false;
     m_isDragging = true;
+    Q_EMIT draggingChanged();
     auto data = std::make_unique<QMimeData>();
     QList<QUrl> urls;
     for (const Dragged &file : files)
@@ -171,6 +165,7 @@ void TrayPileDragSource::dragFinished(int operation)
 {
     m_isDragging = false;
     m_mouseDownPoint.reset();
+    Q_EMIT draggingChanged();
     Q_EMIT ended(operation);
 }
 

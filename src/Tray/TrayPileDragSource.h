@@ -40,6 +40,10 @@ class TrayPileDragSource : public QQuickItem
 
     // The tray whose items and pile offsets (scatter × 6 across, × 4 down) are dragged.
     Q_PROPERTY(FileTray *tray READ tray WRITE setTray NOTIFY trayChanged)
+    // What the pile's tooltip says: click to see, drag to move.
+    Q_PROPERTY(QString toolTip READ tooltip CONSTANT)
+    // A drag-out of the pile is running.
+    Q_PROPERTY(bool dragging READ isDragging NOTIFY draggingChanged)
 
 public:
     static constexpr double dragDistance = 4;
@@ -78,6 +82,7 @@ public:
 
 Q_SIGNALS:
     void trayChanged();
+    void draggingChanged();
     void clicked();
     void began();
     void ended(int operation);

@@ -31,6 +31,10 @@ public:
     Q_INVOKABLE static double revealDelay(int index) { return index * 0.05 + 0.06; }
     // The reveal modifier starts index × 0.05 s after the pill shows.
     Q_INVOKABLE static double slideDelay(int index) { return index * 0.05; }
+    // The first reveal's spring has settled this long after it starts.
+    static constexpr double revealSeconds = 0.35;
+    // Whether the first reveal is over `seconds` after the pill showed (no index: never needed).
+    static bool revealDone(int index, double seconds) { return index < 0 || seconds >= revealDelay(index) + revealSeconds; }
 
     // A click: bounce, then `clicked` (the pill's action), then the done state when it has one.
     Q_INVOKABLE void click();

@@ -33,3 +33,13 @@ double TrayRules::slideDelay(int index) const
 {
     return TrayIconPillState::slideDelay(index);
 }
+
+bool TrayRules::revealDone(int index, double seconds) const
+{
+    return TrayIconPillState::revealDone(index, seconds);
+}
+
+double TrayRules::secondsShown(const NotchNotification &card, double time) const
+{
+    return std::max(0.0, time - card.date.seconds());
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Notch/Core/NotchNotification.h"
+
 #include <QObject>
 #include <QPointF>
 #include <QRectF>
@@ -25,4 +27,10 @@ public:
     Q_INVOKABLE double spinnerSweep(double seconds) const;
     Q_INVOKABLE double revealDelay(int index) const;
     Q_INVOKABLE double slideDelay(int index) const;
+    // A pill with stagger index `index` (-1: none) has finished revealing its icon or title
+    // `seconds` after it showed. A card view built late (a one-frame render at a later time) is
+    // past its reveals and draws them finished, without animating.
+    Q_INVOKABLE bool revealDone(int index, double seconds) const;
+    // Seconds since the card was posted, at the frame time `time`; never below 0.
+    Q_INVOKABLE double secondsShown(const NotchNotification &card, double time) const;
 };

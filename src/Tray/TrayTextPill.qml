@@ -19,7 +19,15 @@ Item {
         onClicked: root.action() // qmllint disable
     }
     readonly property bool hovering: mouse.containsMouse
+    // Seconds since the pill came on screen, from the card's frame time: a pill drawn after its
+    // reveal is over (a one-frame render) shows its title without the animation.
+    property real secondsShown: 0
+    readonly property bool revealedByTime: TrayRules.revealDone(reveal, secondsShown)
     property bool titleShown: reveal < 0
+    property real revealOpacity: titleShown ? 1 : 0
+    property real revealScale: titleShown ? 1 : 0.6
+    Behavior on revealOpacity { NumberAnimation { duration: 250 } }
+    Behavior on revealScale { SpringAnimation { spring: 3; damping: 0.4 } }
 
     implicitWidth: label.implicitWidth + 22
     implicitHeight: 32
@@ -41,10 +49,8 @@ Item {
         font.pixelSize: 12
         font.weight: Font.DemiBold
         color: !root.enabled ? Qt.rgba(1, 1, 1, 0.4) : root.hovering ? "white" : "black"
-        scale: root.titleShown ? 1 : 0.6
-        opacity: root.titleShown ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: 250 } }
-        Behavior on scale { SpringAnimation { spring: 3; damping: 0.4 } }
+        scale: root.revealedByTime ? 1 : root.revealScale
+        opacity: root.revealedByTime ? 1 : root.revealOpacity
     }
     SequentialAnimation {
         running: !root.titleShown

@@ -11,7 +11,13 @@ Item {
 
     readonly property TrayToolBarModel toolbar: TrayToolBarModel {}
     readonly property string row: toolbar.row
+    // Seconds since the card came on screen, at the frame time. A row built that late (a
+    // one-frame render) shows its pills as their reveals have left them by then.
+    property real secondsShown: 0
+    // When the current row came in, in the card's seconds; the first row came in with the card.
+    property real rowSince: 0
     onRowChanged: {
+        rowSince = secondsShown
         rowLoader.active = false
         rowLoader.active = true
     }
@@ -44,6 +50,7 @@ Item {
                     Component {
                         id: iconPill
                         TrayIconPill {
+                            secondsShown: root.secondsShown - root.rowSince
                             symbol: wrapper.pill.symbol || "" // qmllint disable
                             glyph: wrapper.pill.glyph || "" // qmllint disable
                             help: wrapper.pill.help || "" // qmllint disable
@@ -58,6 +65,7 @@ Item {
                     Component {
                         id: textPill
                         TrayTextPill {
+                            secondsShown: root.secondsShown - root.rowSince
                             title: wrapper.pill.title || "" // qmllint disable
                             help: wrapper.pill.help || "" // qmllint disable
                             enabled: wrapper.pill.enabled === true // qmllint disable

@@ -281,6 +281,13 @@ TEST_F(FeedbackSentLayoutTest, ACardMadeForAKindIsAMessageCardCarryingIt)
     EXPECT_EQ(card.kind, NotchNotification::Kind::message);
     ASSERT_TRUE(card.feedbackSent);
     EXPECT_EQ(*card.feedbackSent, FeedbackKind::praise);
+    EXPECT_EQ(card.title, QStringLiteral("Messaggio inviato"));
+    EXPECT_EQ(card.appName, QStringLiteral("Quillanthor"));
+    // The thank-you line is the view's; the card carries no body, and a white paper plane.
+    EXPECT_TRUE(card.body.isEmpty());
+    ASSERT_NE(card.icon.asSymbol(), nullptr);
+    EXPECT_EQ(card.icon.asSymbol()->name, QStringLiteral("paperplane.fill"));
+    EXPECT_EQ(card.icon.asSymbol()->tint, QColor(Qt::white));
 }
 
 } // namespace

@@ -280,6 +280,11 @@ TEST_F(TrayPillTest, DoneSymbolStaysUntilOnePointFourSecondsAfterTheLastClick)
     EXPECT_FALSE(copy.done());
     EXPECT_NEAR(TrayIconPillState::revealDelay(3), 0.21, 1e-12);
     EXPECT_DOUBLE_EQ(TrayIconPillState::slideDelay(4), 0.2);
+    // A view drawn this long after the pill came (a one-frame render) shows the reveal finished.
+    EXPECT_TRUE(TrayIconPillState::revealDone(-1, 0));
+    EXPECT_FALSE(TrayIconPillState::revealDone(3, 0.21));
+    EXPECT_FALSE(TrayIconPillState::revealDone(3, 0.55));
+    EXPECT_TRUE(TrayIconPillState::revealDone(3, 0.56));
 }
 
 TEST_F(TrayPillTest, ADisabledPillNeitherBouncesNorActs)

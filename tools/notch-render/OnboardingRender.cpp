@@ -4,6 +4,9 @@
 #include "Onboarding/FeatureTour.h"
 #include "Onboarding/OnboardingModel.h"
 #include "Onboarding/OnboardingTicker.h"
+#include "Onboarding/OnboardingController.h"
+#include "Notch/Sim/ScenarioOnboardingRig.h"
+#include "Notch/Sim/ScenarioRunner.h"
 #include "Support/VirtualScheduler.h"
 
 #include <QQmlComponent>
@@ -26,6 +29,32 @@ void play(VirtualScheduler &scheduler, double seconds)
         scheduler.advance(std::min(kFrame, seconds - done));
         OnboardingTicker::shared().refresh();
     }
+}
+
+// The onboarding's root view on `model`; null with the errors in `error`.
+std::unique_ptr<QObject> createView(QQmlEngine &engine, OnboardingModel &model, QString *error)
+{
+    QQmlComponent component(&engine);
+    component.setData("import Quillanthor\nOnboardingView { live: false }",
+                      QUrl(QStringLiteral("qrc:/notch-render/Onboarding.qml")));
+    // Qt 6.4 crashes creating a component that failed to compile: report its errors instead.
+    if (component.isError()) {
+        *error = component.errorString().trimmed();
+        return {};
+    }
+    std::unique_ptr<QObject> object(
+        component.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject *>(&model)}}));
+    if (!qobject_cast<QQuickItem *>(object.get())) {
+        *error = component.errorString().trimmed();
+        return {};
+    }
+    return object;
+}
+
+// The panel's window: the open outline with room for the shoulders and the shadow.
+QSize panelSize(const OnboardingModel &model)
+{
+    return {int(model.openSize().width() + 124), int(model.openSize().height() + 48)};
 }
 
 } // namespace
@@ -62,24 +91,13 @@ QImage panel(QQmlEngine &engine, const Request &request, QString *error)
         model.setPhase(OnboardingModel::open);
     }
 
-    QQmlComponent component(&engine);
-    component.setData("import Quillanthor\nOnboardingView { live: false }",
-                      QUrl(QStringLiteral("qrc:/notch-render/Onboarding.qml")));
-    // Qt 6.4 crashes creating a component that failed to compile: report its errors instead.
-    if (component.isError()) {
-        *error = component.errorString().trimmed();
-        Scheduler::setShared(nullptr);
-        return {};
-    }
-    std::unique_ptr<QObject> object(
-        component.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject *>(&model)}}));
+    std::unique_ptr<QObject> object = createView(engine, model, error);
     auto *item = qobject_cast<QQuickItem *>(object.get());
     if (!item) {
-        *error = component.errorString().trimmed();
         Scheduler::setShared(nullptr);
         return {};
     }
-    const QSize size(int(model.openSize().width() + 124), int(model.openSize().height() + 48));
+    const QSize size = panelSize(model);
     item->setSize(size);
     // The open content appears with the panel's first frames; the click comes once it is there.
     constexpr double kClickAt = 0.05;
@@ -95,6 +113,35 @@ QImage panel(QQmlEngine &engine, const Request &request, QString *error)
     object.reset();
     Scheduler::setShared(nullptr);
     return image;
+}
+
+QImage scenarioPanel(QQmlEngine &engine, ScenarioRunner &runner, double at, double scale, QString *error)
+{
+    // The scenario runs in display frames; the view is made when the first onboarding step
+    // makes the onboarding, so its own reveals and slides play as they would on screen.
+    std::unique_ptr<QObject> object;
+    QQuickItem *item = nullptr;
+    QSize size;
+    for (double t = 0;; t = std::min(at, t + kFrame)) {
+        runner.runUntil(t);
+        if (!object && runner.onboarding()) {
+            OnboardingModel &model = runner.onboarding()->controller().model();
+            object = createView(engine, model, error);
+            item = qobject_cast<QQuickItem *>(object.get());
+            if (!item)
+                return {};
+            size = panelSize(model);
+            item->setSize(size);
+        }
+        OnboardingTicker::shared().refresh();
+        if (t >= at)
+            break;
+    }
+    if (!item) {
+        *error = QStringLiteral("the scenario has no onboarding step before %1 s").arg(at);
+        return {};
+    }
+    return ViewSnapshot::render(item, size, scale);
 }
 
 } // namespace OnboardingRender

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QString>
 
+class ScenarioRunner;
 class QQmlEngine;
 
 // notch-render's drawings of the onboarding panel.
@@ -23,5 +24,8 @@ bool knownStep(const QString &step);
 // The panel at `request.at` seconds on virtual time, on this desktop's permissions (Full Disk
 // Access through the notification server, Bluetooth off, Accessibility not asked).
 QImage panel(QQmlEngine &engine, const Request &request, QString *error);
+// The onboarding panel a scenario's onboarding steps reach at `at` seconds; the runner is run
+// there in display frames.
+QImage scenarioPanel(QQmlEngine &engine, ScenarioRunner &runner, double at, double scale, QString *error);
 
 } // namespace OnboardingRender

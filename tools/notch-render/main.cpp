@@ -69,6 +69,8 @@ Onboarding panel (no scenario needed):
                          (the compact strip), with --at seconds since it opened
   --feature N            with --onboarding: that tour row clicked first (2: the HUD)
   --all-granted          with --onboarding: every asked permission granted
+  --onboarding-panel     with --scenario: the onboarding panel as the scenario's
+                         onboarding steps left it at --at
 
 Examples:
   xvfb-run -a notch-render --onboarding features --feature 2 --at 4 --out tour.png
@@ -191,6 +193,23 @@ int renderOnboarding(const QCommandLineParser &parser)
     return 0;
 }
 
+// The onboarding panel a scenario's onboarding steps reach at `at`, to --out.
+int renderScenarioOnboarding(const QCommandLineParser &parser, ScenarioRunner &runner, double scale, double at)
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QString error;
+    const QImage image = OnboardingRender::scenarioPanel(engine, runner, at, scale, &error);
+    if (image.isNull())
+        return fail(error.isEmpty() ? QStringLiteral("nothing could be rendered") : error);
+    const QString out = parser.value(QStringLiteral("out"));
+    if (!image.save(out, "PNG"))
+        return fail(QStringLiteral("cannot write %1").arg(out));
+    std::printf("%s: %dx%d px, onboarding of the scenario at %.3f s\n", qPrintable(out), image.width(),
+                image.height(), at);
+    return 0;
+}
+
 // The popover or the waving hand, to --out.
 int renderShell(const QCommandLineParser &parser)
 {
@@ -273,6 +292,7 @@ int main(int argc, char **argv)
                       QStringLiteral("step")});
     parser.addOption({QStringLiteral("feature"), QStringLiteral("Tour row to click first (0-10)."), QStringLiteral("n")});
     parser.addOption({QStringLiteral("all-granted"), QStringLiteral("Every asked permission is granted.")});
+    parser.addOption({QStringLiteral("onboarding-panel"), QStringLiteral("With --scenario: the scenario's onboarding panel.")});
     parser.process(app);
 
     if (parser.isSet(QStringLiteral("onboarding")))
@@ -324,6 +344,8 @@ int main(int argc, char **argv)
     CardTextMasking::shared().setSharingHidesText(parser.isSet(QStringLiteral("sharing-hides-text")));
     if (parser.isSet(QStringLiteral("reduce-motion")))
         MotionPreference::setReduced(true);
+    if (parser.isSet(QStringLiteral("onboarding-panel")))
+        return renderScenarioOnboarding(parser, runner, scale, at);
     runner.runUntil(at);
     NotchModel *model = &runner.model();
     const double time = runner.modelTime(at);

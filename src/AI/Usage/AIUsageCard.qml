@@ -39,6 +39,7 @@ Item {
             AIToolIcon {
                 Layout.preferredWidth: 36
                 Layout.preferredHeight: 36
+                tool: usage.tool
                 symbol: usage.toolSymbol
                 tint: usage.toolTint
                 shadowed: true

@@ -155,6 +155,11 @@ void NotchController::startAskCentreAndBanners()
     // The ask views act through one actions object; the usage card reports its intro's end.
     AIAskActions::shared().setCenter(&ask);
     ask.panelSize = [](const AIAskPending &pending) { return AIQuestionPanelModel::panelSize(pending); };
+    // An open question panel sizes its card; none gives the call card its own size back.
+    ask.onResize = [self](const QUuid &id, std::optional<QSizeF> size) {
+        if (self)
+            self->m_model->setAskExpanded(id, size);
+    };
     AIUsageCardModel::onIntroEnded() = [self](const QUuid &id) {
         if (self)
             self->m_model->markAIIntroDone(id);

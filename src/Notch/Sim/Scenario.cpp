@@ -2,6 +2,7 @@
 
 #include "Notch/Sim/ScenarioReader.h"
 #include "Notch/Sim/ScenarioSteps.h"
+#include "Notch/Sim/ScenarioOnboardingRig.h"
 #include "Notch/Sim/ScenarioTrayRig.h"
 #include "Platform/AppCatalog.h"
 
@@ -89,6 +90,7 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
         {QStringLiteral("missedRecord"), A::MissedRecord},
         {QStringLiteral("missedExpand"), A::MissedExpand},
         {QStringLiteral("missedRemove"), A::MissedRemove},
+        {QStringLiteral("onboarding"), A::Onboarding},
     };
     const QJsonObject object = value.toObject();
     int found = 0;
@@ -172,6 +174,15 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
     case A::Tray:
         r.boolean(QStringLiteral("tray"), step.flag);
         break;
+    case A::Onboarding: {
+        const QJsonValue onboarding = *r.take(QStringLiteral("onboarding"));
+        if (!onboarding.isObject())
+            return r.fail(QStringLiteral("\"onboarding\" takes an object"));
+        if (const QString wrong = ScenarioOnboardingRig::check(onboarding.toObject()); !wrong.isEmpty())
+            return r.fail(wrong);
+        step.onboarding = onboarding.toObject();
+        break;
+    }
     case A::TrayState: {
         const QJsonValue state = *r.take(QStringLiteral("trayState"));
         if (!state.isObject())
@@ -360,6 +371,8 @@ QString ScenarioStep::actionName(Action action)
         return QStringLiteral("pomodoro");
     case Action::TrayState:
         return QStringLiteral("trayState");
+    case Action::Onboarding:
+        return QStringLiteral("onboarding");
     case Action::Meeting:
         return QStringLiteral("meeting");
     case Action::MeetingSoon:

@@ -147,6 +147,7 @@ struct ScenarioStep
         MissedRecord,  // card: handed to the missed list as a card that ended unseen
         MissedExpand,  // number: the missed row at that index unfolds or folds
         MissedRemove,  // number: the missed row at that index is removed by the user (it collapses)
+        Onboarding,    // onboarding: the onboarding's permissions, show and actions (ScenarioOnboardingRig)
     };
 
     // A HUD request as a key press makes it.
@@ -173,6 +174,7 @@ struct ScenarioStep
     std::optional<ScenarioTrack> track; // Track: none when nothing plays
     QString text;                     // WithdrawChat: the chat key; LiveTab: the tab id
     QJsonObject trayState;            // TrayState
+    QJsonObject onboarding;           // Onboarding
     std::optional<ScenarioMeeting> meeting; // Meeting: none when no meeting runs
     ScenarioMeetingSoon meetingSoon;        // MeetingSoon
 

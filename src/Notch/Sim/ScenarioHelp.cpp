@@ -48,6 +48,11 @@ of the step before it. Actions:
   {"trayState": {"files": ["a.pdf"], "expanded": true}}   the tray's files and state:
                                files, remove, expanded, scroll, draggingOut, send,
                                job, result {title, files}, note, tool
+  {"onboarding": {"show": true}}   the onboarding (its panel recorded, nothing opens):
+                               permissions {fullDiskAccess, accessibility, bluetooth
+                               0-3, asked [names]}, show, action (grant:bluetooth,
+                               cancelGuide, continue, back, goTo:done, finish, close,
+                               outsideQuit, deliberateQuit); prints "onboarding" lines
   {"dropTarget": [240, 20]}    files are dragged over the drop zone at that panel
                                point; null: the drag left
   {"ring": "call-1"}           that call rings now; null: no call rings

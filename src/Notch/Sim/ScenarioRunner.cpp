@@ -8,6 +8,7 @@
 #include "Notch/Core/NotchModel.h"
 #include "Meetings/MeetingAppMonitor.h"
 #include "Notch/Sim/ScenarioMediaRig.h"
+#include "Notch/Sim/ScenarioOnboardingRig.h"
 #include "Notch/Sim/ScenarioTrayRig.h"
 #include "Notch/Sim/ScenarioMissedList.h"
 #include "Missed/MissedCardSource.h"
@@ -106,6 +107,7 @@ ScenarioRunner::ScenarioRunner(Scenario scenario) : m_scenario(std::move(scenari
 
 ScenarioRunner::~ScenarioRunner()
 {
+    m_onboarding.reset();
     m_pomodoro.reset();
     m_meetings.reset();
     m_media.reset();
@@ -344,6 +346,17 @@ void ScenarioRunner::apply(const ScenarioStep &step)
         break;
     case A::TrayState:
         m_tray->apply(step.trayState);
+        break;
+    case A::Onboarding:
+        if (!m_onboarding) {
+            m_onboarding = std::make_unique<ScenarioOnboardingRig>(
+                *m_scheduler, *m_defaults, m_scenario.geometry.notchSize, [this](QList<QPair<QString, QJsonValue>> fields) {
+                    flushPending();
+                    fields.insert(1, {QStringLiteral("t"), number(elapsed())});
+                    emitLine(fields);
+                });
+        }
+        m_onboarding->apply(step.onboarding);
         break;
     case A::DropTarget:
         m.dropLocation = step.dropPoint;

@@ -23,6 +23,7 @@ struct NotchRenderState;
 class ScenarioMissedList;
 class ScenarioMediaRig;
 class ScenarioTrayRig;
+class ScenarioOnboardingRig;
 class HapticFeedback;
 class MeetingAppMonitor;
 class Workspace;
@@ -52,6 +53,8 @@ public:
     NotchModel &model() const { return *m_model; }
     // The meeting monitor the scenario's meeting steps set; null before the first.
     MeetingAppMonitor *meetingMonitor() const { return m_meetings.get(); }
+    // The onboarding the scenario's onboarding steps drive; null before the first.
+    ScenarioOnboardingRig *onboarding() const { return m_onboarding.get(); }
     VirtualScheduler &scheduler() const { return *m_scheduler; }
 
     // Seconds since the scenario started.
@@ -111,6 +114,7 @@ private:
     std::unique_ptr<ScenarioMediaRig> m_media;
     std::unique_ptr<PomodoroTimer> m_pomodoro;
     std::unique_ptr<ScenarioTrayRig> m_tray;
+    std::unique_ptr<ScenarioOnboardingRig> m_onboarding; // made by the first onboarding step
     std::unique_ptr<MeetingAppMonitor> m_meetings;
     ScenarioMissedList *m_missed = nullptr;
     bool m_previousReduced = false;

@@ -29,11 +29,10 @@ FeedbackSentLayout::~FeedbackSentLayout()
 
 NotchNotification FeedbackSentLayout::makeCard(FeedbackKind kind)
 {
-    NotchNotification n;
+    // The card draws its own thank-you line from the kind; the body stays empty.
+    NotchNotification n(QStringLiteral("Quillanthor"), QCoreApplication::translate("FeedbackSentCard", "Messaggio inviato"),
+                        QString(), NotchNotification::Icon::symbol(QStringLiteral("paperplane.fill"), Qt::white));
     n.kind = NotchNotification::Kind::message;
-    n.appName = QStringLiteral("Quillanthor");
-    n.title = QCoreApplication::translate("FeedbackSentCard", "Messaggio inviato");
-    n.body = thankYou(kind);
     n.feedbackSent = kind;
     return n;
 }
