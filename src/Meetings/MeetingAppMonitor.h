@@ -99,7 +99,7 @@ public:
                  std::optional<bool> sharing, std::optional<bool> deafened);
     void poll();
     void toggle(Control control);
-    void refreshOnHover();
+    void refreshOnHover() override;
     void hidesTextNow();
     QString diagnostics();
 
@@ -119,7 +119,7 @@ public:
     QVariant sharingValue() const { return variant(m_sharing); }
     QVariant deafenedValue() const { return variant(m_deafened); }
     QString status() const { return m_status; }
-    bool windowHidden() const { return m_windowHidden; }
+    bool windowHidden() const override { return m_windowHidden; }
     bool hideTextWhileSharing() const { return m_hideTextWhileSharing; }
     void setHideTextWhileSharing(bool hide);
     bool hidesText() const;

@@ -33,6 +33,11 @@ public:
     std::function<void()> onVisible;
     virtual void start() = 0;
     virtual std::optional<Meeting> meeting() const = 0;
+    // The meeting application's window is hidden (minimised or behind others): the notch may
+    // offer the meeting on hover.
+    virtual bool windowHidden() const { return false; }
+    // A quick re-read when the pointer comes to the notch.
+    virtual void refreshOnHover() {}
 
     // The monitor of the meeting applications on this system (MeetingAppMonitor), polling on
     // `scheduler`.
@@ -58,8 +63,12 @@ public:
             *m_log << QStringLiteral("meetings.start");
     }
     std::optional<Meeting> meeting() const override { return running; }
+    bool windowHidden() const override { return hidden; }
+    void refreshOnHover() override { ++hoverRefreshes; }
 
     std::optional<Meeting> running;
+    bool hidden = true;
+    int hoverRefreshes = 0;
 
 private:
     QStringList *m_log;

@@ -173,11 +173,13 @@ void MeetingViewHost::answer(int response)
         return;
     recordAnswer(shown.id(), response);
     Q_EMIT cardChanged();
-    if (shown.invite->isPreview)
-        return;
+    // The installed handler (the notch controller) plays a preview's answer through; without one
+    // a preview only shows the choice.
     if (const auto &handler = answerHandler()) {
         handler(*shown.invite, response);
         return;
     }
+    if (shown.invite->isPreview)
+        return;
     InviteResponder::shared().respond(*shown.invite, InviteResponse(response), nullptr);
 }

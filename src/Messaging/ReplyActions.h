@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Meetings/InviteAnswerMatch.h"
 #include "Messaging/ReplyServices.h"
 #include "Platform/Workspace.h"
 #include "Records/ReplyState.h"
@@ -10,9 +11,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-// The answer to a calendar invitation on a card.
-enum class InviteResponse { accept, maybe, decline };
 
 // The closures through which card views drive replies; the controller builds them. Main thread.
 struct ReplyActions

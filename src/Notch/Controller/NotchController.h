@@ -3,6 +3,8 @@
 #include "Settings/MenuBarUsage.h"
 #include "Notch/Controller/NotchControllerSources.h"
 #include "Notch/Controller/NotchIntakeState.h"
+#include "Notch/Controller/NotchScrollEvent.h"
+#include "Meetings/InviteAnswerMatch.h"
 #include "Notch/Controller/NotchPanelHost.h"
 #include "Notch/Controller/NotchPullAction.h"
 #include "Notch/Controller/NotchScreens.h"
@@ -15,6 +17,12 @@
 #include "Platform/Workspace.h"
 #include "Records/AITool.h"
 #include "Records/AIUsageAlert.h"
+#include "Records/ConnectedDevice.h"
+#include "Records/ConnectionAlert.h"
+#include "Records/EventInvite.h"
+#include "Records/MacBatteryAlert.h"
+#include "Records/PhoneConnection.h"
+#include "Meetings/MeetingSoonWatcher.h"
 #include "Records/ReplyTarget.h"
 #include "Settings/SettingsSection.h"
 #include "Support/Task.h"
@@ -30,6 +38,7 @@
 #include <set>
 
 class MediaKeyHandler;
+class NotchChatOpener;
 class NotificationTextReader;
 struct NotificationTextRead;
 class QWheelEvent;
@@ -278,6 +287,45 @@ public:
     void askShown(const NotchNotification &card);
     void askEnded(const QUuid &id);
 
+    // --- Source cards (NotchControllerSourceCards.cpp) -------------------------------------------
+    // What the device, connection, battery, phone, meeting and energy-guard sources report, under
+    // their switches and the lock rules; installed at start, each holding the controller weakly.
+    void deviceConnected(const ConnectedDevice &device);
+    void deviceBatteryLow(const ConnectedDevice &device);
+    void deviceDisconnected(const ConnectedDevice &device);
+    void connectionEvent(const ConnectionAlert &alert);
+    void macBatteryEvent(const MacBatteryAlert &alert);
+    // A phone on a cable: with the phone link running, an Apple phone's card waits (0.1 s polls,
+    // at most 4 s) for the phone's name; any other at once. Nothing while locked or switched off.
+    void phoneConnected(const ConnectedDevice &device, const std::optional<QString> &serial);
+    void meetingHidden();
+    void meetingSoon(const UpcomingMeeting &meeting);
+    // The bulletin-added signal: a database read now and 0.15, 0.5 and 1.2 s later.
+    void bulletinAdded();
+
+    // --- Controller hooks (NotchControllerHooks.cpp) -------------------------------------------
+    // The energy guard's diary text of the notch's state.
+    QString energyStateText() const;
+    // The energy guard's brake: springs settle; from level 2 the panels' views are rebuilt, unless
+    // the lock-screen window is up.
+    void brake(int level);
+    // The invitation on the shown card answered from its chips (a preview only pretends).
+    void respondToInvite(InviteResponse response);
+
+    // --- Live tabs (NotchControllerLiveTabs.cpp) -------------------------------------------------
+    // A scroll over a capturing panel: the tray row, the Pomodoro setup card, then the live tabs;
+    // true when one of them used it (the event is then swallowed).
+    bool routeScroll(const NotchScrollEvent &event);
+    bool scrollTrayRow(const NotchScrollEvent &event);
+    bool handleLiveScroll(const NotchScrollEvent &event);
+    // The live views worth opening on hover, in the user's live-tab order.
+    QList<LiveTab> hoverLiveTabs() const;
+    // The pointer rests on the notch: the first hover tab's card opens (with the tab pill when
+    // there are more).
+    void showHoverPlayer();
+    double liveScrollX() const { return m_liveScroll.x; }
+    bool liveScrollFired() const { return m_liveScroll.fired; }
+
     // --- Feature switches: getters ----------------------------------------------------------
 
     bool realNotificationsEnabled() const { return m_realNotificationsEnabled; }
@@ -418,6 +466,15 @@ private:
     Task runReaction(QString emoji, ReplyTarget target, QUuid replyID);
     void playReplyTap();
     void wireCallRing();
+    void wireSourceCallbacks();
+    void wireEnergyGuard();
+    void wireInviteAnswers();
+    void wireChatOpener();
+    void postUnderLockRule(NotchNotification card, NotchLockRule rule);
+    Task waitForPhoneName(PhoneConnection connection);
+    Task pollForBulletin(double delay);
+    Task answerInvite(EventInvite invite, InviteResponse response);
+    void switchLiveTabBy(int step);
 
     // start(), in its order (NotchControllerStart.cpp).
     void installModelCallbacks();
@@ -499,6 +556,10 @@ private:
     std::unique_ptr<NotificationTextReader> m_textReader;
     // The agent's question on show or waiting for its answer.
     std::optional<NotchNotification> m_askCard;
+    NotchLiveScroll m_liveScroll;
+    // What a card click uses to open a WhatsApp chat; installed at start.
+    std::unique_ptr<NotchChatOpener> m_chatOpener;
+    double m_lastHoverMeetingRead = -1e9;
     // Last, so they go before the model and the tray they act on.
     std::unique_ptr<NotchTrayActions> m_trayActions;
     std::unique_ptr<TrayDropDelegate> m_trayDrop;

@@ -10,7 +10,15 @@
 #include "Media/ExternalDisplays.h"
 #include "Media/SpotifyController.h"
 #include "Media/TapMediaKeyInterceptor.h"
+#include "Meetings/CalendarMeetingSoonWatcher.h"
+#include "Meetings/InviteResponder.h"
+#include "Meetings/MeetingAppMonitor.h"
 #include "Meetings/MeetingJoinFinder.h"
+#include "Media/DesktopFocusWatcher.h"
+#include "Media/NowPlayingModel.h"
+#include "Messaging/ReplyNote.h"
+#include "Notifications/NotificationClickThrough.h"
+#include "Devices/SystemPhoneLink.h"
 #include "Notch/Core/CardFactories.h"
 #include "Notch/Core/MissedList.h"
 #include "Notifications/AppMessageReader.h"
@@ -72,15 +80,22 @@ QString NotchController::diagnosticsText() const
     r += QStringLiteral("\n\n") + s.logWatcher->diagnosticsText();
     const auto *reader = diagnosticsAs<AppMessageReader>(s.appReader.get());
     r += QStringLiteral("\n\nLettura diretta (WhatsApp, Messaggi)\n") + (reader ? reader->diagnosticsText() : QString());
-    r += QStringLiteral("\n  risposta dal notch: nessuna risposta inviata");
-    r += QStringLiteral("\n  clic su notifica: nessun clic su notifica");
-    r += QStringLiteral("\n\nRiunioni: \n");
+    r += QStringLiteral("\n  risposta dal notch: ") + lastReplyNote();
+    r += QStringLiteral("\n  clic su notifica: ") + lastClickNote();
+    auto *meetings = dynamic_cast<MeetingAppMonitor *>(s.meetings.get());
+    r += QStringLiteral("\n\nRiunioni: ") + (meetings ? meetings->status() : QString()) + QStringLiteral("\n")
+        + (meetings ? meetings->diagnostics() : QString());
     r += QStringLiteral("\n") + MeetingJoinFinder::shared().diagnostics();
-    r += QStringLiteral("\n");
-    r += QStringLiteral("\nInvito: nessun invito · ricerca: mai cercato");
+    const auto *soon = diagnosticsAs<CalendarMeetingSoonWatcher>(s.meetingSoon.get());
+    r += QStringLiteral("\n") + (soon ? soon->diagnostics() : QString());
+    // No part of the program changes the invitation note: it always reads its first text.
+    r += QStringLiteral("\nInvito: nessun invito · ricerca: ") + InviteResponder::shared().findNote();
+    const auto *focus = diagnosticsAs<DesktopFocusWatcher>(s.focus.get());
     r += QStringLiteral("\nMonitor esterni: ") + (s.externalDisplays ? s.externalDisplays->status() : QString())
-        + QStringLiteral(" · Full immersion: spento");
-    r += QStringLiteral("\n\nMusica: ") + musicSourceText() + QStringLiteral(" · altre app: ");
+        + QStringLiteral(" · Full immersion: ") + (focus ? focus->status() : QStringLiteral("spento"));
+    auto *player = dynamic_cast<NowPlayingModel *>(s.spotify.get());
+    r += QStringLiteral("\n\nMusica: ") + musicSourceText() + QStringLiteral(" · altre app: ")
+        + (player ? player->system().status() : QString());
     r += QStringLiteral("\n  WhatsApp Web: off · ultimo invio: ");
     r += QStringLiteral("\n  Telegram Web: off · ultimo invio: ");
     r += QStringLiteral("\n  Notch adesso: ") + m_model->stateSummary();
@@ -116,7 +131,8 @@ QString NotchController::diagnosticsText() const
         const bool real = diagnosticsAs<MonitorUsageFeed>(&usageFeed(tool)) != nullptr;
         r += QStringLiteral("\n\n") + (real ? AIUsageMonitor::forTool(tool).diagnosticsText() : QString());
     }
-    r += QStringLiteral("\n\n");
+    auto *phones = dynamic_cast<SystemPhoneLink *>(s.phoneLink.get());
+    r += QStringLiteral("\n\n") + (phones ? phones->diagnostics() : QString());
     const auto *guard = diagnosticsAs<SystemEnergyGuard>(s.energyGuard.get());
     r += QStringLiteral("\n\n") + (guard ? guard->diagnostics() : QString());
     return r;

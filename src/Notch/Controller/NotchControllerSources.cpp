@@ -7,6 +7,7 @@
 #include "Devices/EnergyGuard.h"
 #include "Devices/MacBatteryMonitor.h"
 #include "Devices/PhoneLink.h"
+#include "Devices/SystemPhoneLink.h"
 #include "Devices/SystemConnectionMonitor.h"
 #include "Media/AudioOutput.h"
 #include "Media/BrowserTabLocator.h"
@@ -26,6 +27,7 @@
 #include "Messaging/WebMessenger.h"
 #include "Missed/MissedNotifications.h"
 #include "Missed/MissedWiring.h"
+#include "Notch/Core/CardFactories.h"
 #include "Notch/Core/MissedList.h"
 #include "Notifications/AppMessageReader.h"
 #include "Notifications/NotificationLogWatcher.h"
@@ -69,8 +71,13 @@ NotchControllerSources NotchControllerSources::createDefault(Scheduler &schedule
     keys->brightnessAvailable = [panel] { return panel->isAvailable(); };
     sources.volume = std::move(volume);
     sources.mediaKeys = std::move(keys);
-    sources.spotify = std::make_unique<NowPlayingModel>(scheduler, std::make_unique<UnavailableSpotifyScripting>(),
-                                                        SystemNowPlaying::mprisAdapter());
+    auto player = std::make_unique<NowPlayingModel>(scheduler, std::make_unique<UnavailableSpotifyScripting>(),
+                                                    SystemNowPlaying::mprisAdapter());
+    // The player is named as the desktop's application catalogue names it.
+    player->appName = [](const QString &bundleIdentifier) {
+        return AppLookup::shared().appIconAndName(bundleIdentifier).name.value_or(QString());
+    };
+    sources.spotify = std::move(player);
     sources.meetings = MeetingMonitor::create(scheduler);
     sources.tray = std::make_unique<FileTray>(scheduler);
     sources.airdrop = AirDropSender::create();
@@ -94,6 +101,8 @@ NotchControllerSources NotchControllerSources::createDefault(Scheduler &schedule
     sources.claudeUsage = AIUsageFeed::create(AITool::claude);
     sources.codexUsage = AIUsageFeed::create(AITool::codex);
     sources.phoneLink = PhoneLink::create(scheduler);
+    if (auto *link = dynamic_cast<SystemPhoneLink *>(sources.phoneLink.get()))
+        sources.phoneDetails = [link](const std::optional<QString> &serial) { return link->info(serial); };
     sources.pomodoro = PomodoroTimer::create();
 
     sources.workspace = Workspace::create();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Records/PhoneConnection.h"
+
 #include <QtGlobal>
 #include <functional>
 #include <memory>
@@ -84,6 +86,9 @@ struct NotchControllerSources
     std::unique_ptr<AIUsageFeed> claudeUsage;
     std::unique_ptr<AIUsageFeed> codexUsage;
     std::unique_ptr<PhoneLink> phoneLink;
+    // What the phone link has read of the phone with a USB serial (its name once known); unset:
+    // nothing is ever read, and a phone's card waits out its delay.
+    std::function<std::optional<PhoneInfo>(const std::optional<QString> &serial)> phoneDetails;
     std::unique_ptr<PomodoroTimer> pomodoro;
 
     // Services the card actions use.

@@ -15,6 +15,8 @@
 #include "Media/SpotifyController.h"
 #include "Meetings/MeetingMonitor.h"
 #include "Meetings/MeetingSoonWatcher.h"
+#include "Meetings/MeetingViewHost.h"
+#include "Notch/Controller/NotchChatOpener.h"
 #include "Messaging/CallWatcher.h"
 #include "Messaging/WebMessenger.h"
 #include "Notifications/BannerSwitch.h"
@@ -54,6 +56,10 @@ void NotchController::start()
     installMediaCallbacks();
     observeScreens();
     installIntakeCallbacks();
+    wireSourceCallbacks();
+    wireEnergyGuard();
+    wireInviteAnswers();
+    wireChatOpener();
     startNotificationSources();
     startDesktopNotifications();
     startMessagingAndSystemHooks();
@@ -243,4 +249,20 @@ void NotchController::detachFromSources()
     detachMediaCard();
     m_sources.claudeUsage->onAlert = nullptr;
     m_sources.codexUsage->onAlert = nullptr;
+    DeviceMonitor &devices = *m_sources.devices;
+    devices.onConnect = nullptr;
+    devices.onBatteryAlert = nullptr;
+    devices.onDisconnect = nullptr;
+    devices.onPhoneConnected = nullptr;
+    m_sources.connection->onEvent = nullptr;
+    m_sources.macBattery->onEvent = nullptr;
+    m_sources.meetings->onHidden = nullptr;
+    m_sources.meetingSoon->onSoon = nullptr;
+    m_sources.bulletin->onBulletinAdded = nullptr;
+    m_sources.energyGuard->stateProvider = nullptr;
+    m_sources.energyGuard->isBusyOnPurpose = nullptr;
+    m_sources.energyGuard->onBrake = nullptr;
+    MeetingViewHost::answerHandler() = nullptr;
+    if (m_chatOpener && &ClickThroughServices::shared() == m_chatOpener.get())
+        ClickThroughServices::setShared(&m_chatOpener->fallback());
 }

@@ -42,3 +42,10 @@ struct NotchLockState
     TimerId timer = 0;
     double lastPlayingAt = 0;
 };
+
+// What a source card does while the screen is locked.
+enum class NotchLockRule {
+    hold,           // kept for the unlock unless lock-screen notifications are on
+    dropWhenHidden, // lost unless lock-screen notifications are on
+    notWhileLocked, // never shown over the lock screen
+};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Notch/Controller/NotchScrollEvent.h"
 #include "Platform/PointerEvent.h"
 
 #include <QRectF>
@@ -31,6 +32,11 @@ public:
     virtual void setAllowsKey(bool allows) = 0;
     virtual void orderFront() = 0;
     virtual void close() = 0;
+    // Replaces the root view with a freshly built one; false (old view kept) when it can't.
+    virtual bool rebuildContent() { return false; }
+
+    // A scroll-wheel event that reached this window; true swallows it.
+    std::function<bool(const NotchScrollEvent &)> onScroll;
 
     std::function<void(PointerEventType)> onPointerEvent;
 };
@@ -62,6 +68,11 @@ public:
         ++frontOrders;
         visible = true;
     }
+    bool rebuildContent() override
+    {
+        ++rebuilds;
+        return true;
+    }
     void close() override
     {
         visible = false;
@@ -74,6 +85,7 @@ public:
     bool visible = false;
     bool closed = false;
     int frontOrders = 0;
+    int rebuilds = 0;
 
 private:
     QRectF m_frame;

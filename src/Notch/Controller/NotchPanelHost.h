@@ -26,6 +26,8 @@
 //   and shows it; false when it can't. It keeps its content until closeLockWindow().
 //   orderPanelsOut()/orderPanelsFront() hide and show the main and extra panels. A host without
 //   a lock-screen window keeps the defaults: no window, and the panels never leave.
+// - rebuildViews(): every panel gets a freshly built root view in place of its old one (the
+//   energy guard's brake); a panel whose view can't be built keeps the old one.
 class NotchPanelHost
 {
 public:
@@ -46,6 +48,7 @@ public:
     virtual void closeLockWindow() {}
     virtual void orderPanelsOut() {}
     virtual void orderPanelsFront() {}
+    virtual void rebuildViews() {}
 };
 
 // Tests: records the calls that change panels ("panels.makeMainPanel",
@@ -99,6 +102,7 @@ public:
     }
     void orderPanelsOut() override { m_log << QStringLiteral("panels.orderOut"); }
     void orderPanelsFront() override { m_log << QStringLiteral("panels.orderFront"); }
+    void rebuildViews() override { m_log << QStringLiteral("panels.rebuildViews"); }
 
     bool keyFocusHeld = false;
     // Whether the main panel counts as under the pointer for takeKeyFocusUnderPointer().

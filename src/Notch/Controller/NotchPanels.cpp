@@ -4,6 +4,7 @@
 
 #include "Notch/Controller/NotchController.h"
 #include "Notch/Controller/QuickNotchPanel.h"
+#include "Meetings/MeetingMonitor.h"
 #include "Notch/Core/NotchModel.h"
 #include "Platform/HomePaths.h"
 #include "Platform/MotionPreference.h"
@@ -42,8 +43,10 @@ std::unique_ptr<NotchPanels> NotchPanels::forDesktop(NotchController &controller
     services.poster = poster.get();
     services.trayHoldsFiles = [] { return TrayCardSource::shared().tray() && TrayCardSource::shared().tray()->count() > 0; };
     NotchModel *model = controller.model();
-    services.makePanel = [&engine, model](const QRectF &frame) -> std::unique_ptr<NotchPanel> {
-        return QuickNotchPanel::create(engine, *model, frame);
+    // The meeting cards read the monitor of the running meeting.
+    auto *meetings = dynamic_cast<QObject *>(controller.sources().meetings.get());
+    services.makePanel = [&engine, model, meetings](const QRectF &frame) -> std::unique_ptr<NotchPanel> {
+        return QuickNotchPanel::create(engine, *model, frame, meetings);
     };
     auto panels = std::make_unique<NotchPanels>(controller, std::move(services), scheduler);
     panels->m_ownPointer = std::move(pointer);
@@ -96,6 +99,7 @@ std::unique_ptr<NotchPanel> NotchPanels::createPanel(const QRectF &frame)
     }
     NotchPanel *raw = panel.get();
     raw->onPointerEvent = [this](PointerEventType type) { routeMouseEvent(type, true); };
+    raw->onScroll = [this](const NotchScrollEvent &event) { return m_controller.routeScroll(event); };
     return panel;
 }
 
@@ -105,6 +109,7 @@ void NotchPanels::dropPanel(std::unique_ptr<NotchPanel> panel)
         return;
     removeAlphaTarget(panel.get());
     panel->onPointerEvent = nullptr;
+    panel->onScroll = nullptr;
     panel->close();
 }
 
@@ -442,4 +447,10 @@ QString NotchPanels::diagnosticsPath() const
         ? HomePaths::shared().applicationSupport() + QStringLiteral("/Quillanthor")
         : m_services.diagnosticsFolder;
     return folder + QStringLiteral("/click-diagnostics.txt");
+}
+
+void NotchPanels::rebuildViews()
+{
+    for (NotchPanel *panel : allPanels())
+        panel->rebuildContent();
 }

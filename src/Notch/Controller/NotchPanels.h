@@ -82,6 +82,7 @@ public:
     void updateClickThrough() override;
     bool releaseKeyFocus(bool reactivate) override;
     bool takeKeyFocusUnderPointer() override;
+    void rebuildViews() override;
 
     // --- Panels per screen ------------------------------------------------------------------
 

@@ -181,6 +181,9 @@ void NotchPanels::pollPointer()
         }
     }
 
+    if (notch && !m_isFileDragging && !isPullActive())
+        m_controller.showHoverPlayer();
+
     const bool missedHit = missedPillHit(point);
     bool interactive = card || inDropZone || (!m_isFileDragging && missedHit);
     if (!interactive)

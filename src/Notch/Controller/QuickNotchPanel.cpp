@@ -4,6 +4,7 @@
 
 #include <QLoggingCategory>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -25,7 +26,7 @@ QRect pixels(const QRectF &frame)
 
 } // namespace
 
-std::unique_ptr<QuickNotchPanel> QuickNotchPanel::create(QQmlEngine &engine, NotchModel &model, const QRectF &frame)
+std::unique_ptr<QQuickItem> QuickNotchPanel::buildRoot(QQmlEngine &engine, NotchModel &model, QObject *meetings)
 {
     QQmlComponent component(&engine);
     component.setData("import Quillanthor\nNotchRootView {}", QUrl(QStringLiteral("qrc:/Quillanthor/NotchPanel.qml")));
@@ -35,8 +36,22 @@ std::unique_ptr<QuickNotchPanel> QuickNotchPanel::create(QQmlEngine &engine, Not
         return nullptr;
     }
     root->setProperty("model", QVariant::fromValue(static_cast<QObject *>(&model)));
+    if (meetings)
+        root->setProperty("meetings", QVariant::fromValue(meetings));
+    return root;
+}
+
+std::unique_ptr<QuickNotchPanel> QuickNotchPanel::create(QQmlEngine &engine, NotchModel &model, const QRectF &frame,
+                                                         QObject *meetings)
+{
+    std::unique_ptr<QQuickItem> root = buildRoot(engine, model, meetings);
+    if (!root)
+        return nullptr;
 
     std::unique_ptr<QuickNotchPanel> panel(new QuickNotchPanel);
+    panel->m_engine = &engine;
+    panel->m_model = &model;
+    panel->m_meetings = meetings;
     panel->m_window = std::make_unique<QQuickWindow>();
     QQuickWindow *window = panel->m_window.get();
     window->setTitle(QStringLiteral("Quillanthor notch"));
@@ -45,16 +60,38 @@ std::unique_ptr<QuickNotchPanel> QuickNotchPanel::create(QQmlEngine &engine, Not
     window->setFormat(format);
     window->setColor(Qt::transparent);
     window->setFlags(panelFlags | Qt::WindowTransparentForInput);
-    root->setParentItem(window->contentItem());
-    panel->m_root = std::move(root);
-    QQuickItem *content = panel->m_root.get();
-    auto fit = [window, content] { content->setSize(QSizeF(window->width(), window->height())); };
+    panel->attachRoot(std::move(root));
+    QQuickWindow *w = window;
+    QuickNotchPanel *raw = panel.get();
+    auto fit = [w, raw] {
+        if (raw->m_root)
+            raw->m_root->setSize(QSizeF(w->width(), w->height()));
+    };
     QObject::connect(window, &QWindow::widthChanged, panel.get(), fit);
     QObject::connect(window, &QWindow::heightChanged, panel.get(), fit);
     window->installEventFilter(panel.get());
     panel->setFrame(frame);
     fit();
     return panel;
+}
+
+void QuickNotchPanel::attachRoot(std::unique_ptr<QQuickItem> root)
+{
+    root->setParentItem(m_window->contentItem());
+    root->setSize(QSizeF(m_window->width(), m_window->height()));
+    m_root = std::move(root);
+}
+
+bool QuickNotchPanel::rebuildContent()
+{
+    if (!m_engine || !m_model || !m_root)
+        return false;
+    std::unique_ptr<QQuickItem> root = buildRoot(*m_engine, *m_model, m_meetings);
+    if (!root)
+        return false;
+    m_root.reset();
+    attachRoot(std::move(root));
+    return true;
 }
 
 QuickNotchPanel::~QuickNotchPanel()
@@ -109,9 +146,13 @@ void QuickNotchPanel::close()
 
 bool QuickNotchPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_window.get() || !onPointerEvent)
+    if (watched != m_window.get())
+        return false;
+    if (event->type() != QEvent::Wheel && !onPointerEvent)
         return false;
     switch (event->type()) {
+    case QEvent::Wheel:
+        return onScroll && onScroll(NotchScrollEvent::of(*static_cast<QWheelEvent *>(event)));
     case QEvent::MouseButtonPress:
         onPointerEvent(PointerEvents::pressOf(static_cast<QMouseEvent *>(event)->button()));
         break;

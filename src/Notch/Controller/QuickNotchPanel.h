@@ -20,7 +20,9 @@ class QuickNotchPanel final : public QObject, public NotchPanel
 public:
     // The panel at `frame`, click-through and not shown yet; null when the root view cannot be
     // built in `engine` (which must outlive the panel).
-    static std::unique_ptr<QuickNotchPanel> create(QQmlEngine &engine, NotchModel &model, const QRectF &frame);
+    // `meetings` (may be null) is the meeting monitor the meeting cards read.
+    static std::unique_ptr<QuickNotchPanel> create(QQmlEngine &engine, NotchModel &model, const QRectF &frame,
+                                                   QObject *meetings = nullptr);
     ~QuickNotchPanel() override;
 
     QRectF frame() const override { return m_frame; }
@@ -33,6 +35,7 @@ public:
     void setAllowsKey(bool allows) override;
     void orderFront() override;
     void close() override;
+    bool rebuildContent() override;
 
     QQuickWindow *window() const { return m_window.get(); }
     QQuickItem *rootView() const { return m_root.get(); }
@@ -42,6 +45,12 @@ protected:
 
 private:
     QuickNotchPanel() = default;
+    static std::unique_ptr<QQuickItem> buildRoot(QQmlEngine &engine, NotchModel &model, QObject *meetings);
+    void attachRoot(std::unique_ptr<QQuickItem> root);
+
+    QQmlEngine *m_engine = nullptr;
+    NotchModel *m_model = nullptr;
+    QObject *m_meetings = nullptr;
 
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<QQuickItem> m_root;

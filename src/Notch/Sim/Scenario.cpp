@@ -91,6 +91,13 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
         {QStringLiteral("missedExpand"), A::MissedExpand},
         {QStringLiteral("missedRemove"), A::MissedRemove},
         {QStringLiteral("onboarding"), A::Onboarding},
+        {QStringLiteral("present"), A::Present},
+        {QStringLiteral("row"), A::Row},
+        {QStringLiteral("busNotification"), A::BusNotification},
+        {QStringLiteral("screenLock"), A::ScreenLock},
+        {QStringLiteral("level"), A::Level},
+        {QStringLiteral("reply"), A::Reply},
+        {QStringLiteral("replyOutcome"), A::ReplyOutcome},
     };
     const QJsonObject object = value.toObject();
     int found = 0;
@@ -107,6 +114,7 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
     switch (step.action) {
     case A::Post:
     case A::ReplaceAll:
+    case A::Row:
     case A::Withdraw:
     case A::MissedRecord:
     case A::Pending:
@@ -233,6 +241,7 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
             return false;
         break;
     case A::MediaKey:
+    case A::Level:
         if (!ScenarioSteps::readMediaKey(r, step, error))
             return false;
         break;
@@ -241,6 +250,22 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
         break;
     case A::Unlock:
         r.boolean(QStringLiteral("unlock"), step.flag);
+        break;
+    case A::ScreenLock:
+        r.boolean(QStringLiteral("screenLock"), step.flag);
+        break;
+    case A::Present:
+    case A::Reply:
+        if (!ScenarioSteps::readText(r, step, error))
+            return false;
+        break;
+    case A::ReplyOutcome:
+        if (!ScenarioSteps::readReplyOutcome(r, step, error))
+            return false;
+        break;
+    case A::BusNotification:
+        if (!ScenarioSteps::readBusNotification(r, step, error))
+            return false;
         break;
     case A::WithdrawChat:
     case A::LiveTab:
@@ -385,6 +410,20 @@ QString ScenarioStep::actionName(Action action)
         return QStringLiteral("missedExpand");
     case Action::MissedRemove:
         return QStringLiteral("missedRemove");
+    case Action::Present:
+        return QStringLiteral("present");
+    case Action::Row:
+        return QStringLiteral("row");
+    case Action::BusNotification:
+        return QStringLiteral("busNotification");
+    case Action::ScreenLock:
+        return QStringLiteral("screenLock");
+    case Action::Level:
+        return QStringLiteral("level");
+    case Action::Reply:
+        return QStringLiteral("reply");
+    case Action::ReplyOutcome:
+        return QStringLiteral("replyOutcome");
     }
     return {};
 }

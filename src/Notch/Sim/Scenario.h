@@ -97,6 +97,15 @@ struct ScenarioMedia
     std::optional<double> brightness = 0.5; // 0…1; null: no built-in panel
 };
 
+// A notification as a desktop application sends it over the session bus.
+struct ScenarioBusNotification
+{
+    QString app;     // the sender's application name
+    QString summary; // the title
+    QString body;    // the text, with the server's small markup
+    QString desktopEntry; // the "desktop-entry" hint; "": none
+};
+
 struct ScenarioStep
 {
     enum class Action {
@@ -148,6 +157,14 @@ struct ScenarioStep
         MissedExpand,  // number: the missed row at that index unfolds or folds
         MissedRemove,  // number: the missed row at that index is removed by the user (it collapses)
         Onboarding,    // onboarding: the onboarding's permissions, show and actions (ScenarioOnboardingRig)
+        // Through the notch controller (the runner then drives the controller's model):
+        Present,         // text: the notification daemon presented a banner of that application
+        Row,             // card: a new row of the notification database
+        BusNotification, // busNotification: a Notify call on the desktop's notification bus
+        ScreenLock,      // flag: the session locked (true) or unlocked (false)
+        Level,           // number (a MediaKeyInterceptor::Key), flag (fine): a level key
+        Reply,           // text: a reply typed on the shown card and sent
+        ReplyOutcome,    // text: how the web session answers the next replies ("sent", "failed <step>", …)
     };
 
     // A HUD request as a key press makes it.
@@ -177,6 +194,7 @@ struct ScenarioStep
     QJsonObject onboarding;           // Onboarding
     std::optional<ScenarioMeeting> meeting; // Meeting: none when no meeting runs
     ScenarioMeetingSoon meetingSoon;        // MeetingSoon
+    ScenarioBusNotification busNotification; // BusNotification
 
     static QString actionName(Action action);
     // The HUD kinds in the model's order: volume, brightness, unlock, externalBrightness,
@@ -214,6 +232,9 @@ struct Scenario
 
     // Longest stretch of virtual time a scenario may ask for.
     static constexpr double maxDuration = 3600;
+
+    // The scenario drives the notch controller (it has a controller step).
+    bool usesController() const;
 
     static std::optional<Scenario> parse(const QByteArray &json, QString *error);
     static std::optional<Scenario> load(const QString &path, QString *error);

@@ -125,6 +125,21 @@ of the step before it. Actions:
   {"answerInvite": "maybe"}    the shown invitation card was answered (accept, maybe or
                                decline): its chips show the choice; nothing is sent
 
+Controller steps (any of them makes the notch controller drive the notch, on fakes of
+its sources; its intake writes "diary" lines):
+  {"present": "com.slack.Slack"}   the notification daemon presented a banner
+  {"row": CARD}                a new row of the notification database (the intake)
+  {"busNotification": {"app": "Slack", "summary": "Anna", "body": "ciao",
+                       "desktopEntry": "com.slack.Slack"}}
+                               a Notify call on the desktop's notification bus
+  {"screenLock": true}         the session locked (false: unlocked); cards held back
+                               while locked follow the unlock HUD
+  {"level": "brightnessUp"}    a level key through the controller (as "mediaKey";
+                               the built-in panel ramps in eight steps)
+  {"reply": "a dopo"}          a reply typed on the shown card and sent
+  {"replyOutcome": "failed chat-not-found"}   how the web sessions answer the next
+                               replies: "sent", "failed <step>" or "uncertain <detail>"
+
 CARD: {"factory": NAME} and/or fields; fields override the factory's values.
   factories: welcome, notificationsConnected, fullDiskAccessHint, media, mediaIntro,
              meeting, pending (needs "bundleIdentifier"), tray, missedPill,
@@ -180,6 +195,8 @@ Output: one JSON object per line, in time order; "t" is seconds from the start.
   {"event":"newTrack", "t", "title", "intro"}       a new track was announced
   {"event":"mediaKey", "t", "key", "handled", "volume", "muted", "brightness"}
                                                      a media key and the levels after it
+  {"event":"diary", "t", "line"}                     the controller's intake decided
+  {"event":"reply", "t", "state"}                    the shown card's reply state changed
   {"event":"end", "t", "phase", "queue", "missed"}   the run is over
   "card" is {"kind", "app", "title", "stack"} (plus "pending" for a placeholder), or
   null when there is none; "queue" counts the waiting cards.

@@ -29,18 +29,20 @@ bool readTrack(ScenarioReader &r, ScenarioStep &step, QString *error)
 
 bool readMediaKey(ScenarioReader &r, ScenarioStep &step, QString *error)
 {
-    const QJsonValue value = *r.take(QStringLiteral("mediaKey"));
+    // "mediaKey" and the controller's "level" read alike.
+    const QString name = ScenarioStep::actionName(step.action);
+    const QJsonValue value = *r.take(name);
     QString key;
     if (value.isString()) {
         key = value.toString();
     } else if (value.isObject()) {
-        ScenarioReader k(value.toObject(), r.where() + QStringLiteral(".mediaKey"), error);
+        ScenarioReader k(value.toObject(), r.where() + QStringLiteral(".") + name, error);
         k.string(QStringLiteral("key"), key);
         k.boolean(QStringLiteral("fine"), step.flag);
         if (!k.finish())
             return false;
     } else {
-        return r.fail(QStringLiteral("\"mediaKey\" must be a key name or {\"key\": …, \"fine\": …}"));
+        return r.fail(QStringLiteral("\"%1\" must be a key name or {\"key\": …, \"fine\": …}").arg(name));
     }
     const qsizetype index = ScenarioStep::mediaKeyNames().indexOf(key);
     if (index < 0)

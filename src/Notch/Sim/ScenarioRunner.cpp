@@ -10,6 +10,7 @@
 #include "Notch/Sim/ScenarioMediaRig.h"
 #include "Notch/Sim/ScenarioOnboardingRig.h"
 #include "Notch/Sim/ScenarioTrayRig.h"
+#include "Notch/Sim/ScenarioControllerRig.h"
 #include "Notch/Sim/ScenarioMissedList.h"
 #include "Missed/MissedCardSource.h"
 #include "Platform/FixtureAppCatalog.h"
@@ -112,7 +113,9 @@ ScenarioRunner::~ScenarioRunner()
     m_meetings.reset();
     m_media.reset();
     m_tray.reset();
-    m_model.reset();
+    m_controller.reset();
+    m_ownModel.reset();
+    m_model = nullptr;
     AppLookup::setShared(m_previousLookup);
     m_lookup.reset();
     AppCatalog::setShared(m_previousCatalog);
@@ -169,7 +172,16 @@ void ScenarioRunner::build()
     m_start = m_scheduler->uptime();
     m_lastCard = QJsonValue::Null;
     m_lastPhase = phaseName(int(NotchModel::Phase::idle));
-    m_model = std::make_unique<NotchModel>(geometry, std::move(missed), *m_scheduler);
+    if (m_scenario.usesController()) {
+        makeController(std::move(missed), geometry, [this](QList<QPair<QString, QJsonValue>> fields) {
+            flushPending();
+            fields.insert(1, {QStringLiteral("t"), number(elapsed())});
+            emitLine(fields);
+        });
+    } else {
+        m_ownModel = std::make_unique<NotchModel>(geometry, std::move(missed), *m_scheduler);
+        m_model = m_ownModel.get();
+    }
     m_model->setDisplayDuration(m_scenario.displayDuration);
     // The missed views find the list through this, as in the application.
     MissedCardSource::shared().attach(m_model.get());
@@ -201,10 +213,10 @@ void ScenarioRunner::build()
                   {QStringLiteral("t"), number(elapsed())},
                   {QStringLiteral("open"), open}});
     };
-    QObject::connect(m_model->hud(), &NotchHUD::phaseChanged, m_model.get(), [this] { hudPhaseChanged(); });
-    QObject::connect(m_model.get(), &NotchModel::phaseChanged, m_model.get(), [this] { phaseChanged(); });
-    QObject::connect(m_model.get(), &NotchModel::currentChanged, m_model.get(), [this] { currentChanged(); });
-    QObject::connect(m_model.get(), &NotchModel::lockStackChanged, m_model.get(), [this] {
+    QObject::connect(m_model->hud(), &NotchHUD::phaseChanged, m_model, [this] { hudPhaseChanged(); });
+    QObject::connect(m_model, &NotchModel::phaseChanged, m_model, [this] { phaseChanged(); });
+    QObject::connect(m_model, &NotchModel::currentChanged, m_model, [this] { currentChanged(); });
+    QObject::connect(m_model, &NotchModel::lockStackChanged, m_model, [this] {
         flushPending();
         emitLine({{QStringLiteral("event"), QStringLiteral("lockStack")},
                   {QStringLiteral("t"), number(elapsed())},
@@ -420,6 +432,15 @@ void ScenarioRunner::apply(const ScenarioStep &step)
         break;
     case A::MediaKey:
         m_media->press(int(step.number), step.flag);
+        break;
+    case A::Present:
+    case A::Row:
+    case A::BusNotification:
+    case A::ScreenLock:
+    case A::Level:
+    case A::Reply:
+    case A::ReplyOutcome:
+        applyController(step);
         break;
     default:
         applyStacksAndLive(step);

@@ -24,6 +24,8 @@ class ScenarioMissedList;
 class ScenarioMediaRig;
 class ScenarioTrayRig;
 class ScenarioOnboardingRig;
+class ScenarioControllerRig;
+struct NotchGeometry;
 class HapticFeedback;
 class MeetingAppMonitor;
 class Workspace;
@@ -81,6 +83,10 @@ private:
     void applyStacksAndLive(const ScenarioStep &step);
     // The meeting monitor's state and the meeting-soon watcher's announcements.
     void applyMeetings(const ScenarioStep &step);
+    // The steps that go through the notch controller.
+    void applyController(const ScenarioStep &step);
+    void makeController(std::unique_ptr<ScenarioMissedList> missed, const NotchGeometry &geometry,
+                        std::function<void(QList<QPair<QString, QJsonValue>>)> report);
     // The live cards a live-tab switch asks for: media, meeting and Pomodoro.
     void installLiveCards();
     // The focus timer the Pomodoro steps drive, wired to the model as the controller wires its own.
@@ -110,7 +116,10 @@ private:
     AppLookup *m_previousLookup = nullptr;
     std::unique_ptr<HapticFeedback> m_haptics;
     std::unique_ptr<Workspace> m_workspace;
-    std::unique_ptr<NotchModel> m_model;
+    // Without controller steps the runner owns the model; with them, the controller's.
+    std::unique_ptr<NotchModel> m_ownModel;
+    std::unique_ptr<ScenarioControllerRig> m_controller;
+    NotchModel *m_model = nullptr;
     std::unique_ptr<ScenarioMediaRig> m_media;
     std::unique_ptr<PomodoroTimer> m_pomodoro;
     std::unique_ptr<ScenarioTrayRig> m_tray;

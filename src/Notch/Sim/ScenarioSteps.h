@@ -30,6 +30,10 @@ bool readMediaKey(ScenarioReader &r, ScenarioStep &step, QString *error);
 bool readMeeting(ScenarioReader &r, ScenarioStep &step, QString *error);
 // {"meetingSoon": {"title": "Standup", "startIn": 45, "service": "zoom", "url": "https://…"}}
 bool readMeetingSoon(ScenarioReader &r, ScenarioStep &step, QString *error);
+// {"busNotification": {"app": "Slack", "summary": …, "body": …, "desktopEntry": "com.slack.Slack"}}
+bool readBusNotification(ScenarioReader &r, ScenarioStep &step, QString *error);
+// {"replyOutcome": "sent"}, "failed <step>" or "uncertain <detail>"
+bool readReplyOutcome(ScenarioReader &r, ScenarioStep &step, QString *error);
 // The scenario's {"media": {"output": …, "volume": 0.5, "muted": false, "brightness": 0.5}}
 bool readMedia(const QJsonValue &value, ScenarioMedia &media, QString *error);
 

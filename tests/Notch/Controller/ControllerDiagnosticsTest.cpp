@@ -1,6 +1,7 @@
 #include "ControllerTestSupport.h"
 
 #include "Meetings/MeetingJoinFinder.h"
+#include "Messaging/ReplyNote.h"
 #include "Settings/PermissionProbes.h"
 
 #include <QClipboard>
@@ -70,4 +71,12 @@ TEST_F(ControllerTest, TheDiagnosticsGiveAnAIBlockPerConnectedToolOnly)
     c.start();
     c.connectAITool(AITool::codex);
     EXPECT_EQ(c.diagnosticsText(), expectedReport(c, *watcher, *logWatcher, QStringLiteral("\n\n")));
+}
+
+TEST_F(ControllerTest, TheDiagnosticsCarryTheLastReplyNote)
+{
+    NotchController &c = make();
+    c.start();
+    setLastReplyNote(QStringLiteral("Telegram Web: inviato (ok)"));
+    EXPECT_TRUE(c.diagnosticsText().contains(QStringLiteral("\n  risposta dal notch: Telegram Web: inviato (ok)\n")));
 }

@@ -128,13 +128,13 @@ protected:
         s.modifierKeys = own(modifierKeys, std::make_unique<ScriptedModifierKeys>(&log));
         modifierKeys->setCapsLock(capsLockAtStart);
         s.bulletin = own(bulletin, std::make_unique<ScriptedBulletinSignal>());
-        s.energyGuard = std::make_unique<RecordingEnergyGuard>(&log);
-        s.meetingSoon = std::make_unique<RecordingMeetingSoonWatcher>(&log);
-        s.connection = std::make_unique<RecordingConnectionMonitor>(&log);
-        s.macBattery = std::make_unique<RecordingMacBatteryMonitor>(&log);
+        s.energyGuard = own(energyGuard, std::make_unique<RecordingEnergyGuard>(&log));
+        s.meetingSoon = own(meetingSoon, std::make_unique<RecordingMeetingSoonWatcher>(&log));
+        s.connection = own(connection, std::make_unique<RecordingConnectionMonitor>(&log));
+        s.macBattery = own(macBattery, std::make_unique<RecordingMacBatteryMonitor>(&log));
         s.claudeUsage = own(claude, std::make_unique<ScriptedAIUsageFeed>(AITool::claude, &log));
         s.codexUsage = own(codex, std::make_unique<ScriptedAIUsageFeed>(AITool::codex, &log));
-        s.phoneLink = std::make_unique<RecordingPhoneLink>(&log);
+        s.phoneLink = own(phoneLink, std::make_unique<RecordingPhoneLink>(&log));
         s.pomodoro = own(pomodoro, std::make_unique<ScriptedPomodoroTimer>());
         s.workspace = own(workspace, std::make_unique<RecordingWorkspace>());
         s.haptics = own(haptics, std::make_unique<RecordingHapticFeedback>());
@@ -205,4 +205,9 @@ protected:
     ScriptedScreenProvider *screenProvider = nullptr;
     InMemoryMissedList *missed = nullptr;
     RecordingPanelHost *panels = nullptr;
+    RecordingEnergyGuard *energyGuard = nullptr;
+    RecordingMeetingSoonWatcher *meetingSoon = nullptr;
+    RecordingConnectionMonitor *connection = nullptr;
+    RecordingMacBatteryMonitor *macBattery = nullptr;
+    RecordingPhoneLink *phoneLink = nullptr;
 };

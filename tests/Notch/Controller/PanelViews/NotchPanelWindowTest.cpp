@@ -3,6 +3,8 @@
 #include "Platform/X11Pointer.h"
 
 #include <QCursor>
+#include <QPointer>
+#include <QWheelEvent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -168,4 +170,47 @@ TEST_F(NotchPanelWindowTest, DesktopPointerReadsTheXServer)
     QCursor::setPos(QPoint(321, 654));
     EXPECT_TRUE(QTest::qWaitFor([&] { return desktopPointer.position() == QPointF(321, 654); }, 5000));
     EXPECT_EQ(desktopPointer.buttons(), Qt::NoButton);
+}
+
+TEST_F(NotchPanelWindowTest, AWheelEventOnThePanelReachesTheScrollRouteAndCanBeSwallowed)
+{
+    startPanels();
+    QQuickWindow *window = windows.first()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(panel().onScroll) << "the panels route scrolls to the controller";
+
+    QList<NotchScrollEvent> seen;
+    panel().onScroll = [&](const NotchScrollEvent &event) {
+        seen << event;
+        return event.dx != 0;
+    };
+    const QPointF at(270, 60);
+    QWheelEvent swipe(at, window->mapToGlobal(at), QPoint(-30, 4), QPoint(), Qt::NoButton, Qt::NoModifier,
+                      Qt::ScrollUpdate, false);
+    EXPECT_TRUE(QCoreApplication::sendEvent(window, &swipe)) << "used: the window below never sees it";
+    QWheelEvent notch(at, window->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window, &notch);
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_TRUE(seen[0].precise);
+    EXPECT_EQ(seen[0].dx, -30);
+    EXPECT_EQ(seen[0].phase, NotchScrollEvent::Phase::changed);
+    EXPECT_FALSE(seen[1].precise);
+    EXPECT_EQ(seen[1].dy, -3) << "a wheel notch is three lines";
+}
+
+TEST_F(NotchPanelWindowTest, TheBrakeRebuildsTheRootViewOfEveryPanel)
+{
+    startPanels();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.first()->window()));
+    QPointer<QQuickItem> before = windows.first()->rootView();
+    ASSERT_TRUE(before);
+    controller->brake(2);
+    QQuickItem *after = windows.first()->rootView();
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(before.isNull()) << "the old view tree is gone";
+    EXPECT_EQ(after->objectName(), QStringLiteral("notchRootView"));
+    EXPECT_EQ(after->property("model").value<QObject *>(), controller->model());
+    const QQuickWindow *window = windows.first()->window();
+    EXPECT_EQ(after->size(), QSizeF(window->width(), window->height())) << "sized to the panel as it is now";
 }
