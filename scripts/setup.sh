@@ -25,6 +25,7 @@ packages=(
   qt6-webengine-dev qt6-webchannel-dev qml6-module-qtwebengine qml6-module-qtwebchannel
   libarchive-dev libqpdf-dev libheif-dev qt6-pdf-dev qt6-image-formats-plugins ghostscript webp
   libcanberra-dev sound-theme-freedesktop
+  libsodium-dev minisign
 )
 
 missing=()
