@@ -80,7 +80,6 @@ void UpdateChecker::start()
 void UpdateChecker::checkLater(double seconds)
 {
     QPointer<UpdateChecker> self(this);
-    // Not tied to the checker's lifetime as a context: an early end still counts as done.
     scheduler().after(seconds, this, [self] {
         if (self)
             self->checkIfDue();
