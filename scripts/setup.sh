@@ -26,6 +26,7 @@ packages=(
   libarchive-dev libqpdf-dev libheif-dev qt6-pdf-dev qt6-image-formats-plugins ghostscript webp
   libcanberra-dev sound-theme-freedesktop
   libopus-dev qt6-multimedia-dev
+  libsodium-dev minisign
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "App/MenuBarItem.h"
 
 #include "AI/Usage/AIUsageFeed.h"
+#include "App/MenuBarUsageImage.h"
 #include "App/StatusItem.h"
 #include "Notch/Controller/NotchController.h"
 #include "Notch/Controller/NotchPanel.h"
@@ -116,13 +117,19 @@ void MenuBarItem::refreshIcon()
 {
     if (!m_statusItem->isAvailable())
         return;
-    if (!m_iconSet) {
-        m_iconSet = true;
-        // The gauge itself is drawn by the usage renderer; until it exists the item shows the
-        // drop symbol whatever the choice.
-        m_statusItem->setIcon(menuBarSymbolImage());
-    }
     const std::optional<AIUsageLimit> limit = shownLimit();
+    const std::optional<MenuBarUsageChoice> choice = m_controller.menuBarUsage();
+    std::optional<MenuBarUsageImage::Image> gauge;
+    if (limit && choice)
+        gauge = MenuBarUsageImage::menuBarUsageImage(limit->percent, choice->tool, m_controller.menuBarUsageBackground(),
+                                                     m_controller.menuBarUsageStyle());
+    // The image comes from a cache: an unchanged gauge is the same image and is not set again.
+    const qint64 iconKey = gauge ? gauge->image.cacheKey() : 0;
+    if (!m_iconSet || iconKey != m_iconKey) {
+        m_iconSet = true;
+        m_iconKey = iconKey;
+        m_statusItem->setIcon(gauge ? QIcon(QPixmap::fromImage(gauge->image)) : menuBarSymbolImage());
+    }
     const QString label = limit ? accessibilityText(*limit) : QStringLiteral("Quillanthor");
     if (m_statusItem->label() != label)
         m_statusItem->setLabel(label);

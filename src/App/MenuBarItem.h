@@ -66,4 +66,5 @@ private:
     Scheduler *m_scheduler;
     double m_closedAt = -1e9; // scheduler uptime of the last close
     bool m_iconSet = false;
+    qint64 m_iconKey = 0; // the gauge image shown; 0: the bare symbol
 };

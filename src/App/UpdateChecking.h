@@ -30,6 +30,8 @@ public:
 
     // A newer release was found: the card that announces it.
     std::function<void(const NotchNotification &card)> onUpdateAvailable;
+    // A check found nothing newer than the running build.
+    std::function<void()> onUpToDate;
 
     virtual void start() = 0;
     virtual void check(bool manual, std::function<void()> done) = 0;

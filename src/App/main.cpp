@@ -14,9 +14,12 @@
 #include "App/PowerOffSource.h"
 #include "App/SettingsWindowOpener.h"
 #include "App/TrayStatusItem.h"
-#include "App/UpdateChecking.h"
+#include "App/SettingsReset.h"
+#include "App/UpdateChecker.h"
+#include "App/ControllerSettingsHost.h"
 #include "Notch/Controller/NotchController.h"
 #include "Notch/Controller/NotchPanels.h"
+#include "Platform/SleepWakeSource.h"
 #include "Support/Defaults.h"
 #include "Support/Scheduler.h"
 #include "Support/TerminationSignals.h"
@@ -74,8 +77,14 @@ int main(int argc, char *argv[])
     controller.setPanelHost(NotchPanels::forDesktop(controller, engine));
 
     OnboardingControllerPresenter onboarding(engine);
-    NoUpdateChecker updates;
+    UpdateChecker updates(UpdateEndpoints::fromDefaults(Defaults::shared()));
+    const std::unique_ptr<SleepWakeSource> sleepWake = SleepWakeSource::createDefault();
+    updates.setSleepWakeSource(sleepWake.get());
     ControllerSettingsWindow settings(controller);
+    settings.host().onResetAllSettings = [&controller] {
+        MessageBoxResetDialog dialog;
+        resetAllSettings(controller, dialog, Defaults::shared());
+    };
     std::unique_ptr<PowerOffSource> powerOff = PowerOffSource::createDefault();
     AppDelegate *delegate = nullptr;
 

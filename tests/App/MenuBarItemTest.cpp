@@ -89,16 +89,23 @@ TEST_F(MenuBarItemTest, TheLabelShowsTheChosenUsageOnlyWhileTheToolIsConnectedWi
     claude->currentSnapshot = usage(99.5);
     c.connectAITool(AITool::claude);
     EXPECT_EQ(statusItem->label(), QStringLiteral("Quillanthor, Sessione 100%"));
+    EXPECT_EQ(statusItem->iconSets, 2) << "the gauge replaces the bare symbol";
     claude->currentSnapshot = usage(42.4);
     scheduler->advance(60);
     EXPECT_EQ(statusItem->label(), QStringLiteral("Quillanthor, Sessione 42%"));
+    EXPECT_EQ(statusItem->iconSets, 3);
     claude->currentSnapshot.reset();
     scheduler->advance(60);
     EXPECT_EQ(statusItem->label(), QStringLiteral("Quillanthor")) << "no data yet";
+    EXPECT_EQ(statusItem->iconSets, 4) << "back to the bare symbol";
     const int labels = statusItem->labelSets;
     scheduler->advance(60);
     EXPECT_EQ(statusItem->labelSets, labels) << "an unchanged label is not set again";
-    EXPECT_EQ(statusItem->iconSets, 1);
+    EXPECT_EQ(statusItem->iconSets, 4) << "nor an unchanged icon";
+    claude->currentSnapshot = usage(42.4);
+    scheduler->advance(60);
+    scheduler->advance(60);
+    EXPECT_EQ(statusItem->iconSets, 5) << "the cached gauge image is set once";
 }
 
 TEST_F(MenuBarItemTest, WithoutATrayThePopoverStillOpensFromTheNotch)

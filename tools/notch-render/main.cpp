@@ -8,6 +8,7 @@
 #include "Notch/Views/StackMotion.h"
 #include "Notch/Views/ViewSnapshot.h"
 #include "DrawingsRender.h"
+#include "GaugeRender.h"
 #include "AskRender.h"
 #include "PopoverRender.h"
 #include "Platform/MotionPreference.h"
@@ -57,6 +58,8 @@ Settings window and control kit (no scenario needed):
 
 Device drawings (no scenario needed):
   --drawings             the contact sheet of the fifteen device drawings
+  --gauge                the menu-bar usage gauge: ticks and ring, translucent and dark,
+                         8, 42, 100 and 95 %, over a light and a dark menu bar
 
 Application shell (no scenario needed):
   --popover STATE        the menu popover: "setup" (before the onboarding) or "done"
@@ -283,6 +286,7 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("pane"), QStringLiteral("With --settings: the pane alone, full height.")});
     parser.addOption({QStringLiteral("appearance"), QStringLiteral("light or dark."), QStringLiteral("look")});
     parser.addOption({QStringLiteral("drawings"), QStringLiteral("Draw the device drawings' contact sheet.")});
+    parser.addOption({QStringLiteral("gauge"), QStringLiteral("Draw the menu-bar usage gauge's contact sheet.")});
     parser.addOption({QStringLiteral("popover"), QStringLiteral("Menu popover: setup or done."), QStringLiteral("state")});
     parser.addOption({QStringLiteral("hover"), QStringLiteral("Popover row to hover."), QStringLiteral("row")});
     parser.addOption(
@@ -298,15 +302,16 @@ int main(int argc, char **argv)
     if (parser.isSet(QStringLiteral("onboarding")))
         return renderOnboarding(parser);
 
-    if (parser.isSet(QStringLiteral("drawings"))) {
+    if (parser.isSet(QStringLiteral("drawings")) || parser.isSet(QStringLiteral("gauge"))) {
         const double sheetScale = parser.isSet(QStringLiteral("scale")) ? parser.value(QStringLiteral("scale")).toDouble() : 2;
         if (!(sheetScale >= 0.5 && sheetScale <= 4) || !parser.isSet(QStringLiteral("out")))
             return fail(QStringLiteral("--drawings needs --out and a --scale from 0.5 to 4"));
-        const QImage sheet = DrawingsRender::sheet(sheetScale);
+        const bool gauge = parser.isSet(QStringLiteral("gauge"));
+        const QImage sheet = gauge ? GaugeRender::sheet(sheetScale) : DrawingsRender::sheet(sheetScale);
         if (!sheet.save(parser.value(QStringLiteral("out")), "PNG"))
             return fail(QStringLiteral("cannot write %1").arg(parser.value(QStringLiteral("out"))));
-        std::printf("%s: %dx%d px, device drawings\n", qPrintable(parser.value(QStringLiteral("out"))), sheet.width(),
-                    sheet.height());
+        std::printf("%s: %dx%d px, %s\n", qPrintable(parser.value(QStringLiteral("out"))), sheet.width(),
+                    sheet.height(), gauge ? "usage gauge" : "device drawings");
         return 0;
     }
 

@@ -10,6 +10,7 @@
 #include "Notch/Views/NotificationCardLayout.h"
 #include "Notch/Views/PhoneCardLayout.h"
 #include "Notch/Views/PendingMorphLayout.h"
+#include "Notch/Views/UpdateCelebrationLayout.h"
 #include "Notch/Views/ViewCatalog.h"
 
 using Kind = NotchNotification::Kind;
@@ -174,6 +175,8 @@ CardLayout *FrontCardSwitch::makeLayout(View view, QObject *parent)
         return new CardLayout(parent);
     case View::FeedbackSent:
         return new FeedbackSentLayout(parent);
+    case View::UpdateCelebration:
+        return new UpdateCelebrationLayout(parent);
     case View::Call:
         return new CallCardLayout(parent);
     case View::Message:

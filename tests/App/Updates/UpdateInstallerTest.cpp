@@ -1,0 +1,306 @@
+#include "App/Greeting.h"
+#include "App/ShellCards.h"
+#include "App/UpdateArchive.h"
+#include "App/UpdateInstaller.h"
+#include "App/UpdateSignature.h"
+#include "ReleaseFixtures.h"
+#include "UpdateServer.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QSignalSpy>
+
+using ReleaseFixtures::Entry;
+
+namespace {
+
+class UpdateInstallerTest : public VirtualTimeTest
+{
+protected:
+    void SetUp() override
+    {
+        VirtualTimeTest::SetUp();
+        skipGoodbye = false;
+        // Downloads stage under this test's own temporary folder.
+        m_oldTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", tempDir.path().toUtf8());
+        ASSERT_TRUE(keys.isValid());
+        maker = ReleaseFixtures::makeKeyPair(keys.path(), QStringLiteral("maker"));
+        defaults->set(UpdateSignature::publicKeySetting, maker.publicKeyLine);
+        installed = tempDir.filePath(QStringLiteral("build"));
+        QDir().mkpath(installed);
+    }
+    void TearDown() override
+    {
+        qputenv("TMPDIR", m_oldTemp);
+        skipGoodbye = false;
+        VirtualTimeTest::TearDown();
+    }
+
+    std::unique_ptr<UpdateInstaller> makeInstaller(std::unique_ptr<BuildSwapper> swapper = nullptr)
+    {
+        auto installer = std::make_unique<UpdateInstaller>(UpdateEndpoints{server.host(), server.trusted()},
+                                                           std::move(swapper), defaults.get(), scheduler.get());
+        installer->setRunningVersion(QStringLiteral("1.0"));
+        installer->setInstallLocation(installed);
+        installer->terminate = [this] { ++terminations; };
+        installer->openUrl = [this](const QUrl &url) { opened << url; };
+        return installer;
+    }
+
+    // Serves `archive` at the default address with `signature` beside it (none: 404).
+    void serveRelease(const QByteArray &archive, const std::optional<QByteArray> &signature)
+    {
+        server.serve("/download/Quillanthor.dmg", 200, archive);
+        if (signature)
+            server.serve("/download/Quillanthor.dmg.minisig", 200, *signature);
+    }
+    QByteArray signedBy(const QByteArray &data, const ReleaseFixtures::KeyPair &key)
+    {
+        return ReleaseFixtures::sign(data, key, keys.path());
+    }
+
+    // The transfers run in real time: waits until the installer stops downloading and verifying.
+    static bool settle(UpdateInstaller &installer)
+    {
+        QSignalSpy changed(&installer, &UpdateInstaller::phaseChanged);
+        while (installer.phase() == UpdateInstaller::Phase::downloading
+               || installer.phase() == UpdateInstaller::Phase::verifying) {
+            if (!changed.wait(20000))
+                return false;
+        }
+        return true;
+    }
+
+    QStringList stagingFolders() const
+    {
+        return QDir(tempDir.path()).entryList({QStringLiteral("Quillanthor-staging-*")}, QDir::Dirs);
+    }
+
+    QTemporaryDir keys;
+    ReleaseFixtures::KeyPair maker;
+    UpdateServer server;
+    QString installed;
+    int terminations = 0;
+    QList<QUrl> opened;
+
+private:
+    QByteArray m_oldTemp;
+};
+
+TEST_F(UpdateInstallerTest, ASignedNewerReleaseDownloadsVerifiesAndRestartsThroughTheSwapper)
+{
+    const QByteArray archive = ReleaseFixtures::release(QStringLiteral("9.9.9"), 1536 * 1024);
+    serveRelease(archive, signedBy(archive, maker));
+    auto swapper = std::make_unique<RecordingBuildSwapper>();
+    RecordingBuildSwapper *swaps = swapper.get();
+    auto installer = makeInstaller(std::move(swapper));
+    QList<double> fractions;
+    QStringList phases;
+    QObject::connect(installer.get(), &UpdateInstaller::phaseChanged, installer.get(), [&] {
+        if (phases.isEmpty() || phases.last() != installer->phaseName())
+            phases << installer->phaseName();
+        if (installer->phase() == UpdateInstaller::Phase::downloading) {
+            fractions << installer->fraction();
+            // Half the archive is out: the rest follows once that progress was seen.
+            if (installer->fraction() > 0 && installer->fraction() < 1)
+                server.releaseHeld();
+        }
+    });
+    server.holdAfter("/download/Quillanthor.dmg", archive.size() / 2);
+
+    installer->install(UpdateRelease{QStringLiteral("9.9.9")});
+    installer->install(UpdateRelease{QStringLiteral("9.9.9")}); // ignored while downloading
+    ASSERT_TRUE(settle(*installer)) << installer->message().toStdString() << " after " << fractions.size()
+                                    << " fractions, the last " << (fractions.isEmpty() ? -1 : fractions.last());
+    EXPECT_EQ(phases, (QStringList{"downloading", "verifying", "restarting"}));
+    ASSERT_GE(fractions.size(), 3);
+    EXPECT_EQ(fractions.first(), 0);
+    EXPECT_EQ(fractions.last(), 1);
+    EXPECT_TRUE(std::is_sorted(fractions.begin(), fractions.end()));
+    EXPECT_EQ(server.count("/download/Quillanthor.dmg"), 1);
+    EXPECT_EQ(defaults->string(justUpdatedKey), QStringLiteral("9.9.9"));
+
+    EXPECT_TRUE(swaps->swaps.isEmpty()) << "the swap waits 0.6 s";
+    scheduler->advance(UpdateInstaller::restartPause);
+    ASSERT_EQ(swaps->swaps.size(), 1);
+    const QStringList &swap = swaps->swaps.first();
+    EXPECT_EQ(swap[0], installed);
+    EXPECT_TRUE(swap[1].endsWith(QStringLiteral("/Quillanthor.app")));
+    EXPECT_EQ(UpdateInstaller::bundleShortVersion(swap[1]), QStringLiteral("9.9.9"));
+    EXPECT_EQ(swap[3], QFileInfo(swap[1]).absolutePath());
+    EXPECT_TRUE(skipGoodbye);
+    EXPECT_EQ(terminations, 1);
+}
+
+TEST_F(UpdateInstallerTest, AMissingForeignOrAlteredSignatureStopsBeforeAnythingIsUnpacked)
+{
+    const QByteArray archive = ReleaseFixtures::release(QStringLiteral("9.9.9"));
+    const ReleaseFixtures::KeyPair stranger = ReleaseFixtures::makeKeyPair(keys.path(), QStringLiteral("stranger"));
+    QByteArray altered = archive;
+    altered[altered.size() / 2] = char(altered[altered.size() / 2] ^ 0x01);
+    const QByteArray good = signedBy(archive, maker);
+    QByteArray swappedComment = good;
+    swappedComment.replace("trusted comment: ", "trusted comment: x");
+    struct Case
+    {
+        const char *name;
+        QByteArray served;
+        std::optional<QByteArray> signature;
+    };
+    const Case cases[] = {{"missing", archive, std::nullopt},
+                          {"foreign", archive, signedBy(archive, stranger)},
+                          {"one byte changed", altered, good},
+                          {"trusted comment changed", archive, swappedComment},
+                          {"garbage", archive, QByteArray("untrusted comment: x\nnot base64\n")}};
+    for (const Case &c : cases) {
+        server.serve("/download/Quillanthor.dmg.minisig", 404, {});
+        serveRelease(c.served, c.signature);
+        auto installer = makeInstaller(std::make_unique<RecordingBuildSwapper>());
+        installer->install(UpdateRelease{QStringLiteral("9.9.9")});
+        ASSERT_TRUE(settle(*installer)) << c.name;
+        EXPECT_EQ(installer->phase(), UpdateInstaller::Phase::failed) << c.name;
+        EXPECT_EQ(installer->message(), QStringLiteral("L'aggiornamento non ha la nostra firma: non lo installo."))
+            << c.name;
+        EXPECT_TRUE(stagingFolders().isEmpty()) << c.name << ": nothing is unpacked";
+        EXPECT_FALSE(defaults->contains(justUpdatedKey)) << c.name;
+    }
+}
+
+TEST_F(UpdateInstallerTest, AReleaseThatIsNotNewerFailsAndLeavesNoStaging)
+{
+    const QByteArray archive = ReleaseFixtures::release(QStringLiteral("1.0.0"));
+    serveRelease(archive, signedBy(archive, maker));
+    auto installer = makeInstaller(std::make_unique<RecordingBuildSwapper>());
+    installer->install(UpdateRelease{QStringLiteral("1.0.0")});
+    ASSERT_TRUE(settle(*installer));
+    EXPECT_EQ(installer->message(), QStringLiteral("Il file scaricato non è più nuovo della versione che hai."));
+    EXPECT_TRUE(stagingFolders().isEmpty());
+    EXPECT_EQ(terminations, 0);
+}
+
+TEST_F(UpdateInstallerTest, AnArchiveReachingOutsideItsFolderIsABadPackageAndWritesNothingOutside)
+{
+    const QByteArray archive = ReleaseFixtures::tar(
+        {{QStringLiteral("Quillanthor.app/Contents/Info.plist"), ReleaseFixtures::infoPlist(QStringLiteral("9.9.9"))},
+         {QStringLiteral("../x"), QByteArray("escaped")}});
+    serveRelease(archive, signedBy(archive, maker));
+    auto installer = makeInstaller(std::make_unique<RecordingBuildSwapper>());
+    installer->install(UpdateRelease{QStringLiteral("9.9.9")});
+    ASSERT_TRUE(settle(*installer));
+    EXPECT_EQ(installer->message(), QStringLiteral("Il file scaricato non è valido. Riprova tra poco."));
+    EXPECT_FALSE(QFile::exists(tempDir.filePath(QStringLiteral("x"))));
+    EXPECT_TRUE(stagingFolders().isEmpty());
+
+    // Signed, but without the application inside.
+    const QByteArray empty = ReleaseFixtures::tar({{QStringLiteral("README"), QByteArray("hi")}});
+    serveRelease(empty, signedBy(empty, maker));
+    installer->install(UpdateRelease{QStringLiteral("9.9.9")});
+    ASSERT_TRUE(settle(*installer));
+    EXPECT_EQ(installer->message(), QStringLiteral("Il file scaricato non è valido. Riprova tra poco."));
+    EXPECT_TRUE(stagingFolders().isEmpty());
+}
+
+TEST_F(UpdateInstallerTest, WithoutASwapThisBuildKeepsTheStagedReleaseAndSaysSo)
+{
+    const QByteArray archive = ReleaseFixtures::release(QStringLiteral("9.9.9"));
+    serveRelease(archive, signedBy(archive, maker));
+    auto installer = makeInstaller(); // this build's own swapper: none possible
+    installer->install(UpdateRelease{QStringLiteral("9.9.9")});
+    ASSERT_TRUE(settle(*installer));
+    EXPECT_EQ(installer->phase(), UpdateInstaller::Phase::restarting);
+    scheduler->advance(UpdateInstaller::restartPause);
+    EXPECT_EQ(installer->phase(), UpdateInstaller::Phase::failed);
+    EXPECT_EQ(installer->message(),
+              QStringLiteral("Non riesco a installare l'aggiornamento. Riprova o scaricalo dal sito."));
+    EXPECT_FALSE(defaults->contains(justUpdatedKey));
+    EXPECT_EQ(stagingFolders().size(), 1) << "the release stays in staging";
+    EXPECT_FALSE(skipGoodbye);
+    EXPECT_EQ(terminations, 0);
+}
+
+TEST_F(UpdateInstallerTest, DownloadFailuresAndNoPlaceToInstall)
+{
+    auto installer = makeInstaller(std::make_unique<RecordingBuildSwapper>());
+    installer->install(UpdateRelease{QStringLiteral("9.9.9")}); // nothing served: 404
+    ASSERT_TRUE(settle(*installer));
+    EXPECT_EQ(installer->message(), QStringLiteral("Download non riuscito: sei connesso a internet?"));
+
+    server.stall("/download/Quillanthor.dmg");
+    installer->install(UpdateRelease{QStringLiteral("9.9.9")});
+    EXPECT_EQ(installer->phase(), UpdateInstaller::Phase::downloading) << "a failed install may start again";
+    scheduler->advance(UpdateInstaller::transferTimeout);
+    ASSERT_TRUE(settle(*installer));
+    EXPECT_EQ(installer->message(), QStringLiteral("Download non riuscito: sei connesso a internet?"));
+
+    auto nowhere = makeInstaller();
+    nowhere->setInstallLocation(std::nullopt);
+    EXPECT_FALSE(nowhere->canUpdateInPlace());
+    UpdateRelease release{QStringLiteral("9.9.9")};
+    nowhere->install(release);
+    release.url = QUrl(QStringLiteral("https://quillanthor.app/9.9.9"));
+    nowhere->install(release);
+    EXPECT_EQ(nowhere->phase(), UpdateInstaller::Phase::idle);
+    EXPECT_EQ(opened, (QList<QUrl>{server.url("/scarica"), QUrl(QStringLiteral("https://quillanthor.app/9.9.9"))}));
+}
+
+class UpdateArchiveTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir root;
+    QString folder() const { return root.filePath(QStringLiteral("staging")); }
+};
+
+TEST_F(UpdateArchiveTest, UnsafeEntriesMakeABadPackageAndNothingLandsOutside)
+{
+    struct Case
+    {
+        const char *name;
+        QList<Entry> entries;
+    };
+    const Case cases[] = {
+        {"parent piece", {{QStringLiteral("a/../../x"), "x"}}},
+        {"absolute path", {{root.filePath(QStringLiteral("x")), "x"}}},
+        {"link out", {{QStringLiteral("a/link"), {}, Entry::Type::symlink, QStringLiteral("../../x")}}},
+        {"absolute link", {{QStringLiteral("link"), {}, Entry::Type::symlink, QStringLiteral("/etc/passwd")}}},
+        {"write through a link",
+         {{QStringLiteral("dir"), {}, Entry::Type::symlink, QStringLiteral(".")},
+          {QStringLiteral("dir/x"), "x"}}},
+        {"hard link", {{QStringLiteral("a"), "a"}, {QStringLiteral("b"), {}, Entry::Type::hardlink, QStringLiteral("a")}}},
+        {"device", {{QStringLiteral("null"), {}, Entry::Type::device}}},
+        {"parent folder", {{QStringLiteral(".."), {}, Entry::Type::folder}}},
+    };
+    for (const Case &c : cases) {
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+        EXPECT_EQ(UpdateArchive::unpack(ReleaseFixtures::tar(c.entries), folder()), UpdateArchive::Result::badPackage)
+            << c.name;
+        EXPECT_FALSE(QFileInfo::exists(root.filePath(QStringLiteral("x")))) << c.name;
+    }
+    EXPECT_EQ(UpdateArchive::unpack(QByteArray("no archive at all"), folder()), UpdateArchive::Result::badPackage);
+}
+
+TEST_F(UpdateArchiveTest, ALinkInsideTheReleaseAndNestedFoldersUnpack)
+{
+    QDir().mkpath(folder());
+    const QByteArray archive = ReleaseFixtures::tar(
+        {{QStringLiteral("./"), {}, Entry::Type::folder},
+         {QStringLiteral("./Quillanthor.app/Contents/Info.plist"), ReleaseFixtures::infoPlist(QStringLiteral("2.0"))},
+         {QStringLiteral("Quillanthor.app/Current"), {}, Entry::Type::symlink, QStringLiteral("Contents")}});
+    ASSERT_EQ(UpdateArchive::unpack(archive, folder()), UpdateArchive::Result::unpacked);
+    EXPECT_EQ(UpdateInstaller::bundleShortVersion(QDir(folder()).filePath(QStringLiteral("Quillanthor.app"))),
+              QStringLiteral("2.0"));
+    EXPECT_TRUE(QFileInfo(QDir(folder()).filePath(QStringLiteral("Quillanthor.app/Current"))).isSymLink());
+}
+
+TEST(UpdateSignatureTest, PublicKeysAndSignatureFilesAreReadStrictly)
+{
+    EXPECT_TRUE(UpdateSignature::parsePublicKey(UpdateSignature::defaultPublicKey()));
+    EXPECT_FALSE(UpdateSignature::parsePublicKey(QStringLiteral("RWQ")));
+    EXPECT_FALSE(UpdateSignature::parsePublicKey(QStringLiteral("not base64 at all!")));
+    EXPECT_FALSE(UpdateSignature::parseSignature(""));
+    EXPECT_FALSE(UpdateSignature::parseSignature("untrusted comment: a\nRUQ=\ntrusted comment: b\nAA==\n"));
+    EXPECT_FALSE(UpdateSignature::parseSignature(QByteArray(UpdateSignature::maxSignatureBytes + 1, 'a')));
+}
+
+} // namespace
