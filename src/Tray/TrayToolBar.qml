@@ -50,7 +50,7 @@ Item {
                     Component {
                         id: iconPill
                         TrayIconPill {
-                            secondsShown: root.secondsShown - root.rowSince
+                            secondsShown: root.secondsShown - root.rowSince // qmllint disable
                             symbol: wrapper.pill.symbol || "" // qmllint disable
                             glyph: wrapper.pill.glyph || "" // qmllint disable
                             help: wrapper.pill.help || "" // qmllint disable
@@ -65,7 +65,7 @@ Item {
                     Component {
                         id: textPill
                         TrayTextPill {
-                            secondsShown: root.secondsShown - root.rowSince
+                            secondsShown: root.secondsShown - root.rowSince // qmllint disable
                             title: wrapper.pill.title || "" // qmllint disable
                             help: wrapper.pill.help || "" // qmllint disable
                             enabled: wrapper.pill.enabled === true // qmllint disable

@@ -22,7 +22,8 @@ Item {
         anchors.fill: parent
         visible: root.pictureSource.length > 0 && status === Image.Ready
         source: root.pictureSource
-        sourceSize: Qt.size(width * 2, height * 2)
+        sourceSize.width: width * 2
+        sourceSize.height: height * 2
         fillMode: Image.PreserveAspectFit
         smooth: true
         mipmap: true

@@ -184,7 +184,7 @@ void ScenarioRunner::build()
     }
     m_model->setDisplayDuration(m_scenario.displayDuration);
     // The missed views find the list through this, as in the application.
-    MissedCardSource::shared().attach(m_model.get());
+    MissedCardSource::shared().attach(m_model);
     m_haptics = std::make_unique<ReportedHaptics>([this](HapticFeedback::Pattern pattern) {
         flushPending();
         emitLine({{QStringLiteral("event"), QStringLiteral("haptic")},

@@ -36,6 +36,20 @@ file(WRITE "${module}/qmldir" "${qmldir}")
 file(GLOB_RECURSE qml_files "${SOURCE_DIR}/*.qml")
 file(COPY ${qml_files} DESTINATION "${module}")
 
+# Debian's Qt5Compat.GraphicalEffects lacks its private module's type description, and qmllint
+# reports that on the first file of the run that imports the effects itself. A file that only uses
+# one of our effect views loads the module without the report, and later imports find it loaded;
+# so the files that import the effects go last.
+set(effect_files "")
+foreach(file IN LISTS qml_files)
+  file(STRINGS "${file}" effects_import REGEX "^import Qt5Compat\\.GraphicalEffects")
+  if(effects_import)
+    list(APPEND effect_files "${file}")
+  endif()
+endforeach()
+list(REMOVE_ITEM qml_files ${effect_files})
+list(APPEND qml_files ${effect_files})
+
 execute_process(COMMAND "${QMLLINT}" -I "${IMPORT_DIR}" -I "${QT_QML_DIR}" ${qml_files} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "qmllint reported problems (above)")
