@@ -1,7 +1,7 @@
 #include "AI/Usage/AIUsageCardModel.h"
 
 #include "AI/Usage/AIUsageCardFactory.h"
-#include "AI/Usage/AIUsageLook.h"
+#include "Notch/Views/AIUsageLook.h"
 #include "AI/Usage/AIUsageMonitor.h"
 #include "AI/Usage/AIUsageTexts.h"
 #include "AI/Usage/UsageTickRing.h"

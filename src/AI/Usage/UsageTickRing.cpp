@@ -1,6 +1,6 @@
 #include "AI/Usage/UsageTickRing.h"
 
-#include "AI/Usage/AIUsageLook.h"
+#include "Notch/Views/AIUsageLook.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 #include "Notch/Views/LiveCardMotion.h"
 
-#include "AI/Usage/AIUsageLook.h"
+#include "Notch/Views/AIUsageLook.h"
 #include "Notch/Core/LiveTab.h"
 #include "Notch/Core/NotchModel.h"
 

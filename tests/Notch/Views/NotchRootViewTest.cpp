@@ -331,10 +331,9 @@ TEST_F(NotchRootViewTest, FrontCardFollowsTheCardThroughTheContract)
     EXPECT_TRUE(badge->isVisible());
 
     show(card(Kind::message, [](NotchNotification &n) { n.updateCelebration = true; }));
-    auto *neutral = loader->property("item").value<QQuickItem *>();
-    ASSERT_TRUE(neutral);
-    EXPECT_EQ(neutral->objectName(), QStringLiteral("neutralCard"));
-    EXPECT_EQ(neutral->property("layout").value<CardLayout *>()->metaObject(), &CardLayout::staticMetaObject);
+    auto *celebration = loader->property("item").value<QQuickItem *>();
+    ASSERT_TRUE(celebration);
+    EXPECT_EQ(celebration->objectName(), QStringLiteral("updateCelebrationCard")) << "another view, another item";
 
     show(card());
     view = loader->property("item").value<QQuickItem *>();
