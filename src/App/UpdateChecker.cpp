@@ -10,7 +10,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSslConfiguration>
 
 Q_LOGGING_CATEGORY(lcUpdateChecker, "quillanthor.app.updates", QtWarningMsg)
 
@@ -118,17 +117,7 @@ void UpdateChecker::check(bool manual, std::function<void()> done)
     }
     setState(State::checking);
 
-    QNetworkRequest request(m_endpoints.releaseFeedURL());
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    if (!m_endpoints.trusted.isEmpty()) {
-        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-        ssl.addCaCertificates(m_endpoints.trusted);
-        request.setSslConfiguration(ssl);
-    }
+    const QNetworkRequest request = m_endpoints.request(m_endpoints.releaseFeedURL());
     QNetworkReply *reply = m_network->get(request);
     // The body is read only up to the feed's limit: a larger one is no release.
     reply->setReadBufferSize(UpdateRelease::maxFeedBytes + 1);

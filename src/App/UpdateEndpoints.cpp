@@ -2,6 +2,8 @@
 
 #include "Support/Defaults.h"
 
+#include <QSslConfiguration>
+
 namespace {
 QUrl updateEndpointsPath(const QUrl &host, const QString &path)
 {
@@ -41,4 +43,20 @@ QUrl UpdateEndpoints::downloadPageURL() const
 QUrl UpdateEndpoints::releaseImageURL() const
 {
     return updateEndpointsPath(host, QStringLiteral("/download/Quillanthor.dmg"));
+}
+
+QNetworkRequest UpdateEndpoints::request(const QUrl &url) const
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    if (!trusted.isEmpty()) {
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.addCaCertificates(trusted);
+        request.setSslConfiguration(ssl);
+    }
+    return request;
 }

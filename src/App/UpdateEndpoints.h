@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QNetworkRequest>
 #include <QSslCertificate>
 #include <QUrl>
 
@@ -22,6 +23,10 @@ struct UpdateEndpoints
     QUrl releaseFeedURL() const;
     QUrl downloadPageURL() const;
     QUrl releaseImageURL() const;
+
+    // A transfer of the update's: always from the network, no cookies either way, no redirect to
+    // a less safe scheme, and the extra certificates trusted.
+    QNetworkRequest request(const QUrl &url) const;
 };
 
 // The link of the update card; the controller and the missed list recognise the card by it.

@@ -18,7 +18,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPromise>
-#include <QSslConfiguration>
 #include <QThreadPool>
 #include <QUuid>
 
@@ -174,17 +173,7 @@ void UpdateInstaller::fetch(const QUrl &url, qint64 limit, bool reportsProgress,
         scheduler().after(0, this, [done = std::move(done)] { done(false, {}); });
         return;
     }
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    if (!m_endpoints.trusted.isEmpty()) {
-        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-        ssl.addCaCertificates(m_endpoints.trusted);
-        request.setSslConfiguration(ssl);
-    }
+    const QNetworkRequest request = m_endpoints.request(url);
     QNetworkReply *reply = m_network->get(request);
     auto body = std::make_shared<QByteArray>();
     auto tooLarge = std::make_shared<bool>(false);

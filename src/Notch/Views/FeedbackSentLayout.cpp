@@ -1,30 +1,11 @@
 #include "Notch/Views/FeedbackSentLayout.h"
 
 #include "Notch/Views/FeedbackScene.h"
-#include "Platform/HapticFeedback.h"
-#include "Platform/MotionPreference.h"
-#include "Support/Defaults.h"
 
 #include <QCoreApplication>
 
-namespace {
-HapticFeedback *feedbackSentHaptics = nullptr;
-
-HapticFeedback &feedbackSentTap()
+FeedbackSentLayout::FeedbackSentLayout(QObject *parent) : SceneCardLayout(FeedbackScene::finalTime, parent)
 {
-    static NoHapticFeedback silent;
-    return feedbackSentHaptics ? *feedbackSentHaptics : silent;
-}
-} // namespace
-
-FeedbackSentLayout::FeedbackSentLayout(QObject *parent) : CardLayout(parent)
-{
-}
-
-FeedbackSentLayout::~FeedbackSentLayout()
-{
-    if (m_revealTimer)
-        Scheduler::shared().cancel(m_revealTimer);
 }
 
 NotchNotification FeedbackSentLayout::makeCard(FeedbackKind kind)
@@ -57,53 +38,7 @@ QString FeedbackSentLayout::title() const
     return QCoreApplication::translate("FeedbackSentCard", "Messaggio inviato");
 }
 
-double FeedbackSentLayout::sceneTime(double time) const
+void FeedbackSentLayout::readCard(const NotchNotification &card)
 {
-    return m_reduced ? FeedbackScene::finalTime : std::max(0.0, time - m_start);
-}
-
-void FeedbackSentLayout::setHaptics(HapticFeedback *haptics)
-{
-    feedbackSentHaptics = haptics;
-}
-
-void FeedbackSentLayout::refresh()
-{
-    const NotchNotification &n = card();
-    if (n.id() == m_cardId)
-        return;
-    m_cardId = n.id();
-    m_kind = n.feedbackSent.value_or(FeedbackKind::other);
-    m_start = n.date.seconds();
-    m_reduced = MotionPreference::reduced();
-    if (m_revealTimer) {
-        Scheduler::shared().cancel(m_revealTimer);
-        m_revealTimer = 0;
-    }
-    Q_EMIT changed();
-    const double remaining = m_start + revealDelay(m_kind) - Scheduler::shared().now().seconds();
-    if (m_reduced || remaining <= 0) {
-        // Reduced motion shows the texts from the start; a card drawn again after its reveal
-        // (a rebuilt view) shows them too, without a second tap.
-        reveal(false);
-        return;
-    }
-    if (m_textShown) {
-        m_textShown = false;
-        Q_EMIT textShownChanged();
-    }
-    m_revealTimer = Scheduler::shared().after(remaining, this, [this] {
-        m_revealTimer = 0;
-        reveal(true);
-    });
-}
-
-void FeedbackSentLayout::reveal(bool tap)
-{
-    if (!m_textShown) {
-        m_textShown = true;
-        Q_EMIT textShownChanged();
-    }
-    if (tap && Defaults::shared().boolSwitch(QStringLiteral("hapticFeedback"), true))
-        feedbackSentTap().perform(HapticFeedback::Pattern::alignment);
+    m_kind = card.feedbackSent.value_or(FeedbackKind::other);
 }
