@@ -83,8 +83,8 @@ public:
     void send(const QString &text, const QString &name, const std::optional<QString> &phone, Answer answer) override;
     void react(const QString &emoji, const QString &name, const std::optional<QString> &phone, Answer answer) override;
     void run(const QString &script, const QList<QPair<QString, QString>> &arguments, Answer answer);
-    void incoming(std::function<void(const std::optional<QPair<QString, QString>> &)> done);
-    void unreadChats(std::function<void(const std::optional<QSet<QString>> &)> done);
+    void incoming(std::function<void(const std::optional<QPair<QString, QString>> &)> done) override;
+    void unreadChats(std::function<void(const std::optional<QSet<QString>> &)> done) override;
     // One poll now (tests, and the loop).
     void pollOnce(std::function<void()> done = {});
     // "ready · moduli interni: sì · ultimo invio: sent · pulsante"

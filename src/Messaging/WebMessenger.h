@@ -3,6 +3,7 @@
 #include "Support/Scheduler.h"
 
 #include <QList>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -72,6 +73,14 @@ public:
         refuse(emoji, name, phone, std::move(answer));
     }
 
+    // The chat the page shows as newest, with its newest incoming message (title, text), when it
+    // has one not seen before; and the chat keys of the chats that show an unread mark. Each
+    // answers once, possibly later; none for every failure and while the session is not ready.
+    using IncomingAnswer = std::function<void(const std::optional<QPair<QString, QString>> &)>;
+    using UnreadAnswer = std::function<void(const std::optional<QSet<QString>> &)>;
+    virtual void incoming(IncomingAnswer done) { done(std::nullopt); }
+    virtual void unreadChats(UnreadAnswer done) { done(std::nullopt); }
+
     // The program's session for a service: a real web page where the program carries a web
     // engine (it installs the maker), else one that stays off.
     static std::unique_ptr<WebMessenger> create(Service service);
@@ -128,7 +137,25 @@ public:
         answerLater(QStringLiteral("react"), emoji, name, phone, std::move(answer));
     }
 
+    // Each ask takes the next scripted answer (none once they run out) and is counted.
+    void incoming(IncomingAnswer done) override
+    {
+        ++incomingAsks;
+        done(incomingAnswers.isEmpty() ? std::nullopt : incomingAnswers.takeFirst());
+    }
+    void unreadChats(UnreadAnswer done) override
+    {
+        ++unreadAsks;
+        done(unreadAnswers.isEmpty() ? standingUnread : unreadAnswers.takeFirst());
+    }
+
     Status currentStatus = Status::off;
+    QList<std::optional<QPair<QString, QString>>> incomingAnswers;
+    QList<std::optional<QSet<QString>>> unreadAnswers;
+    // What every unread ask answers once `unreadAnswers` ran out.
+    std::optional<QSet<QString>> standingUnread;
+    int incomingAsks = 0;
+    int unreadAsks = 0;
     Outcome outcome = Outcome::sent();
     QString note = QStringLiteral("ok");
     double answerDelay = 0;

@@ -38,6 +38,9 @@
 #include <set>
 
 class MediaKeyHandler;
+struct NotchCardActions;
+struct CallActions;
+struct ReplyActions;
 class NotchChatOpener;
 class NotificationTextReader;
 struct NotificationTextRead;
@@ -272,6 +275,14 @@ public:
     // Cards held back while locked without lock-screen notifications, oldest first.
     const QList<NotchNotification> &heldWhileLocked() const { return m_intake.heldWhileLocked; }
 
+    // --- Web sessions and read checks (NotchControllerWeb.cpp) ----------------------------------
+    // Three endless checks, made once by start(), that withdraw the cards of chats read elsewhere:
+    // WhatsApp's own store and the web sessions' unread marks every 2 s, Teams' front window
+    // every 1.5 s. Each tests for cancellation before its pause; nothing else ends them.
+    Task readSyncTask() const { return m_readSyncTask; }
+    Task webReadSyncTask() const { return m_webReadSyncTask; }
+    Task teamsReadTask() const { return m_teamsReadTask; }
+
     // --- Diagnostics (NotchControllerDiagnostics.cpp) -------------------------------------------
     // The report of every watcher's state; diagnosticsReport() also leaves it on the clipboard.
     QString diagnosticsText() const;
@@ -311,6 +322,13 @@ public:
     void brake(int level);
     // The invitation on the shown card answered from its chips (a preview only pretends).
     void respondToInvite(InviteResponse response);
+
+    // --- Card actions (NotchControllerActions.cpp) ----------------------------------------------
+    // The five sets the card views act through; every closure holds the controller weakly. The
+    // reply set reaches the views through NotchReplyActions, installed at start.
+    NotchCardActions cardActions();
+    CallActions callActions();
+    ReplyActions replyActions();
 
     // --- Live tabs (NotchControllerLiveTabs.cpp) -------------------------------------------------
     // A scroll over a capturing panel: the tray row, the Pomodoro setup card, then the live tabs;
@@ -470,6 +488,7 @@ private:
     void wireEnergyGuard();
     void wireInviteAnswers();
     void wireChatOpener();
+    void installReplyActions();
     void postUnderLockRule(NotchNotification card, NotchLockRule rule);
     Task waitForPhoneName(PhoneConnection connection);
     Task pollForBulletin(double delay);
@@ -509,6 +528,17 @@ private:
     void diary(const QString &line);
     Task appTextRetry(QString bundleIdentifier);
     Task pollAgainAfterSave();
+
+    // Web sessions and read checks (NotchControllerWeb.cpp).
+    bool waitsForWebSession(const QString &lowerBundle) const;
+    void resolveWhatsAppMentions(NotchNotification &card);
+    void lookUpTelegramText(const QString &bundleIdentifier);
+    Task telegramTextLookup(QString bundleIdentifier);
+    void startReadChecks();
+    void withdrawChatsReadElsewhere(const QSet<QString> &keys);
+    Task whatsAppReadSync();
+    Task webReadSync();
+    Task teamsReadSync();
     // The tray card's actions and the drop delegate over the model and the tray (NotchControllerTray.cpp).
     void makeTrayWiring();
 
@@ -519,6 +549,9 @@ private:
     std::unique_ptr<NotchPanelHost> m_panels;
     std::unique_ptr<NotchModel> m_model;
     Task m_bannersReapply;
+    Task m_readSyncTask;
+    Task m_webReadSyncTask;
+    Task m_teamsReadTask;
     std::unique_ptr<MediaKeyHandler> m_mediaKeys;
     bool m_started = false;
 

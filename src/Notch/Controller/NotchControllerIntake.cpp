@@ -1,6 +1,7 @@
 #include "Notch/Controller/NotchController.h"
 #include "Notch/Controller/NotificationTextReader.h"
 
+#include "Meetings/InviteResponder.h"
 #include "Meetings/MeetingJoinFinder.h"
 #include "Notch/Core/CardFactories.h"
 #include "Notch/Core/MissedList.h"
@@ -62,7 +63,7 @@ void NotchController::diary(const QString &line)
 
 bool NotchController::isExcluded(const QString &lowerBundle) const
 {
-    return NotificationApps::loadExcluded(&m_defaults).contains(lowerBundle);
+    return waitsForWebSession(lowerBundle) || NotificationApps::loadExcluded(&m_defaults).contains(lowerBundle);
 }
 
 bool NotchController::holdsWhileLocked() const
@@ -147,6 +148,7 @@ void NotchController::handlePresented(const QString &bundleIdentifier)
     }
     m_model->postPending(std::move(*placeholder));
     diary(QStringLiteral("card in arrivo · ") + m_model->stateSummary());
+    lookUpTelegramText(bundleIdentifier);
     if (readable)
         appTextRetry(bundleIdentifier);
 }
@@ -178,6 +180,7 @@ void NotchController::handleLogContent(NotchNotification card)
         }
     }
     rememberShown(card.bundleIdentifier, {card.body});
+    resolveWhatsAppMentions(card);
     deliver(std::move(card));
 }
 
@@ -224,8 +227,12 @@ void NotchController::handleDatabaseRow(NotchNotification card)
             diary(QStringLiteral("database: %1 · riletta dal database dell'app (%2)").arg(card.appName).arg(read->count));
         }
     }
+    resolveWhatsAppMentions(card);
     if (!card.join)
         card.join = MeetingJoinFinder::shared().join(card);
+    // A meeting link answers the notification already: only without one is it an invitation.
+    if (!card.join && !card.invite)
+        card.invite = InviteResponder::shared().detect(card);
     if (holdsWhileLocked()) {
         hold(std::move(card));
         return;

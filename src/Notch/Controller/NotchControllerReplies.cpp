@@ -150,14 +150,7 @@ void NotchController::wireCallRing()
         if (self && !self->m_isScreenLocked)
             self->m_model->showCallCard(callCard(call));
     };
-    CallCardLayout::setActions({[self] {
-                                    if (self)
-                                        self->acceptCall();
-                                },
-                                [self] {
-                                    if (self)
-                                        self->declineCall();
-                                }});
+    CallCardLayout::setActions(callActions());
 }
 
 // The main panel takes the keyboard for a reply only where the pointer is over it.

@@ -16,6 +16,7 @@
 #include "Meetings/MeetingMonitor.h"
 #include "Meetings/MeetingSoonWatcher.h"
 #include "Meetings/MeetingViewHost.h"
+#include "Notch/Controller/NotchCardActions.h"
 #include "Notch/Controller/NotchChatOpener.h"
 #include "Messaging/CallWatcher.h"
 #include "Messaging/WebMessenger.h"
@@ -60,7 +61,9 @@ void NotchController::start()
     wireEnergyGuard();
     wireInviteAnswers();
     wireChatOpener();
+    installReplyActions();
     startNotificationSources();
+    startReadChecks();
     startDesktopNotifications();
     startMessagingAndSystemHooks();
     startAskCentreAndBanners();
@@ -263,6 +266,7 @@ void NotchController::detachFromSources()
     m_sources.energyGuard->isBusyOnPurpose = nullptr;
     m_sources.energyGuard->onBrake = nullptr;
     MeetingViewHost::answerHandler() = nullptr;
+    NotchReplyActions::shared().remove(this);
     if (m_chatOpener && &ClickThroughServices::shared() == m_chatOpener.get())
         ClickThroughServices::setShared(&m_chatOpener->fallback());
 }

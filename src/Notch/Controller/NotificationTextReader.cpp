@@ -18,6 +18,16 @@ public:
         return NotificationTextRead{result->notification, result->count, result->texts,
                                     result->stackMessages(bundleIdentifier)};
     }
+    QSet<QString> whatsAppChatsReadElsewhere() override { return m_reader.whatsAppChatsReadElsewhere(); }
+    QString resolveWhatsAppMentions(const QString &text) override
+    {
+        // Opening the store is the costly part: only a text that can hold a mention pays for it.
+        if (!text.contains(QLatin1Char('@')))
+            return text;
+        const std::optional<SqliteReader> store =
+            m_reader.openDatabase(AppMessageReader::whatsAppStorePath(), AppMessageReader::whatsAppLabel);
+        return store ? m_reader.resolveMentions(text, *store) : text;
+    }
 
 private:
     AppMessageReader &m_reader;

@@ -32,6 +32,12 @@ public:
 
     virtual bool canRead(const QString &bundleIdentifier) const = 0;
     virtual std::optional<NotificationTextRead> read(const QString &bundleIdentifier) = 0;
+    // WhatsApp chats ("wa:" keys) whose unread count went to 0 since the last call; the first call
+    // only learns the counts.
+    virtual QSet<QString> whatsAppChatsReadElsewhere() { return {}; }
+    // A WhatsApp text with its "@" + number mentions named from WhatsApp's store; the text as it
+    // was when there is no mention or the store can't be read.
+    virtual QString resolveWhatsAppMentions(const QString &text) { return text; }
 
     // The reader over `appReader` when it is the application-store reader; otherwise one that
     // reads nothing.
@@ -57,7 +63,27 @@ public:
         return queue.takeFirst();
     }
 
+    QSet<QString> whatsAppChatsReadElsewhere() override
+    {
+        ++readElsewhereChecks;
+        return readElsewhere.isEmpty() ? QSet<QString>() : readElsewhere.takeFirst();
+    }
+    // Each mention (as "@" + number) in `mentionNames` becomes "@" + its name.
+    QString resolveWhatsAppMentions(const QString &text) override
+    {
+        ++mentionLookups;
+        QString resolved = text;
+        for (auto it = mentionNames.cbegin(); it != mentionNames.cend(); ++it)
+            resolved.replace(it.key(), QLatin1Char('@') + it.value());
+        return resolved;
+    }
+
     QSet<QString> readable;
     QHash<QString, QList<NotificationTextRead>> results;
     QHash<QString, int> reads;
+    // One answer per check, in order; none left: nothing read elsewhere.
+    QList<QSet<QString>> readElsewhere;
+    int readElsewhereChecks = 0;
+    QHash<QString, QString> mentionNames;
+    int mentionLookups = 0;
 };

@@ -98,6 +98,7 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
         {QStringLiteral("level"), A::Level},
         {QStringLiteral("reply"), A::Reply},
         {QStringLiteral("replyOutcome"), A::ReplyOutcome},
+        {QStringLiteral("webUnread"), A::WebUnread},
     };
     const QJsonObject object = value.toObject();
     int found = 0;
@@ -267,6 +268,10 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
         if (!ScenarioSteps::readBusNotification(r, step, error))
             return false;
         break;
+    case A::WebUnread:
+        if (!ScenarioSteps::readWebUnread(r, step, error))
+            return false;
+        break;
     case A::WithdrawChat:
     case A::LiveTab:
         if (!ScenarioSteps::readText(r, step, error))
@@ -424,6 +429,8 @@ QString ScenarioStep::actionName(Action action)
         return QStringLiteral("reply");
     case Action::ReplyOutcome:
         return QStringLiteral("replyOutcome");
+    case Action::WebUnread:
+        return QStringLiteral("webUnread");
     }
     return {};
 }

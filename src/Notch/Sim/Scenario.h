@@ -165,6 +165,7 @@ struct ScenarioStep
         Level,           // number (a MediaKeyInterceptor::Key), flag (fine): a level key
         Reply,           // text: a reply typed on the shown card and sent
         ReplyOutcome,    // text: how the web session answers the next replies ("sent", "failed <step>", …)
+        WebUnread,       // webUnread: the chats each web session's page shows unread from now on
     };
 
     // A HUD request as a key press makes it.
@@ -195,6 +196,7 @@ struct ScenarioStep
     std::optional<ScenarioMeeting> meeting; // Meeting: none when no meeting runs
     ScenarioMeetingSoon meetingSoon;        // MeetingSoon
     ScenarioBusNotification busNotification; // BusNotification
+    QJsonObject webUnread;                    // WebUnread: "whatsapp"/"telegram" → chat names
 
     static QString actionName(Action action);
     // The HUD kinds in the model's order: volume, brightness, unlock, externalBrightness,

@@ -41,6 +41,9 @@
 #include "Tray/AirDropSender.h"
 #include "Tray/FileTray.h"
 
+#include "Notch/Core/ChatIdentity.h"
+
+#include <QJsonArray>
 #include <QMetaEnum>
 
 namespace {
@@ -104,6 +107,9 @@ ScenarioControllerRig::ScenarioControllerRig(const ScenarioMedia &media, Virtual
     }
     s.whatsAppWeb = std::move(whatsApp);
     s.telegramWeb = std::move(telegram);
+    // Ready sessions are switched-on ones: their applications' notifications reach the intake.
+    for (const WebMessenger *web : {m_whatsApp, m_telegram})
+        defaults.set(web->enabledKey(), true);
     s.modifierKeys = std::make_unique<ScriptedModifierKeys>();
     s.bulletin = std::make_unique<ScriptedBulletinSignal>();
     s.energyGuard = std::make_unique<RecordingEnergyGuard>();
@@ -210,6 +216,27 @@ void ScenarioControllerRig::replyOutcome(const QString &outcome)
         answer = WebMessenger::Outcome::uncertain(detail);
     m_whatsApp->outcome = answer;
     m_telegram->outcome = answer;
+}
+
+void ScenarioControllerRig::webUnread(const QJsonObject &services)
+{
+    for (RecordingWebMessenger *web : {m_whatsApp, m_telegram}) {
+        const QString service = web->name().toLower();
+        if (!services.contains(service))
+            continue;
+        QSet<QString> keys;
+        for (const QJsonValue &chat : services.value(service).toArray()) {
+            if (const std::optional<QString> key = chatKey(service, chat.toString()))
+                keys.insert(*key);
+        }
+        web->standingUnread = keys;
+    }
+    // The read check writes its lines between steps: they are reported as they come.
+    if (!m_diaryFollowed) {
+        m_diaryFollowed = true;
+        m_scheduler.every(diaryFollowInterval, m_controller.get(), [this] { reportDiary(); });
+    }
+    reportDiary();
 }
 
 void ScenarioControllerRig::reportDiary()

@@ -2,6 +2,7 @@
 
 #include "Notch/Sim/Scenario.h"
 
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QPair>
@@ -48,6 +49,9 @@ public:
     void reply(const QString &text);
     // "sent", "failed <step>" or "uncertain <detail>".
     void replyOutcome(const QString &outcome);
+    // The chats each named web session's page shows with an unread mark from now on
+    // ("whatsapp"/"telegram" → chat names); the controller's read check compares its passes.
+    void webUnread(const QJsonObject &services);
     // Reports the diary lines written since the last call.
     void reportDiary();
 
@@ -64,4 +68,6 @@ private:
     RecordingWebMessenger *m_telegram = nullptr;
     QStringList m_reported;
     QString m_lastReplyState;
+    bool m_diaryFollowed = false;
+    static constexpr double diaryFollowInterval = 0.1;
 };

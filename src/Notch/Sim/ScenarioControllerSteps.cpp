@@ -2,6 +2,8 @@
 #include "Notch/Sim/ScenarioReader.h"
 #include "Notch/Sim/ScenarioSteps.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -17,6 +19,7 @@ bool Scenario::usesController() const
         case A::Level:
         case A::Reply:
         case A::ReplyOutcome:
+        case A::WebUnread:
             return true;
         default:
             return false;
@@ -49,6 +52,26 @@ bool readReplyOutcome(ScenarioReader &r, ScenarioStep &step, QString *error)
     static const QRegularExpression outcome(QStringLiteral("^(sent|failed \\S.*|uncertain \\S.*)$"));
     if (!outcome.match(step.text).hasMatch())
         return r.fail(QStringLiteral("\"replyOutcome\" takes \"sent\", \"failed <step>\" or \"uncertain <detail>\""));
+    return true;
+}
+
+bool readWebUnread(ScenarioReader &r, ScenarioStep &step, QString *)
+{
+    const QJsonValue value = *r.take(QStringLiteral("webUnread"));
+    const QString shape = QStringLiteral("\"webUnread\" must be {\"whatsapp\": [chat names], \"telegram\": [chat names]}");
+    if (!value.isObject() || value.toObject().isEmpty())
+        return r.fail(shape);
+    const QJsonObject services = value.toObject();
+    for (auto it = services.begin(); it != services.end(); ++it) {
+        if (it.key() != QLatin1String("whatsapp") && it.key() != QLatin1String("telegram") || !it->isArray())
+            return r.fail(shape);
+        const QJsonArray chats = it->toArray();
+        const bool names = std::all_of(chats.cbegin(), chats.cend(),
+                                       [](const QJsonValue &chat) { return chat.isString() && !chat.toString().isEmpty(); });
+        if (!names)
+            return r.fail(shape);
+    }
+    step.webUnread = services;
     return true;
 }
 

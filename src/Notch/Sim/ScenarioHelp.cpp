@@ -139,6 +139,9 @@ its sources; its intake writes "diary" lines):
   {"reply": "a dopo"}          a reply typed on the shown card and sent
   {"replyOutcome": "failed chat-not-found"}   how the web sessions answer the next
                                replies: "sent", "failed <step>" or "uncertain <detail>"
+  {"webUnread": {"whatsapp": ["Anna"], "telegram": []}}   the chats each web session's
+                               page shows unread from now on; a chat that loses its mark
+                               between two checks (every 2 s) leaves the notch
 
 CARD: {"factory": NAME} and/or fields; fields override the factory's values.
   factories: welcome, notificationsConnected, fullDiskAccessHint, media, mediaIntro,

@@ -34,6 +34,7 @@ bool readMeetingSoon(ScenarioReader &r, ScenarioStep &step, QString *error);
 bool readBusNotification(ScenarioReader &r, ScenarioStep &step, QString *error);
 // {"replyOutcome": "sent"}, "failed <step>" or "uncertain <detail>"
 bool readReplyOutcome(ScenarioReader &r, ScenarioStep &step, QString *error);
+bool readWebUnread(ScenarioReader &r, ScenarioStep &step, QString *error);
 // The scenario's {"media": {"output": …, "volume": 0.5, "muted": false, "brightness": 0.5}}
 bool readMedia(const QJsonValue &value, ScenarioMedia &media, QString *error);
 

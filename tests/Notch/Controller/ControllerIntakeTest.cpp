@@ -51,6 +51,8 @@ protected:
         AppCatalog::setShared(&catalog);
         lookup = std::make_unique<AppLookup>();
         AppLookup::setShared(lookup.get());
+        // WhatsApp's web session switched on: with it off, its notifications are left out.
+        defaults->set(QStringLiteral("whatsAppWebEnabled"), true);
     }
     void TearDown() override
     {

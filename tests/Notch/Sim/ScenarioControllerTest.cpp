@@ -141,3 +141,33 @@ TEST_F(ScenarioControllerTest, ControllerStepsAreReadStrictly)
     ASSERT_TRUE(plain);
     EXPECT_FALSE(plain->usesController()) << "model steps alone keep the runner's own model";
 }
+
+TEST_F(ScenarioControllerTest, AChatThatLosesItsUnreadMarkOnTheWebLeavesTheNotch)
+{
+    const std::vector<QJsonObject> lines = run(R"({
+      "steps": [
+        {"at": 0.1, "webUnread": {"whatsapp": ["Anna", "Bruno"]}},
+        {"at": 0.2, "row": {"bundleIdentifier": "net.whatsapp.WhatsApp", "appName": "WhatsApp", "title": "Anna",
+                            "body": "ci sei?", "holdSeconds": 60}},
+        {"at": 2.5, "webUnread": {"whatsapp": ["Bruno"]}},
+        {"at": 6, "webUnread": {"whatsapp": ["Bruno"]}}
+      ]})");
+    QStringList diary;
+    for (const QJsonObject &line : events(lines, QStringLiteral("diary")))
+        diary << line[QLatin1String("line")].toString().section(QLatin1Char(' '), 1);
+    EXPECT_TRUE(diary.contains(QStringLiteral("Chat letta altrove (versione web) → via dal notch: wt:whatsapp:anna")))
+        << diary.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(shownTitles(lines).first(), QStringLiteral("Anna"));
+}
+
+TEST_F(ScenarioControllerTest, AWebUnreadStepNamesOnlyTheTwoServicesWithListsOfNames)
+{
+    for (const char *json : {R"({"steps": [{"at": 0, "webUnread": {"signal": ["Anna"]}}]})",
+                             R"({"steps": [{"at": 0, "webUnread": {"whatsapp": "Anna"}}]})",
+                             R"({"steps": [{"at": 0, "webUnread": {"whatsapp": [""]}}]})",
+                             R"({"steps": [{"at": 0, "webUnread": {}}]})"}) {
+        QString error;
+        EXPECT_FALSE(Scenario::parse(QByteArray(json), &error)) << json;
+        EXPECT_TRUE(error.contains(QStringLiteral("webUnread"))) << error.toStdString();
+    }
+}
