@@ -144,6 +144,11 @@ void AppDelegate::wireUpdates()
         if (controller)
             controller->model()->post(card);
     };
+    // The running build is the newest: announcements of older releases left in the missed list go.
+    updates->onUpToDate = [controller] {
+        if (controller)
+            controller->model()->missed().removeUpdateNotices();
+    };
     updates->start();
 }
 

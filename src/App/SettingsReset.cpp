@@ -15,10 +15,6 @@
 
 Q_LOGGING_CATEGORY(lcSettingsReset, "quillanthor.app.reset", QtWarningMsg)
 
-namespace {
-constexpr int kAutomationNotAllowed = -1743;
-} // namespace
-
 bool MessageBoxResetDialog::confirm()
 {
     QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("SettingsReset", "Ripristinare le impostazioni?"),
@@ -90,17 +86,4 @@ bool relaunchApplication(const RelaunchHooks &hooks)
     else
         QCoreApplication::quit();
     return true;
-}
-
-void recordAutomationStatus(Defaults &defaults, const QString &bundleIdentifier, const std::optional<QVariantMap> &error)
-{
-    const QString key = QStringLiteral("automationStatus.") + bundleIdentifier;
-    if (!error) {
-        defaults.set(key, true);
-        return;
-    }
-    const QVariant number = error->value(QStringLiteral("NSAppleScriptErrorNumber"));
-    const bool isInteger = number.typeId() == QMetaType::Int || number.typeId() == QMetaType::LongLong;
-    if (isInteger && number.toLongLong() == kAutomationNotAllowed)
-        defaults.set(key, false);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/AutomationStatus.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -72,9 +74,3 @@ bool resetAllSettings(NotchController &controller, ResetDialog &dialog, Defaults
 // this one without the goodbye card. When the new instance cannot be started, this one stays,
 // the failure is logged and the answer is false.
 bool relaunchApplication(const RelaunchHooks &hooks = {});
-
-// Remembers whether the user lets this program drive `bundleIdentifier` by script: no error
-// stores true; an error whose "NSAppleScriptErrorNumber" is the integer −1743 (not allowed)
-// stores false; any other error leaves the record as it was.
-void recordAutomationStatus(Defaults &defaults, const QString &bundleIdentifier,
-                            const std::optional<QVariantMap> &error);

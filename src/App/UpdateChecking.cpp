@@ -77,6 +77,8 @@ void ScriptedUpdateChecker::finish(State result, const QString &version)
         card.url = QUrl(QStringLiteral("quillanthor-app:aggiornamento"));
         onUpdateAvailable(card);
     }
+    if (result == State::upToDate && onUpToDate)
+        onUpToDate();
     if (auto done = std::exchange(m_done, nullptr))
         done();
 }

@@ -130,6 +130,12 @@ std::optional<QString> UpdateInstaller::installLocation() const
     return folder;
 }
 
+void UpdateInstaller::clearFailure()
+{
+    if (m_phase == Phase::failed)
+        setPhase(Phase::idle);
+}
+
 void UpdateInstaller::install(const UpdateRelease &release)
 {
     if (m_phase == Phase::downloading || m_phase == Phase::verifying || m_phase == Phase::restarting)

@@ -74,6 +74,8 @@ public:
     std::optional<QString> installLocation() const;
     bool canUpdateInPlace() const { return installLocation().has_value(); }
     void install(const UpdateRelease &release);
+    // A failed attempt is put aside: the phase goes back to idle. Any other phase stays.
+    void clearFailure();
 
     Phase phase() const { return m_phase; }
     QString phaseName() const;

@@ -15,7 +15,10 @@
 #include "App/SettingsWindowOpener.h"
 #include "App/TrayStatusItem.h"
 #include "App/SettingsReset.h"
+#include "App/ShellSettingsUpdates.h"
 #include "App/UpdateChecker.h"
+#include "App/UpdateInstaller.h"
+#include "Settings/SettingsPanes.h"
 #include "App/ControllerSettingsHost.h"
 #include "Notch/Controller/NotchController.h"
 #include "Notch/Controller/NotchPanels.h"
@@ -80,6 +83,10 @@ int main(int argc, char *argv[])
     UpdateChecker updates(UpdateEndpoints::fromDefaults(Defaults::shared()));
     const std::unique_ptr<SleepWakeSource> sleepWake = SleepWakeSource::createDefault();
     updates.setSleepWakeSource(sleepWake.get());
+    UpdateInstaller installer(UpdateEndpoints::fromDefaults(Defaults::shared()));
+    // The settings' updates group checks and installs through these two.
+    ShellSettingsUpdates settingsUpdates(updates, installer);
+    SettingsPanes::shared().setUpdates(&settingsUpdates);
     ControllerSettingsWindow settings(controller);
     settings.host().onResetAllSettings = [&controller] {
         MessageBoxResetDialog dialog;

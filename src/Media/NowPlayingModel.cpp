@@ -2,6 +2,8 @@
 
 #include "Media/SpotifyReplies.h"
 #include "Media/SpotifyScripting.h"
+#include "Platform/AutomationStatus.h"
+#include "Support/Defaults.h"
 #include "Support/Scheduler.h"
 
 #include <QLoggingCategory>
@@ -155,7 +157,7 @@ void NowPlayingModel::refresh(bool force)
         return;
     m_lastRefresh = now();
     QPointer<NowPlayingModel> self(this);
-    m_scripting->run(kFullStateScript, [self, force](std::optional<QString> reply) {
+    runSpotifyScript(kFullStateScript, [self, force](std::optional<QString> reply) {
         if (self)
             self->handleFullState(reply, force);
     });
@@ -187,7 +189,7 @@ void NowPlayingModel::pollPosition()
         return;
     QPointer<NowPlayingModel> self(this);
     const QString asked = m_track->id;
-    m_scripting->run(kPositionScript, [self, asked](std::optional<QString> reply) {
+    runSpotifyScript(kPositionScript, [self, asked](std::optional<QString> reply) {
         if (!self || !reply)
             return;
         const std::optional<double> position = SpotifyReplies::position(*reply, asked);
@@ -349,5 +351,13 @@ void NowPlayingModel::runScriptCommand(const QString &command)
 {
     if (!isSpotifyRunning())
         return;
-    m_scripting->run(QStringLiteral("tell application \"Spotify\" to ") + command, [](std::optional<QString>) {});
+    runSpotifyScript(QStringLiteral("tell application \"Spotify\" to ") + command, [](std::optional<QString>) {});
+}
+
+void NowPlayingModel::runSpotifyScript(const QString &script, std::function<void(std::optional<QString>)> done)
+{
+    m_scripting->run(script, [done = std::move(done)](const SpotifyScriptRun &run) {
+        recordAutomationStatus(Defaults::shared(), spotifyBundleIdentifier, run.error);
+        done(run.reply);
+    });
 }

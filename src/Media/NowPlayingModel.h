@@ -137,6 +137,9 @@ private:
     void announceLater(const QString &id);
     void pollPosition();
     void handleFullState(const std::optional<QString> &reply, bool force);
+    // Runs a script addressed to Spotify; after the run, whether Spotify let itself be driven is
+    // recorded (also when this model is gone by then), then `done` gets the reply.
+    void runSpotifyScript(const QString &script, std::function<void(std::optional<QString> reply)> done);
 
     // Artwork (NowPlayingModelArtwork.cpp)
     void loadArtwork(const Track &track, const std::optional<QUrl> &artworkUrl);

@@ -113,7 +113,7 @@ void NowPlayingModel::askScriptForArtwork(const QString &id, std::function<void(
         done(std::nullopt);
         return;
     }
-    m_scripting->run(kArtworkScript, [id, done](std::optional<QString> reply) {
+    runSpotifyScript(kArtworkScript, [id, done](std::optional<QString> reply) {
         done(reply ? SpotifyReplies::artworkAddress(*reply, id) : std::nullopt);
     });
 }

@@ -32,7 +32,7 @@ void sendMessagesReply(const QString &text, const QString &chatGUID, const std::
     runOSAScript(messagesReplyScript(), arguments,
                  [chatGUID, &defaults, answer = std::move(answer)](int status, const QString &errorText) {
                      if (status == 0) {
-                         defaults.set(messagesAutomationKey, true);
+                         recordAutomationStatus(defaults, messagesBundleIdentifier, std::nullopt);
                          const QStringList pieces = chatGUID.split(QLatin1Char(';'), Qt::SkipEmptyParts);
                          setLastReplyNote(QStringLiteral("Messaggi: inviato (chat %1)")
                                               .arg(pieces.isEmpty() ? QStringLiteral("?") : pieces.first()));
@@ -40,13 +40,16 @@ void sendMessagesReply(const QString &text, const QString &chatGUID, const std::
                          return;
                      }
                      setLastReplyNote(QStringLiteral("Messaggi: errore %1 · %2").arg(status).arg(trimmedText(errorText)));
+                     // The script tool reports the refusal in words or by its number; either is one.
                      if (errorText.contains(QLatin1String("-1743"))
                          || errorText.toLower().contains(QLatin1String("not authorized"))) {
-                         defaults.set(messagesAutomationKey, false);
+                         recordAutomationStatus(defaults, messagesBundleIdentifier, AutomationStatus::refusedError());
                          answer(QCoreApplication::translate(
                              "Reply", "Consenti a Quillanthor di controllare Messaggi (Privacy › Automazione)"));
                          return;
                      }
+                     recordAutomationStatus(defaults, messagesBundleIdentifier,
+                                            QVariantMap{{QStringLiteral("NSAppleScriptErrorMessage"), errorText}});
                      answer(QCoreApplication::translate("Reply", "Messaggi non ha inviato la risposta"));
                  });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/AutomationStatus.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -18,4 +20,5 @@ void sendMessagesReply(const QString &text, const QString &chatGUID, const std::
 
 // The script, 468 characters; the reply, chat identifier and handle arrive as its arguments.
 QString messagesReplyScript();
-inline const QString messagesAutomationKey = QStringLiteral("automationStatus.com.apple.MobileSMS");
+inline const QString messagesBundleIdentifier = QStringLiteral("com.apple.MobileSMS");
+inline const QString messagesAutomationKey = AutomationStatus::keyPrefix + messagesBundleIdentifier;

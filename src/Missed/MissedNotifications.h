@@ -103,7 +103,7 @@ public:
     // layout revision rises. Clears the expanded row when its entry is gone.
     void save(bool bump);
     // Removes every update notice.
-    void removeUpdateNotices();
+    void removeUpdateNotices() override;
 
     // --- MissedList ----------------------------------------------------------------------------
     int shownCount() const override { return m_enabled && !m_paused ? int(m_items.size()) : 0; }

@@ -49,13 +49,26 @@ Item {
             tint: row.modelData.tint || ""
             lifted: { dragState.dragging; return dragState.lifted(row.index) } // qmllint disable unqualified
 
-            DragHandler {
+            // The row keeps the pointer from its press on: the pane's scrolling view would
+            // otherwise take a quick first movement for a scroll, or scroll along under the drag.
+            MouseArea {
                 id: drag
-                target: null
-                dragThreshold: 2
+                objectName: "rowDragArea"
+                property point pressedAt
+                function scenePoint(mouse) {
+                    return drag.mapToItem(null, mouse.x, mouse.y)
+                }
+                anchors.fill: parent
+                preventStealing: true
                 cursorShape: row.lifted ? Qt.ClosedHandCursor : Qt.OpenHandCursor
-                onTranslationChanged: dragState.change(row.index, drag.translation.y, Math.hypot(drag.translation.x, drag.translation.y)) // qmllint disable unqualified
-                onActiveChanged: if (!drag.active) dragState.end(row.index) // qmllint disable unqualified
+                onPressed: (mouse) => { drag.pressedAt = drag.scenePoint(mouse) }
+                onPositionChanged: (mouse) => {
+                    const at = drag.scenePoint(mouse)
+                    const dx = at.x - drag.pressedAt.x
+                    const dy = at.y - drag.pressedAt.y
+                    dragState.change(row.index, dy, Math.hypot(dx, dy)) // qmllint disable unqualified
+                }
+                onReleased: dragState.end(row.index) // qmllint disable unqualified
                 onCanceled: dragState.cancel() // qmllint disable unqualified
             }
         }

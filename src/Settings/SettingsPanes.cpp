@@ -7,7 +7,7 @@
 #include "Settings/PermissionProbes.h"
 #include "Settings/PrivacyPaneRules.h"
 #include "Settings/TrayFolderSetting.h"
-#include "Settings/UpdateTexts.h"
+#include "Settings/SettingsUpdates.h"
 #include "Support/Defaults.h"
 #include "Support/Scheduler.h"
 #include "Tray/TrayDesktop.h"
@@ -21,7 +21,8 @@
 SettingsPanes::SettingsPanes(QObject *parent)
     : QObject(parent),
       m_submitter(std::make_unique<FeedbackSubmitter>()),
-      m_form(std::make_unique<FeedbackForm>(*m_submitter))
+      m_form(std::make_unique<FeedbackForm>(*m_submitter)),
+      m_noUpdates(std::make_unique<StaticSettingsUpdates>())
 {
     m_form->endpoint = [] { return FeedbackSubmitter::endpoint(Defaults::shared()); };
     m_form->appVersion = PermissionProbes::appVersionString();
@@ -37,7 +38,7 @@ SettingsPanes::~SettingsPanes() = default;
 
 SettingsPanes &SettingsPanes::shared()
 {
-    static auto *panes = new SettingsPanes;
+    static auto *panes = new SettingsPanes(nullptr);
     return *panes;
 }
 
@@ -149,10 +150,17 @@ QString SettingsPanes::appVersion() const
     return PermissionProbes::appVersionString();
 }
 
-QString SettingsPanes::checkStatus() const
+SettingsUpdates *SettingsPanes::updates() const
 {
-    return UpdateTexts::checkStatusText(UpdateTexts::CheckState::idle, std::nullopt, {}, appVersion(),
-                                        Scheduler::shared().now());
+    return m_updates ? m_updates.data() : m_noUpdates.get();
+}
+
+void SettingsPanes::setUpdates(SettingsUpdates *updates)
+{
+    if (updates == m_updates)
+        return;
+    m_updates = updates;
+    Q_EMIT updatesChanged();
 }
 
 QString SettingsPanes::trayFolderLabel() const

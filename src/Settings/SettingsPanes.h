@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Settings/SettingsUpdates.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
@@ -34,16 +37,20 @@ class SettingsPanes : public QObject
     Q_PROPERTY(QString languageFooter READ languageFooter NOTIFY languageChanged)
     Q_PROPERTY(QVariantList languageOptions READ languageOptions CONSTANT)
     Q_PROPERTY(QString appVersion READ appVersion CONSTANT)
-    // The updates group with no checker in this build: the check row's text.
-    Q_PROPERTY(QString checkStatus READ checkStatus CONSTANT)
+    // The application's update checker and installer as the updates group shows them; never null.
+    Q_PROPERTY(SettingsUpdates *updates READ updates NOTIFY updatesChanged)
 
 public:
-    explicit SettingsPanes(QObject *parent = nullptr);
+    // Not default-constructible, so every QML engine takes the process's instance through create()
+    // (Qt builds a default-constructible singleton itself, once per engine).
+    explicit SettingsPanes(QObject *parent);
     ~SettingsPanes() override;
     static SettingsPanes &shared();
     static SettingsPanes *create(QQmlEngine *, QJSEngine *);
 
     void setLaunchAtLogin(LaunchAtLogin *login);
+    // The application's updates (not owned); null puts back the stand-in that shows no check.
+    void setUpdates(SettingsUpdates *updates);
 
     Q_INVOKABLE void refreshPrivacy();
     Q_INVOKABLE void openPermission(const QString &action);
@@ -71,18 +78,21 @@ public:
     QString languageFooter() const;
     QVariantList languageOptions() const;
     QString appVersion() const;
-    QString checkStatus() const;
+    SettingsUpdates *updates() const;
 
 Q_SIGNALS:
     void privacyChanged();
     void loginChanged();
     void languageChanged();
+    void updatesChanged();
 
 private:
     std::unique_ptr<FeedbackSubmitter> m_submitter;
     std::unique_ptr<FeedbackForm> m_form;
     LaunchAtLogin *m_login = nullptr;
     std::unique_ptr<FolderChooser> m_chooser;
+    std::unique_ptr<SettingsUpdates> m_noUpdates;
+    QPointer<SettingsUpdates> m_updates;
     QVariantList m_privacyRows;
     int m_language = 0;
     int m_languageAtLaunch = 0;

@@ -196,3 +196,30 @@ TEST(GreetingCard, TheDateOfTheLaunchPicksTheBandInLocalTime)
     const QDateTime lateMorning(QDate(2026, 7, 1), QTime(12, 59), QTimeZone::systemTimeZone());
     EXPECT_EQ(greetingTitle(Date::fromDateTime(lateMorning)), QStringLiteral("Buongiorno"));
 }
+
+// The launch used to leave the checker's up-to-date callback unset, so an announcement of an
+// older release stayed in the missed list after the running build was found to be the newest.
+TEST_F(ShellTest, ACheckThatFindsTheRunningBuildNewestRemovesTheUpdateNoticesFromTheMissedList)
+{
+    setSetupDone(true);
+    makeDelegate().finishLaunching();
+    NotchNotification notice(QStringLiteral("Quillanthor"), QStringLiteral("Aggiornamento disponibile"), QString(),
+                             NotchNotification::Icon::symbol(QStringLiteral("arrow.down.circle.fill"), Qt::white));
+    notice.url = QUrl(QStringLiteral("quillanthor-app:aggiornamento"));
+    NotchNotification message(QStringLiteral("Messaggi"), QStringLiteral("Anna"), QStringLiteral("Ci sei?"),
+                              NotchNotification::Icon::symbol(QStringLiteral("message.fill"), Qt::white));
+    message.bundleIdentifier = QStringLiteral("com.apple.MobileSMS");
+    missed->setEntries({notice, message});
+
+    updates.nextResult = UpdateChecking::State::available;
+    updates.check(true, {});
+    EXPECT_EQ(missed->itemCount(), 2) << "a newer release keeps its notice";
+
+    updates.nextResult = UpdateChecking::State::upToDate;
+    updates.check(true, {});
+    ASSERT_EQ(missed->itemCount(), 1);
+    EXPECT_EQ(missed->entries().first().title, QStringLiteral("Anna"));
+
+    updates.check(true, {});
+    EXPECT_EQ(missed->itemCount(), 1) << "nothing left to remove, the other entry stays";
+}

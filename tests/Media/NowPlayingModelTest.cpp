@@ -263,3 +263,46 @@ TEST_F(NowPlayingModelTest, PreviewPlaysTheDemoTrack)
     EXPECT_TRUE(preview->hasArtwork());
     EXPECT_EQ(preview->sourceName(), "Musica");
 }
+
+// Runs addressed to Spotify left the automation record alone, so the privacy pane never learnt
+// that Spotify let itself be driven, or that the user refused it.
+TEST_F(NowPlayingModelTest, EveryScriptRunRecordsWhetherSpotifyLetsItselfBeDriven)
+{
+    const QString key = QStringLiteral("automationStatus.com.spotify.client");
+    const QString fullState = QStringLiteral("if player state is stopped");
+    scripts->running = true;
+    struct Case
+    {
+        const char *name;
+        std::optional<bool> before;
+        std::optional<QVariantMap> error; // none: the run worked
+        std::optional<bool> after;
+    };
+    const Case cases[] = {
+        {"a run that worked turns a refusal into a grant", false, std::nullopt, true},
+        {"a refused run", true, QVariantMap{{"NSAppleScriptErrorNumber", -1743}}, false},
+        {"another error keeps the grant", true, QVariantMap{{"NSAppleScriptErrorNumber", -600}}, true},
+        {"another error keeps never tried", std::nullopt, QVariantMap{{"NSAppleScriptErrorNumber", -1728}},
+         std::nullopt},
+    };
+    for (const Case &c : cases) {
+        defaults->remove(key);
+        if (c.before)
+            defaults->set(key, *c.before);
+        scripts->errors.clear();
+        scripts->replies = {{fullState, "spotify:track:a\nN\nA\nB\n200000\n3\nplaying"}};
+        if (c.error)
+            scripts->errors = {{fullState, *c.error}};
+        model->refresh(true);
+        EXPECT_EQ(defaults->boolValue(key), c.after) << c.name;
+    }
+
+    // A command records as well, once its run has ended.
+    defaults->set(key, false);
+    scripts->errors.clear();
+    scripts->hold = true;
+    model->runScriptCommand(QStringLiteral("next track"));
+    EXPECT_EQ(defaults->boolValue(key), false) << "nothing recorded before the run ends";
+    scripts->release();
+    EXPECT_EQ(defaults->boolValue(key), true);
+}

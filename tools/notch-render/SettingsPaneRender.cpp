@@ -6,6 +6,8 @@
 #include "Settings/SettingsHost.h"
 #include "Settings/SettingsNavigation.h"
 #include "Settings/SettingsPalette.h"
+#include "Settings/SettingsPanes.h"
+#include "Settings/SettingsUpdates.h"
 #include "Support/Defaults.h"
 
 #include <QPainter>
@@ -122,6 +124,14 @@ QImage pane(QQmlEngine &engine, const QString &section, const QString &appearanc
     DefaultsSettingsHost host(&defaults);
     fillSample(defaults, host, priority);
     SettingsNavigation navigation;
+    // A release on offer, a little under half downloaded, with its notes.
+    StaticSettingsUpdates updates;
+    updates.current.check = UpdateTexts::CheckState::available;
+    updates.current.offeredVersion = QStringLiteral("1.10");
+    updates.current.highlights = {QStringLiteral("Schede più veloci"), QStringLiteral("Il vassoio tiene 50 file")};
+    updates.current.installer.phase = UpdateTexts::InstallPhase::downloading;
+    updates.current.installer.fraction = 0.426;
+    SettingsPanes::shared().setUpdates(&updates);
 
     QQmlComponent component(&engine);
     component.setData(paneSheet, QUrl(QStringLiteral("qrc:/notch-render/SettingsPane.qml")));
@@ -137,6 +147,7 @@ QImage pane(QQmlEngine &engine, const QString &section, const QString &appearanc
         image = ViewSnapshot::render(item, QSize(620, int(std::ceil(item->property("contentHeight").toDouble()))),
                                      scale);
     object.reset();
+    SettingsPanes::shared().setUpdates(nullptr);
     AppPriority::setShared(nullptr);
     Defaults::setShared(nullptr);
     return image;

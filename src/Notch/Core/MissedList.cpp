@@ -39,6 +39,13 @@ void InMemoryMissedList::clearAll()
     changed();
 }
 
+void InMemoryMissedList::removeUpdateNotices()
+{
+    const QUrl updateLink(QStringLiteral("quillanthor-app:aggiornamento"));
+    if (m_entries.removeIf([&updateLink](const NotchNotification &entry) { return entry.url == updateLink; }) > 0)
+        changed();
+}
+
 void InMemoryMissedList::removeWithdrawn(const QSet<NotchNotification::SourceKey> &keys)
 {
     if (keys.isEmpty())

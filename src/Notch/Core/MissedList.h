@@ -51,6 +51,9 @@ public:
     virtual void remove(const QUuid &id) = 0;
     // Forgets every entry; nothing happens (and no change is told) when already empty.
     virtual void clearAll() = 0;
+    // Forgets every update notice (an entry whose link is the update card's); nothing happens
+    // (and no change is told) when there is none.
+    virtual void removeUpdateNotices() = 0;
     // Forgets the entries whose source key (lower-cased bundle, trimmed title and body) is in `keys`.
     virtual void removeWithdrawn(const QSet<NotchNotification::SourceKey> &keys) = 0;
     // Forgets the entries any of whose chat keys is in `keys`.
@@ -99,6 +102,7 @@ public:
 
     void remove(const QUuid &id) override;
     void clearAll() override;
+    void removeUpdateNotices() override;
     void removeWithdrawn(const QSet<NotchNotification::SourceKey> &keys) override;
     void withdrawChats(const QSet<QString> &keys) override;
     bool hasNonTeamsChatKeys() const override;

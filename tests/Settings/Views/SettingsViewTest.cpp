@@ -1,7 +1,10 @@
+#include "Notch/Core/AppPriority.h"
 #include "Platform/ActivationPolicy.h"
+#include "Platform/HapticFeedback.h"
 #include "Platform/ScreenProvider.h"
 #include "Settings/SettingsHost.h"
 #include "Settings/SettingsNavigation.h"
+#include "Settings/ReorderableColumn.h"
 #include "Settings/SettingsPalette.h"
 #include "Settings/SettingsWindowController.h"
 #include "support/TestSupport.h"
@@ -270,6 +273,113 @@ TEST(SettingsKitViews, ArrowsMoveTheSegmentedChoiceAndAnUnknownSelectionShowsNon
     QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
     QCoreApplication::sendEvent(picker.get(), &left);
     EXPECT_EQ(picker->property("selection").toString(), "ticks");
+}
+
+} // namespace
+
+namespace {
+
+// The priority lists in the settings window, dragged with the mouse as a user does: the rows sit
+// inside the pane's scrolling view.
+class PriorityDragTest : public SettingsViewTest
+{
+protected:
+    void SetUp() override
+    {
+        priority = std::make_unique<AppPriority>(defaults.get());
+        AppPriority::setShared(priority.get());
+        priority->setLiveOrder({QStringLiteral("meeting"), QStringLiteral("pomodoro"), QStringLiteral("media")});
+        SettingsViewTest::SetUp();
+        controller->navigation()->selectRaw(QStringLiteral("appearance"));
+        QTest::qWait(300);
+        live = findItem(root, "liveColumn");
+        ASSERT_NE(live, nullptr);
+        column = qobject_cast<ReorderableColumn *>(live->property("column").value<QObject *>());
+        ASSERT_NE(column, nullptr);
+        auto recorder = std::make_unique<RecordingHapticFeedback>();
+        taps = recorder.get();
+        column->setHaptics(std::move(recorder));
+        // Scroll the list into the window's middle, as the user would before dragging.
+        for (QQuickItem *item = live; item; item = item->parentItem()) {
+            if (item->inherits("QQuickFlickable")) {
+                const double y = live->mapToItem(item->childItems().first(), QPointF()).y();
+                item->setProperty("contentY", std::max(0.0, y - 200));
+                break;
+            }
+        }
+        QTest::qWait(50);
+    }
+    void TearDown() override
+    {
+        SettingsViewTest::TearDown();
+        AppPriority::setShared(nullptr);
+    }
+
+    // Presses on the middle of `row`, moves the pointer down by `dy` in `steps` moves, releases.
+    void drag(QQuickItem *row, double dy, int steps)
+    {
+        const QPoint start = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+        for (int i = 1; i <= steps; ++i) {
+            QTest::mouseMove(window, start + QPoint(0, int(std::lround(dy * i / steps))));
+            QTest::qWait(5);
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, start + QPoint(0, int(std::lround(dy))));
+        QTest::qWait(0);
+    }
+    QQuickItem *row(int index) const { return findItem(live, QStringLiteral("priorityRow%1").arg(index)); }
+    double paneScroll() const
+    {
+        for (QQuickItem *item = live; item; item = item->parentItem())
+            if (item->inherits("QQuickFlickable"))
+                return item->property("contentY").toDouble();
+        return -1;
+    }
+
+    std::unique_ptr<AppPriority> priority;
+    QQuickItem *live = nullptr;
+    ReorderableColumn *column = nullptr;
+    RecordingHapticFeedback *taps = nullptr;
+};
+
+// A real drag used to fail: a quick first movement was taken by the pane's scrolling view for a
+// scroll, so the row never lifted; a slower one moved the row but scrolled the pane along under
+// it and flicked it on release.
+TEST_F(PriorityDragTest, AMouseDragOfTheFirstLiveTabPutsItLastWithItsTapsAndThePaneStaysPut)
+{
+    struct Case
+    {
+        const char *name;
+        int steps;
+    };
+    for (const Case &c : {Case{"one quick movement", 1}, Case{"twelve small movements", 12}}) {
+        priority->setLiveOrder({QStringLiteral("meeting"), QStringLiteral("pomodoro"), QStringLiteral("media")});
+        QTest::qWait(50);
+        taps->played.clear();
+        const double scrolled = paneScroll();
+        drag(row(0), 87, c.steps);
+        EXPECT_EQ(priority->liveOrder(), (QStringList{"pomodoro", "media", "meeting"})) << c.name;
+        const QList<HapticFeedback::Pattern> started{HapticFeedback::Pattern::generic};
+        EXPECT_EQ(taps->played.mid(0, 1), started) << c.name;
+        EXPECT_EQ(taps->played.count(HapticFeedback::Pattern::alignment), c.steps == 1 ? 1 : 2)
+            << c.name << ": one tap per new target";
+        EXPECT_EQ(column->dragging(), -1) << c.name;
+        QTest::qWait(100);
+        EXPECT_EQ(paneScroll(), scrolled) << c.name << ": the pane did not scroll";
+    }
+}
+
+TEST_F(PriorityDragTest, WithHapticsOffTheDragStillMovesButTapsNothingAndATinyMoveMovesNothing)
+{
+    defaults->set(QStringLiteral("hapticFeedback"), false);
+    drag(row(2), -116, 12);
+    EXPECT_EQ(priority->liveOrder(), (QStringList{"media", "meeting", "pomodoro"}));
+    EXPECT_TRUE(taps->played.isEmpty());
+
+    defaults->set(QStringLiteral("hapticFeedback"), true);
+    drag(row(0), 1, 1);
+    EXPECT_EQ(priority->liveOrder(), (QStringList{"media", "meeting", "pomodoro"})) << "under 2 pt: no drag";
+    EXPECT_TRUE(taps->played.isEmpty());
 }
 
 } // namespace
