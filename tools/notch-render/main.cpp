@@ -13,6 +13,7 @@
 #include "PopoverRender.h"
 #include "Platform/MotionPreference.h"
 #include "OnboardingRender.h"
+#include "PrivateDisplay.h"
 #include "SettingsRender.h"
 #include "Settings/SettingsSection.h"
 
@@ -38,7 +39,9 @@ The scenario is the notch-sim format (see notch-sim --help). The model runs on a
 virtual clock to the time given, then one frame is drawn at that time.
 
 With a display (a desktop or Xvfb) the notch is drawn through the GPU path, the
-blob shader included; without one the software renderer draws the same shapes.
+blob shader and the cards' outlines included; without one the tool starts a private
+Xvfb for that. QT_QPA_PLATFORM=offscreen (or no Xvfb) draws with the software
+renderer, whose cards are clipped to their rectangle.
 
 Options:
   --view NAME            draw only the current card in that view (NotificationCard,
@@ -265,6 +268,9 @@ int renderShell(const QCommandLineParser &parser)
 
 int main(int argc, char **argv)
 {
+    // Without a display the picture is still drawn through GL, on a private Xvfb; the software
+    // renderer (no effects, so no card outlines) is the fallback when none can be started.
+    const std::unique_ptr<PrivateDisplay> privateDisplay = PrivateDisplay::startIfHeadless();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     requestWindowScale(argc, argv);

@@ -38,7 +38,10 @@ void NotchModel::endCall(const QUuid &id)
 
 void NotchModel::dismissMeetingCards()
 {
-    if (m_phase == Phase::shown && m_current && m_current->kind == NotchNotification::Kind::meeting)
+    // A swap still bringing the meeting card in counts as showing it: left alone, the card
+    // would take over when the swap ends and stay its full hold.
+    const bool swappingIn = m_liveSwap && m_liveSwap->to.kind == NotchNotification::Kind::meeting;
+    if (m_phase == Phase::shown && ((m_current && m_current->kind == NotchNotification::Kind::meeting) || swappingIn))
         remaining = 0;
     queue.removeIf([](const NotchNotification &queued) { return queued.kind == NotchNotification::Kind::meeting; });
 }

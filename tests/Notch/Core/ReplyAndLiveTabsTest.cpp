@@ -238,3 +238,28 @@ TEST_F(ReplyAndLiveTabsTest, PomodoroCardsWaitUnderTheTrayAndEndWithTheTimer)
     m.showPomodoroCountdown();
     EXPECT_EQ(m.current()->kind, Kind::pomodoro) << "the running card shows the countdown itself";
 }
+
+TEST_F(ReplyAndLiveTabsTest, AVisibleMeetingWindowEndsTheMeetingCard)
+{
+    NotchModel &m = start();
+    m.showMeetingCard(live(Kind::meeting, {}), false);
+    runTo(1);
+    ASSERT_EQ(m.phase(), NotchModel::Phase::shown);
+    ASSERT_EQ(m.current()->kind, Kind::meeting);
+    m.dismissMeetingCards();
+    EXPECT_EQ(m.remaining, 0);
+    runTo(3);
+    EXPECT_EQ(m.phase(), NotchModel::Phase::idle)
+        << "remaining " << m.remaining << ", kind " << (m.current() ? int(m.current()->kind) : -1);
+}
+
+TEST_F(ReplyAndLiveTabsTest, AVisibleMeetingWindowEndsAMeetingCardStillSwappingIn)
+{
+    NotchModel &m = liveShown();
+    ASSERT_TRUE(m.switchLiveTab(LiveTab::meeting()));
+    runTo(1.2);
+    m.dismissMeetingCards();
+    runTo(3);
+    EXPECT_TRUE(m.phase() == NotchModel::Phase::idle || !m.current() || m.current()->kind != Kind::meeting)
+        << "phase " << int(m.phase()) << ", remaining " << m.remaining;
+}
