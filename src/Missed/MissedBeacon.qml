@@ -3,8 +3,10 @@ import Qt5Compat.GraphicalEffects
 import Quillanthor
 
 // The soft red glow on the notch's lower edge while the missed pill is on show: a wide halo and
-// a thin core, breathing on the shared wave; it fades in and out over 0.4 s with `active`.
-// Draws nothing when "missedBeaconEnabled" is off or before the notch is known.
+// a thin core, breathing on the shared wave. Its fade in and out (0.4 s with `active`) comes in
+// as `shown`, a function of the frame time (MissedMotion.beaconShown), so one frame drawn at a
+// given time shows it as the running notch does. Draws nothing when "missedBeaconEnabled" is off
+// or before the notch is known.
 Item {
     id: root
     objectName: "missedBeacon"
@@ -13,15 +15,16 @@ Item {
     property rect notch
     // The pill card is on show.
     property bool active: false
+    // How far the glow has faded in, 0 … 1.
+    property real shown: active ? 1 : 0
     property bool reduceMotion: MissedViewRules.systemReduceMotion()
     // Frame time, seconds since the reference date.
     property real time: 0
 
     readonly property bool drawn: MissedViewRules.beaconDrawn(notch.width)
 
-    visible: drawn
-    opacity: active ? 1 : 0
-    Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.InOutQuad } }
+    visible: drawn && shown > 0
+    opacity: shown
 
     Item {
         id: glow

@@ -31,6 +31,7 @@ MissedCardSource *MissedCardSource::create(QQmlEngine *, QJSEngine *)
 void MissedCardSource::attach(NotchModel *model)
 {
     m_model = model;
+    MissedMotion::of(model);
     Q_EMIT attached();
 }
 

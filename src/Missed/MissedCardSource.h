@@ -6,8 +6,9 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include "Missed/MissedMotion.h"
 #include "Missed/MissedNotifications.h"
-class NotchModel;
+#include "Notch/Core/NotchModel.h"
 class QQmlEngine;
 class QJSEngine;
 
@@ -26,13 +27,19 @@ class MissedCardSource : public QObject
 
     // The list, or null.
     Q_PROPERTY(MissedNotifications *missed READ missed NOTIFY attached)
+    // How the attached model's missed views move, or null.
+    Q_PROPERTY(MissedMotion *motion READ motion NOTIFY attached)
 
 public:
     static MissedCardSource &shared();
     static MissedCardSource *create(QQmlEngine *, QJSEngine *);
 
+    // Also starts following the model's missed motion, so its changes are stamped from now on.
     void attach(NotchModel *model);
     MissedNotifications *missed() const;
+    MissedMotion *motion() const { return MissedMotion::of(m_model); }
+    // The missed motion of a model the root view shows (created on first use).
+    Q_INVOKABLE MissedMotion *motionOf(NotchModel *model) const { return MissedMotion::of(model); }
 
     // The rows of the frame at `t`: one map per display row with "id", "title", "body" (masked,
     // or the application name), "time", "count", "progress", "extra", "expanded", "canExpand",

@@ -18,14 +18,17 @@ Item {
     readonly property int count: missed ? missed.count : 0
     readonly property real extra: missed ? missed.expandedExtra : 0
     readonly property real t: render ? render.time : 0
-    // Every change the rows follow: entries, layout, expansion, collapsing ghosts (every frame).
+    // The rows' clock: every frame while removed rows collapse, else whole seconds, so the rows
+    // are not built anew for every frame of another motion (their times read in minutes).
+    readonly property real rowsTime: root.missed && root.missed.hasGhosts ? root.t : Math.floor(root.t)
+    // Every change the rows follow: entries, layout, expansion, collapsing ghosts.
     readonly property var rows: {
         if (!root.missed)
             return []
         void (root.missed.count + root.missed.layoutRevision + root.missed.expandedEntry.length)
         void root.missed.hasGhosts
         void CardTextMasking.masked
-        return MissedCardSource.rows(root.t)
+        return MissedCardSource.rows(root.rowsTime)
     }
 
     Column {
@@ -65,6 +68,8 @@ Item {
                             required property var modelData
                             width: rowDelegate.parent ? rowDelegate.parent.width : 0
                             row: rowDelegate.modelData
+                            time: root.t
+                            motion: MissedCardSource.motion
                         }
                     }
                 }

@@ -19,21 +19,27 @@ Item {
     readonly property bool reduceMotion: MissedViewRules.systemReduceMotion()
     readonly property real t: render ? render.time : 0
 
-    // The sheen: red at the top fading to clear, half the pill's height.
+    // The sheen: red at the top fading to clear at half the pill's height, inside the pill's
+    // capsule, so its top corners follow the card's round ends wherever the view is drawn.
     Rectangle {
         objectName: "missedSheen"
         visible: MissedViewRules.beaconEnabled()
         anchors.top: parent.top
         anchors.horizontalCenter: parent.horizontalCenter
         width: parent.width
-        height: MissedViewRules.pillSize(root.count).height * 0.5
+        height: parent.height
+        radius: Math.min(width, height) / 2
         gradient: Gradient {
             GradientStop {
                 position: 0
                 color: Qt.rgba(MissedViewRules.accentRed.r, MissedViewRules.accentRed.g, MissedViewRules.accentRed.b,
                                MissedViewRules.sheenAlpha(root.reduceMotion, root.t))
             }
-            GradientStop { position: 1; color: "transparent" }
+            GradientStop {
+                // Half the pill's height (16 of its 32 points) hangs from its top edge.
+                position: MissedViewRules.pillSize(root.count).height * 0.5 / Math.max(1, root.height)
+                color: "transparent"
+            }
         }
     }
 

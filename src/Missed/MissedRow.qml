@@ -9,6 +9,9 @@ Item {
 
     // One map of MissedCardSource.rows().
     property var row: ({})
+    // The frame time and the motion the earlier messages drop in by.
+    property real time: 0
+    property MissedMotion motion: null
 
     readonly property string entryID: row.id || ""
     readonly property real progress: row.progress === undefined ? 1 : row.progress
@@ -141,6 +144,7 @@ Item {
                 width: parent.width
                 message: subRow.modelData
                 position: subRow.index
+                shown: root.motion ? root.motion.subRowShown(subRow.index, root.time) : 1
                 onActivated: MissedCardSource.open(subRow.modelData.entry)
             }
         }

@@ -3,7 +3,9 @@ import Quillanthor
 
 // One earlier message of an unfolded row: a bubble with the text (the sender first, in
 // semibold, when it is not the entry's own title) and its time. Messages drop into place one
-// after another (only fade in when motion is reduced); a click opens the entry.
+// after another (only fade in when motion is reduced); how far one has come is `shown`, a
+// function of the frame time (MissedMotion.subRowShown), so a frame drawn at a given time shows
+// them as the running notch does. A click opens the entry.
 Item {
     id: root
     objectName: "missedSubRow"
@@ -15,7 +17,8 @@ Item {
     // A click on the bubble.
     signal activated()
     property bool reduceMotion: MissedViewRules.systemReduceMotion()
-    property bool shown: false
+    // 0: not yet on screen, 1: in place.
+    property real shown: 1
 
     height: 36
 
@@ -23,10 +26,8 @@ Item {
         id: content
         width: parent.width
         height: parent.height
-        opacity: root.shown ? 1 : 0
-        y: root.shown || root.reduceMotion ? 0 : -12
-        Behavior on opacity { NumberAnimation { duration: 380; easing.type: Easing.OutCubic } }
-        Behavior on y { NumberAnimation { duration: 380; easing.type: Easing.OutCubic } }
+        opacity: root.shown
+        y: MissedViewRules.subRowOffset(root.shown, root.reduceMotion)
 
         Rectangle {
             id: bubble
@@ -79,12 +80,5 @@ Item {
             font.weight: Font.Medium
             color: Qt.rgba(1, 1, 1, 0.35)
         }
-    }
-
-    // Comes on screen after its place's delay, then drops in.
-    SequentialAnimation {
-        running: true
-        PauseAnimation { duration: Math.round(MissedViewRules.subRowDelay(root.position) * 1000) }
-        PropertyAction { target: root; property: "shown"; value: true }
     }
 }

@@ -53,7 +53,7 @@ QString MissedViewRules::pillLabel(int count)
 
 QSizeF MissedViewRules::pillSize(int count)
 {
-    return CardTraits::missedPillSize(std::max(count, 1), TextMeasurer::shared());
+    return CardTraits::missedPillSize(count, TextMeasurer::shared());
 }
 
 double MissedViewRules::panelHeight(int entries, double expandedExtra)
@@ -141,6 +141,11 @@ QString MissedViewRules::bubbleText(const QString &title, const QString &body, b
 double MissedViewRules::subRowDelay(int index)
 {
     return index * 0.045 + 0.03;
+}
+
+double MissedViewRules::subRowOffset(double shown, bool reduceMotion)
+{
+    return reduceMotion ? 0 : -12 * (1 - std::clamp(shown, 0.0, 1.0));
 }
 
 QString MissedViewRules::relativeTime(double date, double now)

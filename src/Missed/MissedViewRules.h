@@ -84,6 +84,9 @@ public:
     Q_INVOKABLE static QString bubbleText(const QString &title, const QString &body, bool showsTitle);
     // The sub-row's appearance delay: 0.03 s + 0.045 s per position.
     Q_INVOKABLE static double subRowDelay(int index);
+    // The sub-row's place while it drops in: 12 points above its place times what is left of the
+    // drop (`shown` 0 … 1); none when motion is reduced, when it only fades in.
+    Q_INVOKABLE static double subRowOffset(double shown, bool reduceMotion);
     Q_INVOKABLE static QString relativeTime(double date, double now);
     Q_INVOKABLE static QString chevronTooltip(bool expanded);
 };

@@ -24,3 +24,13 @@ std::unique_ptr<MissedNotifications> makeMissedNotifications(Scheduler &schedule
     };
     return missed;
 }
+
+void rememberSeenRead(MissedList &list, const NotchNotification &card, const QList<StackMessage> &earlier)
+{
+    auto *missed = dynamic_cast<MissedNotifications *>(&list);
+    if (!missed || card.kind != NotchNotification::Kind::standard || card.pendingKey)
+        return;
+    missed->rememberSeen(card.bundleIdentifier, card.title, card.body, card.date);
+    for (const StackMessage &message : earlier)
+        missed->rememberSeen(card.bundleIdentifier, message.title, message.body, message.date);
+}

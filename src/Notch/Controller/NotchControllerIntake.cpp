@@ -3,6 +3,7 @@
 
 #include "Meetings/InviteResponder.h"
 #include "Meetings/MeetingJoinFinder.h"
+#include "Missed/MissedWiring.h"
 #include "Notch/Core/CardFactories.h"
 #include "Notch/Core/MissedList.h"
 #include "Notifications/MessageBaselines.h"
@@ -224,6 +225,7 @@ void NotchController::handleDatabaseRow(NotchNotification card)
             card.stackCount = read->count;
             card.stackHistory = read->history;
             rememberShown(bundle, read->texts);
+            rememberSeenRead(m_model->missed(), card, read->history);
             diary(QStringLiteral("database: %1 · riletta dal database dell'app (%2)").arg(card.appName).arg(read->count));
         }
     }
@@ -252,6 +254,7 @@ void NotchController::deliverRead(const NotificationTextRead &read, const QStrin
     card.stackCount = read.count;
     card.stackHistory = read.history;
     rememberShown(bundleIdentifier, read.texts);
+    rememberSeenRead(m_model->missed(), card, read.history);
     if (read.count >= 2) {
         QList<Date> &marks = m_intake.presentsToSkip[bundleIdentifier.toLower()];
         for (int i = 1; i < read.count; ++i)

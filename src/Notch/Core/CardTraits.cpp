@@ -59,7 +59,9 @@ QString missedPillLabel(int count)
 
 QSizeF missedPillSize(int count, const TextMeasurer &measurer)
 {
-    return {std::ceil(measurer.textWidth(missedPillLabel(count), 12.5, Weight::Semibold)) + 45, 32};
+    // A pill with nothing to count (paused, or its last entry just gone) keeps the size of one.
+    const QString label = missedPillLabel(std::max(count, 1));
+    return {std::ceil(measurer.textWidth(label, 12.5, Weight::Semibold)) + 45, 32};
 }
 
 QSizeF aiUsageCardSize(const AIUsageCardInfo &info, const std::optional<AIUsageSnapshot> &liveSnapshot)

@@ -22,7 +22,8 @@ bool offersReply(const NotchNotification &card);
 // media while its text is not hidden) in the 12 pt system font, is taller than 1.5 lines, else 128.
 QSizeF chatCardSize(const NotchNotification &card, const TextMeasurer &measurer);
 
-// The missed pill for `count` entries: ⌈label width in 12.5 pt semibold⌉ + 45 wide, 32 high.
+// The missed pill for `count` entries: ⌈label width in 12.5 pt semibold⌉ + 45 wide, 32 high;
+// below 1 it is sized for 1.
 QSizeF missedPillSize(int count, const TextMeasurer &measurer);
 // "1 notifica persa", or "<count> notifiche perse".
 QString missedPillLabel(int count);

@@ -3,8 +3,8 @@ import Quillanthor
 
 // The single view that fills a notch panel. Each frame it asks the model for the frame's render
 // state and stacks, back to front, the black notch blob, the HUD and the front card group; the
-// layers round it (leaving card, desk column, live swap, live-tabs pill, lock-screen stack; the
-// missed glow and the drop target join as their views arrive). No state of its own between frames.
+// layers round it (leaving card, desk column, the missed glow, live swap, live-tabs pill,
+// lock-screen stack; the drop target joins as its view arrives). No state of its own between frames.
 Item {
     id: root
     objectName: "notchRootView"
@@ -143,6 +143,23 @@ Item {
                 focusSymbol: root.model ? root.model.hud.focusSymbol : "moon.fill"
                 focusActive: root.model ? root.model.hud.focusActive : false
             }
+        }
+
+        // The red glow on the notch's lower edge while the missed pill is on show, in the
+        // panel's full coordinates; its fade and breath follow the frame time.
+        MissedBeacon {
+            readonly property MissedMotion motion: MissedCardSource.motionOf(root.model)
+            width: panel.width
+            height: panel.height
+            notch: notchFrame.renderState.notchRect
+            active: motion ? motion.beaconActive : false
+            shown: {
+                if (!motion)
+                    return 0
+                void motion.beaconActive
+                return motion.beaconShown(notchFrame.time)
+            }
+            time: notchFrame.time
         }
 
         FrontCardGroup {
