@@ -98,6 +98,7 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
         {QStringLiteral("level"), A::Level},
         {QStringLiteral("reply"), A::Reply},
         {QStringLiteral("replyOutcome"), A::ReplyOutcome},
+        {QStringLiteral("react"), A::React},
     };
     const QJsonObject object = value.toObject();
     int found = 0;
@@ -256,6 +257,7 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
         break;
     case A::Present:
     case A::Reply:
+    case A::React:
         if (!ScenarioSteps::readText(r, step, error))
             return false;
         break;
@@ -422,6 +424,8 @@ QString ScenarioStep::actionName(Action action)
         return QStringLiteral("level");
     case Action::Reply:
         return QStringLiteral("reply");
+    case Action::React:
+        return QStringLiteral("react");
     case Action::ReplyOutcome:
         return QStringLiteral("replyOutcome");
     }

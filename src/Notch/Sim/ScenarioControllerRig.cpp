@@ -1,6 +1,8 @@
 #include "Notch/Sim/ScenarioControllerRig.h"
 
 #include "AI/Ask/AIAskCenter.h"
+#include "Messaging/ReplyViewHost.h"
+#include "Messaging/WebMessengerService.h"
 #include "AI/Usage/AIUsageFeed.h"
 #include "Devices/ConnectionMonitor.h"
 #include "Devices/DeviceMonitor.h"
@@ -102,6 +104,8 @@ ScenarioControllerRig::ScenarioControllerRig(const ScenarioMedia &media, Virtual
         // A web session takes a moment to answer, as a page does.
         web->answerDelay = 0.8;
     }
+    // The ready WhatsApp session can react: the reply views offer "Reagisci".
+    ReplyViewHost::setReactionsReady(WebMessengerService::whatsApp().reactScript.has_value());
     s.whatsAppWeb = std::move(whatsApp);
     s.telegramWeb = std::move(telegram);
     s.modifierKeys = std::make_unique<ScriptedModifierKeys>();
@@ -210,6 +214,15 @@ void ScenarioControllerRig::replyOutcome(const QString &outcome)
         answer = WebMessenger::Outcome::uncertain(detail);
     m_whatsApp->outcome = answer;
     m_telegram->outcome = answer;
+}
+
+void ScenarioControllerRig::react(const QString &emoji)
+{
+    NotchModel &notch = *m_controller->model();
+    if (!notch.beginReply(ReplyMode::reactions))
+        return;
+    ReplyViewHost::recordReaction(notch.current()->id(), emoji);
+    m_controller->sendReaction(emoji);
 }
 
 void ScenarioControllerRig::reportDiary()

@@ -48,6 +48,8 @@ public:
     void reply(const QString &text);
     // "sent", "failed <step>" or "uncertain <detail>".
     void replyOutcome(const QString &outcome);
+    // The shown card's reactions are opened and `emoji` chosen and sent.
+    void react(const QString &emoji);
     // Reports the diary lines written since the last call.
     void reportDiary();
 

@@ -17,6 +17,7 @@ bool Scenario::usesController() const
         case A::Level:
         case A::Reply:
         case A::ReplyOutcome:
+        case A::React:
             return true;
         default:
             return false;

@@ -440,6 +440,7 @@ void ScenarioRunner::apply(const ScenarioStep &step)
     case A::Level:
     case A::Reply:
     case A::ReplyOutcome:
+    case A::React:
         applyController(step);
         break;
     default:

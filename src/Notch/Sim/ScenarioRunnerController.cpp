@@ -46,6 +46,9 @@ void ScenarioRunner::applyController(const ScenarioStep &step)
     case A::ReplyOutcome:
         rig.replyOutcome(step.text);
         break;
+    case A::React:
+        rig.react(step.text);
+        break;
     default:
         break;
     }
