@@ -68,7 +68,8 @@ Item {
         } else {
             host.focusLater(0.45)
         }
-        Qt.callLater(function () { row.opened = row.replying })
+        // The row may be gone by the next turn.
+        Qt.callLater(function () { if (row) row.opened = row.replying })
     }
     onStateChanged: {
         if (row.state === 0 && row.opened && row.mode === 0)

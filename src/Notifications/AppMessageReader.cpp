@@ -1,5 +1,6 @@
 #include "Notifications/AppMessageReader.h"
 
+#include "Messaging/MessageMediaLoading.h"
 #include "Notifications/CaptureCard.h"
 #include "Notifications/NotificationText.h"
 #include "Platform/HomePaths.h"
@@ -46,6 +47,10 @@ QList<StackMessage> AppMessageReader::Result::stackMessages(const QString &bundl
 
 AppMessageReader::AppMessageReader(Clock *clock, QObject *parent) : QObject(parent), m_clock(clock)
 {
+    startMediaLoading = [this](const std::shared_ptr<MessageMedia> &media) {
+        if (MessageMediaLoading *loop = MessageMediaLoading::start(media))
+            loop->setParent(this);
+    };
 }
 
 double AppMessageReader::now2001() const
