@@ -1,5 +1,7 @@
 #include "Messaging/MessageMediaLoading.h"
 
+#include "Notifications/AppMessageReader.h"
+
 #include "Messaging/OggOpus.h"
 #include "Messaging/VoiceDecoder.h"
 
@@ -187,4 +189,12 @@ void MessageMediaLoading::endPass()
         if (self)
             self->pass();
     });
+}
+
+void MessageMediaLoading::startFrom(AppMessageReader &reader, Scheduler &scheduler)
+{
+    reader.startMediaLoading = [&reader, &scheduler](const std::shared_ptr<MessageMedia> &media) {
+        if (MessageMediaLoading *loop = start(media, scheduler))
+            loop->setParent(&reader);
+    };
 }

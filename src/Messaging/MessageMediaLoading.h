@@ -5,6 +5,8 @@
 #include "Support/Scheduler.h"
 
 #include <QObject>
+
+class AppMessageReader;
 #include <memory>
 
 // The loading loop of a message's media: asks the store's resolve closure for every item until
@@ -27,6 +29,9 @@ public:
     // Starts the loop; it deletes itself when done.
     static MessageMediaLoading *start(const std::shared_ptr<MessageMedia> &media, Scheduler &scheduler = Scheduler::shared(),
                                       std::shared_ptr<VideoFrameGrabber> grabber = nullptr);
+
+    // Every media `reader` makes starts its loop, which ends with the reader at the latest.
+    static void startFrom(AppMessageReader &reader, Scheduler &scheduler = Scheduler::shared());
 
     // A voice note's length from its file: Ogg/Opus by its pages, CAF/Opus by its packet table.
     static std::optional<double> voiceDuration(const QUrl &file);

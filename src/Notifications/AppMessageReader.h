@@ -70,6 +70,9 @@ public:
 
     // The voice player's current note, shown in the diagnostics; set once by the owner.
     std::function<QString()> voiceNote;
+    // Starts loading a new card media's pictures and voice note as soon as the media exists; set
+    // by the owner (MessageMediaLoading::startFrom), empty leaves the media unloaded.
+    std::function<void(const std::shared_ptr<MessageMedia> &)> startMediaLoading;
 
     // Takes the baseline of every store that has none yet and can be opened.
     void prepareBaselines() override;
@@ -177,6 +180,8 @@ private:
     struct MailRow;
 
     MessageMedia::Resolve resolver();
+    // A card's media with this reader's resolver, its loading started.
+    std::shared_ptr<MessageMedia> newMedia(MessageMediaKind kind, const QList<MessageMediaRef> &refs);
     double now2001() const;
     void setStatus(const QString &label, const QString &text) { m_status.insert(label, text); }
     void noteFailure(const SqliteReader &database);

@@ -36,6 +36,14 @@ MessageMedia::Resolve AppMessageReader::resolver()
     };
 }
 
+std::shared_ptr<MessageMedia> AppMessageReader::newMedia(MessageMediaKind kind, const QList<MessageMediaRef> &refs)
+{
+    std::shared_ptr<MessageMedia> media = MessageMedia::create(kind, refs, resolver());
+    if (startMediaLoading)
+        startMediaLoading(media);
+    return media;
+}
+
 std::optional<MessageMediaFile> AppMessageReader::resolveMedia(const MessageMediaRef &ref)
 {
     if (ref.source == MessageMediaRef::Source::messages)

@@ -139,7 +139,7 @@ std::shared_ptr<MessageMedia> AppMessageReader::messagesMedia(const QList<Messag
         if (belongs)
             refs.append({MessageMediaRef::Source::messages, entry.attachmentId});
     }
-    return MessageMedia::create(*kind, refs, resolver());
+    return newMedia(*kind, refs);
 }
 
 std::optional<AppMessageReader::Result> AppMessageReader::readMessages(const QString &bundleIdentifier)

@@ -326,7 +326,7 @@ std::shared_ptr<MessageMedia> AppMessageReader::whatsAppMedia(const QList<WhatsA
     } else {
         refs.append({MessageMediaRef::Source::whatsApp, newest.pk});
     }
-    return MessageMedia::create(*kind, refs, resolver());
+    return newMedia(*kind, refs);
 }
 
 QSet<QString> AppMessageReader::whatsAppChatsReadElsewhere()

@@ -24,6 +24,7 @@
 #include "Meetings/MeetingMonitor.h"
 #include "Meetings/MeetingSoonWatcher.h"
 #include "Messaging/CallWatcher.h"
+#include "Messaging/MessageMediaLoading.h"
 #include "Messaging/WebMessenger.h"
 #include "Missed/MissedNotifications.h"
 #include "Missed/MissedWiring.h"
@@ -83,7 +84,9 @@ NotchControllerSources NotchControllerSources::createDefault(Scheduler &schedule
     sources.airdrop = AirDropSender::create();
     sources.banners = std::make_unique<SystemBanners>(nullptr, &scheduler.clock());
     sources.aiAsk = std::make_unique<AIAskCenter>(scheduler);
-    sources.appReader = std::make_unique<AppMessageReader>(&scheduler.clock());
+    auto appReader = std::make_unique<AppMessageReader>(&scheduler.clock());
+    MessageMediaLoading::startFrom(*appReader, scheduler);
+    sources.appReader = std::move(appReader);
     sources.callWatcher = CallWatcher::create();
     sources.focus = std::make_unique<DesktopFocusWatcher>(scheduler);
 

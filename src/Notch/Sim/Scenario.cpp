@@ -99,6 +99,7 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
         {QStringLiteral("reply"), A::Reply},
         {QStringLiteral("replyOutcome"), A::ReplyOutcome},
         {QStringLiteral("webUnread"), A::WebUnread},
+        {QStringLiteral("react"), A::React},
     };
     const QJsonObject object = value.toObject();
     int found = 0;
@@ -257,6 +258,7 @@ bool readStep(const QJsonValue &value, const QString &where, double &cursor, Sce
         break;
     case A::Present:
     case A::Reply:
+    case A::React:
         if (!ScenarioSteps::readText(r, step, error))
             return false;
         break;
@@ -427,6 +429,8 @@ QString ScenarioStep::actionName(Action action)
         return QStringLiteral("level");
     case Action::Reply:
         return QStringLiteral("reply");
+    case Action::React:
+        return QStringLiteral("react");
     case Action::ReplyOutcome:
         return QStringLiteral("replyOutcome");
     case Action::WebUnread:

@@ -3,6 +3,7 @@
 #include "Notch/Sim/ScenarioDevice.h"
 #include "Notch/Sim/ScenarioAICard.h"
 #include "Notch/Sim/ScenarioMeeting.h"
+#include "Notch/Sim/ScenarioMessageMedia.h"
 
 #include "Records/MeetingJoin.h"
 #include "Records/ReplyTarget.h"
@@ -63,6 +64,7 @@ struct ScenarioCard
     std::optional<ScenarioDevice> device; // a device card's accessory
     std::optional<ScenarioAIUsage> aiUsage; // a usage card's demo snapshot
     std::optional<ScenarioAsk> ask;         // a coding agent's held ask on a call card
+    std::optional<ScenarioMessageMedia> messageMedia; // a chat message's pictures or voice note
     QStringList setFields;                // names of the fields the scenario gave, in order
 
     // Reads a card object of a scenario; on a fault writes "<where>: <reason>" to `error`.
@@ -166,6 +168,7 @@ struct ScenarioStep
         Reply,           // text: a reply typed on the shown card and sent
         ReplyOutcome,    // text: how the web session answers the next replies ("sent", "failed <step>", …)
         WebUnread,       // webUnread: the chats each web session's page shows unread from now on
+        React,           // text: the emoji, chosen in the shown card's reactions and sent
     };
 
     // A HUD request as a key press makes it.

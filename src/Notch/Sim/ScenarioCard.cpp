@@ -122,6 +122,7 @@ bool ScenarioCard::read(const QJsonValue &value, const QString &where, ScenarioC
         QStringLiteral("device"),
         QStringLiteral("aiUsage"),
         QStringLiteral("ask"),
+        QStringLiteral("messageMedia"),
     };
     const QJsonObject object = value.toObject();
     for (const QString &key : fieldKeys) {
@@ -164,6 +165,7 @@ bool ScenarioCard::read(const QJsonValue &value, const QString &where, ScenarioC
     ScenarioDevice::read(r, card.device);
     ScenarioAICard::readAIUsage(r, card.aiUsage);
     ScenarioAICard::readAsk(r, card.ask);
+    ScenarioMessageMedia::read(r, card.messageMedia);
     if (auto tabs = r.take(QStringLiteral("liveTabs"))) {
         if (!tabs->isArray())
             r.fail(QStringLiteral("\"liveTabs\" must be a list of tab ids"));

@@ -1,6 +1,8 @@
 #include "Notch/Sim/ScenarioControllerRig.h"
 
 #include "AI/Ask/AIAskCenter.h"
+#include "Messaging/ReplyViewHost.h"
+#include "Messaging/WebMessengerService.h"
 #include "AI/Usage/AIUsageFeed.h"
 #include "Devices/ConnectionMonitor.h"
 #include "Devices/DeviceMonitor.h"
@@ -105,6 +107,8 @@ ScenarioControllerRig::ScenarioControllerRig(const ScenarioMedia &media, Virtual
         // A web session takes a moment to answer, as a page does.
         web->answerDelay = 0.8;
     }
+    // The ready WhatsApp session can react: the reply views offer "Reagisci".
+    ReplyViewHost::setReactionsReady(WebMessengerService::whatsApp().reactScript.has_value());
     s.whatsAppWeb = std::move(whatsApp);
     s.telegramWeb = std::move(telegram);
     // Ready sessions are switched-on ones: their applications' notifications reach the intake.
@@ -237,6 +241,13 @@ void ScenarioControllerRig::webUnread(const QJsonObject &services)
         m_scheduler.every(diaryFollowInterval, m_controller.get(), [this] { reportDiary(); });
     }
     reportDiary();
+void ScenarioControllerRig::react(const QString &emoji)
+{
+    NotchModel &notch = *m_controller->model();
+    if (!notch.beginReply(ReplyMode::reactions))
+        return;
+    ReplyViewHost::recordReaction(notch.current()->id(), emoji);
+    m_controller->sendReaction(emoji);
 }
 
 void ScenarioControllerRig::reportDiary()

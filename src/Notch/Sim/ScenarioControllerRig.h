@@ -52,6 +52,8 @@ public:
     // The chats each named web session's page shows with an unread mark from now on
     // ("whatsapp"/"telegram" → chat names); the controller's read check compares its passes.
     void webUnread(const QJsonObject &services);
+    // The shown card's reactions are opened and `emoji` chosen and sent.
+    void react(const QString &emoji);
     // Reports the diary lines written since the last call.
     void reportDiary();
 

@@ -20,6 +20,7 @@ bool Scenario::usesController() const
         case A::Reply:
         case A::ReplyOutcome:
         case A::WebUnread:
+        case A::React:
             return true;
         default:
             return false;

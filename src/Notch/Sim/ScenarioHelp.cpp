@@ -142,6 +142,7 @@ its sources; its intake writes "diary" lines):
   {"webUnread": {"whatsapp": ["Anna"], "telegram": []}}   the chats each web session's
                                page shows unread from now on; a chat that loses its mark
                                between two checks (every 2 s) leaves the notch
+  {"react": "❤️"}               the shown card's reactions opened and that emoji sent
 
 CARD: {"factory": NAME} and/or fields; fields override the factory's values.
   factories: welcome, notificationsConnected, fullDiskAccessHint, media, mediaIntro,
@@ -155,7 +156,8 @@ CARD: {"factory": NAME} and/or fields; fields override the factory's values.
              praise, other: the feedback-sent card), wave, reopened,
              meetingStartIn (seconds from posting), liveTabs (["media", "meeting",
              "pomodoro", "ai.claude", "ai.codex"]), callID (a call card's call),
-             videoCall (with callID: a video call), reply, join, invite, device, aiUsage, ask (below)
+             videoCall (with callID: a video call), reply, join, invite, device, aiUsage, ask,
+             messageMedia (below)
   reply:     {"service": "whatsApp", "to": "393331234567", "name": "Anna Rossi",
               "group": false}   where a reply goes; service messages (to: the chat
              id, optional "handle"), whatsApp (to: the phone number), whatsAppChat
@@ -182,6 +184,10 @@ CARD: {"factory": NAME} and/or fields; fields override the factory's values.
               "options": ["A", "B"]}], "expanded": true, "step": 1, "picked": ["B"],
               "typing": false, "otherText": ""}   a held ask of the coding agent (kind
              permission, question or info) on a call card; the ask views find it held
+  messageMedia: {"kind": "video", "pictures": 3} or {"kind": "voice", "duration": 65.4,
+             "voice": true}   a chat message's media; kind photo, video, gif, sticker
+             or voice; "pictures" loaded thumbnails (0-3, drawn here), "items" (0-3),
+             "voice" the note's file complete, "gaveUp" loading stopped
 
 Output: one JSON object per line, in time order; "t" is seconds from the start.
   {"event":"phase", "t", "phase", "card", "queue"}  the card phase changed

@@ -441,6 +441,7 @@ void ScenarioRunner::apply(const ScenarioStep &step)
     case A::Reply:
     case A::ReplyOutcome:
     case A::WebUnread:
+    case A::React:
         applyController(step);
         break;
     default:

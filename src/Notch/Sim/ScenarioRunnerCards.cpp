@@ -77,6 +77,8 @@ NotchNotification ScenarioRunner::makeCard(const ScenarioCard &wanted) const
     }
     if (given("pendingCount"))
         card.pendingCount = wanted.pendingCount;
+    if (wanted.messageMedia)
+        card.media = wanted.messageMedia->make();
     if (given("stackCount"))
         card.stackCount = wanted.stackCount;
     if (given("mediaIntro"))

@@ -49,6 +49,9 @@ void ScenarioRunner::applyController(const ScenarioStep &step)
     case A::WebUnread:
         rig.webUnread(step.webUnread);
         break;
+    case A::React:
+        rig.react(step.text);
+        break;
     default:
         break;
     }

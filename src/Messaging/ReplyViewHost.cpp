@@ -1,0 +1,263 @@
+#include "Messaging/ReplyViewHost.h"
+
+#include "Messaging/ReplyViewRules.h"
+#include "Notch/Core/NotchModel.h"
+#include "Notch/Views/CardRender.h"
+#include "Platform/MotionPreference.h"
+#include "Support/Scheduler.h"
+
+#include <QCoreApplication>
+#include <QMetaProperty>
+
+namespace {
+
+struct ReplyViewHostShared
+{
+    ReplyActions actions;
+    bool reactionsReady = false;
+    QSet<ReplyViewHost *> hosts;
+    QHash<QUuid, QString> chosen;
+};
+
+ReplyViewHostShared &replyViewHostShared()
+{
+    static ReplyViewHostShared shared;
+    return shared;
+}
+
+// Chosen emoji of cards long gone are of no use: the record is emptied when it grows past this.
+constexpr qsizetype replyViewHostChosenKept = 64;
+
+bool replyViewHostIsCardView(const QQuickItem *item)
+{
+    const QMetaObject *meta = item->metaObject();
+    const int card = meta->indexOfProperty("card");
+    const int render = meta->indexOfProperty("render");
+    return card >= 0 && render >= 0
+        && meta->property(card).metaType() == QMetaType::fromType<NotchNotification>();
+}
+
+} // namespace
+
+ReplyViewHost::ReplyViewHost(QObject *parent) : QObject(parent)
+{
+    replyViewHostShared().hosts.insert(this);
+}
+
+ReplyViewHost::~ReplyViewHost()
+{
+    replyViewHostShared().hosts.remove(this);
+}
+
+void ReplyViewHost::setActions(ReplyActions actions)
+{
+    replyViewHostShared().actions = std::move(actions);
+}
+
+void ReplyViewHost::setReactionsReady(bool ready)
+{
+    ReplyViewHostShared &shared = replyViewHostShared();
+    if (shared.reactionsReady == ready)
+        return;
+    shared.reactionsReady = ready;
+    const QSet<ReplyViewHost *> hosts = shared.hosts;
+    for (ReplyViewHost *host : hosts)
+        Q_EMIT host->changed();
+}
+
+bool ReplyViewHost::reactionsReady()
+{
+    return replyViewHostShared().reactionsReady;
+}
+
+void ReplyViewHost::recordReaction(const QUuid &id, const QString &emoji)
+{
+    QHash<QUuid, QString> &chosen = replyViewHostShared().chosen;
+    if (chosen.size() >= replyViewHostChosenKept && !chosen.contains(id))
+        chosen.clear();
+    chosen.insert(id, emoji);
+    const QSet<ReplyViewHost *> hosts = replyViewHostShared().hosts;
+    for (ReplyViewHost *host : hosts)
+        Q_EMIT host->changed();
+}
+
+void ReplyViewHost::componentComplete()
+{
+    findHosts();
+}
+
+void ReplyViewHost::setView(QQuickItem *view)
+{
+    if (view == m_view)
+        return;
+    m_view = view;
+    Q_EMIT viewChanged();
+    findHosts();
+}
+
+void ReplyViewHost::findHosts()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
+        disconnect(connection);
+    m_connections.clear();
+    m_cardView = nullptr;
+    m_render = nullptr;
+    m_modelOwner = nullptr;
+    if (!m_view) {
+        Q_EMIT changed();
+        return;
+    }
+    // A Loader gives its item a parent only after creating it: look again when it does.
+    m_connections << connect(m_view, &QQuickItem::parentChanged, this, &ReplyViewHost::findHosts);
+    for (QQuickItem *item = m_view->parentItem(); item; item = item->parentItem()) {
+        if (!m_cardView && item != m_view && replyViewHostIsCardView(item)) {
+            m_cardView = item;
+            m_render = item->property("render").value<CardRender *>();
+            const QMetaProperty card = item->metaObject()->property(item->metaObject()->indexOfProperty("card"));
+            if (card.hasNotifySignal()) {
+                const QMetaMethod changedSignal = metaObject()->method(metaObject()->indexOfSignal("changed()"));
+                m_connections << connect(item, card.notifySignal(), this, changedSignal);
+            }
+            if (m_render)
+                m_connections << connect(m_render, &CardRender::replyChanged, this, &ReplyViewHost::changed);
+        }
+        if (!m_modelOwner && qobject_cast<NotchModel *>(item->property("model").value<QObject *>()))
+            m_modelOwner = item;
+        if (m_cardView && m_modelOwner)
+            break;
+    }
+    if (NotchModel *notch = model()) {
+        m_connections << connect(notch, &NotchModel::replyingIDChanged, this, &ReplyViewHost::changed);
+        m_connections << connect(notch, &NotchModel::replyStateChanged, this, &ReplyViewHost::changed);
+        m_connections << connect(notch, &NotchModel::replyModeChanged, this, &ReplyViewHost::changed);
+    }
+    Q_EMIT changed();
+}
+
+NotchModel *ReplyViewHost::model() const
+{
+    return m_modelOwner ? qobject_cast<NotchModel *>(m_modelOwner->property("model").value<QObject *>()) : nullptr;
+}
+
+NotchNotification ReplyViewHost::card() const
+{
+    if (m_card)
+        return *m_card;
+    if (m_cardView)
+        return m_cardView->property("card").value<NotchNotification>();
+    return NotchNotification();
+}
+
+void ReplyViewHost::setCard(const NotchNotification &card)
+{
+    m_card = card;
+    Q_EMIT changed();
+}
+
+// The model's reply is this card's.
+bool ReplyViewHost::repliesHere() const
+{
+    const NotchModel *notch = model();
+    return notch && notch->replyingID() && *notch->replyingID() == card().id();
+}
+
+bool ReplyViewHost::replying() const
+{
+    if (m_render)
+        return m_render->replying();
+    return repliesHere();
+}
+
+bool ReplyViewHost::hovering() const
+{
+    return m_render && m_render->hovering();
+}
+
+int ReplyViewHost::state() const
+{
+    return repliesHere() ? int(model()->replyState().kind()) : int(ReplyState::Case::editing);
+}
+
+QString ReplyViewHost::failureText() const
+{
+    return repliesHere() ? model()->replyState().message() : QString();
+}
+
+int ReplyViewHost::mode() const
+{
+    return repliesHere() ? int(model()->replyMode()) : int(ReplyMode::text);
+}
+
+QString ReplyViewHost::targetName() const
+{
+    const NotchNotification shown = card();
+    return shown.reply ? shown.reply->name : QString();
+}
+
+QString ReplyViewHost::prompt() const
+{
+    const NotchNotification shown = card();
+    return shown.reply ? ReplyViewRules::replyPrompt(*shown.reply) : QString();
+}
+
+bool ReplyViewHost::reactionsOffered() const
+{
+    const NotchNotification shown = card();
+    return shown.reply && ReplyViewRules::offersReactions(*shown.reply, reactionsReady(), false);
+}
+
+QString ReplyViewHost::chosenEmoji() const
+{
+    return replyViewHostShared().chosen.value(card().id());
+}
+
+bool ReplyViewHost::reducedMotion() const
+{
+    return MotionPreference::reduced();
+}
+
+void ReplyViewHost::start()
+{
+    if (const auto &start = replyViewHostShared().actions.start)
+        return start();
+    if (NotchModel *notch = model())
+        notch->beginReply(ReplyMode::text);
+}
+
+void ReplyViewHost::send(const QString &text)
+{
+    if (const auto &send = replyViewHostShared().actions.send)
+        send(text);
+}
+
+void ReplyViewHost::cancel()
+{
+    if (const auto &cancel = replyViewHostShared().actions.cancel)
+        return cancel();
+    if (NotchModel *notch = model())
+        notch->endReply(false);
+}
+
+void ReplyViewHost::startReactions()
+{
+    if (const auto &startReactions = replyViewHostShared().actions.startReactions)
+        return startReactions();
+    if (NotchModel *notch = model())
+        notch->beginReply(ReplyMode::reactions);
+}
+
+void ReplyViewHost::react(const QString &emoji)
+{
+    recordReaction(card().id(), emoji);
+    if (const auto &react = replyViewHostShared().actions.react)
+        react(emoji);
+}
+
+void ReplyViewHost::focusLater(double delay)
+{
+    QPointer<ReplyViewHost> self(this);
+    Scheduler::shared().after(ReplyViewRules::focusDelay(delay, MotionPreference::reduced()), this, [self] {
+        if (self)
+            Q_EMIT self->focusRequested();
+    });
+}
