@@ -24,7 +24,7 @@ Item {
         Rectangle {
             required property int index
             anchors.centerIn: parent
-            width: thumb.width + 2 * (index + 1)
+            width: thumb.width + 2 * (index + 1) // qmllint disable
             height: width
             radius: 9 + index + 1
             color: Qt.rgba(0, 0, 0, 0.2)

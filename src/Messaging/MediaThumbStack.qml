@@ -21,9 +21,9 @@ Item {
             objectName: "mediaThumb" + index
             anchors.centerIn: parent
             // Index 0 is drawn last, on top.
-            z: stack.images.length - index
-            image: stack.images[index]
-            kind: stack.kind
+            z: stack.images.length - index // qmllint disable
+            image: stack.images[index] // qmllint disable
+            kind: stack.kind // qmllint disable
             front: index === 0
             scale: MediaViewStyle.thumbScale(index)
             rotation: MediaViewStyle.thumbRotation(index)

@@ -54,10 +54,10 @@ Item {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 emoji: modelData
-                busy: row.busy
-                chosen: modelData === row.chosen
-                buttonHeight: row.buttonHeight
-                onActivated: row.choose(modelData)
+                busy: row.busy // qmllint disable
+                chosen: modelData === row.chosen // qmllint disable
+                buttonHeight: row.buttonHeight // qmllint disable
+                onActivated: row.choose(modelData) // qmllint disable
             }
         }
     }

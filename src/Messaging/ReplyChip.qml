@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quillanthor
 
 // The small "Rispondi" pill of a chat card's text block. One press calls `action` once; by

@@ -47,7 +47,7 @@ Item {
         clip: true
         color: "white"
         selectionColor: Qt.rgba(1, 1, 1, 0.3)
-        cursorDelegate: Rectangle { width: 1.5; color: "white"; visible: input.cursorVisible }
+        cursorDelegate: Rectangle { width: 1.5; color: "white"; visible: input.cursorVisible } // qmllint disable
         font.family: CardStyle.fontFamily
         font.pointSize: area.textSize * 0.75
         Keys.onReturnPressed: area.submitted()

@@ -1,6 +1,7 @@
 #include "Notch/Controller/NotchController.h"
 
 #include "AI/Ask/AIAskActions.h"
+#include "Messaging/ReplyViewHost.h"
 #include "Missed/MissedCardSource.h"
 #include "Notch/Controller/NotchCardActions.h"
 #include "Notch/Controller/NotchTrayActions.h"
@@ -77,6 +78,8 @@ ReplyActions NotchController::replyActions()
 void NotchController::installReplyActions()
 {
     NotchReplyActions::shared().install(replyActions(), this);
+    // The reply views reach the same set through their host.
+    ReplyViewHost::setActions(replyActions());
 }
 
 NotchReplyActions &NotchReplyActions::shared()

@@ -19,7 +19,9 @@
 #include "Notch/Controller/NotchCardActions.h"
 #include "Notch/Controller/NotchChatOpener.h"
 #include "Messaging/CallWatcher.h"
+#include "Messaging/ReplyViewHost.h"
 #include "Messaging/WebMessenger.h"
+#include "Messaging/WebMessengerService.h"
 #include "Notifications/BannerSwitch.h"
 #include "Notifications/MessageBaselines.h"
 #include "Notifications/NotificationLogWatcher.h"
@@ -122,10 +124,15 @@ void NotchController::startNotificationSources()
 void NotchController::startMessagingAndSystemHooks()
 {
     QPointer<NotchController> self(this);
-    for (WebMessenger *messenger : {m_sources.whatsAppWeb.get(), m_sources.telegramWeb.get()}) {
-        messenger->statusChanged = [self] {
-            if (self)
-                self->reapplyBannersSoon();
+    WebMessenger *whatsApp = m_sources.whatsAppWeb.get();
+    for (WebMessenger *messenger : {whatsApp, m_sources.telegramWeb.get()}) {
+        messenger->statusChanged = [self, messenger, whatsApp] {
+            if (!self)
+                return;
+            if (messenger == whatsApp)
+                ReplyViewHost::setReactionsReady(whatsApp->status() == WebMessenger::Status::ready
+                                                 && WebMessengerService::whatsApp().reactScript.has_value());
+            self->reapplyBannersSoon();
         };
     }
     for (WebMessenger *messenger : {m_sources.whatsAppWeb.get(), m_sources.telegramWeb.get()}) {

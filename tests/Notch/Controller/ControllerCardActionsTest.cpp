@@ -2,6 +2,8 @@
 
 #include "AI/Ask/AIAskActions.h"
 #include "AI/Ask/AskTestSupport.h"
+#include "Messaging/ReplyViewHost.h"
+#include "Messaging/WebMessengerService.h"
 #include "Notch/Controller/NotchCardActions.h"
 #include "Notch/Core/CardFactories.h"
 
@@ -177,4 +179,33 @@ TEST_F(ControllerCardActionsTest, TheDismissButtonEndsAStatusCardAndAGoneControl
     kept.startReactions();
     kept.dismiss();
     NotchReplyActions::shared().start();
+}
+
+// The reply views' host gets the controller's set (so a locked screen opens no reaction row from
+// a view either) and offers "Reagisci" only while the WhatsApp session is ready to react.
+TEST_F(ControllerCardActionsTest, TheReplyViewsUseTheControllersSetAndFollowTheWhatsAppSession)
+{
+    NotchController &c = make();
+    c.start();
+    NotchNotification card(QStringLiteral("WhatsApp"), QStringLiteral("Anna"), QStringLiteral("ciao"),
+                           NotchNotification::Icon::symbol(QStringLiteral("bell.fill"), Qt::white));
+    card.bundleIdentifier = QStringLiteral("net.whatsapp.WhatsApp");
+    card.reply = ReplyTarget{ReplyTarget::WhatsAppChat{QStringLiteral("Anna")}, QStringLiteral("Anna"), false};
+    card.holdSeconds = 1000;
+    model().post(card);
+    scheduler->advance(1);
+    ASSERT_TRUE(model().current());
+
+    ReplyViewHost host;
+    c.screenDidLock();
+    host.startReactions();
+    EXPECT_FALSE(model().isReplying()) << "no reaction row while locked";
+
+    const bool canReact = WebMessengerService::whatsApp().reactScript.has_value();
+    whatsApp->currentStatus = WebMessenger::Status::ready;
+    whatsApp->changeStatus();
+    EXPECT_EQ(ReplyViewHost::reactionsReady(), canReact);
+    whatsApp->currentStatus = WebMessenger::Status::needsLink;
+    whatsApp->changeStatus();
+    EXPECT_FALSE(ReplyViewHost::reactionsReady());
 }
