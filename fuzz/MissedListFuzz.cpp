@@ -21,7 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     defaults.set(MissedStore::listKey, QString::fromUtf8(bytes));
     MissedNotifications list(&defaults);
     FUZZ_CHECK(list.itemCount() <= MissedNotifications::maxEntries, QStringLiteral("more than 50 entries"));
-    FUZZ_CHECK(list.itemCount() <= entries.size(), QStringLiteral("loading invented entries"));
+    // The defaults hold text, so bytes that are not UTF-8 are read back with replacement characters.
+    const QList<MissedEntry> stored = MissedStore::decodeEntries(MissedStore::storedBytes(defaults, MissedStore::listKey));
+    FUZZ_CHECK(list.itemCount() <= stored.size(), QStringLiteral("loading invented entries"));
     FUZZ_CHECK(defaults.value(MissedStore::listKey).toString() == QString::fromUtf8(bytes),
                QStringLiteral("loading wrote the stored list"));
     return 0;
