@@ -241,6 +241,8 @@ void ScenarioControllerRig::webUnread(const QJsonObject &services)
         m_scheduler.every(diaryFollowInterval, m_controller.get(), [this] { reportDiary(); });
     }
     reportDiary();
+}
+
 void ScenarioControllerRig::react(const QString &emoji)
 {
     NotchModel &notch = *m_controller->model();
