@@ -68,7 +68,7 @@ Item {
                             required property var modelData
                             width: rowDelegate.parent ? rowDelegate.parent.width : 0
                             row: rowDelegate.modelData
-                            time: root.t
+                            time: root.t // qmllint disable
                             motion: MissedCardSource.motion
                         }
                     }

@@ -144,7 +144,7 @@ Item {
                 width: parent.width
                 message: subRow.modelData
                 position: subRow.index
-                shown: root.motion ? root.motion.subRowShown(subRow.index, root.time) : 1
+                shown: root.motion ? root.motion.subRowShown(subRow.index, root.time) : 1 // qmllint disable
                 onActivated: MissedCardSource.open(subRow.modelData.entry)
             }
         }

@@ -60,6 +60,8 @@ protected:
 
     NotchController &startWithReader()
     {
+        // WhatsApp's web session switched on: with it off, its notifications are left out.
+        defaults->set(QStringLiteral("whatsAppWebEnabled"), true);
         NotchController &c = make();
         auto scripted = std::make_unique<ScriptedTextReader>();
         reader = scripted.get();
