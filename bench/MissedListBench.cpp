@@ -52,6 +52,15 @@ struct MissedBenchList
         e.invite = MissedEntry::SavedInvite{QStringLiteral("Riunione settimanale"), e.date.addingSeconds(3600), false};
         return e;
     }
+
+    // The list holding `count` full entries.
+    void fill(int count)
+    {
+        QList<MissedEntry> entries;
+        for (int i = 0; i < count; ++i)
+            entries << fullEntry(i);
+        list->setItems(entries);
+    }
 };
 
 // One frame of the list card while rows collapse: 50 live entries and 5 ghosts, the ghosts
@@ -59,10 +68,7 @@ struct MissedBenchList
 void BM_MissedDisplayRows50EntriesAnd5Ghosts(benchmark::State &state)
 {
     MissedBenchList bench;
-    QList<MissedEntry> entries;
-    for (int i = 0; i < 55; ++i)
-        entries << bench.fullEntry(i);
-    bench.list->setItems(entries);
+    bench.fill(55);
     bench.list->save(true);
     const QList<int> removed = {0, 10, 10, 30, 49}; // positions at the time of each removal
     for (int at : removed)
@@ -81,10 +87,7 @@ BENCHMARK(BM_MissedDisplayRows50EntriesAnd5Ghosts)->Unit(benchmark::kMicrosecond
 void BM_MissedSave50FullEntries(benchmark::State &state)
 {
     MissedBenchList bench;
-    QList<MissedEntry> entries;
-    for (int i = 0; i < 50; ++i)
-        entries << bench.fullEntry(i);
-    bench.list->setItems(entries);
+    bench.fill(50);
     for (auto _ : state)
         bench.list->save(false);
     state.SetLabel(QStringLiteral("%1 bytes stored").arg(bench.defaults.value(MissedStore::listKey).toString().toUtf8().size())
@@ -96,10 +99,7 @@ BENCHMARK(BM_MissedSave50FullEntries)->Unit(benchmark::kMicrosecond);
 void BM_MissedSave50FullEntriesToDisk(benchmark::State &state)
 {
     MissedBenchList bench;
-    QList<MissedEntry> entries;
-    for (int i = 0; i < 50; ++i)
-        entries << bench.fullEntry(i);
-    bench.list->setItems(entries);
+    bench.fill(50);
     for (auto _ : state) {
         bench.list->save(false);
         benchmark::DoNotOptimize(bench.defaults.flush());

@@ -77,9 +77,10 @@ ReplyActions NotchController::replyActions()
 
 void NotchController::installReplyActions()
 {
-    NotchReplyActions::shared().install(replyActions(), this);
+    const ReplyActions actions = replyActions();
+    NotchReplyActions::shared().install(actions, this);
     // The reply views reach the same set through their host.
-    ReplyViewHost::setActions(replyActions());
+    ReplyViewHost::setActions(actions);
 }
 
 NotchReplyActions &NotchReplyActions::shared()
