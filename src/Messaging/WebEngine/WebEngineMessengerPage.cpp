@@ -59,6 +59,8 @@ WebEngineMessengerPage::~WebEngineMessengerPage()
 {
     m_scheduler.cancel(m_loadTimer);
     m_scripts->cancelAll(QStringLiteral("la pagina è stata chiusa"));
+    // A view deleted with a load in flight can take the engine down with it.
+    stopLoading();
     if (m_window)
         m_window->deleteLater();
 }
