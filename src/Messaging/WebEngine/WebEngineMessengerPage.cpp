@@ -59,10 +59,13 @@ WebEngineMessengerPage::~WebEngineMessengerPage()
 {
     m_scheduler.cancel(m_loadTimer);
     m_scripts->cancelAll(QStringLiteral("la pagina è stata chiusa"));
-    // A view deleted with a load in flight can take the engine down with it.
-    stopLoading();
-    if (m_window)
-        m_window->deleteLater();
+    if (!m_window)
+        return;
+    // A view deleted with a load in flight can take the engine down with it: the window goes
+    // once its load has stopped.
+    disconnect(m_window, nullptr, this, nullptr);
+    connect(m_window, SIGNAL(settled()), m_window, SLOT(deleteLater()));
+    QMetaObject::invokeMethod(m_window, "retire");
 }
 
 QObject *WebEngineMessengerPage::view() const

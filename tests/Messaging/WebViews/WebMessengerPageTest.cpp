@@ -196,6 +196,7 @@ TEST_F(WebMessengerPageTest, UnloadablePageFailsAndReloadsTwentySecondsLater)
     ASSERT_TRUE(QTest::qWaitFor([&] { return page()->loadsStarted() > loads; }, pageWaitMs));
     session->start();
     EXPECT_EQ(session->page(), static_cast<MessengerPage *>(page())) << "a second start changes nothing";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->status() == WebMessenger::Status::failed; }, pageWaitMs));
 }
 
 TEST_F(WebMessengerPageTest, SwitchingOffForgetsTheLink)
