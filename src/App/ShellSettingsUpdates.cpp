@@ -2,6 +2,7 @@
 
 #include "App/UpdateChecker.h"
 #include "App/UpdateInstaller.h"
+#include "Settings/SettingsNavigation.h"
 #include "Support/Scheduler.h"
 
 namespace {
@@ -68,6 +69,15 @@ SettingsUpdates::Status ShellSettingsUpdates::status() const
     status.installer.message = m_installer.message();
     status.installer.canUpdateInPlace = m_installer.canUpdateInPlace();
     return status;
+}
+
+void ShellSettingsUpdates::showBadgeOn(SettingsNavigation &navigation)
+{
+    SettingsNavigation *target = &navigation;
+    const auto follow = [this, target] { target->setUpdateAvailable(m_checker.hasUpdate()); };
+    // Tied to both ends: the connection goes with whichever goes first.
+    connect(this, &SettingsUpdates::changed, target, follow);
+    follow();
 }
 
 void ShellSettingsUpdates::check()

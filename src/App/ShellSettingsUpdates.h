@@ -3,6 +3,7 @@
 #include "Settings/SettingsUpdates.h"
 
 class Scheduler;
+class SettingsNavigation;
 class UpdateChecker;
 class UpdateInstaller;
 
@@ -20,6 +21,8 @@ public:
                          QObject *parent = nullptr);
 
     Status status() const override;
+    // The sidebar's update badge follows the checker's `hasUpdate` from now on.
+    void showBadgeOn(SettingsNavigation &navigation);
 
 protected:
     void check() override;

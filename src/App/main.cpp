@@ -19,6 +19,7 @@
 #include "App/UpdateChecker.h"
 #include "App/UpdateInstaller.h"
 #include "Settings/SettingsPanes.h"
+#include "Settings/SettingsWindowController.h"
 #include "App/ControllerSettingsHost.h"
 #include "Notch/Controller/NotchController.h"
 #include "Notch/Controller/NotchPanels.h"
@@ -88,6 +89,7 @@ int main(int argc, char *argv[])
     ShellSettingsUpdates settingsUpdates(updates, installer);
     SettingsPanes::shared().setUpdates(&settingsUpdates);
     ControllerSettingsWindow settings(controller);
+    settingsUpdates.showBadgeOn(*SettingsWindowController::shared().navigation());
     settings.host().onResetAllSettings = [&controller] {
         MessageBoxResetDialog dialog;
         resetAllSettings(controller, dialog, Defaults::shared());

@@ -1,5 +1,6 @@
 #include "App/Greeting.h"
 #include "App/ShellSettingsUpdates.h"
+#include "Settings/SettingsNavigation.h"
 #include "App/UpdateChecker.h"
 #include "App/UpdateInstaller.h"
 #include "App/UpdateSignature.h"
@@ -98,6 +99,9 @@ TEST_F(SettingsUpdatesRoadTest, CheckNowOffersTheReleaseAndAggiornaInstallsItThr
     server.serve("/versione.json", 200, R"({"version":"9.9.9","novita":["Schede più veloci","  "]})");
     serveRelease(true);
     EXPECT_EQ(updates->checkStatusText(), QStringLiteral("Non hai ancora controllato."));
+    SettingsNavigation sidebar;
+    updates->showBadgeOn(sidebar);
+    EXPECT_FALSE(sidebar.updateAvailable());
 
     updates->checkNow();
     EXPECT_EQ(updates->checkStatusText(), QStringLiteral("Controllo in corso…"));
@@ -109,6 +113,7 @@ TEST_F(SettingsUpdatesRoadTest, CheckNowOffersTheReleaseAndAggiornaInstallsItThr
     EXPECT_EQ(updates->offeredVersion(), QStringLiteral("9.9.9"));
     EXPECT_EQ(updates->highlights(), QStringList{QStringLiteral("Schede più veloci")});
     EXPECT_EQ(updates->installedBadge(), QStringLiteral("Da aggiornare"));
+    EXPECT_TRUE(sidebar.updateAvailable()) << "the sidebar's badge shows the offer";
     EXPECT_EQ(updates->installButtonTitle(), QStringLiteral("Aggiorna"));
     EXPECT_TRUE(updates->moveHint().isEmpty()) << "this build can be replaced where it stands";
 
