@@ -2,8 +2,8 @@
 # Sets up, builds and runs every test. Views render for real under Xvfb with Mesa's llvmpipe.
 #     scripts/test.sh              the normal build in build/
 #     scripts/test.sh --sanitize   an AddressSanitizer + UBSan build in build-asan/, the whole suite
-#                                  stopping at the first report; view tests run without leak
-#                                  detection (X and GL plugin libraries leave reports at exit)
+#                                  stopping at the first report, one test program at a time
+#                                  (scripts/sanitized_suite.py says why and how)
 # Extra arguments go to ctest (e.g. -L Notifications).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,17 +32,13 @@ if [ "$sanitize" -eq 0 ]; then
 fi
 
 build_dir=${BUILD_DIR:-build-asan}
-timeout=900
-BUILD_DIR=$build_dir bash scripts/build.sh -DQUILLANTHOR_SANITIZE=ON -DQUILLANTHOR_BENCH=OFF
+cmake -S . -B "$build_dir" -G Ninja -DQUILLANTHOR_SANITIZE=ON -DQUILLANTHOR_BENCH=OFF >/dev/null
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # Leaks inside libraries we cannot mend (fuzz/lsan-suppressions.txt says which).
 export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan-suppressions.txt:print_suppressions=0
-asan=halt_on_error=1:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1
-# Suites of the view test programs, to give them their own leak setting.
-view_suites=$(for program in "$build_dir"/tests/test_*Views*; do
-  # Only the programs: CTest's generated files for them match the same pattern.
-  [ -f "$program" ] && [ -x "$program" ] || continue
-  ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$program" --gtest_list_tests | grep -v '^ ' | sed 's/\..*$//'
-done | sort -u | paste -sd '|' -)
-ASAN_OPTIONS=$asan:detect_leaks=1 run_ctest -E "^(${view_suites})\\." "$@"
-ASAN_OPTIONS=$asan:detect_leaks=0 run_ctest -R "^(${view_suites})\\." "$@"
+export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1
+# Sanitized programs are large: each is built, run and deleted in turn (SANITIZE_KEEP=1 keeps them).
+keep=()
+[ "${SANITIZE_KEEP:-0}" = 1 ] && keep=(--keep)
+xvfb-run -a -s "-screen 0 1920x1200x24 +extension GLX" \
+  /usr/bin/python3 scripts/sanitized_suite.py "$build_dir" "${keep[@]}" --timeout 900 "$@"
