@@ -6,7 +6,9 @@ import Quillanthor
 // drag handed to the model. Positions are panel points from the frame.
 //
 // The card view is the one the front-card switch names, loaded with the three properties of
-// the card-view contract (FrontCardSwitch.h) and nothing else.
+// the card-view contract (FrontCardSwitch.h) and nothing else. Under a card being answered
+// that has no reply row of its own, the reply bar (a messaging view, placed by URL) takes the
+// card's last 44 pt.
 Item {
     id: group
 
@@ -56,7 +58,7 @@ Item {
                     id: cardLoader
                     objectName: "frontCard"
                     width: parent.width
-                    height: parent.height
+                    height: replyBarSlot.cardHeight
                 }
                 // The card changes in place (a folded message, a grown placeholder) without a new view.
                 Binding {
@@ -64,6 +66,26 @@ Item {
                     property: "card"
                     value: cardSwitch.card
                     when: cardLoader.status === Loader.Ready
+                }
+
+                // The bar's frame offers the card and its render values the way a card view
+                // does, so the bar's reply host finds the card it answers.
+                Item {
+                    id: replyBarFrame
+                    objectName: "replyBarFrame"
+                    readonly property notchNotification card: cardSwitch.card
+                    readonly property CardRender render: group.frame.cardRender
+                    width: parent.width
+                    height: replyBarSlot.barHeight
+                    y: replyBarSlot.cardHeight + replyBarSlot.offsetY
+                    visible: replyBarSlot.shown
+                    opacity: replyBarSlot.appear
+
+                    Loader {
+                        id: replyBarLoader
+                        objectName: "replyBarSlot"
+                        anchors.fill: parent
+                    }
                 }
             }
         }
@@ -81,6 +103,13 @@ Item {
                     group.frame.dragEnded(translation.y + centroid.velocity.y * 0.2)
             }
         }
+    }
+
+    ReplyBarSlot {
+        id: replyBarSlot
+        frame: group.frame
+        // Another card's bar is a new bar: an empty draft, the field focused afresh.
+        onIdentityChanged: group.loadReplyBar()
     }
 
     DiscardDot {
@@ -106,5 +135,16 @@ Item {
         })
     }
 
-    Component.onCompleted: loadCard()
+    // setSource always builds a new bar, even from the same file.
+    function loadReplyBar() {
+        if (replyBarSlot.shown && ViewCatalog.has("ReplyBar"))
+            replyBarLoader.setSource(ViewCatalog.url("ReplyBar"), { inline: false })
+        else
+            replyBarLoader.source = ""
+    }
+
+    Component.onCompleted: {
+        loadCard()
+        loadReplyBar()
+    }
 }

@@ -109,3 +109,32 @@ TEST(NotchRenderTool, RefusesBadRequests)
     }
     EXPECT_FALSE(QFile::exists(out));
 }
+
+// The reply bar's pictures: its round send button stands under the card, on the blob's black,
+// beside the card's right edge; nothing is typed, so it is dimmed (the rim grey at 45 %).
+TEST(NotchRenderTool, DrawsTheReplyBarUnderTheCard)
+{
+    QTemporaryDir dir;
+    struct Case
+    {
+        const char *scenario;
+        QPoint sendButton; // in points, off the arrow
+        int panelHeight;
+    };
+    const Case cases[] = {
+        {"render-reply-bar.json", {408, 193}, 260},        // card top 50, its own 128 pt, then the bar
+        {"render-reply-bar-locked.json", {408, 117}, 220}, // lock layout: card top 18, its own 84 pt
+    };
+    for (const Case &c : cases) {
+        const QString out = dir.filePath(QString::fromUtf8(c.scenario) + QStringLiteral(".png"));
+        const ToolRun run = notchRender({QStringLiteral("--scenario"), fixture(c.scenario), QStringLiteral("--at"),
+                                         QStringLiteral("2.5"), QStringLiteral("--out"), out});
+        ASSERT_EQ(run.exitCode, 0) << c.scenario << ": " << run.errorText().toStdString();
+        const QImage image = QImage(out).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), QSize(960, 2 * c.panelHeight)) << c.scenario;
+        const QColor rim = image.pixelColor(c.sendButton * 2);
+        EXPECT_EQ(rim.alpha(), 255) << c.scenario;
+        EXPECT_NEAR(rim.red(), 0.22 * 0.45 * 255, 6) << c.scenario << ": the dimmed send button";
+        EXPECT_EQ(image.pixelColor((c.sendButton + QPoint(0, 24)) * 2), QColor(0, 0, 0)) << c.scenario << ": blob below";
+    }
+}
