@@ -26,13 +26,24 @@ Item {
     visible: drawn && shown > 0
     opacity: shown
 
+    // The breath's own timeline, since the notch draws no frames while the pill simply stands
+    // on show; none while the beacon draws nothing.
+    MissedTimeline {
+        id: timeline
+        objectName: "missedBeaconTimeline"
+        frameTime: root.time
+        running: root.drawn && root.active && !root.reduceMotion
+        ticksWhenStill: root.drawn
+    }
+
     Item {
         id: glow
+        objectName: "beaconGlow"
         x: root.notch.x + root.notch.width / 2 - width / 2
         y: root.notch.y + root.notch.height - height / 2
         width: root.notch.width * 0.62 + 40
         height: 7 + 40
-        opacity: MissedViewRules.beaconPulse(root.reduceMotion || !root.active, root.time)
+        opacity: MissedViewRules.beaconPulse(root.reduceMotion || !root.active, timeline.time)
 
         Rectangle {
             id: halo

@@ -3,7 +3,8 @@ import Qt5Compat.GraphicalEffects
 import Quillanthor
 
 // The red dot of the missed views, 8 × 8 with a red glow: breathing on the shared wave while it
-// pulses (unless motion is reduced), still and opaque otherwise.
+// pulses (unless motion is reduced), on a timeline of its own, since the notch draws no frames
+// while the pill simply stands on show; still and opaque otherwise, with no timeline.
 Item {
     id: root
 
@@ -19,6 +20,14 @@ Item {
     implicitWidth: 8
     implicitHeight: 8
 
+    MissedTimeline {
+        id: timeline
+        objectName: "missedDotTimeline"
+        frameTime: root.time
+        running: root.pulses && !root.reduceMotion
+        ticksWhenStill: false
+    }
+
     RectangularGlow {
         objectName: "missedDotGlow"
         anchors.fill: dot
@@ -26,7 +35,7 @@ Item {
         spread: 0.2
         cornerRadius: dot.radius + glowRadius
         color: MissedViewRules.accentRed
-        opacity: MissedViewRules.dotGlow(root.pulses, root.hovering, root.reduceMotion, root.time)
+        opacity: MissedViewRules.dotGlow(root.pulses, root.hovering, root.reduceMotion, timeline.time)
         Behavior on opacity { enabled: !root.pulses; NumberAnimation { duration: 180; easing.type: Easing.OutQuad } }
     }
     Rectangle {
@@ -37,6 +46,6 @@ Item {
         height: 8
         radius: 4
         color: MissedViewRules.accentRed
-        opacity: MissedViewRules.dotFill(root.pulses, root.hovering, root.reduceMotion, root.time)
+        opacity: MissedViewRules.dotFill(root.pulses, root.hovering, root.reduceMotion, timeline.time)
     }
 }

@@ -18,12 +18,22 @@ Item {
     readonly property bool hovering: render ? render.hovering : false
     readonly property bool reduceMotion: MissedViewRules.systemReduceMotion()
     readonly property real t: render ? render.time : 0
+    readonly property bool sheenShown: MissedViewRules.beaconEnabled()
+
+    // The sheen's own timeline: it breathes while the notch draws no frames.
+    MissedTimeline {
+        id: sheenTimeline
+        objectName: "missedSheenTimeline"
+        frameTime: root.t
+        running: root.sheenShown && !root.reduceMotion
+        ticksWhenStill: root.sheenShown
+    }
 
     // The sheen: red at the top fading to clear at half the pill's height, inside the pill's
     // capsule, so its top corners follow the card's round ends wherever the view is drawn.
     Rectangle {
         objectName: "missedSheen"
-        visible: MissedViewRules.beaconEnabled()
+        visible: root.sheenShown
         anchors.top: parent.top
         anchors.horizontalCenter: parent.horizontalCenter
         width: parent.width
@@ -33,7 +43,7 @@ Item {
             GradientStop {
                 position: 0
                 color: Qt.rgba(MissedViewRules.accentRed.r, MissedViewRules.accentRed.g, MissedViewRules.accentRed.b,
-                               MissedViewRules.sheenAlpha(root.reduceMotion, root.t))
+                               MissedViewRules.sheenAlpha(root.reduceMotion, sheenTimeline.time))
             }
             GradientStop {
                 // Half the pill's height (16 of its 32 points) hangs from its top edge.

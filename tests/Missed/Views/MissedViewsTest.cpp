@@ -1,11 +1,13 @@
 #include "Missed/MissedCardSource.h"
 #include "Missed/MissedMotion.h"
+#include "Missed/MissedTimeline.h"
 #include "Missed/MissedViewRules.h"
 #include "Notch/Core/NotchModel.h"
 #include "Notch/Views/CardRender.h"
 #include "Notch/Views/CardViewStage.h"
 #include "Notch/Views/NotchFrame.h"
 #include "Notch/Views/ViewSnapshot.h"
+#include "Platform/SystemMotionSetting.h"
 #include "support/TestSupport.h"
 #include "support/ToolRun.h"
 
@@ -48,7 +50,46 @@ protected:
         root.reset();
         MissedCardSource::shared().attach(nullptr);
         model.reset();
+        SystemMotionSetting::setShared(nullptr);
         VirtualTimeTest::TearDown();
+    }
+
+    // The whole notch view over the model, drawing only the frames a test hands it; its frame.
+    NotchFrame *rootView()
+    {
+        QQmlComponent component(&engine);
+        component.setData("import Quillanthor\nNotchRootView { live: false }", QUrl(QStringLiteral("qrc:/test/Root.qml")));
+        root.reset(qobject_cast<QQuickItem *>(component.create()));
+        if (!root) {
+            ADD_FAILURE() << component.errorString().toStdString();
+            return nullptr;
+        }
+        root->setProperty("model", QVariant::fromValue(static_cast<QObject *>(model.get())));
+        return root->property("frame").value<NotchFrame *>();
+    }
+
+    // Seeds three entries and runs the notch, drawing a frame every 0.05 s while it asks for
+    // them, until the pill card stands on show and the notch asks for no more frames.
+    bool pillShownAndSettled(NotchFrame *frame)
+    {
+        seed(3);
+        const auto settled = [&] {
+            return model->phase() == NotchModel::Phase::shown && model->current()
+                && model->current()->kind == NotchNotification::Kind::missedPill && !frame->needsFrames()
+                && now() > model->awakeUntil;
+        };
+        for (int i = 0; i < 100 && !settled(); ++i) {
+            scheduler->advance(0.05);
+            frame->advance(now());
+        }
+        return settled();
+    }
+
+    // The object of that name anywhere under the root view (card views, timelines).
+    template<typename T = QObject>
+    T *inRoot(const QString &name) const
+    {
+        return root ? root->findChild<T *>(name) : nullptr;
     }
 
     double now() const { return scheduler->now().seconds(); }
@@ -421,4 +462,118 @@ TEST(MissedRenderTool, BeaconFixtureShowsTheGlowUnderTheNotch)
     // The notch spans x 140 … 340 points, its lower edge at 32.
     EXPECT_GT(redness(image.pixelColor(480, 64)), 25) << "the glow's middle on the notch's lower edge";
     EXPECT_LT(redness(image.pixelColor(2 * 150, 64)), redness(image.pixelColor(480, 64))) << "fainter to the sides";
+}
+
+// The notch draws no frames while the pill simply stands on show: the dot, the sheen and the
+// beacon used to draw the frame time of the last frame, so they stopped breathing once the
+// beacon had faded in.
+TEST_F(MissedViewsTest, PillAndBeaconBreatheWhileTheNotchDrawsNoFrames)
+{
+    NotchFrame *frame = rootView();
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(pillShownAndSettled(frame));
+    auto *dotTimeline = inRoot<MissedTimeline>(QStringLiteral("missedDotTimeline"));
+    auto *sheenTimeline = inRoot<MissedTimeline>(QStringLiteral("missedSheenTimeline"));
+    auto *beaconTimeline = inRoot<MissedTimeline>(QStringLiteral("missedBeaconTimeline"));
+    auto *dot = inRoot<QQuickItem>(QStringLiteral("missedDot"));
+    auto *glow = inRoot<QQuickItem>(QStringLiteral("beaconGlow"));
+    ASSERT_TRUE(dotTimeline && sheenTimeline && beaconTimeline && dot && glow);
+    for (MissedTimeline *timeline : {dotTimeline, sheenTimeline, beaconTimeline})
+        EXPECT_EQ(timeline->interval(), MissedTimeline::tickInterval) << qPrintable(timeline->objectName());
+
+    // From the top of a breath, a quarter of one later: the wave at its middle.
+    scheduler->advance(brightestAfter(now()) - now());
+    const double lastFrame = frame->time();
+    const double before = dot->opacity();
+    const double later = now() + 0.45;
+    scheduler->advance(0.45 + 1e-6);
+    EXPECT_EQ(frame->time(), lastFrame) << "no frame was drawn meanwhile";
+    for (MissedTimeline *timeline : {dotTimeline, sheenTimeline, beaconTimeline})
+        EXPECT_NEAR(timeline->time(), later, 1e-5) << qPrintable(timeline->objectName());
+    EXPECT_NEAR(dot->opacity(), MissedViewRules::dotFill(true, false, false, later), 1e-4);
+    EXPECT_GT(std::abs(dot->opacity() - before), 0.05) << "a quarter breath later the dot has changed";
+    EXPECT_NEAR(glow->opacity(), MissedViewRules::beaconPulse(false, later), 1e-4);
+    EXPECT_NEAR(inRoot<QQuickItem>(QStringLiteral("missedDotGlow"))->opacity(),
+                MissedViewRules::dotGlow(true, false, false, later), 1e-4);
+}
+
+TEST_F(MissedViewsTest, NothingTicksQuicklyWhereNothingBreathes)
+{
+    struct Case
+    {
+        const char *name;
+        bool reduceMotion;
+        bool beaconEnabled;
+        double dotInterval;
+        double sheenInterval;
+        double beaconInterval;
+    };
+    const Case cases[] = {
+        {"reduced motion: a still dot, the sheen and glow once an hour", true, true, 0, 3600, 3600},
+        {"beacon switched off: no glow, no sheen, the dot still breathes", false, false, 0.05, 0, 0},
+    };
+    ScriptedSystemMotionSetting system;
+    SystemMotionSetting::setShared(&system);
+    for (const Case &c : cases) {
+        system.setReduceMotion(c.reduceMotion);
+        defaults->set(QStringLiteral("missedBeaconEnabled"), c.beaconEnabled);
+        list->setItems({});
+        list->save(true);
+        NotchFrame *frame = rootView();
+        ASSERT_TRUE(frame) << c.name;
+        ASSERT_TRUE(pillShownAndSettled(frame)) << c.name;
+        const struct
+        {
+            const char *name;
+            double interval;
+        } timelines[] = {{"missedDotTimeline", c.dotInterval},
+                         {"missedSheenTimeline", c.sheenInterval},
+                         {"missedBeaconTimeline", c.beaconInterval}};
+        QList<double> times;
+        for (const auto &t : timelines) {
+            auto *timeline = inRoot<MissedTimeline>(QString::fromLatin1(t.name));
+            ASSERT_TRUE(timeline) << c.name << t.name;
+            EXPECT_EQ(timeline->interval(), t.interval) << c.name << ": " << t.name;
+            times << timeline->time();
+        }
+        scheduler->advance(0.45 + 1e-6);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(inRoot<MissedTimeline>(QString::fromLatin1(timelines[i].name))->time() != times[i],
+                      timelines[i].interval == MissedTimeline::tickInterval)
+                << c.name << ": " << timelines[i].name << " ticks only while it breathes";
+        auto *dot = inRoot<QQuickItem>(QStringLiteral("missedDot"));
+        if (c.reduceMotion) {
+            EXPECT_EQ(dot->opacity(), 1) << c.name;
+            EXPECT_NEAR(inRoot<QQuickItem>(QStringLiteral("beaconGlow"))->opacity(), 0.766, 1e-9) << c.name;
+        }
+        if (!c.beaconEnabled) {
+            EXPECT_FALSE(inRoot<QQuickItem>(QStringLiteral("missedBeacon"))->isVisible()) << c.name;
+            EXPECT_FALSE(inRoot<QQuickItem>(QStringLiteral("missedSheen"))->isVisible()) << c.name;
+        }
+    }
+
+    // The list card's footer dot stands still, with no timeline at all.
+    system.setReduceMotion(false);
+    seed(2);
+    staged(QStringLiteral("MissedListCard"), missedListCard(), now());
+    auto *footer = stage->item()->findChild<MissedTimeline *>(QStringLiteral("missedDotTimeline"));
+    ASSERT_TRUE(footer);
+    EXPECT_EQ(footer->interval(), 0);
+}
+
+TEST_F(MissedViewsTest, TicksEndWithTheirViews)
+{
+    seed(3);
+    const int pending = scheduler->pendingCount();
+    staged(QStringLiteral("MissedPillView"), missedPillCard(), now());
+    EXPECT_EQ(scheduler->pendingCount(), pending + 2) << "the dot's tick and the sheen's";
+    stage.reset();
+    EXPECT_EQ(scheduler->pendingCount(), pending) << "the card went: nothing of it is left scheduled";
+
+    NotchFrame *frame = rootView();
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(pillShownAndSettled(frame));
+    const int withRoot = scheduler->pendingCount();
+    root.reset();
+    EXPECT_EQ(scheduler->pendingCount(), withRoot - 3) << "the dot's, the sheen's and the beacon's ticks end with the notch view";
 }

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "Support/Date.h"
+#include "Support/Scheduler.h"
+
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QtQml/qqmlregistration.h>
+
+// The periodic timeline a breathing missed view draws with. The notch asks for no frames while
+// the pill card simply stands on show, so the dot, the sheen and the beacon keep their own time:
+// `time` steps to the next tick of the 0.05 s grid counted from `timelineOrigin` while
+// `running`, once an hour otherwise (or never, without `ticksWhenStill`). A frame the host draws
+// still sets the time it is drawn at (`frameTime`), so one frame rendered at a given time shows
+// that time; a tick never moves the time back behind a frame drawn a moment earlier.
+//
+// Contract: main thread. Ticks go through the shared Scheduler as it is when they are (re)planned
+// and start once the QML component is complete; at most one tick is pending, and it is cancelled
+// when the conditions change and when the object goes.
+class MissedTimeline : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+
+    // Something moves: tick every 0.05 s. Default false.
+    Q_PROPERTY(bool running READ running WRITE setRunning NOTIFY runningChanged)
+    // While not running, tick once an hour (true, the default) or not at all (false).
+    Q_PROPERTY(bool ticksWhenStill READ ticksWhenStill WRITE setTicksWhenStill NOTIFY ticksWhenStillChanged)
+    // The host's frame time, seconds since the reference date; each change becomes `time`.
+    Q_PROPERTY(double frameTime READ frameTime WRITE setFrameTime NOTIFY frameTimeChanged)
+    // The time to draw, seconds since the reference date: the latest tick or frame; 0 before both.
+    Q_PROPERTY(double time READ time NOTIFY timeChanged)
+    // Seconds between ticks now: 0.05, 3600, or 0 when nothing ticks.
+    Q_PROPERTY(double interval READ interval NOTIFY intervalChanged)
+
+public:
+    static constexpr double tickInterval = 0.05;
+    static constexpr double stillInterval = 3600;
+
+    explicit MissedTimeline(QObject *parent = nullptr);
+    ~MissedTimeline() override;
+
+    // Where every missed timeline counts its ticks from: the reference date, 1 January 2001 UTC.
+    static Date timelineOrigin();
+    // The tick of a grid of `interval` seconds nearest to `now` (both in reference-date seconds).
+    static double nearestTick(double now, double interval);
+    // The first tick of that grid after `now`; a moment a hair before a tick counts as on it.
+    static double tickAfter(double now, double interval);
+
+    bool running() const { return m_running; }
+    void setRunning(bool running);
+    bool ticksWhenStill() const { return m_ticksWhenStill; }
+    void setTicksWhenStill(bool ticks);
+    double frameTime() const { return m_frameTime; }
+    void setFrameTime(double time);
+    double time() const { return m_time; }
+    double interval() const { return m_interval; }
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+Q_SIGNALS:
+    void runningChanged();
+    void ticksWhenStillChanged();
+    void frameTimeChanged();
+    void timeChanged();
+    void intervalChanged();
+
+private:
+    double wantedInterval() const;
+    void replan();
+    void planTick(double tick);
+    void onTick();
+    void cancelTick();
+    void setTime(double time);
+
+    bool m_complete = false;
+    bool m_running = false;
+    bool m_ticksWhenStill = true;
+    double m_frameTime = 0;
+    double m_time = 0;
+    double m_interval = 0;
+    Scheduler *m_scheduler = nullptr;
+    TimerId m_tick = 0;
+};
