@@ -9,12 +9,15 @@ the fixtures) are built first and kept.
     sanitized_suite.py BUILD_DIR [--keep] [--jobs N] [--timeout S] [ctest arguments...]
 
 View programs (test_*Views*) run without leak detection: the X and GL plugin libraries leave
-reports at exit. ASAN_OPTIONS from the caller are kept, with detect_leaks added.
+reports at exit. Web view programs (test_*WebViews*) also skip the new/delete size check: Qt
+WebEngine's Chromium frees some of its own objects with a smaller size than it made them with.
+ASAN_OPTIONS from the caller are kept, with these added. --only REGEX runs the matching programs.
 Exits 1 when a test failed or a program did not build.
 """
 import argparse
 import json
 import os
+import re
 import subprocess
 import sys
 
@@ -36,9 +39,17 @@ def listed_tests(build):
     return json.loads(out)["tests"]
 
 
-def run_ctest(build, numbers, leaks, args):
+def sanitizer_options(program):
+    name = os.path.basename(program)
+    options = [f"detect_leaks={int('Views' not in name)}"]
+    if "WebViews" in name:
+        options.append("new_delete_type_mismatch=0")
+    return options
+
+
+def run_ctest(build, numbers, options, args):
     env = dict(os.environ)
-    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS", ""), f"detect_leaks={int(leaks)}"]))
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS", "")] + options))
     # -I with an empty range and the numbers of this program's tests, in the listing's order.
     selection = "0,0,0," + ",".join(str(n) for n in numbers)
     command = ["ctest", "--test-dir", build, "--output-on-failure", "-j", str(args.jobs),
@@ -52,12 +63,15 @@ def main():
     parser.add_argument("--keep", action="store_true", help="keep every test program")
     parser.add_argument("--jobs", type=int, default=os.cpu_count())
     parser.add_argument("--timeout", type=int, default=900)
+    parser.add_argument("--only", help="run only the test programs whose path matches")
     args, rest = parser.parse_known_args()
     args.ctest = rest
     build = os.path.abspath(args.build)
 
     targets = executables(build)
     programs = [t for t in targets if is_test_program(t)]
+    if args.only:
+        programs = [p for p in programs if re.search(args.only, p)]
     kept = [t for t in targets if not is_test_program(t)]
     failed = []
     if subprocess.run(["cmake", "--build", build, "-j", str(args.jobs), "--target"] + kept).returncode != 0:
@@ -74,22 +88,24 @@ def main():
         numbers = [i + 1 for i, t in enumerate(tests) if t.get("command", [""])[0] == path]
         ran.update(tests[n - 1]["name"] for n in numbers)
         print(f"== {program}: {len(numbers)} tests", flush=True)
-        if numbers and not run_ctest(build, numbers, "Views" not in os.path.basename(program), args):
+        if numbers and not run_ctest(build, numbers, sanitizer_options(program), args):
             failed.append(program)
         if not args.keep:
             os.remove(path)
 
     # What no test program runs: the structure checks, the linter, the tools' own tests.
     tests = listed_tests(build)
+    if args.only:
+        tests = []
     others = [i + 1 for i, t in enumerate(tests) if t["name"] not in ran]
     print(f"== other tests: {len(others)}", flush=True)
-    if others and not run_ctest(build, others, True, args):
+    if others and not run_ctest(build, others, ["detect_leaks=1"], args):
         failed.append("other tests")
 
     if failed:
         print("sanitized suite FAILED in: " + ", ".join(failed), file=sys.stderr)
         return 1
-    print(f"sanitized suite passed: {len(tests)} tests")
+    print(f"sanitized suite passed: {len(ran) + len(others)} tests")
     return 0
 
 

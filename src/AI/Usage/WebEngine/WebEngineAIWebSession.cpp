@@ -369,7 +369,7 @@ void WebEngineAIWebSession::showLogin()
     m_loginWindow->setTitle(AILoginWindow::title(site().name));
     m_loginWindow->installEventFilter(this);
     connect(m_loginWindow, SIGNAL(passwordsRequested()), this, SLOT(onPasswordsRequested()));
-    connect(m_loginWindow, &QQuickWindow::visibleChanged, this, [this](bool visible) {
+    connect(m_loginWindow, &QWindow::visibleChanged, this, [this](bool visible) {
         if (!visible)
             loginClosedByUser();
     });
@@ -466,7 +466,7 @@ void WebEngineAIWebSession::closeLogin()
     m_loginWatch = 0;
     m_tickRunning = false;
     m_probeScripts->cancelAll(QStringLiteral("finestra chiusa"));
-    if (QQuickWindow *window = m_loginWindow) {
+    if (QWindow *window = m_loginWindow) {
         m_loginWindow = nullptr;
         window->removeEventFilter(this);
         disconnect(window, nullptr, this, nullptr);

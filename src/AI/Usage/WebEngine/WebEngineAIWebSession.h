@@ -57,7 +57,7 @@ public:
     void forgetProbedLogin() override { m_probedLogin = false; }
 
     // For tests and diagnostics.
-    QQuickWindow *loginWindow() const { return m_loginWindow; }
+    QQuickWindow *loginWindow() const { return qobject_cast<QQuickWindow *>(m_loginWindow.data()); }
     QObject *loginView() const;
     QObject *pageView() const;
     bool probedLogin() const { return m_probedLogin; }
@@ -99,7 +99,9 @@ private:
     Scheduler &m_scheduler;
     PageScriptRunner *m_scripts;
     PageScriptRunner *m_probeScripts;
-    QPointer<QQuickWindow> m_loginWindow;
+    // A QWindow pointer: the window's own destructor reports it hidden, when it is no longer a
+    // QQuickWindow.
+    QPointer<QWindow> m_loginWindow;
     QPointer<QQuickWindow> m_pageWindow;
     TimerId m_loginWatch = 0;
     int m_watchCount = 0;
