@@ -52,7 +52,10 @@ for name in "${names[@]}"; do
   crashes="$build_dir/fuzz-crashes/$name"
   logs="$build_dir/fuzz-logs"
   mkdir -p "$work" "$crashes" "$logs"
-  options=(-max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-1}" -rss_limit_mb=2048 -print_final_stats=1
+  # A target that waits on a child per input says in fuzz/<Name>.timeout how long one may take.
+  timeout=${FUZZ_TIMEOUT:-1}
+  if [ -z "${FUZZ_TIMEOUT:-}" ] && [ -f "fuzz/$name.timeout" ]; then timeout=$(cat "fuzz/$name.timeout"); fi
+  options=(-max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -print_final_stats=1
            -artifact_prefix="$crashes/")
   if [ -f "fuzz/$name.dict" ]; then options+=(-dict="fuzz/$name.dict"); fi
   if [ -n "${FUZZ_RUNS:-}" ]; then options+=(-runs="$FUZZ_RUNS"); fi

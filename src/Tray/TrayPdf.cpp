@@ -2,6 +2,7 @@
 
 #include "Tray/TrayFiles.h"
 #include "Tray/TrayImages.h"
+#include "Tray/TrayPdfProbe.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -336,7 +337,7 @@ std::optional<QString> TrayPdf::smallestCandidate(const QStringList &candidates)
 std::optional<QUrl> TrayPdf::reducePDF(const QUrl &source, const TrayToolPaths &tools)
 {
     const QString path = source.toLocalFile();
-    const Inspection inspection = inspect(path);
+    const Inspection inspection = TrayPdfProbe::inspect(tools.pdfProbe, path, tools.pdfInspectionSeconds);
     if (!inspection.opened || inspection.locked)
         return std::nullopt;
     const qint64 sourceSize = TrayFiles::fileByteSize(path);
@@ -358,7 +359,7 @@ std::optional<QUrl> TrayPdf::reducePDF(const QUrl &source, const TrayToolPaths &
             candidates << file;
     }
     if (wantsPagePictures(inspection)) {
-        if (const QString file = folder.file(QStringLiteral("raster.pdf")); rasterizePDF(path, file, pictureDpi))
+        if (const QString file = folder.file(QStringLiteral("raster.pdf")); TrayPdfProbe::rasterize(tools.pdfProbe, path, file, pictureDpi, tools.timeoutSeconds))
             candidates << file;
     }
 

@@ -18,7 +18,8 @@
 // "<name> ridotto.pdf".
 //
 // Contract: runs on the job's worker, one PDF and one candidate at a time; the source is never
-// changed and the private folder is gone when reducePDF returns.
+// changed and the private folder is gone when reducePDF returns. PDFium opens the source only in
+// the PDF probe's child process (TrayPdfProbe), under a time limit.
 namespace TrayPdf {
 
 // The best candidate must be below this share of the source's size.
@@ -38,6 +39,8 @@ struct Inspection
     int pageCount = 0;
     int textLength = 0; // characters of its text, white space trimmed at both ends
 };
+// In this process, with PDFium: only for PDFs we wrote ourselves, or inside the PDF probe
+// (TrayPdfProbe), since a crafted PDF can keep PDFium spinning.
 Inspection inspect(const QString &path);
 
 // One page of a picture PDF: a JPEG drawn over the whole page box (points).
@@ -67,6 +70,7 @@ std::optional<QUrl> reducePDF(const QUrl &source, const TrayToolPaths &tools);
 bool rewriteWithJpegImages(const QString &source, const QString &destination);
 bool ghostscriptReduce(const QString &gs, const QString &source, const QString &destination, bool screen,
                        double timeoutSeconds);
+// Every page as a JPEG picture, rendered by PDFium in this process: the PDF probe's work.
 bool rasterizePDF(const QString &source, const QString &destination, int dpi);
 // The smallest of the files; of equal sizes the earlier. None for an empty list.
 std::optional<QString> smallestCandidate(const QStringList &candidates);

@@ -3,8 +3,17 @@
 #include "Support/Defaults.h"
 #include "Tray/TrayJob.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+
+QString TrayProcess::defaultPdfProbe()
+{
+    if (!QCoreApplication::instance())
+        return {};
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quillanthor-pdf-probe"));
+}
 
 TrayToolPaths TrayProcess::readPaths(const Defaults &defaults)
 {

@@ -3,14 +3,26 @@
 #include <QString>
 #include <QStringList>
 
+namespace TrayProcess {
+// quillanthor-pdf-probe beside the running executable, where the build and the install put it.
+QString defaultPdfProbe();
+} // namespace TrayProcess
+
 // The absolute paths of the outside tools the tray runs, and how long one may take. Read from
 // the user defaults on the main thread before a job starts ("trayGhostscriptPath",
 // "trayCwebpPath", "trayToolTimeout"), then handed to the job's worker.
 struct TrayToolPaths
 {
+    // A large honest PDF (hundreds of pages of text) is opened and read within a few seconds; a
+    // crafted one can keep PDFium spinning for minutes, and is given up on after this.
+    static constexpr double defaultPdfInspectionSeconds = 25;
+
     QString ghostscript = QStringLiteral("/usr/bin/gs");
     QString cwebp = QStringLiteral("/usr/bin/cwebp");
+    // Our own program that opens a PDF with PDFium, so the library never runs in our process.
+    QString pdfProbe = TrayProcess::defaultPdfProbe();
     double timeoutSeconds = 300;
+    double pdfInspectionSeconds = defaultPdfInspectionSeconds;
 };
 
 class Defaults;

@@ -2,6 +2,7 @@
 
 #include "support/TestSupport.h"
 #include "Tray/TrayFiles.h"
+#include "Tray/TrayProcess.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -79,6 +80,18 @@ protected:
 private:
     QByteArray m_oldTmp;
 };
+
+// The build's PDF probe; the tools of a test reach PDFium only through it.
+inline QString builtPdfProbe()
+{
+    return QStringLiteral(QUILL_BINARY_DIR "/src/quillanthor-pdf-probe");
+}
+inline TrayToolPaths pdfTestTools()
+{
+    TrayToolPaths tools;
+    tools.pdfProbe = builtPdfProbe();
+    return tools;
+}
 
 // The entry names of a ZIP archive, in order (with each regular file's contents in `contents`).
 inline QStringList zipEntries(const QString &archivePath, QStringList *contents = nullptr)

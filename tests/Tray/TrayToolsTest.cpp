@@ -3,6 +3,7 @@
 #include "Tray/TrayImages.h"
 #include "Tray/TrayJobRunner.h"
 #include "Tray/TrayPdf.h"
+#include "Tray/TrayPdfProbe.h"
 #include "Tray/TrayZip.h"
 
 #include <QImageReader>
@@ -209,7 +210,7 @@ TEST_F(TrayFolderTest, AnImageHeavyPdfGetsAReducedCopyBesideIt)
     const QString source = path(QStringLiteral("s/Scan.pdf"));
     QDir().mkpath(path(QStringLiteral("s")));
     writeImagePdf(source, 2);
-    TrayToolPaths tools;
+    TrayToolPaths tools = pdfTestTools();
     tools.ghostscript = path(QStringLiteral("no-gs-here"));
     const QList<TrayOutput> outputs = performTrayJob(TrayJob::shrinkPDF(), {QUrl::fromLocalFile(source)}, tools);
     ASSERT_EQ(outputs.size(), 1);
@@ -243,13 +244,13 @@ TEST_F(TrayFolderTest, APasswordPdfYieldsNothingAndLeavesNoCandidates)
     writeImagePdf(source, 1);
     encrypt(source, "segreto");
     EXPECT_TRUE(TrayPdf::inspect(source).locked);
-    EXPECT_FALSE(TrayPdf::reducePDF(QUrl::fromLocalFile(source), {}));
+    EXPECT_FALSE(TrayPdf::reducePDF(QUrl::fromLocalFile(source), pdfTestTools()));
     EXPECT_EQ(entries(path(QStringLiteral("pw"))), QStringList{QStringLiteral("Secret.pdf")});
     EXPECT_TRUE(temporaryLeftovers().isEmpty());
 
     const QUrl damaged = write(QStringLiteral("pw/Damaged.pdf"), "%PDF-1.7\n1 0 obj <<");
     const QUrl empty = write(QStringLiteral("pw/Empty.pdf"), "");
-    EXPECT_TRUE(performTrayJob(TrayJob::shrinkPDF(), {damaged, empty}, {}).isEmpty());
+    EXPECT_TRUE(performTrayJob(TrayJob::shrinkPDF(), {damaged, empty}, pdfTestTools()).isEmpty());
 }
 
 TEST(TrayPdfRulesTest, ThresholdsOfTheReduction)
@@ -287,7 +288,7 @@ TEST_F(TrayFolderTest, PagePicturesKeepEveryPageAndItsTurn)
     QDir().mkpath(path(QStringLiteral("r")));
     writeImagePdf(source, 3);
     const QString pictures = path(QStringLiteral("r/pictures.pdf"));
-    ASSERT_TRUE(TrayPdf::rasterizePDF(source, pictures, 150));
+    ASSERT_TRUE(TrayPdfProbe::rasterize(builtPdfProbe(), source, pictures, 150, 60)) << "rendered in the probe";
     QPdfDocument document;
     ASSERT_EQ(document.load(pictures), QPdfDocument::Error::None);
     EXPECT_EQ(document.pageCount(), 3);
