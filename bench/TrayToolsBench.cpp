@@ -49,7 +49,9 @@ double runOnWorker(TrayJobRunner &runner, const TrayJob &job, const QList<QUrl> 
 {
     bool done = false;
     std::optional<QList<TrayOutput>> answer;
-    runner.run(job, files, TrayToolPaths{}, [&](std::optional<QList<TrayOutput>> outputs) {
+    TrayToolPaths tools;
+    tools.pdfProbe = QStringLiteral(QUILL_PDF_PROBE);
+    runner.run(job, files, tools, [&](std::optional<QList<TrayOutput>> outputs) {
         answer = outputs;
         done = true;
     });
