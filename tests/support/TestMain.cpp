@@ -1,4 +1,4 @@
-#include <QGuiApplication>
+#include <QApplication>
 #include <QQmlExtensionPlugin>
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    QGuiApplication app(argc, argv);
+    // A QApplication, as the programs link the widgets module: QTest's input helpers then take
+    // qApp for one.
+    QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

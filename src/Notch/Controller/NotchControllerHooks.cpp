@@ -106,7 +106,11 @@ Task NotchController::answerInvite(EventInvite invite, InviteResponse response)
     }
     InviteResponder &responder = InviteResponder::shared();
     auto answered = std::make_shared<std::optional<bool>>();
-    co_await responder.respond(invite, response, [answered](bool ok) { *answered = ok; });
+    // Named, not temporaries of the co_await: GCC 12 destroys such temporaries twice, which
+    // dropped the last reference to `answered` before it was read.
+    std::function<void(bool)> record = [answered](bool ok) { *answered = ok; };
+    const Task answering = responder.respond(invite, response, std::move(record));
+    co_await answering;
     const bool ok = answered->value_or(false);
     if (!self)
         co_return;

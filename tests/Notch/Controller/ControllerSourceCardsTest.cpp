@@ -265,8 +265,10 @@ TEST_F(ControllerSourceCardsTest, TheEnergyGuardReadsTheStateAndBrakes)
     energyGuard->onBrake(3);
     EXPECT_EQ(log.contains(QStringLiteral("panels.rebuildViews")), !panels->hasLockWindow());
 
+    // The guard goes with the controller; a copy of its provider kept past both answers nothing.
+    const std::function<QString()> provider = energyGuard->stateProvider;
     controller.reset();
-    EXPECT_FALSE(energyGuard->stateProvider) << "the controller leaves nothing behind";
+    EXPECT_EQ(provider(), QStringLiteral("-")) << "the controller leaves nothing behind";
 }
 
 TEST_F(ControllerSourceCardsTest, AnInvitationAnswerSettlesTheCard)
