@@ -34,9 +34,13 @@ def is_test_program(target):
 
 
 def listed_tests(build):
-    out = subprocess.run(["ctest", "--test-dir", build, "--show-only=json-v1"], check=True,
-                         capture_output=True, text=True).stdout
-    return json.loads(out)["tests"]
+    """The tests ctest lists now (a program's tests are listed only while it exists); None when
+    the listing fails."""
+    listing = subprocess.run(["ctest", "--test-dir", build, "--show-only=json-v1"], capture_output=True, text=True)
+    if listing.returncode != 0:
+        print(listing.stderr, file=sys.stderr)
+        return None
+    return json.loads(listing.stdout)["tests"]
 
 
 def sanitizer_options(program):
@@ -85,6 +89,11 @@ def main():
             failed.append(f"{program} (build)")
             continue
         tests = listed_tests(build)
+        if tests is None:
+            failed.append(f"{program} (listing its tests)")
+            if not args.keep:
+                os.remove(path)
+            continue
         numbers = [i + 1 for i, t in enumerate(tests) if t.get("command", [""])[0] == path]
         ran.update(tests[n - 1]["name"] for n in numbers)
         print(f"== {program}: {len(numbers)} tests", flush=True)
@@ -95,6 +104,9 @@ def main():
 
     # What no test program runs: the structure checks, the linter, the tools' own tests.
     tests = listed_tests(build)
+    if tests is None:
+        failed.append("listing the other tests")
+        tests = []
     if args.only:
         tests = []
     others = [i + 1 for i, t in enumerate(tests) if t["name"] not in ran]
