@@ -18,6 +18,13 @@ ToolRun runBuiltTool(const QString &name, const QStringList &arguments, int time
         return run;
     }
     QProcess process;
+    if (name == QLatin1String("notch-render") && qEnvironmentVariableIsSet("ASAN_OPTIONS")) {
+        // It draws through X and GL, whose libraries leave leak reports at exit, as in the view programs.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS"))
+                                                               + QStringLiteral(":detect_leaks=0"));
+        process.setProcessEnvironment(environment);
+    }
     process.start(tool, arguments);
     if (!process.waitForFinished(timeoutMs)) {
         ADD_FAILURE() << name.toStdString() << " did not finish within " << timeoutMs << " ms";
