@@ -227,9 +227,12 @@ void encrypt(const QString &file, const char *password)
 {
     const QString locked = file + QStringLiteral(".locked");
     {
+        // Named: the writer keeps the file name's pointer until it writes.
+        const QByteArray source = QFile::encodeName(file);
+        const QByteArray destination = QFile::encodeName(locked);
         QPDF pdf;
-        pdf.processFile(QFile::encodeName(file).constData());
-        QPDFWriter writer(pdf, QFile::encodeName(locked).constData());
+        pdf.processFile(source.constData());
+        QPDFWriter writer(pdf, destination.constData());
         writer.setR6EncryptionParameters(password, password, true, true, true, true, true, true, qpdf_r3p_full, true);
         writer.write();
     }
