@@ -8,8 +8,8 @@ the fixtures) are built first and kept.
 
     sanitized_suite.py BUILD_DIR [--keep] [--jobs N] [--timeout S] [ctest arguments...]
 
-View programs (test_*Views*) run without leak detection: the X and GL plugin libraries leave
-reports at exit. Web view programs (test_*WebViews*) also skip the new/delete size check: Qt
+View and launch programs (test_*Views*, test_*Launch*) run without leak detection: the X and GL
+plugin libraries leave reports at exit. Web view programs (test_*WebViews*) also skip the new/delete size check: Qt
 WebEngine's Chromium frees some of its own objects with a smaller size than it made them with.
 ASAN_OPTIONS from the caller are kept, with these added. --only REGEX runs the matching programs.
 Exits 1 when a test failed or a program did not build.
@@ -45,7 +45,8 @@ def listed_tests(build):
 
 def sanitizer_options(program):
     name = os.path.basename(program)
-    options = [f"detect_leaks={int('Views' not in name)}"]
+    draws = "Views" in name or "Launch" in name
+    options = [f"detect_leaks={int(not draws)}"]
     if "WebViews" in name:
         options.append("new_delete_type_mismatch=0")
     return options

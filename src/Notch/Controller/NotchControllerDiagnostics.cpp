@@ -25,6 +25,7 @@
 #include "Notifications/NotificationLogWatcher.h"
 #include "Notifications/NotificationWatcher.h"
 #include "Notifications/SystemBanners.h"
+#include "Platform/WebEngineSandbox.h"
 #include "Settings/PermissionProbes.h"
 
 #include <QClipboard>
@@ -98,6 +99,8 @@ QString NotchController::diagnosticsText() const
         + (player ? player->system().status() : QString());
     r += QStringLiteral("\n  WhatsApp Web: off · ultimo invio: ");
     r += QStringLiteral("\n  Telegram Web: off · ultimo invio: ");
+    if (const std::optional<QString> refused = WebEngineSandbox::refusal())
+        r += QStringLiteral("\n  ") + *refused;
     r += QStringLiteral("\n  Notch adesso: ") + m_model->stateSummary();
 
     const auto *panels = dynamic_cast<const NotchPanels *>(m_panels.get());

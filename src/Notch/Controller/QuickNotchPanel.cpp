@@ -136,6 +136,7 @@ void QuickNotchPanel::orderFront()
 {
     m_window->show();
     m_window->raise();
+    qCDebug(lcPanels) << "panel on screen at" << m_window->geometry();
 }
 
 void QuickNotchPanel::close()

@@ -2,6 +2,7 @@
 
 #include "Notch/Core/TextMeasurer.h"
 
+#include <QLoggingCategory>
 #include <QMetaEnum>
 #include <QPointer>
 #include <algorithm>
@@ -77,9 +78,18 @@ TextMeasurer &NotchModel::textMeasurer() const
         Q_EMIT signal();                                                                                               \
     } while (false)
 
+// The card's phases, for a reader of the log (and the launch tests, which wait on them): the
+// application's name only, never a card's text.
+Q_LOGGING_CATEGORY(lcNotchPhase, "quillanthor.notch.phase", QtWarningMsg)
+
 void NotchModel::setPhase(Phase phase)
 {
-    NOTCH_ASSIGN(m_phase, phase, phaseChanged);
+    if (m_phase == phase)
+        return;
+    m_phase = phase;
+    qCDebug(lcNotchPhase).noquote() << "phase" << QMetaEnum::fromType<Phase>().valueToKey(int(phase))
+                                    << (m_current ? m_current->appName : QString());
+    Q_EMIT phaseChanged();
 }
 
 void NotchModel::setCurrent(std::optional<NotchNotification> card)

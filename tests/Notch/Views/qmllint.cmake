@@ -5,7 +5,8 @@
 # path finds it, so a copy of the module (qmldir, type description and QML files) is laid out
 # under IMPORT_DIR/Quillanthor, with the modules its C++ types build on (QtQml, QtQuick) named
 # as dependencies, so qmllint checks the views against the real C++ types. Which warnings are
-# off, and why, is in src/Notch/Views/.qmllint.ini. Any warning left fails the test.
+# off, and why, is in src/Notch/Views/.qmllint.ini. Any warning left fails the test. The outcome
+# does not depend on the order of the files: each one lints clean on its own.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(var QMLLINT QT_QML_DIR SOURCE_DIR MODULE_DIR IMPORT_DIR)
@@ -36,21 +37,32 @@ file(WRITE "${module}/qmldir" "${qmldir}")
 file(GLOB_RECURSE qml_files "${SOURCE_DIR}/*.qml")
 file(COPY ${qml_files} DESTINATION "${module}")
 
-# Debian's Qt5Compat.GraphicalEffects lacks its private module's type description, and qmllint
-# reports that on the first file of the run that imports the effects itself. A file that only uses
-# one of our effect views loads the module without the report, and later imports find it loaded;
-# so the files that import the effects go last.
-set(effect_files "")
-foreach(file IN LISTS qml_files)
-  file(STRINGS "${file}" effects_import REGEX "^import Qt5Compat\\.GraphicalEffects")
-  if(effects_import)
-    list(APPEND effect_files "${file}")
+# Debian's Qt5Compat.GraphicalEffects names a type description for its private module that it does
+# not ship, and qmllint fails on the first file that imports the effects. The effects are laid out
+# here as they are, their private module without that line (it has no C++ types our views use).
+set(effects_dir "${QT_QML_DIR}/Qt5Compat/GraphicalEffects")
+set(effects_copy "${IMPORT_DIR}/Qt5Compat/GraphicalEffects")
+file(REMOVE_RECURSE "${effects_copy}")
+file(GLOB effects_files "${effects_dir}/qmldir" "${effects_dir}/*.qmltypes" "${effects_dir}/*.qml")
+file(COPY ${effects_files} DESTINATION "${effects_copy}")
+file(GLOB effects_private_qml "${effects_dir}/private/*.qml" "${effects_dir}/private/*.qmltypes")
+file(COPY ${effects_private_qml} DESTINATION "${effects_copy}/private")
+file(STRINGS "${effects_dir}/private/qmldir" lines)
+set(private_qmldir "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^typeinfo " AND NOT EXISTS "${effects_dir}/private/plugins.qmltypes")
+    continue()
   endif()
+  if(line MATCHES "^(prefer|plugin|optional plugin|linktarget|classname) ")
+    continue()
+  endif()
+  string(APPEND private_qmldir "${line}\n")
 endforeach()
-list(REMOVE_ITEM qml_files ${effect_files})
-list(APPEND qml_files ${effect_files})
+file(WRITE "${effects_copy}/private/qmldir" "${private_qmldir}")
 
-execute_process(COMMAND "${QMLLINT}" -I "${IMPORT_DIR}" -I "${QT_QML_DIR}" ${qml_files} RESULT_VARIABLE result)
+# --bare: only these two folders, in this order, so a module left in a default or current folder
+# neither hides a missing package nor shadows the copies above.
+execute_process(COMMAND "${QMLLINT}" --bare -I "${IMPORT_DIR}" -I "${QT_QML_DIR}" ${qml_files} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "qmllint reported problems (above)")
 endif()

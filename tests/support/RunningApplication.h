@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QImage>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// The built application as a user starts it: a home of its own (setup already completed unless
+// the defaults say otherwise), a private session bus, no reachable system bus unless given, and
+// the test's X display. Its log lines are kept and can be awaited; everything started is stopped
+// when this object goes.
+class RunningApplication
+{
+public:
+    struct Options
+    {
+        QJsonObject defaults{{QStringLiteral("onboardingCompleted.v1"), true}};
+        QStringList logRules;               // QT_LOGGING_RULES entries, e.g. "quillanthor.notch.phase.debug=true"
+        QString simulatedNotch = QStringLiteral("200x32");
+        QString systemBusAddress;           // empty: a path nothing listens on
+        QProcessEnvironment extraEnvironment;
+        QStringList arguments;
+    };
+
+    RunningApplication();
+    explicit RunningApplication(Options options);
+    ~RunningApplication();
+
+    // Starts the bus and the application; false (with error()) when either does not start.
+    bool start(int timeoutMs = 10000);
+    QString error() const { return m_error; }
+
+    // Waits until a log line matches, running the event loop; false on time-out or exit.
+    bool waitForLog(const QRegularExpression &pattern, int timeoutMs = 20000);
+    QString log() const { return m_log; }
+    bool isRunning() const;
+    qint64 pid() const;
+
+    // SIGTERM, then the exit code (-1 when it did not end in time, -2 when it crashed).
+    int terminate(int timeoutMs = 20000);
+
+    QString home() const { return m_home.path(); }
+    QByteArray sessionBusAddress() const { return m_sessionBus; }
+
+    // The screen as the X server shows it now.
+    static QImage grabScreen();
+    // Keeps a grab for a person to look at: <build>/shots/<name>.png.
+    static void keepShot(const QImage &image, const QString &name);
+
+    // The built application program.
+    static QString binaryPath();
+
+private:
+    bool startSessionBus(int timeoutMs);
+    void readLog();
+
+    Options m_options;
+    QTemporaryDir m_home;
+    std::unique_ptr<QProcess> m_bus;
+    std::unique_ptr<QProcess> m_app;
+    QByteArray m_sessionBus;
+    QString m_log;
+    QString m_error;
+};
