@@ -1,4 +1,4 @@
-#include "Notch/Controller/DesktopNotificationCard.h"
+#include "Controller/DesktopNotificationCard.h"
 
 #include "Notch/Core/CardFactories.h"
 

@@ -1,4 +1,4 @@
-#include "Notch/Controller/MediaCardRequest.h"
+#include "Controller/MediaCardRequest.h"
 
 #include "Notch/Core/NotchModel.h"
 

@@ -1,4 +1,4 @@
-#include "Notch/Controller/MediaKeyHandler.h"
+#include "Controller/MediaKeyHandler.h"
 
 #include "Media/ExternalDisplays.h"
 #include "Media/OutputVolume.h"

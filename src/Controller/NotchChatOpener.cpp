@@ -1,4 +1,4 @@
-#include "Notch/Controller/NotchChatOpener.h"
+#include "Controller/NotchChatOpener.h"
 
 #include "Messaging/WhatsAppChatDriver.h"
 

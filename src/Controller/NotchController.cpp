@@ -1,6 +1,6 @@
-#include "Notch/Controller/NotchController.h"
-#include "Notch/Controller/NotchTrayActions.h"
-#include "Notch/Controller/NotificationTextReader.h"
+#include "Controller/NotchController.h"
+#include "Controller/NotchTrayActions.h"
+#include "Controller/NotificationTextReader.h"
 #include "Tray/TrayDropDelegate.h"
 
 #include "AI/Ask/AIAskCenter.h"

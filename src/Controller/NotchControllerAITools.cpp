@@ -1,4 +1,4 @@
-#include "Notch/Controller/NotchController.h"
+#include "Controller/NotchController.h"
 
 #include "AI/Ask/AIAskCenter.h"
 #include "AI/Usage/AIUsageFeed.h"

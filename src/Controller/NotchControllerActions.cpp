@@ -1,10 +1,10 @@
-#include "Notch/Controller/NotchController.h"
+#include "Controller/NotchController.h"
 
 #include "AI/Ask/AIAskActions.h"
+#include "Controller/NotchCardActions.h"
+#include "Controller/NotchTrayActions.h"
 #include "Messaging/ReplyViewHost.h"
 #include "Missed/MissedCardSource.h"
-#include "Notch/Controller/NotchCardActions.h"
-#include "Notch/Controller/NotchTrayActions.h"
 
 #include <QPointer>
 #include <QQmlEngine>

@@ -1,4 +1,4 @@
-#include "Notch/Controller/NotchController.h"
+#include "Controller/NotchController.h"
 
 #include "Notch/Core/CardFactories.h"
 

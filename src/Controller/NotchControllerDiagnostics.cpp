@@ -1,5 +1,5 @@
-#include "Notch/Controller/NotchController.h"
-#include "Notch/Controller/NotchPanels.h"
+#include "Controller/NotchController.h"
+#include "Controller/NotchPanels.h"
 
 #include "AI/Usage/AIUsageMonitor.h"
 #include "AI/Usage/MonitorUsageFeed.h"

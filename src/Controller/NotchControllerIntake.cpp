@@ -1,5 +1,5 @@
-#include "Notch/Controller/NotchController.h"
-#include "Notch/Controller/NotificationTextReader.h"
+#include "Controller/NotchController.h"
+#include "Controller/NotificationTextReader.h"
 
 #include "Meetings/InviteResponder.h"
 #include "Meetings/MeetingJoinFinder.h"

@@ -1,4 +1,4 @@
-#include "Notch/Controller/NotchController.h"
+#include "Controller/NotchController.h"
 
 #include "Media/SpotifyController.h"
 #include "Meetings/MeetingMonitor.h"

@@ -1,9 +1,9 @@
-#include "Notch/Controller/NotchController.h"
+#include "Controller/NotchController.h"
 
+#include "Controller/NotchPanels.h"
 #include "Messaging/CallWatcher.h"
 #include "Messaging/ReplyActions.h"
 #include "Messaging/WebMessenger.h"
-#include "Notch/Controller/NotchPanels.h"
 #include "Notch/Views/CallCardLayout.h"
 #include "Platform/HapticFeedback.h"
 #include "Support/Defaults.h"

@@ -1,5 +1,5 @@
-#include "Notch/Controller/DesktopNotificationCard.h"
-#include "Notch/Controller/NotchController.h"
+#include "Controller/DesktopNotificationCard.h"
+#include "Controller/NotchController.h"
 
 #include "Platform/FreedesktopNotificationSource.h"
 #include "Platform/ScreenLockMonitor.h"

@@ -1,4 +1,4 @@
-#include "Notch/Controller/NotchController.h"
+#include "Controller/NotchController.h"
 
 #include "Devices/DeviceMonitor.h"
 #include "Media/MediaKeyInterceptor.h"

@@ -1,4 +1,4 @@
-#include "Notch/Controller/NotchControllerSources.h"
+#include "Controller/NotchControllerSources.h"
 
 #include "AI/Ask/AIAskCenter.h"
 #include "AI/Usage/AIUsageFeed.h"

@@ -1,4 +1,4 @@
-#include "Notch/Controller/NotchController.h"
+#include "Controller/NotchController.h"
 
 #include "AI/Ask/AIAskActions.h"
 #include "AI/Ask/AIAskCenter.h"
@@ -16,8 +16,8 @@
 #include "Meetings/MeetingMonitor.h"
 #include "Meetings/MeetingSoonWatcher.h"
 #include "Meetings/MeetingViewHost.h"
-#include "Notch/Controller/NotchCardActions.h"
-#include "Notch/Controller/NotchChatOpener.h"
+#include "Controller/NotchCardActions.h"
+#include "Controller/NotchChatOpener.h"
 #include "Messaging/CallWatcher.h"
 #include "Messaging/ReplyViewHost.h"
 #include "Messaging/WebMessenger.h"

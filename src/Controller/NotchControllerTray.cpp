@@ -1,6 +1,6 @@
-#include "Notch/Controller/NotchController.h"
+#include "Controller/NotchController.h"
 
-#include "Notch/Controller/NotchTrayActions.h"
+#include "Controller/NotchTrayActions.h"
 #include "Tray/AirDropSender.h"
 #include "Tray/FileTray.h"
 #include "Tray/TrayCardSource.h"

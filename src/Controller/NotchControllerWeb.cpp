@@ -1,5 +1,5 @@
-#include "Notch/Controller/NotchController.h"
-#include "Notch/Controller/NotificationTextReader.h"
+#include "Controller/NotchController.h"
+#include "Controller/NotificationTextReader.h"
 
 #include "Messaging/TeamsChatDriver.h"
 #include "Messaging/WebMessenger.h"

@@ -1,4 +1,4 @@
-#include "Notch/Controller/NotchGestures.h"
+#include "Controller/NotchGestures.h"
 
 #include "Notch/Core/NotchModel.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Notch/Controller/NotchScrollEvent.h"
+#include "Controller/NotchScrollEvent.h"
 #include "Platform/PointerEvent.h"
 
 #include <QRectF>

@@ -1,9 +1,9 @@
-#include "Notch/Controller/NotchPanels.h"
+#include "Controller/NotchPanels.h"
 #include "Tray/FileTray.h"
 #include "Tray/TrayCardSource.h"
 
-#include "Notch/Controller/NotchController.h"
-#include "Notch/Controller/QuickNotchPanel.h"
+#include "Controller/NotchController.h"
+#include "Controller/QuickNotchPanel.h"
 #include "Meetings/MeetingMonitor.h"
 #include "Notch/Core/NotchModel.h"
 #include "Platform/HomePaths.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Notch/Controller/NotchGestures.h"
-#include "Notch/Controller/NotchPanel.h"
-#include "Notch/Controller/NotchPanelHost.h"
+#include "Controller/NotchGestures.h"
+#include "Controller/NotchPanel.h"
+#include "Controller/NotchPanelHost.h"
 #include "Platform/EventPoster.h"
 #include "Platform/PointerSource.h"
 #include "Platform/ScreenProvider.h"

@@ -1,8 +1,8 @@
-#include "Notch/Controller/NotchPanels.h"
+#include "Controller/NotchPanels.h"
 
 #include "AI/Ask/AIAskCenter.h"
 #include "AI/Ask/AIAskPending.h"
-#include "Notch/Controller/NotchController.h"
+#include "Controller/NotchController.h"
 #include "Notch/Core/NotchModel.h"
 #include "Platform/HapticFeedback.h"
 #include "Support/Defaults.h"

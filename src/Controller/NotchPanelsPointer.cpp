@@ -1,6 +1,6 @@
-#include "Notch/Controller/NotchPanels.h"
+#include "Controller/NotchPanels.h"
 
-#include "Notch/Controller/NotchController.h"
+#include "Controller/NotchController.h"
 #include "Notch/Core/NotchModel.h"
 
 #include <QMetaEnum>

@@ -1,4 +1,4 @@
-#include "Notch/Controller/NotchScreens.h"
+#include "Controller/NotchScreens.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Notch/Controller/NotchScrollEvent.h"
+#include "Controller/NotchScrollEvent.h"
 
 #include <QWheelEvent>
 

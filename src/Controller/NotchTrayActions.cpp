@@ -1,4 +1,4 @@
-#include "Notch/Controller/NotchTrayActions.h"
+#include "Controller/NotchTrayActions.h"
 
 #include "Notch/Core/NotchModel.h"
 #include "Support/Defaults.h"

@@ -1,4 +1,4 @@
-#include "Notch/Controller/NotificationTextReader.h"
+#include "Controller/NotificationTextReader.h"
 
 #include "Notifications/AppMessageReader.h"
 

@@ -1,4 +1,4 @@
-#include "Notch/Controller/QuickNotchPanel.h"
+#include "Controller/QuickNotchPanel.h"
 
 #include "Notch/Core/NotchModel.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Notch/Controller/NotchPanel.h"
+#include "Controller/NotchPanel.h"
 
 #include <QObject>
 #include <memory>

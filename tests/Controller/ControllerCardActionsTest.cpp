@@ -2,9 +2,9 @@
 
 #include "AI/Ask/AIAskActions.h"
 #include "AI/Ask/AskTestSupport.h"
+#include "Controller/NotchCardActions.h"
 #include "Messaging/ReplyViewHost.h"
 #include "Messaging/WebMessengerService.h"
-#include "Notch/Controller/NotchCardActions.h"
 #include "Notch/Core/CardFactories.h"
 
 namespace {

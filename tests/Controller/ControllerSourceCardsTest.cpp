@@ -1,7 +1,7 @@
 #include "ControllerTestSupport.h"
 
 #include "Meetings/InviteResponder.h"
-#include "Notch/Controller/MediaKeyHandler.h"
+#include "Controller/MediaKeyHandler.h"
 #include "Meetings/MeetingViewHost.h"
 #include "Platform/FakeAccessibilityTree.h"
 #include "Tray/TrayJob.h"

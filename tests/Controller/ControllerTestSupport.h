@@ -2,6 +2,7 @@
 
 #include "AI/Ask/AIAskCenter.h"
 #include "AI/Usage/AIUsageFeed.h"
+#include "Controller/NotchController.h"
 #include "Devices/ConnectionMonitor.h"
 #include "Devices/DeviceMonitor.h"
 #include "Devices/EnergyGuard.h"
@@ -15,7 +16,6 @@
 #include "Meetings/MeetingSoonWatcher.h"
 #include "Messaging/CallWatcher.h"
 #include "Messaging/WebMessenger.h"
-#include "Notch/Controller/NotchController.h"
 #include "Notch/Core/LockedTextHidden.h"
 #include "Notch/Core/MissedList.h"
 #include "Notifications/BannerSwitch.h"

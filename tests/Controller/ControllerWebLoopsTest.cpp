@@ -1,6 +1,6 @@
 #include "ControllerTestSupport.h"
 
-#include "Notch/Controller/NotificationTextReader.h"
+#include "Controller/NotificationTextReader.h"
 #include "Notch/Core/CardFactories.h"
 #include "Notch/Core/ChatIdentity.h"
 #include "Meetings/InviteResponder.h"

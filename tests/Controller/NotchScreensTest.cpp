@@ -1,4 +1,4 @@
-#include "Notch/Controller/NotchScreens.h"
+#include "Controller/NotchScreens.h"
 #include "Platform/ScreenProvider.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Controller/NotchPanels.h"
 #include "ControllerTestSupport.h"
-#include "Notch/Controller/NotchPanels.h"
 #include "Notch/Core/NotchRenderState.h"
 
 // What the pointer machinery asked of the model, with the tray request kept on the model.

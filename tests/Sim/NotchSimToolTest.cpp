@@ -1,4 +1,4 @@
-#include "Notch/Sim/Scenario.h"
+#include "sim/Scenario.h"
 #include "support/TestSupport.h"
 #include "support/ToolRun.h"
 

@@ -1,6 +1,6 @@
 #include "Notch/Core/TextMeasurer.h"
-#include "Notch/Sim/ScenarioRunner.h"
 #include "Platform/HomePaths.h"
+#include "sim/ScenarioRunner.h"
 #include "support/TestSupport.h"
 
 #include <QJsonDocument>

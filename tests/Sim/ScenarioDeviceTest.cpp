@@ -1,5 +1,5 @@
 #include "Notch/Core/NotchModel.h"
-#include "Notch/Sim/ScenarioRunner.h"
+#include "sim/ScenarioRunner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Notch/Core/NotchModel.h"
 #include "Notch/Core/TextMeasurer.h"
-#include "Notch/Sim/ScenarioRunner.h"
+#include "sim/ScenarioRunner.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,5 +1,5 @@
 #include "Notch/Core/TextMeasurer.h"
-#include "Notch/Sim/ScenarioRunner.h"
+#include "sim/ScenarioRunner.h"
 #include "support/TestSupport.h"
 
 #include <QJsonDocument>

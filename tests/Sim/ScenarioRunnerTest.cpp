@@ -1,9 +1,9 @@
 #include "Notch/Core/LockedTextHidden.h"
 #include "Notch/Core/NotchModel.h"
 #include "Notch/Core/TextMeasurer.h"
-#include "Notch/Sim/ScenarioRunner.h"
 #include "Platform/MotionPreference.h"
 #include "Support/VirtualScheduler.h"
+#include "sim/ScenarioRunner.h"
 #include "support/TestSupport.h"
 
 #include <QJsonArray>

@@ -1,9 +1,9 @@
-#include "Notch/Sim/Scenario.h"
+#include "sim/Scenario.h"
 
-#include "Notch/Sim/ScenarioReader.h"
-#include "Notch/Sim/ScenarioSteps.h"
-#include "Notch/Sim/ScenarioOnboardingRig.h"
-#include "Notch/Sim/ScenarioTrayRig.h"
+#include "sim/ScenarioReader.h"
+#include "sim/ScenarioSteps.h"
+#include "sim/ScenarioOnboardingRig.h"
+#include "sim/ScenarioTrayRig.h"
 #include "Platform/AppCatalog.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Notch/Sim/ScenarioDevice.h"
-#include "Notch/Sim/ScenarioAICard.h"
-#include "Notch/Sim/ScenarioMeeting.h"
-#include "Notch/Sim/ScenarioMessageMedia.h"
+#include "sim/ScenarioDevice.h"
+#include "sim/ScenarioAICard.h"
+#include "sim/ScenarioMeeting.h"
+#include "sim/ScenarioMessageMedia.h"
 
 #include "Records/MeetingJoin.h"
 #include "Records/ReplyTarget.h"

@@ -1,6 +1,6 @@
-#include "Notch/Sim/ScenarioAICard.h"
+#include "sim/ScenarioAICard.h"
 
-#include "Notch/Sim/ScenarioReader.h"
+#include "sim/ScenarioReader.h"
 
 #include <QJsonArray>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "Notch/Sim/Scenario.h"
+#include "sim/Scenario.h"
 
-#include "Notch/Sim/ScenarioReader.h"
+#include "sim/ScenarioReader.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "Notch/Sim/ScenarioControllerRig.h"
+#include "sim/ScenarioControllerRig.h"
 
 #include "AI/Ask/AIAskCenter.h"
 #include "Messaging/ReplyViewHost.h"
@@ -18,8 +18,8 @@
 #include "Meetings/MeetingSoonWatcher.h"
 #include "Messaging/CallWatcher.h"
 #include "Messaging/WebMessenger.h"
-#include "Notch/Controller/DesktopNotificationCard.h"
-#include "Notch/Controller/NotchController.h"
+#include "Controller/DesktopNotificationCard.h"
+#include "Controller/NotchController.h"
 #include "Notch/Core/MissedList.h"
 #include "Notifications/BannerSwitch.h"
 #include "Notifications/MessageBaselines.h"

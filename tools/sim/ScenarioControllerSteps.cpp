@@ -1,6 +1,6 @@
-#include "Notch/Sim/Scenario.h"
-#include "Notch/Sim/ScenarioReader.h"
-#include "Notch/Sim/ScenarioSteps.h"
+#include "sim/Scenario.h"
+#include "sim/ScenarioReader.h"
+#include "sim/ScenarioSteps.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,8 +1,8 @@
-#include "Notch/Sim/ScenarioDevice.h"
+#include "sim/ScenarioDevice.h"
 
 #include "Devices/DeviceMonitor.h"
-#include "Notch/Sim/ScenarioReader.h"
 #include "Records/DeviceCategories.h"
+#include "sim/ScenarioReader.h"
 
 #include <QJsonArray>
 

@@ -1,4 +1,4 @@
-#include "Notch/Sim/Scenario.h"
+#include "sim/Scenario.h"
 
 // The format's documentation lives apart from its reader; keep the two in step.
 QString Scenario::formatHelp()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Notch/Sim/Scenario.h"
+#include "sim/Scenario.h"
 
 #include <QByteArray>
 #include <QJsonValue>

@@ -1,4 +1,4 @@
-#include "Notch/Sim/ScenarioSteps.h"
+#include "sim/ScenarioSteps.h"
 
 namespace {
 

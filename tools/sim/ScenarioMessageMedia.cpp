@@ -1,6 +1,6 @@
-#include "Notch/Sim/ScenarioMessageMedia.h"
+#include "sim/ScenarioMessageMedia.h"
 
-#include "Notch/Sim/ScenarioReader.h"
+#include "sim/ScenarioReader.h"
 
 #include <QLinearGradient>
 #include <QPainter>

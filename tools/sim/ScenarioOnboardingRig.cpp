@@ -1,4 +1,4 @@
-#include "Notch/Sim/ScenarioOnboardingRig.h"
+#include "sim/ScenarioOnboardingRig.h"
 
 #include "Onboarding/OnboardingController.h"
 #include "Onboarding/OnboardingPanelHost.h"

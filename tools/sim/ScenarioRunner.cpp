@@ -1,4 +1,4 @@
-#include "Notch/Sim/ScenarioRunner.h"
+#include "sim/ScenarioRunner.h"
 
 #include "Pomodoro/PomodoroTimer.h"
 
@@ -7,11 +7,11 @@
 #include "Notch/Core/LockedTextHidden.h"
 #include "Notch/Core/NotchModel.h"
 #include "Meetings/MeetingAppMonitor.h"
-#include "Notch/Sim/ScenarioMediaRig.h"
-#include "Notch/Sim/ScenarioOnboardingRig.h"
-#include "Notch/Sim/ScenarioTrayRig.h"
-#include "Notch/Sim/ScenarioControllerRig.h"
-#include "Notch/Sim/ScenarioMissedList.h"
+#include "sim/ScenarioMediaRig.h"
+#include "sim/ScenarioOnboardingRig.h"
+#include "sim/ScenarioTrayRig.h"
+#include "sim/ScenarioControllerRig.h"
+#include "sim/ScenarioMissedList.h"
 #include "Missed/MissedCardSource.h"
 #include "Platform/FixtureAppCatalog.h"
 #include "Platform/HapticFeedback.h"

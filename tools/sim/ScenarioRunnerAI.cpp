@@ -2,8 +2,8 @@
 #include "AI/Ask/AIAskPending.h"
 #include "AI/Usage/AIUsageCardFactory.h"
 #include "Notch/Core/NotchNotification.h"
-#include "Notch/Sim/Scenario.h"
-#include "Notch/Sim/ScenarioAICard.h"
+#include "sim/Scenario.h"
+#include "sim/ScenarioAICard.h"
 
 #include <QHash>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "Notch/Sim/ScenarioRunner.h"
+#include "sim/ScenarioRunner.h"
 
 #include "Notch/Core/CardFactories.h"
 #include "Notch/Core/NotchModel.h"
-#include "Notch/Sim/ScenarioMissedList.h"
+#include "sim/ScenarioMissedList.h"
 #include "Support/VirtualScheduler.h"
 
 QUuid ScenarioRunner::callUuid(const QString &text)

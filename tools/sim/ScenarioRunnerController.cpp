@@ -1,9 +1,9 @@
-#include "Notch/Sim/ScenarioRunner.h"
+#include "sim/ScenarioRunner.h"
 
 #include "Notch/Core/NotchGeometry.h"
 #include "Notch/Core/NotchModel.h"
-#include "Notch/Sim/ScenarioControllerRig.h"
-#include "Notch/Sim/ScenarioMissedList.h"
+#include "sim/ScenarioControllerRig.h"
+#include "sim/ScenarioMissedList.h"
 #include "Support/Defaults.h"
 #include "Support/VirtualScheduler.h"
 

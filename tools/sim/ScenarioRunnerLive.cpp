@@ -1,9 +1,9 @@
-#include "Notch/Sim/ScenarioRunner.h"
+#include "sim/ScenarioRunner.h"
 
 #include "Notch/Core/CardFactories.h"
 #include "Notch/Core/NotchModel.h"
-#include "Notch/Sim/ScenarioMissedList.h"
 #include "Pomodoro/PomodoroCards.h"
+#include "sim/ScenarioMissedList.h"
 
 void ScenarioRunner::installLiveCards()
 {

@@ -1,4 +1,4 @@
-#include "Notch/Sim/ScenarioRunner.h"
+#include "sim/ScenarioRunner.h"
 
 #include "Meetings/MeetingAppMonitor.h"
 #include "Meetings/MeetingSoonNotification.h"

@@ -1,4 +1,4 @@
-#include "Notch/Sim/ScenarioRunner.h"
+#include "sim/ScenarioRunner.h"
 
 #include "Notch/Core/NotchModel.h"
 #include "Platform/HapticFeedback.h"

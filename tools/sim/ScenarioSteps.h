@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Notch/Sim/Scenario.h"
-#include "Notch/Sim/ScenarioReader.h"
+#include "sim/Scenario.h"
+#include "sim/ScenarioReader.h"
 
 // Readers of the scenario steps that drive the HUD and the pointer; each reads its action's
 // value from `r` into `step`; false after a fault, which the error text names.

@@ -1,4 +1,4 @@
-#include "Notch/Sim/ScenarioTrayRig.h"
+#include "sim/ScenarioTrayRig.h"
 
 #include "Tray/FileTray.h"
 #include "Tray/TrayCardSource.h"

@@ -1,5 +1,5 @@
-#include "Notch/Controller/PanelsTestSupport.h"
-#include "Notch/Controller/QuickNotchPanel.h"
+#include "Controller/PanelsTestSupport.h"
+#include "Controller/QuickNotchPanel.h"
 #include "Platform/X11Pointer.h"
 
 #include <QCursor>
