@@ -3,7 +3,7 @@
 // card built from it and posted to a notch model. Each iteration's time is that latency, from
 // just before the call is sent to just after post() returned; "worst_ms" is the slowest.
 #include "BenchNotch.h"
-#include "Notch/Controller/DesktopNotificationCard.h"
+#include "Controller/DesktopNotificationCard.h"
 #include "Platform/FreedesktopNotificationSource.h"
 
 #include <QCoreApplication>

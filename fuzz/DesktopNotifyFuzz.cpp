@@ -1,7 +1,7 @@
 // A Notify call to the desktop's notification server as it crosses the session bus (the D-Bus
 // wire format of one message), through the monitor's reading into a card.
+#include "Controller/DesktopNotificationCard.h"
 #include "FuzzSupport.h"
-#include "Notch/Controller/DesktopNotificationCard.h"
 #include "Platform/DesktopNotification.h"
 
 #include <dbus/dbus.h>

@@ -1,6 +1,6 @@
 // The notch-sim scenario file, as notch-sim, notch-render and the tests read it.
 #include "FuzzSupport.h"
-#include "Notch/Sim/Scenario.h"
+#include "sim/Scenario.h"
 
 #include <algorithm>
 #include <cmath>

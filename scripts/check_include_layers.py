@@ -12,18 +12,20 @@ a lower layer, never of its own layer's other folders or of a higher layer:
   6. the subsystem folders: Notifications, Missed, Messaging, Media, Devices, Meetings, Tray,
      AI/Usage, AI/Ask, Pomodoro, Onboarding, Settings. These may include each other as well, but
      never in a cycle.
-  7. Notch/Controller   owns the model and every source object, so it sits above the subsystems
+  7. Controller         owns the model and every source object, so it sits above the subsystems
   8. App                the application shell
-  9. Notch/Sim          the scenario runner of the developer tools, tests and benchmarks. It is not
-                        shipped in the application (its own library), so no folder includes it.
+
+The developer tools beside src/ (tools/, with the scenario runner in tools/sim) are not shipped:
+they may include all of src/, and nothing in src/ may include them.
 
 It also fails when folders include each other in a cycle, and when a folder with C++ files is not
 in the order above (put a new folder into LAYERS first).
 
 Only "quoted" (and <angled>) includes that name a file of src/, by its path from src/ or from the
-including file's folder, count; Qt, system and generated headers are skipped.
+including file's folder, count; Qt, system and generated headers are skipped. An include that names
+a file of the tools folder (by its path from tools/) is a problem of its own.
 
-usage: check_include_layers.py SRC_DIR
+usage: check_include_layers.py SRC_DIR      (the tools folder is the tools/ beside SRC_DIR)
        check_include_layers.py --self-test
 """
 
@@ -40,9 +42,8 @@ LAYERS = [
     ["Notch/Views"],
     ["Notifications", "Missed", "Messaging", "Media", "Devices", "Meetings", "Tray",
      "AI/Usage", "AI/Ask", "Pomodoro", "Onboarding", "Settings"],
-    ["Notch/Controller"],
+    ["Controller"],
     ["App"],
-    ["Notch/Sim"],
 ]
 # Folders of one layer that may include each other (without cycles).
 PEER_LAYERS = {5}
@@ -62,8 +63,9 @@ def folder_of(relative_path):
     return "/".join(parts[:1]) or "."
 
 
-def includes_of(src_dir, relative_path):
-    """(line number, included path from src/) for each include that names a file of src/."""
+def includes_of(src_dir, relative_path, tools_dir):
+    """(line number, included path, True when it names a file of the tools folder) for each include
+    that names a file of src/ (by its path from src/) or of the tools folder (from tools/)."""
     found = []
     here = os.path.dirname(relative_path)
     with open(os.path.join(src_dir, relative_path), encoding="utf-8", errors="replace") as source:
@@ -75,8 +77,11 @@ def includes_of(src_dir, relative_path):
             candidates = [name] if bracket == "<" else [name, os.path.normpath(os.path.join(here, name))]
             for candidate in candidates:
                 if os.path.isfile(os.path.join(src_dir, candidate)):
-                    found.append((number, candidate.replace(os.sep, "/")))
+                    found.append((number, candidate.replace(os.sep, "/"), False))
                     break
+            else:
+                if os.path.isfile(os.path.join(tools_dir, name)):
+                    found.append((number, name, True))
     return found
 
 
@@ -120,6 +125,7 @@ def cycles(edges):
 
 def check(src_dir):
     """The list of problems in the tree under src_dir (empty when the order holds)."""
+    tools_dir = os.path.join(os.path.dirname(os.path.abspath(src_dir)), "tools")
     problems = []
     edges = {}      # folder -> set of folders it includes
     example = {}    # (folder, folder) -> "file:line"
@@ -131,7 +137,11 @@ def check(src_dir):
                 unknown.add(folder)
                 problems.append(f"{path}: folder {folder} is not in the include order (add it to LAYERS)")
             continue
-        for line, included in includes_of(src_dir, path):
+        for line, included, in_tools in includes_of(src_dir, path, tools_dir):
+            if in_tools:
+                problems.append(f"{path}:{line}: {folder} must not include tools/{included} "
+                                f"(the developer tools are not shipped)")
+                continue
             target = folder_of(included)
             if target == folder:
                 continue
@@ -162,17 +172,21 @@ def self_test():
             "Media/Player.h": '#include "Notch/Core/Model.h"\n',
         }, []),
         ("core includes the controller", {
-            "Notch/Core/Model.h": '#include "Notch/Controller/Geometry.h"\n',
-            "Notch/Controller/Geometry.h": "",
-        }, ["Notch/Core/Model.h:1: Notch/Core must not include Notch/Controller/Geometry.h"]),
+            "Notch/Core/Model.h": '#include "Controller/Geometry.h"\n',
+            "Controller/Geometry.h": "",
+        }, ["Notch/Core/Model.h:1: Notch/Core must not include Controller/Geometry.h"]),
         ("core includes a subsystem", {
             "Notch/Core/Model.h": '\n#include <AI/Ask/AskInfo.h>\n',
             "AI/Ask/AskInfo.h": "",
         }, ["Notch/Core/Model.h:2: Notch/Core must not include AI/Ask/AskInfo.h"]),
-        ("views and controller are not peers", {
-            "Notch/Views/View.h": '#include "Notch/Controller/Window.h"\n',
-            "Notch/Controller/Window.h": "",
-        }, ["Notch/Views must not include Notch/Controller/Window.h"]),
+        ("views include the controller", {
+            "Notch/Views/View.h": '#include "Controller/Window.h"\n',
+            "Controller/Window.h": "",
+        }, ["Notch/Views must not include Controller/Window.h"]),
+        ("the controller includes the application shell", {
+            "Controller/NotchController.h": '#include "App/Launch.h"\n',
+            "App/Launch.h": "",
+        }, ["Controller must not include App/Launch.h"]),
         ("a record includes the core", {
             "Records/DeviceInfo.h": '#include "Notch/Core/Model.h"\n',
             "Notch/Core/Model.h": "",
@@ -192,10 +206,10 @@ def self_test():
             "App/Launch.h": "",
         }, ["Tray must not include App/Launch.h"]),
         ("a shipped folder includes the simulator", {
-            "App/Shell.cpp": '#include "Notch/Sim/ScenarioRunner.h"\n',
-            "Notch/Sim/ScenarioRunner.h": '#include "Notch/Core/Model.h"\n',
+            "App/Shell.cpp": '#include "sim/ScenarioRunner.h"\n',
+            "tools/sim/ScenarioRunner.h": '#include "Notch/Core/Model.h"\n',
             "Notch/Core/Model.h": "",
-        }, ["App must not include Notch/Sim/ScenarioRunner.h"]),
+        }, ["App/Shell.cpp:1: App must not include tools/sim/ScenarioRunner.h"]),
         ("a folder outside the order", {
             "Widgets/Button.h": '#include "Support/Clock.h"\n',
             "Support/Clock.h": "",
@@ -207,12 +221,14 @@ def self_test():
     ]
     failures = 0
     for name, files, expected in cases:
+        # Paths are from src/, except those under tools/ (the tools folder beside it).
         with tempfile.TemporaryDirectory() as root:
             for path, text in files.items():
-                os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
-                with open(os.path.join(root, path), "w", encoding="utf-8") as out:
+                full = os.path.join(root, path if path.startswith("tools/") else os.path.join("src", path))
+                os.makedirs(os.path.dirname(full), exist_ok=True)
+                with open(full, "w", encoding="utf-8") as out:
                     out.write(text)
-            problems = check(root)
+            problems = check(os.path.join(root, "src"))
         missing = [e for e in expected if not any(e in p for p in problems)]
         if missing or (not expected and problems) or len(problems) != len(expected):
             failures += 1

@@ -8,7 +8,7 @@
 #include "App/SettingsWindowOpener.h"
 #include "App/ShellCards.h"
 #include "App/UpdateChecking.h"
-#include "Notch/Controller/NotchController.h"
+#include "Controller/NotchController.h"
 #include "Support/Defaults.h"
 
 #include <QLoggingCategory>

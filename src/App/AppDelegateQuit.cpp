@@ -2,7 +2,7 @@
 
 #include "App/Greeting.h"
 #include "App/OnboardingPresenter.h"
-#include "Notch/Controller/NotchController.h"
+#include "Controller/NotchController.h"
 
 #include <QCoreApplication>
 

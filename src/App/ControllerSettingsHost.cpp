@@ -3,9 +3,9 @@
 #include "AI/Ask/AIAskCenter.h"
 #include "AI/Usage/AIUsageFeed.h"
 #include "AI/Usage/AIUsageMonitor.h"
+#include "Controller/NotchController.h"
 #include "Media/MediaKeyInterceptor.h"
 #include "Messaging/WebMessenger.h"
-#include "Notch/Controller/NotchController.h"
 #include "Notifications/NotificationApps.h"
 #include "Notifications/NotificationWatcher.h"
 #include "Notifications/SystemBanners.h"
@@ -135,38 +135,68 @@ void ControllerSettingsHost::setNotchPullAction(const QString &action)
     m_controller->storeNotchPullAction(NotchPull::savedAction(defaults()));
 }
 
-#define CONTROLLER_HOST_SWITCH(getter, setter, controllerGetter, controllerSetter)                                     \
-    bool ControllerSettingsHost::getter() const { return m_controller && m_controller->controllerGetter(); }          \
-    void ControllerSettingsHost::setter(bool on)                                                                       \
-    {                                                                                                                  \
-        if (m_controller)                                                                                              \
-            m_controller->controllerSetter(on);                                                                        \
+bool ControllerSettingsHost::isOn(Switch which) const
+{
+    const NotchController *c = m_controller;
+    switch (which) {
+    case Switch::musicHover: return c && c->musicHoverEnabled();
+    case Switch::aiLiveTabs: return c && c->aiLiveTabsEnabled();
+    case Switch::unlockAnimation: return c && c->unlockAnimationEnabled();
+    case Switch::realNotifications: return c && c->realNotificationsEnabled();
+    case Switch::meetingSoon: return defaults().boolSwitch(kMeetingSoonKey, true);
+    case Switch::missedNotifications: return defaults().boolSwitch(kMissedKey, true);
+    case Switch::hideSystemBanners: return c && c->hideSystemBanners();
+    case Switch::hideTextWhileSharing: return defaults().boolSwitch(kHideWhileSharingKey, true);
+    case Switch::lockScreenNotifications: return c && c->lockScreenNotificationsEnabled();
+    case Switch::hideTextWhenLocked: return c && c->hideTextWhenLocked();
+    case Switch::systemHUD: return c && c->systemHUDEnabled();
+    case Switch::volumeRing: return c && c->model()->hud()->volumeRing();
+    case Switch::deviceBatteryAlerts: return c && c->deviceBatteryAlertsEnabled();
+    case Switch::macBatteryPlug: return c && c->macBatteryPlugEnabled();
+    case Switch::macBatteryFull: return c && c->macBatteryFullEnabled();
+    case Switch::macBatteryLow: return c && c->macBatteryLowEnabled();
+    case Switch::connectionAlerts: return c && c->connectionAlertsEnabled();
+    case Switch::bluetoothDisconnectAlerts: return c && c->bluetoothDisconnectAlertsEnabled();
+    case Switch::phoneCable: return c && c->phoneCableEnabled();
+    case Switch::fakeNotchAtRest: return defaults().boolSwitch(QStringLiteral("fakeNotchAtRest"), true);
+    case Switch::trayDrop: return c && c->trayDropEnabled();
     }
+    return false;
+}
 
-CONTROLLER_HOST_SWITCH(musicHoverEnabled, setMusicHoverEnabled, musicHoverEnabled, setMusicHoverPlayer)
-CONTROLLER_HOST_SWITCH(aiLiveTabsEnabled, setAiLiveTabsEnabled, aiLiveTabsEnabled, setAILiveTabs)
-CONTROLLER_HOST_SWITCH(unlockAnimationEnabled, setUnlockAnimationEnabled, unlockAnimationEnabled,
-                       setUnlockAnimationEnabled)
-CONTROLLER_HOST_SWITCH(realNotificationsEnabled, setRealNotificationsEnabled, realNotificationsEnabled,
-                       setRealNotificationsEnabled)
-CONTROLLER_HOST_SWITCH(hideSystemBanners, setHideSystemBanners, hideSystemBanners, setHideSystemBanners)
-CONTROLLER_HOST_SWITCH(lockScreenNotificationsEnabled, setLockScreenNotificationsEnabled,
-                       lockScreenNotificationsEnabled, setLockScreenNotifications)
-CONTROLLER_HOST_SWITCH(hideTextWhenLocked, setHideTextWhenLocked, hideTextWhenLocked, setHideTextWhenLocked)
-CONTROLLER_HOST_SWITCH(systemHUDEnabled, setSystemHUDEnabled, systemHUDEnabled, setSystemHUDEnabled)
-CONTROLLER_HOST_SWITCH(deviceBatteryAlertsEnabled, setDeviceBatteryAlertsEnabled, deviceBatteryAlertsEnabled,
-                       setDeviceBatteryAlerts)
-CONTROLLER_HOST_SWITCH(macBatteryPlugEnabled, setMacBatteryPlugEnabled, macBatteryPlugEnabled, setMacBatteryPlugAlert)
-CONTROLLER_HOST_SWITCH(macBatteryFullEnabled, setMacBatteryFullEnabled, macBatteryFullEnabled, setMacBatteryFullAlert)
-CONTROLLER_HOST_SWITCH(macBatteryLowEnabled, setMacBatteryLowEnabled, macBatteryLowEnabled, setMacBatteryLowAlert)
-CONTROLLER_HOST_SWITCH(connectionAlertsEnabled, setConnectionAlertsEnabled, connectionAlertsEnabled,
-                       setConnectionLostAlert)
-CONTROLLER_HOST_SWITCH(bluetoothDisconnectAlertsEnabled, setBluetoothDisconnectAlertsEnabled,
-                       bluetoothDisconnectAlertsEnabled, setBluetoothDisconnectAlert)
-CONTROLLER_HOST_SWITCH(phoneCableEnabled, setPhoneCableEnabled, phoneCableEnabled, setPhoneCableCard)
-CONTROLLER_HOST_SWITCH(trayDropEnabled, setTrayDropEnabled, trayDropEnabled, setTrayDropOnNotch)
-
-#undef CONTROLLER_HOST_SWITCH
+void ControllerSettingsHost::setOn(Switch which, bool on)
+{
+    switch (which) {
+    case Switch::meetingSoon: return defaults().set(kMeetingSoonKey, on);
+    case Switch::missedNotifications: return defaults().set(kMissedKey, on);
+    case Switch::hideTextWhileSharing: return defaults().set(kHideWhileSharingKey, on);
+    default: break;
+    }
+    NotchController *c = m_controller;
+    if (!c)
+        return;
+    switch (which) {
+    case Switch::musicHover: return c->setMusicHoverPlayer(on);
+    case Switch::aiLiveTabs: return c->setAILiveTabs(on);
+    case Switch::unlockAnimation: return c->setUnlockAnimationEnabled(on);
+    case Switch::realNotifications: return c->setRealNotificationsEnabled(on);
+    case Switch::hideSystemBanners: return c->setHideSystemBanners(on);
+    case Switch::lockScreenNotifications: return c->setLockScreenNotifications(on);
+    case Switch::hideTextWhenLocked: return c->setHideTextWhenLocked(on);
+    case Switch::systemHUD: return c->setSystemHUDEnabled(on);
+    case Switch::volumeRing: return c->setVolumeRingHUD(on);
+    case Switch::deviceBatteryAlerts: return c->setDeviceBatteryAlerts(on);
+    case Switch::macBatteryPlug: return c->setMacBatteryPlugAlert(on);
+    case Switch::macBatteryFull: return c->setMacBatteryFullAlert(on);
+    case Switch::macBatteryLow: return c->setMacBatteryLowAlert(on);
+    case Switch::connectionAlerts: return c->setConnectionLostAlert(on);
+    case Switch::bluetoothDisconnectAlerts: return c->setBluetoothDisconnectAlert(on);
+    case Switch::phoneCable: return c->setPhoneCableCard(on);
+    case Switch::fakeNotchAtRest: return c->setFakeNotchAtRest(on);
+    case Switch::trayDrop: return c->setTrayDropOnNotch(on);
+    default: return; // the keys above
+    }
+}
 
 void ControllerSettingsHost::pollMeetings()
 {
@@ -201,36 +231,6 @@ void ControllerSettingsHost::setNotificationDuration(const QString &duration)
         m_controller->setNotificationDuration(NotchController::durationFromStored(duration));
 }
 
-bool ControllerSettingsHost::meetingSoonEnabled() const
-{
-    return defaults().boolSwitch(kMeetingSoonKey, true);
-}
-
-void ControllerSettingsHost::setMeetingSoonEnabled(bool on)
-{
-    defaults().set(kMeetingSoonKey, on);
-}
-
-bool ControllerSettingsHost::missedNotificationsEnabled() const
-{
-    return defaults().boolSwitch(kMissedKey, true);
-}
-
-void ControllerSettingsHost::setMissedNotificationsEnabled(bool on)
-{
-    defaults().set(kMissedKey, on);
-}
-
-bool ControllerSettingsHost::hideTextWhileSharing() const
-{
-    return defaults().boolSwitch(kHideWhileSharingKey, true);
-}
-
-void ControllerSettingsHost::setHideTextWhileSharing(bool on)
-{
-    defaults().set(kHideWhileSharingKey, on);
-}
-
 bool ControllerSettingsHost::needsFullDiskAccess() const
 {
     const NotificationWatcher *watcher = m_controller ? m_controller->sources().watcher.get() : nullptr;
@@ -261,17 +261,6 @@ bool ControllerSettingsHost::mediaKeysActive() const
 {
     const MediaKeyInterceptor *keys = m_controller ? m_controller->sources().mediaKeys.get() : nullptr;
     return keys && keys->isActive();
-}
-
-bool ControllerSettingsHost::volumeRing() const
-{
-    return m_controller && m_controller->model()->hud()->volumeRing();
-}
-
-void ControllerSettingsHost::setVolumeRing(bool on)
-{
-    if (m_controller)
-        m_controller->setVolumeRingHUD(on);
 }
 
 QSizeF ControllerSettingsHost::notchSize() const
@@ -408,17 +397,6 @@ void ControllerSettingsHost::setMenuBarUsageBackground(const QString &background
         m_controller->setMenuBarUsageBackground(background == QLatin1String("dark")
                                                     ? MenuBarUsageBackground::dark
                                                     : MenuBarUsageBackground::translucent);
-}
-
-bool ControllerSettingsHost::fakeNotchAtRest() const
-{
-    return defaults().boolSwitch(QStringLiteral("fakeNotchAtRest"), true);
-}
-
-void ControllerSettingsHost::setFakeNotchAtRest(bool on)
-{
-    if (m_controller)
-        m_controller->setFakeNotchAtRest(on);
 }
 
 // --- Web messengers -------------------------------------------------------------------------

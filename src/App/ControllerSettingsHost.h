@@ -31,61 +31,25 @@ public:
 
     QString notchPullAction() const override;
     void setNotchPullAction(const QString &action) override;
-    bool musicHoverEnabled() const override;
-    void setMusicHoverEnabled(bool on) override;
-    bool aiLiveTabsEnabled() const override;
-    void setAiLiveTabsEnabled(bool on) override;
-    bool unlockAnimationEnabled() const override;
-    void setUnlockAnimationEnabled(bool on) override;
+    bool isOn(Switch which) const override;
+    void setOn(Switch which, bool on) override;
 
     void pollMeetings() override;
     void resetAllSettings() override;
     void diagnosticsReport() override;
 
-    bool realNotificationsEnabled() const override;
-    void setRealNotificationsEnabled(bool on) override;
     QString notificationDuration() const override;
     void setNotificationDuration(const QString &duration) override;
-    bool meetingSoonEnabled() const override;
-    void setMeetingSoonEnabled(bool on) override;
-    bool missedNotificationsEnabled() const override;
-    void setMissedNotificationsEnabled(bool on) override;
-    bool hideSystemBanners() const override;
-    void setHideSystemBanners(bool on) override;
-    bool hideTextWhileSharing() const override;
-    void setHideTextWhileSharing(bool on) override;
-    bool lockScreenNotificationsEnabled() const override;
-    void setLockScreenNotificationsEnabled(bool on) override;
-    bool hideTextWhenLocked() const override;
-    void setHideTextWhenLocked(bool on) override;
     bool needsFullDiskAccess() const override;
     QString bannerFailure() const override;
     NotificationApps *notificationApps() const override { return m_apps.get(); }
     void scheduleBannerReapply() override;
     void openFullDiskAccessSettings() override;
 
-    bool systemHUDEnabled() const override;
-    void setSystemHUDEnabled(bool on) override;
     bool mediaKeysActive() const override;
-    bool volumeRing() const override;
-    void setVolumeRing(bool on) override;
     QSizeF notchSize() const override;
     void openAccessibilitySettings() override;
 
-    bool deviceBatteryAlertsEnabled() const override;
-    void setDeviceBatteryAlertsEnabled(bool on) override;
-    bool macBatteryPlugEnabled() const override;
-    void setMacBatteryPlugEnabled(bool on) override;
-    bool macBatteryFullEnabled() const override;
-    void setMacBatteryFullEnabled(bool on) override;
-    bool macBatteryLowEnabled() const override;
-    void setMacBatteryLowEnabled(bool on) override;
-    bool connectionAlertsEnabled() const override;
-    void setConnectionAlertsEnabled(bool on) override;
-    bool bluetoothDisconnectAlertsEnabled() const override;
-    void setBluetoothDisconnectAlertsEnabled(bool on) override;
-    bool phoneCableEnabled() const override;
-    void setPhoneCableEnabled(bool on) override;
     bool hasMacBattery() const override;
 
     SettingsAIToolState aiToolState(AITool tool) const override;
@@ -105,11 +69,6 @@ public:
     void setMenuBarUsageStyle(const QString &style) override;
     QString menuBarUsageBackground() const override;
     void setMenuBarUsageBackground(const QString &background) override;
-    bool fakeNotchAtRest() const override;
-    void setFakeNotchAtRest(bool on) override;
-
-    bool trayDropEnabled() const override;
-    void setTrayDropEnabled(bool on) override;
 
     QList<SettingsWebMessengerState> webMessengerStates() const override;
     void connectMessenger(const QString &service) override;

@@ -4,7 +4,7 @@
 #include "App/SettingsWindowOpener.h"
 #include "App/ShellCards.h"
 #include "App/UpdateChecking.h"
-#include "Notch/Controller/NotchController.h"
+#include "Controller/NotchController.h"
 #include "Notifications/NotificationWatcher.h"
 #include "Platform/MotionPreference.h"
 #include "Platform/SymbolCatalog.h"

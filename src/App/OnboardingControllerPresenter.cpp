@@ -1,7 +1,7 @@
 #include "App/OnboardingControllerPresenter.h"
 
-#include "Notch/Controller/NotchController.h"
-#include "Notch/Controller/NotchScreens.h"
+#include "Controller/NotchController.h"
+#include "Controller/NotchScreens.h"
 #include "Notch/Core/CardFactories.h"
 #include "Onboarding/OnboardingController.h"
 #include "Onboarding/OnboardingPanelHost.h"

@@ -1,7 +1,7 @@
 #include "App/SettingsReset.h"
 
 #include "App/Greeting.h"
-#include "Notch/Controller/NotchController.h"
+#include "Controller/NotchController.h"
 #include "Notifications/BannerSwitch.h"
 #include "Onboarding/OnboardingController.h"
 #include "Support/Defaults.h"

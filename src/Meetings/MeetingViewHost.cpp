@@ -4,21 +4,6 @@
 #include "Notch/Core/NotchModel.h"
 #include "Notch/Views/CardRender.h"
 
-#include <QMetaProperty>
-
-namespace {
-
-bool isCardView(const QQuickItem *item)
-{
-    const QMetaObject *meta = item->metaObject();
-    const int card = meta->indexOfProperty("card");
-    const int render = meta->indexOfProperty("render");
-    return card >= 0 && render >= 0
-        && meta->property(card).metaType() == QMetaType::fromType<NotchNotification>();
-}
-
-} // namespace
-
 namespace {
 
 QHash<QUuid, int> &meetingViewAnswers()
@@ -44,7 +29,7 @@ int MeetingViewHost::answered() const
     return meetingViewAnswers().value(card().id(), -1);
 }
 
-MeetingViewHost::MeetingViewHost(QObject *parent) : QObject(parent)
+MeetingViewHost::MeetingViewHost(QObject *parent) : CardViewHost(parent)
 {
 }
 
@@ -54,70 +39,20 @@ std::function<void(const EventInvite &, int)> &MeetingViewHost::answerHandler()
     return handler;
 }
 
-void MeetingViewHost::componentComplete()
+void MeetingViewHost::hostsFound()
 {
-    findHosts();
-}
-
-void MeetingViewHost::setView(QQuickItem *view)
-{
-    if (view == m_view)
+    if (!view())
         return;
-    m_view = view;
-    Q_EMIT viewChanged();
-    findHosts();
-}
-
-void MeetingViewHost::findHosts()
-{
-    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
-        disconnect(connection);
-    m_connections.clear();
-    m_cardView = nullptr;
-    m_render = nullptr;
-    m_modelOwner = nullptr;
-    if (!m_view)
-        return;
-    // A Loader gives its item a parent only after creating it: look again when it does.
-    m_connections << connect(m_view, &QQuickItem::parentChanged, this, &MeetingViewHost::findHosts);
-    for (QQuickItem *item = m_view->parentItem(); item; item = item->parentItem()) {
-        if (!m_cardView && item != m_view && isCardView(item)) {
-            m_cardView = item;
-            m_render = item->property("render").value<CardRender *>();
-            const QMetaProperty card = item->metaObject()->property(item->metaObject()->indexOfProperty("card"));
-            if (card.hasNotifySignal()) {
-                const QMetaMethod changed = metaObject()->method(metaObject()->indexOfSignal("cardChanged()"));
-                m_connections << connect(item, card.notifySignal(), this, changed);
-            }
-            if (m_render)
-                m_connections << connect(m_render, &CardRender::timeChanged, this, &MeetingViewHost::timeChanged);
-        }
-        if (!m_modelOwner && qobject_cast<NotchModel *>(item->property("model").value<QObject *>()))
-            m_modelOwner = item;
-        if (m_cardView && m_modelOwner)
-            break;
-    }
+    followCard("cardChanged()");
+    if (render())
+        keep(connect(render(), &CardRender::timeChanged, this, &MeetingViewHost::timeChanged));
     Q_EMIT cardChanged();
     Q_EMIT timeChanged();
 }
 
-NotchModel *MeetingViewHost::model() const
-{
-    return m_modelOwner ? qobject_cast<NotchModel *>(m_modelOwner->property("model").value<QObject *>()) : nullptr;
-}
-
-NotchNotification MeetingViewHost::card() const
-{
-    if (m_card)
-        return *m_card;
-    if (m_cardView)
-        return m_cardView->property("card").value<NotchNotification>();
-    return NotchNotification();
-}
-
 void MeetingViewHost::setCard(const NotchNotification &card)
 {
-    m_card = card;
+    giveCard(card);
     Q_EMIT cardChanged();
 }
 
@@ -125,7 +60,7 @@ double MeetingViewHost::time() const
 {
     if (m_time > 0)
         return m_time;
-    return m_render ? m_render->time() : 0;
+    return render() ? render()->time() : 0;
 }
 
 void MeetingViewHost::setTime(double time)

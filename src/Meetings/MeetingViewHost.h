@@ -1,32 +1,24 @@
 #pragma once
 
 #include "Notch/Core/NotchNotification.h"
+#include "Notch/Views/CardViewHost.h"
 
-#include <QObject>
-#include <QPointer>
-#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
-
-class CardRender;
-class NotchModel;
+#include <functional>
 
 // How the meeting views that the notification card places by name (the join chip, the
 // invitation chips, the meeting-soon and join-event cards, the countdown ring and text) reach
-// what they draw and act on. The card loads them without handing anything down, so the host
-// finds, among the view's ancestors, the nearest card view (an item with a `card` and a
-// `render`) and the nearest notch model (a `model`), and turns the views' presses into the
-// model's join and dismiss of the current card and the invitation's answer.
+// what they draw and act on: the enclosing card view and notch model (found as CardViewHost
+// says); the host turns the views' presses into the model's join and dismiss of the current
+// card and the invitation's answer.
 //
 // A view that is drawn alone (a test, a renderer) sets `card` and `time` itself; given values
 // win over found ones.
-class MeetingViewHost : public QObject, public QQmlParserStatus
+class MeetingViewHost : public CardViewHost
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
 
-    // The view whose ancestors are searched; usually the view's root item.
-    Q_PROPERTY(QQuickItem *view READ view WRITE setView NOTIFY viewChanged)
     // The card drawn: the one given, else the enclosing card view's.
     Q_PROPERTY(NotchNotification card READ card WRITE setCard NOTIFY cardChanged)
     // The frame time, seconds since 1 January 2001: the one given (> 0), else the enclosing card
@@ -60,9 +52,7 @@ public:
     static void recordAnswer(const QUuid &id, int response);
     int answered() const;
 
-    QQuickItem *view() const { return m_view; }
-    void setView(QQuickItem *view);
-    NotchNotification card() const;
+    NotchNotification card() const { return shownCard(); }
     void setCard(const NotchNotification &card);
     double time() const;
     void setTime(double time);
@@ -70,23 +60,12 @@ public:
     double meetingStart() const;
     bool hasAppImage() const;
 
-    void classBegin() override {}
-    void componentComplete() override;
-
 Q_SIGNALS:
-    void viewChanged();
     void cardChanged();
     void timeChanged();
 
 private:
-    void findHosts();
-    NotchModel *model() const;
+    void hostsFound() override;
 
-    QPointer<QQuickItem> m_view;
-    QPointer<QQuickItem> m_cardView;
-    QPointer<CardRender> m_render;
-    QPointer<QObject> m_modelOwner;
-    std::optional<NotchNotification> m_card;
     double m_time = 0;
-    QList<QMetaObject::Connection> m_connections;
 };

@@ -4,7 +4,7 @@
 #include "Messaging/VoicePlayer.h"
 #include "Notch/Core/NotchNotification.h"
 
-#include <QMetaProperty>
+#include <QPointer>
 
 namespace {
 
@@ -14,18 +14,9 @@ QPointer<VoicePlayer> &messageMediaHostPlayer()
     return player;
 }
 
-bool messageMediaHostIsCardView(const QQuickItem *item)
-{
-    const QMetaObject *meta = item->metaObject();
-    const int card = meta->indexOfProperty("card");
-    const int render = meta->indexOfProperty("render");
-    return card >= 0 && render >= 0
-        && meta->property(card).metaType() == QMetaType::fromType<NotchNotification>();
-}
-
 } // namespace
 
-MessageMediaHost::MessageMediaHost(QObject *parent) : QObject(parent)
+MessageMediaHost::MessageMediaHost(QObject *parent) : CardViewHost(parent)
 {
     connect(&player(), &VoicePlayer::activeIDChanged, this, &MessageMediaHost::activeChanged);
 }
@@ -41,49 +32,17 @@ VoicePlayer &MessageMediaHost::player()
     return given ? *given : VoicePlayer::shared();
 }
 
-void MessageMediaHost::componentComplete()
+void MessageMediaHost::hostsFound()
 {
-    findCard();
-}
-
-void MessageMediaHost::setView(QQuickItem *view)
-{
-    if (view == m_view)
-        return;
-    m_view = view;
-    Q_EMIT viewChanged();
-    findCard();
-}
-
-void MessageMediaHost::findCard()
-{
-    for (const QMetaObject::Connection &connection : std::as_const(m_viewConnections))
-        disconnect(connection);
-    m_viewConnections.clear();
-    m_cardView = nullptr;
-    if (!m_view)
-        return;
-    // A Loader gives its item a parent only after creating it: look again when it does.
-    m_viewConnections << connect(m_view, &QQuickItem::parentChanged, this, &MessageMediaHost::findCard);
-    for (QQuickItem *item = m_view->parentItem(); item; item = item->parentItem()) {
-        if (item == m_view || !messageMediaHostIsCardView(item))
-            continue;
-        m_cardView = item;
-        const QMetaProperty card = item->metaObject()->property(item->metaObject()->indexOfProperty("card"));
-        if (card.hasNotifySignal()) {
-            const QMetaMethod read = metaObject()->method(metaObject()->indexOfMethod("readCard()"));
-            m_viewConnections << connect(item, card.notifySignal(), this, read);
-        }
-        break;
-    }
+    followCard("readCard()");
     readCard();
 }
 
 void MessageMediaHost::readCard()
 {
-    if (m_given || !m_cardView)
+    if (m_given || !cardView())
         return;
-    show(m_cardView->property("card").value<NotchNotification>().media);
+    show(shownCard().media);
 }
 
 void MessageMediaHost::setMedia(std::shared_ptr<MessageMedia> media)

@@ -1,29 +1,23 @@
 #pragma once
 
+#include "Notch/Views/CardViewHost.h"
 #include "Records/MessageMedia.h"
 
-#include <QObject>
-#include <QPointer>
-#include <QQuickItem>
 #include <QVariantList>
-#include <QtQml/qqmlparserstatus.h>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
 class VoicePlayer;
 
 // What the message media views (the fanned thumbnails and the voice-note control) read: the
-// media of the enclosing card view's card (an ancestor with a `card` and a `render`), or the one
-// given, and the shared voice player's state for it. The card keeps the media alive; the host
-// holds it too while it shows it.
-class MessageMediaHost : public QObject, public QQmlParserStatus
+// media of the enclosing card view's card (found as CardViewHost says), or the one given, and the
+// shared voice player's state for it. The card keeps the media alive; the host holds it too while
+// it shows it.
+class MessageMediaHost : public CardViewHost
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
 
-    // The view whose ancestors are searched; usually the view's root item.
-    Q_PROPERTY(QQuickItem *view READ view WRITE setView NOTIFY viewChanged)
     // A media shows (else every output below is empty).
     Q_PROPERTY(bool hasMedia READ hasMedia NOTIFY mediaChanged)
     // MessageMedia::Kind as a number (0 photo, 1 video, 2 gif, 3 sticker, 4 voice).
@@ -49,8 +43,6 @@ public:
     // The player the views drive; the shared one when none is set (tests set their own).
     static void setPlayer(VoicePlayer *player);
 
-    QQuickItem *view() const { return m_view; }
-    void setView(QQuickItem *view);
     // Shows `media` whatever the ancestors hold (a renderer, a test).
     void setMedia(std::shared_ptr<MessageMedia> media);
     const std::shared_ptr<MessageMedia> &media() const { return m_media; }
@@ -62,11 +54,7 @@ public:
     bool gaveUp() const;
     bool active() const;
 
-    void classBegin() override {}
-    void componentComplete() override;
-
 Q_SIGNALS:
-    void viewChanged();
     void mediaChanged();
     void imagesChanged();
     void voiceChanged();
@@ -76,14 +64,11 @@ private Q_SLOTS:
     void readCard();
 
 private:
-    void findCard();
+    void hostsFound() override;
     void show(std::shared_ptr<MessageMedia> media);
     static VoicePlayer &player();
 
-    QPointer<QQuickItem> m_view;
-    QPointer<QQuickItem> m_cardView;
     std::shared_ptr<MessageMedia> m_media;
     bool m_given = false;
-    QList<QMetaObject::Connection> m_viewConnections;
     QList<QMetaObject::Connection> m_mediaConnections;
 };

@@ -7,7 +7,6 @@
 #include "Support/Scheduler.h"
 
 #include <QCoreApplication>
-#include <QMetaProperty>
 
 namespace {
 
@@ -28,18 +27,9 @@ ReplyViewHostShared &replyViewHostShared()
 // Chosen emoji of cards long gone are of no use: the record is emptied when it grows past this.
 constexpr qsizetype replyViewHostChosenKept = 64;
 
-bool replyViewHostIsCardView(const QQuickItem *item)
-{
-    const QMetaObject *meta = item->metaObject();
-    const int card = meta->indexOfProperty("card");
-    const int render = meta->indexOfProperty("render");
-    return card >= 0 && render >= 0
-        && meta->property(card).metaType() == QMetaType::fromType<NotchNotification>();
-}
-
 } // namespace
 
-ReplyViewHost::ReplyViewHost(QObject *parent) : QObject(parent)
+ReplyViewHost::ReplyViewHost(QObject *parent) : CardViewHost(parent)
 {
     replyViewHostShared().hosts.insert(this);
 }
@@ -81,76 +71,22 @@ void ReplyViewHost::recordReaction(const QUuid &id, const QString &emoji)
         Q_EMIT host->changed();
 }
 
-void ReplyViewHost::componentComplete()
+void ReplyViewHost::hostsFound()
 {
-    findHosts();
-}
-
-void ReplyViewHost::setView(QQuickItem *view)
-{
-    if (view == m_view)
-        return;
-    m_view = view;
-    Q_EMIT viewChanged();
-    findHosts();
-}
-
-void ReplyViewHost::findHosts()
-{
-    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
-        disconnect(connection);
-    m_connections.clear();
-    m_cardView = nullptr;
-    m_render = nullptr;
-    m_modelOwner = nullptr;
-    if (!m_view) {
-        Q_EMIT changed();
-        return;
-    }
-    // A Loader gives its item a parent only after creating it: look again when it does.
-    m_connections << connect(m_view, &QQuickItem::parentChanged, this, &ReplyViewHost::findHosts);
-    for (QQuickItem *item = m_view->parentItem(); item; item = item->parentItem()) {
-        if (!m_cardView && item != m_view && replyViewHostIsCardView(item)) {
-            m_cardView = item;
-            m_render = item->property("render").value<CardRender *>();
-            const QMetaProperty card = item->metaObject()->property(item->metaObject()->indexOfProperty("card"));
-            if (card.hasNotifySignal()) {
-                const QMetaMethod changedSignal = metaObject()->method(metaObject()->indexOfSignal("changed()"));
-                m_connections << connect(item, card.notifySignal(), this, changedSignal);
-            }
-            if (m_render)
-                m_connections << connect(m_render, &CardRender::replyChanged, this, &ReplyViewHost::changed);
-        }
-        if (!m_modelOwner && qobject_cast<NotchModel *>(item->property("model").value<QObject *>()))
-            m_modelOwner = item;
-        if (m_cardView && m_modelOwner)
-            break;
-    }
+    followCard("changed()");
+    if (render())
+        keep(connect(render(), &CardRender::replyChanged, this, &ReplyViewHost::changed));
     if (NotchModel *notch = model()) {
-        m_connections << connect(notch, &NotchModel::replyingIDChanged, this, &ReplyViewHost::changed);
-        m_connections << connect(notch, &NotchModel::replyStateChanged, this, &ReplyViewHost::changed);
-        m_connections << connect(notch, &NotchModel::replyModeChanged, this, &ReplyViewHost::changed);
+        keep(connect(notch, &NotchModel::replyingIDChanged, this, &ReplyViewHost::changed));
+        keep(connect(notch, &NotchModel::replyStateChanged, this, &ReplyViewHost::changed));
+        keep(connect(notch, &NotchModel::replyModeChanged, this, &ReplyViewHost::changed));
     }
     Q_EMIT changed();
 }
 
-NotchModel *ReplyViewHost::model() const
-{
-    return m_modelOwner ? qobject_cast<NotchModel *>(m_modelOwner->property("model").value<QObject *>()) : nullptr;
-}
-
-NotchNotification ReplyViewHost::card() const
-{
-    if (m_card)
-        return *m_card;
-    if (m_cardView)
-        return m_cardView->property("card").value<NotchNotification>();
-    return NotchNotification();
-}
-
 void ReplyViewHost::setCard(const NotchNotification &card)
 {
-    m_card = card;
+    giveCard(card);
     Q_EMIT changed();
 }
 
@@ -163,14 +99,14 @@ bool ReplyViewHost::repliesHere() const
 
 bool ReplyViewHost::replying() const
 {
-    if (m_render)
-        return m_render->replying();
+    if (render())
+        return render()->replying();
     return repliesHere();
 }
 
 bool ReplyViewHost::hovering() const
 {
-    return m_render && m_render->hovering();
+    return render() && render()->hovering();
 }
 
 int ReplyViewHost::state() const

@@ -2,33 +2,22 @@
 
 #include "Messaging/ReplyActions.h"
 #include "Notch/Core/NotchNotification.h"
+#include "Notch/Views/CardViewHost.h"
 
-#include <QObject>
-#include <QPointer>
-#include <QQuickItem>
-#include <QtQml/qqmlparserstatus.h>
 #include <QtQml/qqmlregistration.h>
-#include <functional>
-
-class CardRender;
-class NotchModel;
 
 // What the reply views (the reply and react chips, the reply bar, the emoji row and the card's
-// reply row) read and act on. The notification card places them without handing anything down,
-// so the host finds, among the view's ancestors, the nearest card view (an item with a `card`
-// and a `render`) and the nearest notch model (a `model`). The reply's state and mode are the
-// model's while its reply is open on this card; presses go to the installed `ReplyActions`, or,
-// before the controller installs them, to the model's own reply operations.
+// reply row) read and act on, from the enclosing card view and notch model (found as
+// CardViewHost says). The reply's state and mode are the model's while its reply is open on this
+// card; presses go to the installed `ReplyActions`, or, before the controller installs them, to
+// the model's own reply operations.
 //
 // A view drawn alone (a test, a renderer) sets `card` itself; a given card wins over a found one.
-class ReplyViewHost : public QObject, public QQmlParserStatus
+class ReplyViewHost : public CardViewHost
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
 
-    // The view whose ancestors are searched; usually the view's root item.
-    Q_PROPERTY(QQuickItem *view READ view WRITE setView NOTIFY viewChanged)
     // The card drawn: the one given, else the enclosing card view's.
     Q_PROPERTY(NotchNotification card READ card WRITE setCard NOTIFY changed)
     // A reply is open on this card (the render values' flag, else the model's replying card).
@@ -73,9 +62,7 @@ public:
     // Records `emoji` as chosen on card `id` without sending it (simulations).
     static void recordReaction(const QUuid &id, const QString &emoji);
 
-    QQuickItem *view() const { return m_view; }
-    void setView(QQuickItem *view);
-    NotchNotification card() const;
+    NotchNotification card() const { return shownCard(); }
     void setCard(const NotchNotification &card);
     bool replying() const;
     bool hovering() const;
@@ -88,24 +75,12 @@ public:
     QString chosenEmoji() const;
     bool reducedMotion() const;
 
-    void classBegin() override {}
-    void componentComplete() override;
-
 Q_SIGNALS:
-    void viewChanged();
     void changed();
     // The reply field should take the keyboard now.
     void focusRequested();
 
 private:
-    void findHosts();
-    NotchModel *model() const;
+    void hostsFound() override;
     bool repliesHere() const;
-
-    QPointer<QQuickItem> m_view;
-    QPointer<QQuickItem> m_cardView;
-    QPointer<CardRender> m_render;
-    QPointer<QObject> m_modelOwner;
-    std::optional<NotchNotification> m_card;
-    QList<QMetaObject::Connection> m_connections;
 };

@@ -4,11 +4,16 @@
 #include "Settings/MenuBarUsage.h"
 #include "Support/Defaults.h"
 
+#include <algorithm>
+
 namespace {
+
+using Switch = SettingsHost::Switch;
 
 // The controller's keys and the switches' values while absent.
 struct DefaultsHostFlag
 {
+    Switch which;
     const char *key;
     bool fallback;
     void (SettingsHost::*changed)();
@@ -17,29 +22,37 @@ struct DefaultsHostFlag
 const QList<DefaultsHostFlag> &defaultsHostFlags()
 {
     static const QList<DefaultsHostFlag> flags = {
-        {"musicHoverPlayer", true, &SettingsHost::musicHoverEnabledChanged},
-        {"aiLiveTabs", true, &SettingsHost::aiLiveTabsEnabledChanged},
-        {"unlockAnimationEnabled", true, &SettingsHost::unlockAnimationEnabledChanged},
-        {"realNotificationsEnabled", true, &SettingsHost::notificationsChanged},
-        {"meetingSoon", true, &SettingsHost::notificationsChanged},
-        {"missedNotificationsEnabled", true, &SettingsHost::notificationsChanged},
-        {"hideSystemBanners", false, &SettingsHost::notificationsChanged},
-        {"hideTextWhileSharing", true, &SettingsHost::notificationsChanged},
-        {"lockScreenNotifications", false, &SettingsHost::notificationsChanged},
-        {"hideTextWhenLocked", true, &SettingsHost::notificationsChanged},
-        {"systemHUDEnabled", true, &SettingsHost::hudChanged},
-        {"volumeRingHUD", true, &SettingsHost::hudChanged},
-        {"deviceBatteryAlerts", true, &SettingsHost::devicesChanged},
-        {"macBatteryPlugAlert", true, &SettingsHost::devicesChanged},
-        {"macBatteryFullAlert", true, &SettingsHost::devicesChanged},
-        {"macBatteryLowAlert", true, &SettingsHost::devicesChanged},
-        {"connectionLostAlert", true, &SettingsHost::devicesChanged},
-        {"bluetoothDisconnectAlert", true, &SettingsHost::devicesChanged},
-        {"phoneCableCard", true, &SettingsHost::devicesChanged},
-        {"fakeNotchAtRest", true, &SettingsHost::appearanceChanged},
-        {"trayDropOnNotch", true, &SettingsHost::trayChanged},
+        {Switch::musicHover, "musicHoverPlayer", true, &SettingsHost::musicHoverEnabledChanged},
+        {Switch::aiLiveTabs, "aiLiveTabs", true, &SettingsHost::aiLiveTabsEnabledChanged},
+        {Switch::unlockAnimation, "unlockAnimationEnabled", true, &SettingsHost::unlockAnimationEnabledChanged},
+        {Switch::realNotifications, "realNotificationsEnabled", true, &SettingsHost::notificationsChanged},
+        {Switch::meetingSoon, "meetingSoon", true, &SettingsHost::notificationsChanged},
+        {Switch::missedNotifications, "missedNotificationsEnabled", true, &SettingsHost::notificationsChanged},
+        {Switch::hideSystemBanners, "hideSystemBanners", false, &SettingsHost::notificationsChanged},
+        {Switch::hideTextWhileSharing, "hideTextWhileSharing", true, &SettingsHost::notificationsChanged},
+        {Switch::lockScreenNotifications, "lockScreenNotifications", false, &SettingsHost::notificationsChanged},
+        {Switch::hideTextWhenLocked, "hideTextWhenLocked", true, &SettingsHost::notificationsChanged},
+        {Switch::systemHUD, "systemHUDEnabled", true, &SettingsHost::hudChanged},
+        {Switch::volumeRing, "volumeRingHUD", true, &SettingsHost::hudChanged},
+        {Switch::deviceBatteryAlerts, "deviceBatteryAlerts", true, &SettingsHost::devicesChanged},
+        {Switch::macBatteryPlug, "macBatteryPlugAlert", true, &SettingsHost::devicesChanged},
+        {Switch::macBatteryFull, "macBatteryFullAlert", true, &SettingsHost::devicesChanged},
+        {Switch::macBatteryLow, "macBatteryLowAlert", true, &SettingsHost::devicesChanged},
+        {Switch::connectionAlerts, "connectionLostAlert", true, &SettingsHost::devicesChanged},
+        {Switch::bluetoothDisconnectAlerts, "bluetoothDisconnectAlert", true, &SettingsHost::devicesChanged},
+        {Switch::phoneCable, "phoneCableCard", true, &SettingsHost::devicesChanged},
+        {Switch::fakeNotchAtRest, "fakeNotchAtRest", true, &SettingsHost::appearanceChanged},
+        {Switch::trayDrop, "trayDropOnNotch", true, &SettingsHost::trayChanged},
     };
     return flags;
+}
+
+const DefaultsHostFlag &defaultsHostFlag(Switch which)
+{
+    const QList<DefaultsHostFlag> &flags = defaultsHostFlags();
+    return *std::find_if(flags.begin(), flags.end(), [which](const DefaultsHostFlag &entry) {
+        return entry.which == which;
+    });
 }
 
 QString defaultsHostConnectedKey(AITool tool)
@@ -117,34 +130,16 @@ void DefaultsSettingsHost::setNotchPullAction(const QString &action)
         defaults().set(QStringLiteral("notchPullAction"), action);
 }
 
-#define DEFAULTS_HOST_FLAG(getter, setter, key, fallback)                                                              \
-    bool DefaultsSettingsHost::getter() const { return flag(QStringLiteral(key), fallback); }                       \
-    void DefaultsSettingsHost::setter(bool on) { defaults().set(QStringLiteral(key), on); }
+bool DefaultsSettingsHost::isOn(Switch which) const
+{
+    const DefaultsHostFlag &entry = defaultsHostFlag(which);
+    return flag(QString::fromLatin1(entry.key), entry.fallback);
+}
 
-DEFAULTS_HOST_FLAG(musicHoverEnabled, setMusicHoverEnabled, "musicHoverPlayer", true)
-DEFAULTS_HOST_FLAG(aiLiveTabsEnabled, setAiLiveTabsEnabled, "aiLiveTabs", true)
-DEFAULTS_HOST_FLAG(unlockAnimationEnabled, setUnlockAnimationEnabled, "unlockAnimationEnabled", true)
-DEFAULTS_HOST_FLAG(realNotificationsEnabled, setRealNotificationsEnabled, "realNotificationsEnabled", true)
-DEFAULTS_HOST_FLAG(meetingSoonEnabled, setMeetingSoonEnabled, "meetingSoon", true)
-DEFAULTS_HOST_FLAG(missedNotificationsEnabled, setMissedNotificationsEnabled, "missedNotificationsEnabled", true)
-DEFAULTS_HOST_FLAG(hideSystemBanners, setHideSystemBanners, "hideSystemBanners", false)
-DEFAULTS_HOST_FLAG(hideTextWhileSharing, setHideTextWhileSharing, "hideTextWhileSharing", true)
-DEFAULTS_HOST_FLAG(lockScreenNotificationsEnabled, setLockScreenNotificationsEnabled, "lockScreenNotifications", false)
-DEFAULTS_HOST_FLAG(hideTextWhenLocked, setHideTextWhenLocked, "hideTextWhenLocked", true)
-DEFAULTS_HOST_FLAG(systemHUDEnabled, setSystemHUDEnabled, "systemHUDEnabled", true)
-DEFAULTS_HOST_FLAG(volumeRing, setVolumeRing, "volumeRingHUD", true)
-DEFAULTS_HOST_FLAG(deviceBatteryAlertsEnabled, setDeviceBatteryAlertsEnabled, "deviceBatteryAlerts", true)
-DEFAULTS_HOST_FLAG(macBatteryPlugEnabled, setMacBatteryPlugEnabled, "macBatteryPlugAlert", true)
-DEFAULTS_HOST_FLAG(macBatteryFullEnabled, setMacBatteryFullEnabled, "macBatteryFullAlert", true)
-DEFAULTS_HOST_FLAG(macBatteryLowEnabled, setMacBatteryLowEnabled, "macBatteryLowAlert", true)
-DEFAULTS_HOST_FLAG(connectionAlertsEnabled, setConnectionAlertsEnabled, "connectionLostAlert", true)
-DEFAULTS_HOST_FLAG(bluetoothDisconnectAlertsEnabled, setBluetoothDisconnectAlertsEnabled, "bluetoothDisconnectAlert",
-                   true)
-DEFAULTS_HOST_FLAG(phoneCableEnabled, setPhoneCableEnabled, "phoneCableCard", true)
-DEFAULTS_HOST_FLAG(fakeNotchAtRest, setFakeNotchAtRest, "fakeNotchAtRest", true)
-DEFAULTS_HOST_FLAG(trayDropEnabled, setTrayDropEnabled, "trayDropOnNotch", true)
-
-#undef DEFAULTS_HOST_FLAG
+void DefaultsSettingsHost::setOn(Switch which, bool on)
+{
+    defaults().set(QString::fromLatin1(defaultsHostFlag(which).key), on);
+}
 
 QString DefaultsSettingsHost::notificationDuration() const
 {

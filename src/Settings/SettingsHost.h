@@ -146,14 +146,42 @@ class SettingsHost : public QObject
 public:
     using QObject::QObject;
 
+    // The panes' on/off switches. Each host keeps them its own way (isOn, setOn); the properties
+    // below read and write them by name.
+    enum class Switch {
+        musicHover,
+        aiLiveTabs,
+        unlockAnimation,
+        realNotifications,
+        meetingSoon,
+        missedNotifications,
+        hideSystemBanners,
+        hideTextWhileSharing,
+        lockScreenNotifications,
+        hideTextWhenLocked,
+        systemHUD,
+        volumeRing,
+        deviceBatteryAlerts,
+        macBatteryPlug,
+        macBatteryFull,
+        macBatteryLow,
+        connectionAlerts,
+        bluetoothDisconnectAlerts,
+        phoneCable,
+        fakeNotchAtRest,
+        trayDrop,
+    };
+    virtual bool isOn(Switch which) const = 0;
+    virtual void setOn(Switch which, bool on) = 0;
+
     virtual QString notchPullAction() const = 0;
     virtual void setNotchPullAction(const QString &action) = 0;
-    virtual bool musicHoverEnabled() const = 0;
-    virtual void setMusicHoverEnabled(bool on) = 0;
-    virtual bool aiLiveTabsEnabled() const = 0;
-    virtual void setAiLiveTabsEnabled(bool on) = 0;
-    virtual bool unlockAnimationEnabled() const = 0;
-    virtual void setUnlockAnimationEnabled(bool on) = 0;
+    bool musicHoverEnabled() const { return isOn(Switch::musicHover); }
+    void setMusicHoverEnabled(bool on) { setOn(Switch::musicHover, on); }
+    bool aiLiveTabsEnabled() const { return isOn(Switch::aiLiveTabs); }
+    void setAiLiveTabsEnabled(bool on) { setOn(Switch::aiLiveTabs, on); }
+    bool unlockAnimationEnabled() const { return isOn(Switch::unlockAnimation); }
+    void setUnlockAnimationEnabled(bool on) { setOn(Switch::unlockAnimation, on); }
 
     // One tick of the meeting watcher now, so a changed "meetingControls" takes effect at once.
     Q_INVOKABLE virtual void pollMeetings() = 0;
@@ -165,22 +193,22 @@ public:
     QString notchPullTitle() const { return pullActionTitle(notchPullAction()); }
 
     // Notifications pane.
-    virtual bool realNotificationsEnabled() const = 0;
-    virtual void setRealNotificationsEnabled(bool on) = 0;
+    bool realNotificationsEnabled() const { return isOn(Switch::realNotifications); }
+    void setRealNotificationsEnabled(bool on) { setOn(Switch::realNotifications, on); }
     virtual QString notificationDuration() const = 0;
     virtual void setNotificationDuration(const QString &duration) = 0;
-    virtual bool meetingSoonEnabled() const = 0;
-    virtual void setMeetingSoonEnabled(bool on) = 0;
-    virtual bool missedNotificationsEnabled() const = 0;
-    virtual void setMissedNotificationsEnabled(bool on) = 0;
-    virtual bool hideSystemBanners() const = 0;
-    virtual void setHideSystemBanners(bool on) = 0;
-    virtual bool hideTextWhileSharing() const = 0;
-    virtual void setHideTextWhileSharing(bool on) = 0;
-    virtual bool lockScreenNotificationsEnabled() const = 0;
-    virtual void setLockScreenNotificationsEnabled(bool on) = 0;
-    virtual bool hideTextWhenLocked() const = 0;
-    virtual void setHideTextWhenLocked(bool on) = 0;
+    bool meetingSoonEnabled() const { return isOn(Switch::meetingSoon); }
+    void setMeetingSoonEnabled(bool on) { setOn(Switch::meetingSoon, on); }
+    bool missedNotificationsEnabled() const { return isOn(Switch::missedNotifications); }
+    void setMissedNotificationsEnabled(bool on) { setOn(Switch::missedNotifications, on); }
+    bool hideSystemBanners() const { return isOn(Switch::hideSystemBanners); }
+    void setHideSystemBanners(bool on) { setOn(Switch::hideSystemBanners, on); }
+    bool hideTextWhileSharing() const { return isOn(Switch::hideTextWhileSharing); }
+    void setHideTextWhileSharing(bool on) { setOn(Switch::hideTextWhileSharing, on); }
+    bool lockScreenNotificationsEnabled() const { return isOn(Switch::lockScreenNotifications); }
+    void setLockScreenNotificationsEnabled(bool on) { setOn(Switch::lockScreenNotifications, on); }
+    bool hideTextWhenLocked() const { return isOn(Switch::hideTextWhenLocked); }
+    void setHideTextWhenLocked(bool on) { setOn(Switch::hideTextWhenLocked, on); }
     virtual bool needsFullDiskAccess() const = 0;
     virtual QString bannerFailure() const = 0;
     virtual NotificationApps *notificationApps() const = 0;
@@ -195,29 +223,29 @@ public:
     Q_INVOKABLE void loadAppsIfEmpty();
 
     // HUD pane.
-    virtual bool systemHUDEnabled() const = 0;
-    virtual void setSystemHUDEnabled(bool on) = 0;
+    bool systemHUDEnabled() const { return isOn(Switch::systemHUD); }
+    void setSystemHUDEnabled(bool on) { setOn(Switch::systemHUD, on); }
     virtual bool mediaKeysActive() const = 0;
-    virtual bool volumeRing() const = 0;
-    virtual void setVolumeRing(bool on) = 0;
+    bool volumeRing() const { return isOn(Switch::volumeRing); }
+    void setVolumeRing(bool on) { setOn(Switch::volumeRing, on); }
     virtual QSizeF notchSize() const = 0;
     Q_INVOKABLE virtual void openAccessibilitySettings() = 0;
 
     // Devices pane.
-    virtual bool deviceBatteryAlertsEnabled() const = 0;
-    virtual void setDeviceBatteryAlertsEnabled(bool on) = 0;
-    virtual bool macBatteryPlugEnabled() const = 0;
-    virtual void setMacBatteryPlugEnabled(bool on) = 0;
-    virtual bool macBatteryFullEnabled() const = 0;
-    virtual void setMacBatteryFullEnabled(bool on) = 0;
-    virtual bool macBatteryLowEnabled() const = 0;
-    virtual void setMacBatteryLowEnabled(bool on) = 0;
-    virtual bool connectionAlertsEnabled() const = 0;
-    virtual void setConnectionAlertsEnabled(bool on) = 0;
-    virtual bool bluetoothDisconnectAlertsEnabled() const = 0;
-    virtual void setBluetoothDisconnectAlertsEnabled(bool on) = 0;
-    virtual bool phoneCableEnabled() const = 0;
-    virtual void setPhoneCableEnabled(bool on) = 0;
+    bool deviceBatteryAlertsEnabled() const { return isOn(Switch::deviceBatteryAlerts); }
+    void setDeviceBatteryAlertsEnabled(bool on) { setOn(Switch::deviceBatteryAlerts, on); }
+    bool macBatteryPlugEnabled() const { return isOn(Switch::macBatteryPlug); }
+    void setMacBatteryPlugEnabled(bool on) { setOn(Switch::macBatteryPlug, on); }
+    bool macBatteryFullEnabled() const { return isOn(Switch::macBatteryFull); }
+    void setMacBatteryFullEnabled(bool on) { setOn(Switch::macBatteryFull, on); }
+    bool macBatteryLowEnabled() const { return isOn(Switch::macBatteryLow); }
+    void setMacBatteryLowEnabled(bool on) { setOn(Switch::macBatteryLow, on); }
+    bool connectionAlertsEnabled() const { return isOn(Switch::connectionAlerts); }
+    void setConnectionAlertsEnabled(bool on) { setOn(Switch::connectionAlerts, on); }
+    bool bluetoothDisconnectAlertsEnabled() const { return isOn(Switch::bluetoothDisconnectAlerts); }
+    void setBluetoothDisconnectAlertsEnabled(bool on) { setOn(Switch::bluetoothDisconnectAlerts, on); }
+    bool phoneCableEnabled() const { return isOn(Switch::phoneCable); }
+    void setPhoneCableEnabled(bool on) { setOn(Switch::phoneCable, on); }
     virtual bool hasMacBattery() const = 0;
 
     // AI tools.
@@ -252,8 +280,8 @@ public:
     virtual void setMenuBarUsageStyle(const QString &style) = 0;
     virtual QString menuBarUsageBackground() const = 0;
     virtual void setMenuBarUsageBackground(const QString &background) = 0;
-    virtual bool fakeNotchAtRest() const = 0;
-    Q_INVOKABLE virtual void setFakeNotchAtRest(bool on) = 0;
+    bool fakeNotchAtRest() const { return isOn(Switch::fakeNotchAtRest); }
+    Q_INVOKABLE void setFakeNotchAtRest(bool on) { setOn(Switch::fakeNotchAtRest, on); }
     QString menuBarUsageTitle() const;
     QString menuBarStyleTitle() const;
     QString menuBarBackgroundTitle() const;
@@ -265,8 +293,8 @@ public:
     Q_INVOKABLE static QVariantList menuBarBackgroundOptions();
 
     // Tray.
-    virtual bool trayDropEnabled() const = 0;
-    virtual void setTrayDropEnabled(bool on) = 0;
+    bool trayDropEnabled() const { return isOn(Switch::trayDrop); }
+    void setTrayDropEnabled(bool on) { setOn(Switch::trayDrop, on); }
 
     // Web messengers.
     virtual QList<SettingsWebMessengerState> webMessengerStates() const = 0;
@@ -316,61 +344,25 @@ public:
 
     QString notchPullAction() const override;
     void setNotchPullAction(const QString &action) override;
-    bool musicHoverEnabled() const override;
-    void setMusicHoverEnabled(bool on) override;
-    bool aiLiveTabsEnabled() const override;
-    void setAiLiveTabsEnabled(bool on) override;
-    bool unlockAnimationEnabled() const override;
-    void setUnlockAnimationEnabled(bool on) override;
+    bool isOn(Switch which) const override;
+    void setOn(Switch which, bool on) override;
 
     void pollMeetings() override { requests << QStringLiteral("pollMeetings"); }
     void resetAllSettings() override { requests << QStringLiteral("resetAllSettings"); }
     void diagnosticsReport() override { requests << QStringLiteral("diagnosticsReport"); }
 
-    bool realNotificationsEnabled() const override;
-    void setRealNotificationsEnabled(bool on) override;
     QString notificationDuration() const override;
     void setNotificationDuration(const QString &duration) override;
-    bool meetingSoonEnabled() const override;
-    void setMeetingSoonEnabled(bool on) override;
-    bool missedNotificationsEnabled() const override;
-    void setMissedNotificationsEnabled(bool on) override;
-    bool hideSystemBanners() const override;
-    void setHideSystemBanners(bool on) override;
-    bool hideTextWhileSharing() const override;
-    void setHideTextWhileSharing(bool on) override;
-    bool lockScreenNotificationsEnabled() const override;
-    void setLockScreenNotificationsEnabled(bool on) override;
-    bool hideTextWhenLocked() const override;
-    void setHideTextWhenLocked(bool on) override;
     bool needsFullDiskAccess() const override { return fullDiskAccessMissing; }
     QString bannerFailure() const override { return bannerFailureText; }
     NotificationApps *notificationApps() const override { return m_apps.get(); }
     void scheduleBannerReapply() override { requests << QStringLiteral("scheduleBannerReapply"); }
     void openFullDiskAccessSettings() override { requests << QStringLiteral("openFullDiskAccessSettings"); }
 
-    bool systemHUDEnabled() const override;
-    void setSystemHUDEnabled(bool on) override;
     bool mediaKeysActive() const override { return mediaKeysRunning; }
-    bool volumeRing() const override;
-    void setVolumeRing(bool on) override;
     QSizeF notchSize() const override { return notch; }
     void openAccessibilitySettings() override { requests << QStringLiteral("openAccessibilitySettings"); }
 
-    bool deviceBatteryAlertsEnabled() const override;
-    void setDeviceBatteryAlertsEnabled(bool on) override;
-    bool macBatteryPlugEnabled() const override;
-    void setMacBatteryPlugEnabled(bool on) override;
-    bool macBatteryFullEnabled() const override;
-    void setMacBatteryFullEnabled(bool on) override;
-    bool macBatteryLowEnabled() const override;
-    void setMacBatteryLowEnabled(bool on) override;
-    bool connectionAlertsEnabled() const override;
-    void setConnectionAlertsEnabled(bool on) override;
-    bool bluetoothDisconnectAlertsEnabled() const override;
-    void setBluetoothDisconnectAlertsEnabled(bool on) override;
-    bool phoneCableEnabled() const override;
-    void setPhoneCableEnabled(bool on) override;
     bool hasMacBattery() const override { return macBattery; }
 
     SettingsAIToolState aiToolState(AITool tool) const override;
@@ -390,11 +382,6 @@ public:
     void setMenuBarUsageStyle(const QString &style) override;
     QString menuBarUsageBackground() const override;
     void setMenuBarUsageBackground(const QString &background) override;
-    bool fakeNotchAtRest() const override;
-    void setFakeNotchAtRest(bool on) override;
-
-    bool trayDropEnabled() const override;
-    void setTrayDropEnabled(bool on) override;
 
     QList<SettingsWebMessengerState> webMessengerStates() const override { return messengers; }
     void connectMessenger(const QString &service) override;

@@ -11,8 +11,8 @@
 #include "App/ShellCards.h"
 #include "App/StatusItem.h"
 #include "App/UpdateChecking.h"
-#include "Notch/Controller/ControllerTestSupport.h"
-#include "Notch/Controller/NotchPanel.h"
+#include "Controller/ControllerTestSupport.h"
+#include "Controller/NotchPanel.h"
 #include "Notch/Core/CardFactories.h"
 #include "Platform/ActivationPolicy.h"
 

@@ -1,8 +1,8 @@
+#include "Controller/ControllerTestSupport.h"
+#include "Controller/NotificationTextReader.h"
 #include "Missed/MissedNotifications.h"
 #include "Missed/MissedStore.h"
 #include "Missed/MissedWiring.h"
-#include "Notch/Controller/ControllerTestSupport.h"
-#include "Notch/Controller/NotificationTextReader.h"
 #include "Notch/Core/CardFactories.h"
 #include "Platform/FixtureAppCatalog.h"
 

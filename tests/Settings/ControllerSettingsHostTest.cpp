@@ -1,5 +1,5 @@
 #include "App/ControllerSettingsHost.h"
-#include "Notch/Controller/ControllerTestSupport.h"
+#include "Controller/ControllerTestSupport.h"
 #include "Notifications/NotificationApps.h"
 #include "Platform/PowerSources.h"
 

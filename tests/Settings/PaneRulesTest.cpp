@@ -1,4 +1,4 @@
-#include "Notch/Controller/ControllerTestSupport.h"
+#include "Controller/ControllerTestSupport.h"
 #include "Notch/Core/AppPriority.h"
 #include "Settings/AIToolCardRules.h"
 #include "Settings/AppLanguage.h"

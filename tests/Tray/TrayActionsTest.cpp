@@ -1,6 +1,6 @@
 #include "TrayTesting.h"
 
-#include "Notch/Controller/NotchTrayActions.h"
+#include "Controller/NotchTrayActions.h"
 #include "Notch/Core/NotchModel.h"
 #include "Platform/HapticFeedback.h"
 #include "Tray/AirDropSender.h"

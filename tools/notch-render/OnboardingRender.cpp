@@ -5,8 +5,8 @@
 #include "Onboarding/OnboardingModel.h"
 #include "Onboarding/OnboardingTicker.h"
 #include "Onboarding/OnboardingController.h"
-#include "Notch/Sim/ScenarioOnboardingRig.h"
-#include "Notch/Sim/ScenarioRunner.h"
+#include "sim/ScenarioOnboardingRig.h"
+#include "sim/ScenarioRunner.h"
 #include "Support/VirtualScheduler.h"
 
 #include <QQmlComponent>

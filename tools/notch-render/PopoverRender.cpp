@@ -3,7 +3,7 @@
 #include "App/MenuPopover.h"
 #include "App/OnboardingPresenter.h"
 #include "App/UpdateChecking.h"
-#include "Notch/Controller/NotchController.h"
+#include "Controller/NotchController.h"
 #include "Notch/Views/ViewSnapshot.h"
 #include "Settings/SettingsPalette.h"
 #include "Support/Defaults.h"

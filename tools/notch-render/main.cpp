@@ -1,7 +1,7 @@
 // notch-render: draws the notch as the application would for a scenario's model state, to PNG.
 #include "Meetings/MeetingAppMonitor.h"
 #include "Notch/Core/NotchModel.h"
-#include "Notch/Sim/ScenarioRunner.h"
+#include "sim/ScenarioRunner.h"
 #include "Notch/Views/CardTextMasking.h"
 #include "Notch/Views/CardViewStage.h"
 #include "Notch/Views/NotchFrame.h"

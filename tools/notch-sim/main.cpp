@@ -1,7 +1,7 @@
 // notch-sim: runs a notch scenario on a virtual clock and prints what the notch model does,
 // one JSON line per event. `notch-sim --help` documents the scenario format.
-#include "Notch/Sim/Scenario.h"
-#include "Notch/Sim/ScenarioRunner.h"
+#include "sim/Scenario.h"
+#include "sim/ScenarioRunner.h"
 
 #include <QGuiApplication>
 #include <QStringList>

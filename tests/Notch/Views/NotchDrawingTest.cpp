@@ -1,5 +1,4 @@
 #include "Notch/Core/NotchModel.h"
-#include "Notch/Sim/ScenarioRunner.h"
 #include "Notch/Views/CardRender.h"
 #include "Notch/Views/CardTextMasking.h"
 #include "Notch/Views/CardViewStage.h"
@@ -8,6 +7,7 @@
 #include "Notch/Views/NotchFrame.h"
 #include "Notch/Views/NotificationIconItem.h"
 #include "Notch/Views/ViewSnapshot.h"
+#include "sim/ScenarioRunner.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

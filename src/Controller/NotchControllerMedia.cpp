@@ -1,0 +1,77 @@
+#include "Controller/NotchController.h"
+
+#include "Media/AudioOutput.h"
+#include "Media/BrowserTabLocator.h"
+#include "Media/NowPlayingModel.h"
+#include "Media/SpotifyController.h"
+#include "Controller/MediaCardRequest.h"
+#include "Controller/MediaKeyHandler.h"
+#include "Notch/Core/CardFactories.h"
+#include "Media/MediaCardLayout.h"
+#include "Support/Defaults.h"
+
+#include <QPointer>
+
+void NotchController::installMediaCallbacks()
+{
+    QPointer<NotchController> self(this);
+    m_mediaKeys = std::make_unique<MediaKeyHandler>(
+        *m_model, m_scheduler, m_defaults,
+        MediaKeyHandler::Services{m_sources.volume.get(), m_sources.brightness.get(),
+                                  m_sources.externalDisplays.get(), m_sources.externalDisplayUnderPointer});
+    m_sources.mediaKeys->onKey = [self](MediaKeyInterceptor::Key key, bool fine) {
+        return self && self->handleMediaKey(key, fine);
+    };
+    m_sources.spotify->onNewTrack = [self](bool intro) {
+        if (self)
+            self->newTrack(intro);
+    };
+    m_sources.focus->onChange = [self](const FocusWatcher::Mode &mode, bool active) {
+        if (self)
+            self->focusChanged(mode, active);
+    };
+
+    // What the media card reads and commands.
+    MediaCardServices &card = MediaCardLayout::services();
+    card.player = dynamic_cast<NowPlayingModel *>(m_sources.spotify.get());
+    card.output = m_sources.audioOutput.get();
+    BrowserTabLocator *tabs = m_sources.browserTabs.get();
+    card.openVideo = [self, tabs](const QString &bundleIdentifier, const QString &title) {
+        if (self)
+            tabs->focus(bundleIdentifier, title);
+    };
+    card.introEnded = [self](const QUuid &id) {
+        if (self)
+            self->m_model->markMediaIntroDone(id);
+    };
+}
+
+void NotchController::detachMediaCard()
+{
+    MediaCardServices &card = MediaCardLayout::services();
+    if (card.player.data() == dynamic_cast<NowPlayingModel *>(m_sources.spotify.get())
+        || card.output.data() == m_sources.audioOutput.get())
+        card = MediaCardServices{};
+}
+
+bool NotchController::handleMediaKey(MediaKeyInterceptor::Key key, bool fine)
+{
+    return m_mediaKeys && m_mediaKeys->handle(key, fine);
+}
+
+std::optional<double> NotchController::brightnessTarget() const
+{
+    return m_mediaKeys ? m_mediaKeys->brightnessTarget() : std::nullopt;
+}
+
+void NotchController::focusChanged(const FocusWatcher::Mode &mode, bool active)
+{
+    if (m_defaults.boolSwitch(QStringLiteral("focusHUD"), true))
+        m_model->hud()->showFocus(mode.name, mode.symbol, active);
+}
+
+void NotchController::newTrack(bool intro)
+{
+    if (!m_isScreenLocked)
+        MediaCardRequest::show(*m_model, CardFactories::media(intro));
+}

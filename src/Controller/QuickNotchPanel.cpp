@@ -1,0 +1,179 @@
+#include "Controller/QuickNotchPanel.h"
+
+#include "Notch/Core/NotchModel.h"
+
+#include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPanels)
+
+namespace {
+
+// Frameless and undecorated; over everything, on every desktop, out of the task bar and the
+// window cycle; placed exactly where asked, even over the top bar; never focused by a click.
+constexpr Qt::WindowFlags panelFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+    | Qt::X11BypassWindowManagerHint | Qt::NoDropShadowWindowHint | Qt::WindowDoesNotAcceptFocus;
+
+QRect pixels(const QRectF &frame)
+{
+    return QRect(qRound(frame.x()), qRound(frame.y()), qRound(frame.width()), qRound(frame.height()));
+}
+
+} // namespace
+
+std::unique_ptr<QQuickItem> QuickNotchPanel::buildRoot(QQmlEngine &engine, NotchModel &model, QObject *meetings)
+{
+    QQmlComponent component(&engine);
+    component.setData("import Quillanthor\nNotchRootView {}", QUrl(QStringLiteral("qrc:/Quillanthor/NotchPanel.qml")));
+    std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.create()));
+    if (!root) {
+        qCWarning(lcPanels) << "notch root view:" << component.errorString();
+        return nullptr;
+    }
+    root->setProperty("model", QVariant::fromValue(static_cast<QObject *>(&model)));
+    if (meetings)
+        root->setProperty("meetings", QVariant::fromValue(meetings));
+    return root;
+}
+
+std::unique_ptr<QuickNotchPanel> QuickNotchPanel::create(QQmlEngine &engine, NotchModel &model, const QRectF &frame,
+                                                         QObject *meetings)
+{
+    std::unique_ptr<QQuickItem> root = buildRoot(engine, model, meetings);
+    if (!root)
+        return nullptr;
+
+    std::unique_ptr<QuickNotchPanel> panel(new QuickNotchPanel);
+    panel->m_engine = &engine;
+    panel->m_model = &model;
+    panel->m_meetings = meetings;
+    panel->m_window = std::make_unique<QQuickWindow>();
+    QQuickWindow *window = panel->m_window.get();
+    window->setTitle(QStringLiteral("Quillanthor notch"));
+    QSurfaceFormat format = window->format();
+    format.setAlphaBufferSize(8);
+    window->setFormat(format);
+    window->setColor(Qt::transparent);
+    window->setFlags(panelFlags | Qt::WindowTransparentForInput);
+    panel->attachRoot(std::move(root));
+    QQuickWindow *w = window;
+    QuickNotchPanel *raw = panel.get();
+    auto fit = [w, raw] {
+        if (raw->m_root)
+            raw->m_root->setSize(QSizeF(w->width(), w->height()));
+    };
+    QObject::connect(window, &QWindow::widthChanged, panel.get(), fit);
+    QObject::connect(window, &QWindow::heightChanged, panel.get(), fit);
+    window->installEventFilter(panel.get());
+    panel->setFrame(frame);
+    fit();
+    return panel;
+}
+
+void QuickNotchPanel::attachRoot(std::unique_ptr<QQuickItem> root)
+{
+    root->setParentItem(m_window->contentItem());
+    root->setSize(QSizeF(m_window->width(), m_window->height()));
+    m_root = std::move(root);
+}
+
+bool QuickNotchPanel::rebuildContent()
+{
+    if (!m_engine || !m_model || !m_root)
+        return false;
+    std::unique_ptr<QQuickItem> root = buildRoot(*m_engine, *m_model, m_meetings);
+    if (!root)
+        return false;
+    m_root.reset();
+    attachRoot(std::move(root));
+    return true;
+}
+
+QuickNotchPanel::~QuickNotchPanel()
+{
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_root.reset();
+}
+
+void QuickNotchPanel::setFrame(const QRectF &frame)
+{
+    m_frame = frame;
+    m_window->setGeometry(pixels(frame));
+}
+
+bool QuickNotchPanel::ignoresMouseEvents() const
+{
+    return m_window->flags().testFlag(Qt::WindowTransparentForInput);
+}
+
+void QuickNotchPanel::setIgnoresMouseEvents(bool ignores)
+{
+    if (ignoresMouseEvents() != ignores)
+        m_window->setFlag(Qt::WindowTransparentForInput, ignores);
+}
+
+void QuickNotchPanel::setAlpha(double alpha)
+{
+    m_alpha = alpha;
+    m_window->setOpacity(alpha);
+}
+
+void QuickNotchPanel::setAllowsKey(bool allows)
+{
+    m_allowsKey = allows;
+    m_window->setFlag(Qt::WindowDoesNotAcceptFocus, !allows);
+    if (allows)
+        m_window->requestActivate();
+}
+
+void QuickNotchPanel::orderFront()
+{
+    m_window->show();
+    m_window->raise();
+    qCDebug(lcPanels) << "panel on screen at" << m_window->geometry();
+}
+
+void QuickNotchPanel::close()
+{
+    m_window->hide();
+    m_root.reset();
+}
+
+bool QuickNotchPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_window.get())
+        return false;
+    if (event->type() != QEvent::Wheel && !onPointerEvent)
+        return false;
+    switch (event->type()) {
+    case QEvent::Wheel:
+        return onScroll && onScroll(NotchScrollEvent::of(*static_cast<QWheelEvent *>(event)));
+    case QEvent::MouseButtonPress:
+        onPointerEvent(PointerEvents::pressOf(static_cast<QMouseEvent *>(event)->button()));
+        break;
+    case QEvent::MouseButtonRelease:
+        onPointerEvent(PointerEvents::releaseOf(static_cast<QMouseEvent *>(event)->button()));
+        break;
+    case QEvent::MouseMove: {
+        const Qt::MouseButtons held = static_cast<QMouseEvent *>(event)->buttons();
+        if (held.testFlag(Qt::LeftButton))
+            onPointerEvent(PointerEventType::leftDragged);
+        else if (held.testFlag(Qt::RightButton))
+            onPointerEvent(PointerEventType::rightDragged);
+        else if (held != Qt::NoButton)
+            onPointerEvent(PointerEventType::otherDragged);
+        else
+            onPointerEvent(PointerEventType::moved);
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Controller/NotchPanel.h"
+
+#include <QObject>
+#include <memory>
+
+class NotchModel;
+class QQmlEngine;
+class QQuickItem;
+class QQuickWindow;
+
+// A notch panel as a Qt Quick window: frameless, a tool window above the others that the
+// window manager neither places nor decorates nor lists, with a transparent background, no
+// focus unless `allowsKey`, showing the notch root view of the model. Click-through is Qt's
+// transparent-for-input state, which the X11 platform applies as an empty input shape: the X
+// server then hands every click to the window below.
+class QuickNotchPanel final : public QObject, public NotchPanel
+{
+public:
+    // The panel at `frame`, click-through and not shown yet; null when the root view cannot be
+    // built in `engine` (which must outlive the panel).
+    // `meetings` (may be null) is the meeting monitor the meeting cards read.
+    static std::unique_ptr<QuickNotchPanel> create(QQmlEngine &engine, NotchModel &model, const QRectF &frame,
+                                                   QObject *meetings = nullptr);
+    ~QuickNotchPanel() override;
+
+    QRectF frame() const override { return m_frame; }
+    void setFrame(const QRectF &frame) override;
+    bool ignoresMouseEvents() const override;
+    void setIgnoresMouseEvents(bool ignores) override;
+    double alpha() const override { return m_alpha; }
+    void setAlpha(double alpha) override;
+    bool allowsKey() const override { return m_allowsKey; }
+    void setAllowsKey(bool allows) override;
+    void orderFront() override;
+    void close() override;
+    bool rebuildContent() override;
+
+    QQuickWindow *window() const { return m_window.get(); }
+    QQuickItem *rootView() const { return m_root.get(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QuickNotchPanel() = default;
+    static std::unique_ptr<QQuickItem> buildRoot(QQmlEngine &engine, NotchModel &model, QObject *meetings);
+    void attachRoot(std::unique_ptr<QQuickItem> root);
+
+    QQmlEngine *m_engine = nullptr;
+    NotchModel *m_model = nullptr;
+    QObject *m_meetings = nullptr;
+
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<QQuickItem> m_root;
+    QRectF m_frame;
+    double m_alpha = 1;
+    bool m_allowsKey = false;
+};
