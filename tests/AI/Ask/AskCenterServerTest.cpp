@@ -138,6 +138,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RejectCase{"OriginAnyCase", "POST", "", host + "oRiGiN: null\r\n", permissionBody},
                       RejectCase{"MissingHost", "POST", "", "", permissionBody},
                       RejectCase{"ReboundHost", "POST", "", "Host: localhost.attacker.example\r\n", permissionBody},
+                      // Used to take the last of two Host headers: an ambiguous request.
+                      RejectCase{"RepeatedHost", "POST", "", host + host, permissionBody},
+                      RejectCase{"RepeatedHostOneForeign", "POST", "", host + "Host: evil.example\r\n", permissionBody},
+                      RejectCase{"RepeatedLength", "POST", "",
+                                 host + "Content-Length: " + QByteArray::number(permissionBody.size()) + "\r\n",
+                                 permissionBody},
                       RejectCase{"ArrayBody", "POST", "", host, "[1,2]"},
                       RejectCase{"BrokenBody", "POST", "", host, "{\"a\":"}),
     [](const auto &info) { return std::string(info.param.name); });
