@@ -214,7 +214,10 @@ TEST_F(UpdateInstallerTest, WithoutASwapThisBuildKeepsTheStagedReleaseAndSaysSo)
     EXPECT_EQ(installer->message(),
               QStringLiteral("Non riesco a installare l'aggiornamento. Riprova o scaricalo dal sito."));
     EXPECT_FALSE(defaults->contains(justUpdatedKey));
-    EXPECT_EQ(stagingFolders().size(), 1) << "the release stays in staging";
+    ASSERT_EQ(stagingFolders().size(), 1) << "the release stays in staging";
+    // Used to be made readable by every local user, in the shared temporary folder.
+    EXPECT_EQ(QFileInfo(QDir(tempDir.path()).filePath(stagingFolders().first())).permissions() & 0x7077, // owner, group, others
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_FALSE(skipGoodbye);
     EXPECT_EQ(terminations, 0);
 }
