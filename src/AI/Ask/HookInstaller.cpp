@@ -170,6 +170,12 @@ bool HookInstaller::isOwnHook(const QJsonValue &entry)
     return text.startsWith(QStringLiteral("http://127.0.0.1:")) && text.contains(QStringLiteral("/claude/"));
 }
 
+bool HookInstaller::holdsOwnHooks(const QJsonObject &settings)
+{
+    const QJsonValue hooks = settings.value(QStringLiteral("hooks"));
+    return hooks.isObject() && removeOwnHooks(hooks.toObject()) != hooks.toObject();
+}
+
 QJsonObject HookInstaller::removeOwnHooks(const QJsonObject &hooks)
 {
     QJsonObject result = hooks;
