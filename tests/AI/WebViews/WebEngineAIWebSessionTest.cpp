@@ -140,6 +140,18 @@ protected:
             webWaitMs));
     }
 
+    // What a script run in the site's page answered ("failed: …" when it did not).
+    std::string scriptResult(const QString &script)
+    {
+        Outcome outcome;
+        session->runScript(script, [&](const AIWebSession::TextResult &r) { outcome = {true, r}; });
+        if (!QTest::qWaitFor([&] { return outcome.settled; }, webWaitMs))
+            return "failed: no answer";
+        if (const QString *text = std::get_if<QString>(&outcome.result))
+            return text->toStdString();
+        return "failed: " + std::get<AIUsageFailure>(outcome.result).text().toStdString();
+    }
+
     // One tick of the sign-in watch, and the event loop's turn that answers it.
     void tick()
     {
@@ -330,10 +342,7 @@ TEST_F(WebSessionTest, SignOutLeavesNoDataOfTheSite)
         "});"
         "await fetch('/cached'); await fetch('/cached');"
         "return 'stored';");
-    Outcome stored;
-    session->runScript(store, [&](const AIWebSession::TextResult &r) { stored = {true, r}; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stored.settled; }, webWaitMs));
-    ASSERT_EQ(std::get<QString>(stored.result).toStdString(), "stored");
+    ASSERT_EQ(scriptResult(store), "stored");
     ASSERT_EQ(server.count("/cached"), 1) << "the second fetch came from the cache";
     const QString siteFolder = SiteWebProfiles::siteFolder(session->site().domain);
     ASSERT_TRUE(QFileInfo(siteFolder).isDir());
@@ -362,10 +371,7 @@ TEST_F(WebSessionTest, SignOutLeavesNoDataOfTheSite)
         "const names = (await indexedDB.databases()).map(d => d.name).join(',');"
         "await fetch('/cached');"
         "return (localStorage.getItem('kept') || '') + '|' + names + '|' + document.cookie;");
-    Outcome after;
-    session->runScript(read, [&](const AIWebSession::TextResult &r) { after = {true, r}; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return after.settled; }, webWaitMs));
-    EXPECT_EQ(std::get<QString>(after.result).toStdString(), "||") << "no local storage, IndexedDB or cookie";
+    EXPECT_EQ(scriptResult(read), "||") << "no local storage, IndexedDB or cookie";
     EXPECT_EQ(server.count("/cached"), 2) << "the cache went too";
 }
 
