@@ -28,6 +28,7 @@ packages=(
   libopus-dev qt6-multimedia-dev
   libsodium-dev minisign
   xdotool
+  elfutils
 )
 
 missing=()

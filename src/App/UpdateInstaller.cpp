@@ -119,6 +119,8 @@ void UpdateInstaller::fail(UpdateError error)
 
 std::optional<QString> UpdateInstaller::installLocation() const
 {
+    if (!m_swapper->canSwap())
+        return std::nullopt;
     if (m_locationOverride)
         return *m_locationOverride;
     const QString folder = QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath();

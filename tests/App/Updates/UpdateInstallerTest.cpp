@@ -129,6 +129,9 @@ TEST_F(UpdateInstallerTest, ASignedNewerReleaseDownloadsVerifiesAndRestartsThrou
     EXPECT_TRUE(swap[1].endsWith(QStringLiteral("/Quillanthor.app")));
     EXPECT_EQ(UpdateInstaller::bundleShortVersion(swap[1]), QStringLiteral("9.9.9"));
     EXPECT_EQ(swap[3], QFileInfo(swap[1]).absolutePath());
+    // Used to be made readable by every local user, in the shared temporary folder.
+    EXPECT_EQ(QFileInfo(swap[3]).permissions() & 0x7077, // owner, group, others
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_TRUE(skipGoodbye);
     EXPECT_EQ(terminations, 1);
 }
@@ -201,24 +204,17 @@ TEST_F(UpdateInstallerTest, AnArchiveReachingOutsideItsFolderIsABadPackageAndWri
     EXPECT_TRUE(stagingFolders().isEmpty());
 }
 
-TEST_F(UpdateInstallerTest, WithoutASwapThisBuildKeepsTheStagedReleaseAndSaysSo)
+TEST_F(UpdateInstallerTest, ABuildThatCannotBeSwappedSendsTheUserToTheReleasePageBeforeDownloading)
 {
     const QByteArray archive = ReleaseFixtures::release(QStringLiteral("9.9.9"));
     serveRelease(archive, signedBy(archive, maker));
-    auto installer = makeInstaller(); // this build's own swapper: none possible
-    installer->install(UpdateRelease{QStringLiteral("9.9.9")});
-    ASSERT_TRUE(settle(*installer));
-    EXPECT_EQ(installer->phase(), UpdateInstaller::Phase::restarting);
-    scheduler->advance(UpdateInstaller::restartPause);
-    EXPECT_EQ(installer->phase(), UpdateInstaller::Phase::failed);
-    EXPECT_EQ(installer->message(),
-              QStringLiteral("Non riesco a installare l'aggiornamento. Riprova o scaricalo dal sito."));
-    EXPECT_FALSE(defaults->contains(justUpdatedKey));
-    ASSERT_EQ(stagingFolders().size(), 1) << "the release stays in staging";
-    // Used to be made readable by every local user, in the shared temporary folder.
-    EXPECT_EQ(QFileInfo(QDir(tempDir.path()).filePath(stagingFolders().first())).permissions() & 0x7077, // owner, group, others
-              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_FALSE(skipGoodbye);
+    auto installer = makeInstaller(); // this build's own swapper: none possible, although its folder is writable
+    EXPECT_FALSE(installer->canUpdateInPlace());
+    installer->install(UpdateRelease{QStringLiteral("9.9.9"), QUrl(QStringLiteral("https://quillanthor.app/9.9.9"))});
+    EXPECT_EQ(installer->phase(), UpdateInstaller::Phase::idle);
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://quillanthor.app/9.9.9"))});
+    EXPECT_EQ(server.count("/download/Quillanthor.dmg"), 0) << "nothing is downloaded";
+    EXPECT_TRUE(stagingFolders().isEmpty());
     EXPECT_EQ(terminations, 0);
 }
 
