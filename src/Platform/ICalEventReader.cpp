@@ -128,6 +128,46 @@ QStringList conferenceLinks(icalcomponent *event)
     return links;
 }
 
+// Every weekday of BYDAY names a position no month (or year) has: the 8th Sunday of March.
+bool weekdaysNeverMeet(const icalrecurrencetype &rule)
+{
+    // Positions only mean something in monthly and yearly rules.
+    if (rule.by_day[0] == ICAL_RECURRENCE_ARRAY_MAX
+        || (rule.freq != ICAL_MONTHLY_RECURRENCE && rule.freq != ICAL_YEARLY_RECURRENCE))
+        return false;
+    const bool withinMonth = rule.freq == ICAL_MONTHLY_RECURRENCE
+        || (rule.freq == ICAL_YEARLY_RECURRENCE && rule.by_month[0] != ICAL_RECURRENCE_ARRAY_MAX);
+    const int furthest = withinMonth ? 5 : 53;
+    for (int d = 0; d < ICAL_BY_DAY_SIZE && rule.by_day[d] != ICAL_RECURRENCE_ARRAY_MAX; ++d) {
+        if (std::abs(icalrecurrencetype_day_position(rule.by_day[d])) <= furthest)
+            return false;
+    }
+    return true;
+}
+
+// A rule that can never give a date has libical search every year up to its last one before it
+// gives up, a tenth of a second each time: the plain cases are told apart at once (months and
+// month days that never meet, 30 February; weekday positions no month has).
+bool neverMeets(const icalrecurrencetype &rule)
+{
+    if (weekdaysNeverMeet(rule))
+        return true;
+    if (rule.freq != ICAL_YEARLY_RECURRENCE || rule.by_month[0] == ICAL_RECURRENCE_ARRAY_MAX
+        || rule.by_month_day[0] == ICAL_RECURRENCE_ARRAY_MAX)
+        return false;
+    static constexpr int longestMonth[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (int m = 0; m < ICAL_BY_MONTH_SIZE && rule.by_month[m] != ICAL_RECURRENCE_ARRAY_MAX; ++m) {
+        const int month = icalrecurrencetype_month_month(rule.by_month[m]);
+        if (month < 1 || month > 12)
+            continue;
+        for (int d = 0; d < ICAL_BY_MONTHDAY_SIZE && rule.by_month_day[d] != ICAL_RECURRENCE_ARRAY_MAX; ++d) {
+            if (rule.by_month_day[d] != 0 && std::abs(rule.by_month_day[d]) <= longestMonth[month])
+                return false;
+        }
+    }
+    return true;
+}
+
 bool sameDay(const icaltimetype &a, const icaltimetype &b)
 {
     return a.year == b.year && a.month == b.month && a.day == b.day;
@@ -149,7 +189,8 @@ struct ICalEventReader::Series
 };
 
 ICalEventReader::ICalEventReader(CalendarSourceInfo source, icaltimezone *defaultZone, ZoneLookup zones)
-    : m_source(std::move(source)), m_defaultZone(defaultZone ? defaultZone : icaltimezone_get_utc_timezone()),
+    : m_source(std::move(source)),
+      m_defaultZone(defaultZone ? defaultZone : icaltimezone_get_utc_timezone()),
       m_zones(std::move(zones))
 {
     makeErrorsQuiet();
@@ -264,9 +305,7 @@ QList<double> ICalEventReader::starts(icalcomponent *event, const Series &series
     const icaltimetype first = series.start.time;
     icaltimezone *zone = first.is_date || !first.zone ? m_defaultZone : const_cast<icaltimezone *>(first.zone);
     auto unix = [&](icaltimetype time) { return double(icaltime_as_timet_with_zone(time, zone)); };
-    auto overlaps = [&](double start) {
-        return start < to && (start + series.duration > from || start >= from);
-    };
+    auto overlaps = [&](double start) { return start < to && (start + series.duration > from || start >= from); };
     std::set<double> found;
     const double firstStart = unix(first);
     if (overlaps(firstStart))
@@ -276,13 +315,13 @@ QList<double> ICalEventReader::starts(icalcomponent *event, const Series &series
     for (icalproperty *p = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY); p;
          p = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
         if (++rules > rulesPerSeries) {
-            warn(QStringLiteral("più di %1 regole di ripetizione: le altre ignorate").arg(rulesPerSeries));
+            warn(QStringLiteral("più regole di ripetizione: conta solo la prima"));
             break;
         }
         const icalrecurrencetype rule = icalproperty_get_rrule(p);
         if (rule.freq == ICAL_NO_RECURRENCE)
             continue;
-        icalrecur_iterator *iterator = icalrecur_iterator_new(rule, first);
+        icalrecur_iterator *iterator = neverMeets(rule) ? nullptr : icalrecur_iterator_new(rule, first);
         if (!iterator) {
             warn(QStringLiteral("regola di ripetizione senza date"));
             continue;
@@ -290,7 +329,8 @@ QList<double> ICalEventReader::starts(icalcomponent *event, const Series &series
         const double earliest = from - series.duration;
         // A rule with COUNT can't jump: it walks from DTSTART within the step budget.
         if (rule.count == 0 && firstStart < earliest)
-            icalrecur_iterator_set_start(iterator, icaltime_from_timet_with_zone(time_t(earliest), first.is_date, zone));
+            icalrecur_iterator_set_start(iterator,
+                                         icaltime_from_timet_with_zone(time_t(earliest), first.is_date, zone));
         int step = 0;
         for (; step < recurrenceSteps && int(found.size()) < occurrencesPerSeries; ++step) {
             icaltimetype next = icalrecur_iterator_next(iterator);
@@ -310,8 +350,8 @@ QList<double> ICalEventReader::starts(icalcomponent *event, const Series &series
     }
 
     int dates = 0;
-    for (icalproperty *p = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY);
-         p && ++dates <= datesPerSeries; p = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
+    for (icalproperty *p = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); p && ++dates <= datesPerSeries;
+         p = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
         const icaldatetimeperiodtype value = icalproperty_get_rdate(p);
         icaltimetype time = icaltime_is_null_time(value.time) ? value.period.start : value.time;
         if (icaltime_is_null_time(time) || !icaltime_is_valid_time(time))
@@ -327,7 +367,8 @@ QList<double> ICalEventReader::starts(icalcomponent *event, const Series &series
 
     dates = 0;
     for (icalproperty *p = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY);
-         p && ++dates <= datesPerSeries && !found.empty(); p = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
+         p && ++dates <= datesPerSeries && !found.empty();
+         p = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
         icaltimetype time = icalproperty_get_exdate(p);
         if (icaltime_is_null_time(time) || !icaltime_is_valid_time(time))
             continue;
@@ -431,8 +472,8 @@ QList<CalendarOccurrence> ICalEventReader::read(icalcomponent *master, const QLi
         if (!series)
             continue;
         const icaltimetype first = series->start.time;
-        const double start = double(
-            icaltime_as_timet_with_zone(first, first.is_date || !first.zone ? m_defaultZone : first.zone));
+        const double start =
+            double(icaltime_as_timet_with_zone(first, first.is_date || !first.zone ? m_defaultZone : first.zone));
         if (!(start < windowEnd && (start + series->duration > windowStart || start >= windowStart)))
             continue;
         const Moment replaced = momentOf(instance, ICAL_RECURRENCEID_PROPERTY, "RECURRENCE-ID");
@@ -486,7 +527,8 @@ QList<CalendarOccurrence> ICalEventReader::readText(const QByteArray &text, Date
         occurrences += read(groups[key].master, groups[key].detached, from, to);
     m_textCalendar = nullptr;
     icalcomponent_free(root);
-    std::stable_sort(occurrences.begin(), occurrences.end(),
-                     [](const CalendarOccurrence &a, const CalendarOccurrence &b) { return a.event.start < b.event.start; });
+    std::stable_sort(
+        occurrences.begin(), occurrences.end(),
+        [](const CalendarOccurrence &a, const CalendarOccurrence &b) { return a.event.start < b.event.start; });
     return occurrences;
 }

@@ -39,8 +39,10 @@ struct CalendarSourceInfo
 // Outside text, read defensively:
 // - A series is expanded from the window's start (libical's iterator jumps there), at most
 //   `occurrencesPerSeries` occurrences and `recurrenceSteps` iterator steps per rule, and at most
-//   `rulesPerSeries` rules, RDATEs and EXDATEs each, so a rule that never ends, repeats every
-//   second or never matches costs a bounded time.
+//   `rulesPerSeries` rules and `datesPerSeries` RDATEs and EXDATEs, so a rule that never ends or
+//   repeats every second costs a bounded time. A rule that never gives a date (30 February)
+//   leaves only DTSTART; libical takes up to a tenth of a second to find out for rules this
+//   reader can't tell apart itself.
 // - An event without a valid DTSTART is skipped; a time zone that neither libical nor `zones`
 //   knows reads as the default zone; both leave a warning.
 // - Texts are cut at `longestText` characters (a meeting link sits near the top of a
@@ -54,7 +56,7 @@ class ICalEventReader
 public:
     static constexpr int occurrencesPerSeries = 1000;
     static constexpr int recurrenceSteps = 20000;
-    static constexpr int rulesPerSeries = 4;
+    static constexpr int rulesPerSeries = 1; // RFC 5545: RRULE should not occur more than once
     static constexpr int datesPerSeries = 1000;
     static constexpr qsizetype longestText = 128 * 1024;
 
@@ -66,8 +68,7 @@ public:
     // The occurrences of one event within [from, to): a series (its master) with the occurrences
     // detached from it, or a single event (detached empty). A null master reads each detached
     // occurrence on its own.
-    QList<CalendarOccurrence> read(icalcomponent *master, const QList<icalcomponent *> &detached, Date from,
-                                   Date to);
+    QList<CalendarOccurrence> read(icalcomponent *master, const QList<icalcomponent *> &detached, Date from, Date to);
     // Every VEVENT of an iCalendar text (a VCALENDAR or a lone VEVENT), grouped by UID; zones
     // come from the text's own VTIMEZONEs before `zones`.
     QList<CalendarOccurrence> readText(const QByteArray &text, Date from, Date to);
@@ -93,6 +94,6 @@ private:
     icaltimezone *m_defaultZone;
     ZoneLookup m_zones;
     QHash<QByteArray, icaltimezone *> m_lookedUp; // what m_zones answered, null included
-    icalcomponent *m_textCalendar = nullptr; // the VCALENDAR readText is reading
+    icalcomponent *m_textCalendar = nullptr;      // the VCALENDAR readText is reading
     QStringList m_warnings;
 };

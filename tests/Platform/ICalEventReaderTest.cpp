@@ -71,7 +71,8 @@ TEST_F(ICalEventReaderTest, ReadsWhatTheMeetingFeaturesNeed)
              EXPECT_EQ(o[0].event.end, o[0].event.start) << "no DTEND nor DURATION: no length";
          }},
         {"daily stand-up in Rome, every day of the week",
-         event("SUMMARY:Stand-up\r\nDTSTART;TZID=Europe/Rome:20260501T093000\r\nDURATION:PT15M\r\nRRULE:FREQ=DAILY\r\n"),
+         event(
+             "SUMMARY:Stand-up\r\nDTSTART;TZID=Europe/Rome:20260501T093000\r\nDURATION:PT15M\r\nRRULE:FREQ=DAILY\r\n"),
          7,
          [](const QList<CalendarOccurrence> &o) {
              for (int i = 0; i < 7; ++i) {
@@ -180,11 +181,19 @@ TEST_F(ICalEventReaderTest, HostileEventsCostBoundedWorkAndSaySo)
          [](const QList<CalendarOccurrence> &o) {
              EXPECT_EQ(o.last().event.start, windowStart.addingSeconds(ICalEventReader::occurrencesPerSeries - 1));
          }},
-        {"every day since 1900, forever", event("SUMMARY:Antico\r\nDTSTART:19000101T090000Z\r\nRRULE:FREQ=DAILY\r\n"), 7,
-         [](const QList<CalendarOccurrence> &o) { EXPECT_EQ(o[0].event.start, utc(9, 9)); }},
+        {"every day since 1900, forever", event("SUMMARY:Antico\r\nDTSTART:19000101T090000Z\r\nRRULE:FREQ=DAILY\r\n"),
+         7, [](const QList<CalendarOccurrence> &o) { EXPECT_EQ(o[0].event.start, utc(9, 9)); }},
         {"a rule that never matches keeps its first date",
          event("SUMMARY:30 febbraio\r\nDTSTART:20260510T090000Z\r\nRRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30\r\n"), 1,
          nullptr, "regola di ripetizione senza date"},
+        // Used to go wrong: libical searched every year to 2582 for the 8th Sunday of a month.
+        {"a weekday position no month has keeps its first date",
+         event("SUMMARY:Ottava domenica\r\nDTSTART:20260510T090000Z\r\nRRULE:FREQ=YEARLY;BYDAY=-8SU;BYMONTH=3\r\n"), 1,
+         nullptr, "regola di ripetizione senza date"},
+        {"only the first of two rules counts",
+         event("SUMMARY:Due regole\r\nDTSTART:20260509T090000Z\r\nRRULE:FREQ=DAILY;COUNT=2\r\n"
+               "RRULE:FREQ=HOURLY;COUNT=50\r\n"),
+         2, nullptr, "conta solo la prima"},
         {"a huge count from long ago stops at the step budget",
          event("SUMMARY:Contato\r\nDTSTART:19000101T090000Z\r\nRRULE:FREQ=DAILY;COUNT=10000000\r\n"), 0, nullptr,
          "ripetizione troncata"},
