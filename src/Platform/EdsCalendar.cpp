@@ -131,8 +131,8 @@ bool EdsCalendar::open(QString *error)
     g_signal_connect(m_client, "backend-died", G_CALLBACK(+[](EClient *, gpointer self) {
                          auto *calendar = static_cast<EdsCalendar *>(self);
                          if (calendar->onDied)
-                             calendar->onDied(QStringLiteral("il servizio del calendario «%1» si è fermato")
-                                                  .arg(calendar->name()));
+                             calendar->onDied(
+                                 QStringLiteral("il servizio del calendario «%1» si è fermato").arg(calendar->name()));
                      }),
                      this);
     gchar *address = nullptr;
@@ -308,8 +308,8 @@ InvitationAnswer EdsCalendar::answer(const QString &eventUid, const QString &rec
     ICalComponent *stored = nullptr;
     GError *failure = nullptr;
     const QByteArray rid = recurrenceId.toUtf8();
-    if (!e_cal_client_get_object_sync(m_client, eventUid.toUtf8().constData(), rid.isEmpty() ? nullptr : rid.constData(),
-                                      &stored, nullptr, &failure)) {
+    if (!e_cal_client_get_object_sync(m_client, eventUid.toUtf8().constData(),
+                                      rid.isEmpty() ? nullptr : rid.constData(), &stored, nullptr, &failure)) {
         result.outcome = InvitationAnswer::Outcome::notFound;
         result.error = takeMessage(failure);
         return result;
@@ -350,8 +350,8 @@ InvitationAnswer EdsCalendar::answer(const QString &eventUid, const QString &rec
         icalcomponent_free(reply);
         GSList *users = nullptr;
         ICalComponent *sent = nullptr;
-        result.replySent =
-            e_cal_client_send_objects_sync(m_client, message, E_CAL_OPERATION_FLAG_NONE, &users, &sent, nullptr, &failure);
+        result.replySent = e_cal_client_send_objects_sync(m_client, message, E_CAL_OPERATION_FLAG_NONE, &users, &sent,
+                                                          nullptr, &failure);
         if (!result.replySent)
             result.error = takeMessage(failure);
         g_slist_free_full(users, g_free);

@@ -20,7 +20,9 @@ bool overlaps(const CalendarEvent &event, Date from, Date to)
 
 } // namespace
 
-EdsCalendarStore::EdsCalendarStore(Scheduler &scheduler, QObject *parent) : QObject(parent), m_scheduler(scheduler) {}
+EdsCalendarStore::EdsCalendarStore(Scheduler &scheduler, QObject *parent) : QObject(parent), m_scheduler(scheduler)
+{
+}
 
 EdsCalendarStore::~EdsCalendarStore()
 {
@@ -63,9 +65,7 @@ void EdsCalendarStore::start()
     listener.onSnapshot = [onMain](const QList<CalendarOccurrence> &occurrences, const QStringList &calendars) {
         onMain([occurrences, calendars](EdsCalendarStore &store) { store.received(occurrences, calendars); });
     };
-    listener.onLost = [onMain](const QString &why) {
-        onMain([why](EdsCalendarStore &store) { store.lost(why); });
-    };
+    listener.onLost = [onMain](const QString &why) { onMain([why](EdsCalendarStore &store) { store.lost(why); }); };
     listener.onWarnings = [onMain](const QStringList &lines) {
         onMain([lines](EdsCalendarStore &store) { store.warned(lines); });
     };
@@ -108,8 +108,7 @@ void EdsCalendarStore::connected(bool reachable, const QString &line)
         m_occurrences.clear();
         m_calendars.clear();
         if (!std::exchange(m_toldUnreachable, true))
-            qCWarning(lcCalendars).noquote()
-                << "calendari spenti: Evolution Data Server non raggiungibile ·" << line;
+            qCWarning(lcCalendars).noquote() << "calendari spenti: Evolution Data Server non raggiungibile ·" << line;
         else
             qCDebug(lcCalendars).noquote() << "ancora non raggiungibile ·" << line;
         settleAccessRequests(false);

@@ -138,10 +138,10 @@ private:
 bool EdsCalendarWorker::Thread::startService(const char *name, QString *error)
 {
     GError *failure = nullptr;
-    GVariant *reply = g_dbus_connection_call_sync(
-        m_bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "StartServiceByName",
-        g_variant_new("(su)", name, 0u), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, activationTimeoutMs, nullptr,
-        &failure);
+    GVariant *reply =
+        g_dbus_connection_call_sync(m_bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                    "StartServiceByName", g_variant_new("(su)", name, 0u), G_VARIANT_TYPE("(u)"),
+                                    G_DBUS_CALL_FLAGS_NONE, activationTimeoutMs, nullptr, &failure);
     if (!reply) {
         *error = takeMessage(failure);
         return false;
@@ -244,8 +244,8 @@ QSet<QString> EdsCalendarWorker::Thread::userAddresses() const
     };
     GList *identities = e_source_registry_list_enabled(m_registry, E_SOURCE_EXTENSION_MAIL_IDENTITY);
     for (GList *item = identities; item; item = item->next) {
-        auto *identity = E_SOURCE_MAIL_IDENTITY(
-            e_source_get_extension(E_SOURCE(item->data), E_SOURCE_EXTENSION_MAIL_IDENTITY));
+        auto *identity =
+            E_SOURCE_MAIL_IDENTITY(e_source_get_extension(E_SOURCE(item->data), E_SOURCE_EXTENSION_MAIL_IDENTITY));
         keep(e_source_mail_identity_get_address(identity));
         if (GHashTable *aliases = e_source_mail_identity_get_aliases_as_hash_table(identity)) {
             GHashTableIter iter;
@@ -383,7 +383,9 @@ void EdsCalendarWorker::Thread::answer(const CalendarOccurrence &occurrence, int
     done((*calendar)->answer(occurrence.uid, occurrence.recurrenceId, participantStatus));
 }
 
-EdsCalendarWorker::EdsCalendarWorker(Listener listener) : m_thread(std::make_unique<Thread>(std::move(listener))) {}
+EdsCalendarWorker::EdsCalendarWorker(Listener listener) : m_thread(std::make_unique<Thread>(std::move(listener)))
+{
+}
 
 EdsCalendarWorker::~EdsCalendarWorker() = default;
 
