@@ -16,11 +16,6 @@
 // holds the events, the store reads them, and the virtual clock runs the meeting-soon checks.
 namespace {
 
-QByteArray vevent(const QByteArray &uid, const QByteArray &lines)
-{
-    return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20260501T000000Z\r\n" + lines + "END:VEVENT\r\n";
-}
-
 class CalendarMeetingsTest : public VirtualTimeTest
 {
 protected:
@@ -75,17 +70,24 @@ protected:
 TEST_F(CalendarMeetingsTest, EachOnlineMeetingIsAnnouncedOnceAtItsLeadTimeWithItsLink)
 {
     const QList<QByteArray> events = {
-        vevent("meet", "SUMMARY:Sync di progetto\r\nDTSTART:" + at(598) + "\r\nDTEND:" + at(2400)
-                           + "\r\nDESCRIPTION:Link: https://meet.google.com/abc-defg-hij\r\n"),
-        vevent("zoom", "SUMMARY:Demo cliente\r\nDTSTART:" + at(1200) + "\r\nLOCATION:https://zoom.us/j/5551234567\r\n"),
-        vevent("standup", "SUMMARY:Stand-up\r\nDTSTART:" + at(1800 - 86400 * 3)
-                              + "\r\nDURATION:PT15M\r\nRRULE:FREQ=DAILY\r\n"
-                                "DESCRIPTION:https://teams.microsoft.com/l/meetup-join/19%3astandup\r\n"),
-        vevent("declined", "SUMMARY:Rifiutata\r\nDTSTART:" + at(900) + "\r\nLOCATION:https://zoom.us/j/999\r\n"
-                               "ORGANIZER:mailto:boss@example.org\r\nATTENDEE;PARTSTAT=DECLINED:mailto:me@example.org\r\n"),
-        vevent("allday", "SUMMARY:Tutto il giorno\r\nDTSTART;VALUE=DATE:" + at(0).left(8)
-                             + "\r\nDESCRIPTION:https://meet.google.com/all-dayx-link\r\n"),
-        vevent("nolink", "SUMMARY:In presenza\r\nDTSTART:" + at(700) + "\r\nLOCATION:Sala 3\r\n"),
+        PrivateEds::vevent("meet",
+                           "SUMMARY:Sync di progetto\r\nDTSTART:" + at(598) + "\r\nDTEND:" + at(2400)
+                               + "\r\nDESCRIPTION:Link: https://meet.google.com/abc-defg-hij\r\n"),
+        PrivateEds::vevent(
+            "zoom", "SUMMARY:Demo cliente\r\nDTSTART:" + at(1200) + "\r\nLOCATION:https://zoom.us/j/5551234567\r\n"),
+        PrivateEds::vevent("standup",
+                           "SUMMARY:Stand-up\r\nDTSTART:" + at(1800 - 86400 * 3)
+                               + "\r\nDURATION:PT15M\r\nRRULE:FREQ=DAILY\r\n"
+                                 "DESCRIPTION:https://teams.microsoft.com/l/meetup-join/19%3astandup\r\n"),
+        PrivateEds::vevent(
+            "declined",
+            "SUMMARY:Rifiutata\r\nDTSTART:" + at(900)
+                + "\r\nLOCATION:https://zoom.us/j/999\r\n"
+                  "ORGANIZER:mailto:boss@example.org\r\nATTENDEE;PARTSTAT=DECLINED:mailto:me@example.org\r\n"),
+        PrivateEds::vevent("allday",
+                           "SUMMARY:Tutto il giorno\r\nDTSTART;VALUE=DATE:" + at(0).left(8)
+                               + "\r\nDESCRIPTION:https://meet.google.com/all-dayx-link\r\n"),
+        PrivateEds::vevent("nolink", "SUMMARY:In presenza\r\nDTSTART:" + at(700) + "\r\nLOCATION:Sala 3\r\n"),
     };
     for (const QByteArray &event : events)
         ASSERT_TRUE(eds->add(event)) << eds->error().toStdString();
@@ -113,25 +115,26 @@ TEST_F(CalendarMeetingsTest, EachOnlineMeetingIsAnnouncedOnceAtItsLeadTimeWithIt
     QStringList titles;
     for (const UpcomingMeeting &meeting : std::as_const(announced))
         titles << meeting.title + QLatin1Char(' ') + meeting.join.url.host();
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("Sync di progetto meet.google.com"),
-                                   QStringLiteral("Demo cliente zoom.us"),
-                                   QStringLiteral("Stand-up teams.microsoft.com")}))
+    EXPECT_EQ(titles,
+              (QStringList{QStringLiteral("Sync di progetto meet.google.com"), QStringLiteral("Demo cliente zoom.us"),
+                           QStringLiteral("Stand-up teams.microsoft.com")}))
         << "declined, all-day and link-less events are never announced";
 }
 
 TEST_F(CalendarMeetingsTest, ACalendarReminderTakesTheLinkOfItsEvent)
 {
-    ASSERT_TRUE(eds->add(vevent("zoom", "SUMMARY:Demo cliente\r\nDTSTART:" + at(300)
-                                            + "\r\nLOCATION:https://zoom.us/j/5551234567\r\n")));
+    ASSERT_TRUE(eds->add(PrivateEds::vevent(
+        "zoom", "SUMMARY:Demo cliente\r\nDTSTART:" + at(300) + "\r\nLOCATION:https://zoom.us/j/5551234567\r\n")));
     load(1);
-    const NotchNotification reminder =
-        card(QStringLiteral("org.gnome.Evolution-alarm-notify"), QStringLiteral("Demo cliente"), QStringLiteral("tra 5 minuti"));
+    const NotchNotification reminder = card(QStringLiteral("org.gnome.Evolution-alarm-notify"),
+                                            QStringLiteral("Demo cliente"), QStringLiteral("tra 5 minuti"));
     const std::optional<MeetingJoin> join = finder->join(reminder);
     ASSERT_TRUE(join);
     EXPECT_EQ(join->url, QUrl(QStringLiteral("https://zoom.us/j/5551234567")));
     EXPECT_EQ(join->service, MeetingJoin::Service::zoom);
-    EXPECT_EQ(finder->lastNote().toStdString(), std::string("Calendario: link dal calendario (Zoom) · evento «Demo cliente» per "
-                                                 "titolo · account On This Computer · link [luogo:Zoom] → Zoom"));
+    EXPECT_EQ(finder->lastNote().toStdString(),
+              std::string("Calendario: link dal calendario (Zoom) · evento «Demo cliente» per "
+                          "titolo · account On This Computer · link [luogo:Zoom] → Zoom"));
 }
 
 TEST_F(CalendarMeetingsTest, AnInvitationAnsweredFromItsChipIsStoredInTheCalendar)
@@ -149,9 +152,12 @@ TEST_F(CalendarMeetingsTest, AnInvitationAnsweredFromItsChipIsStoredInTheCalenda
         {"decline", "Retrospettiva", InviteResponse::decline, "DECLINED"},
     };
     for (const AnswerCase &c : cases) {
-        ASSERT_TRUE(eds->add(vevent(c.uid, "SUMMARY:" + QByteArray(c.title) + "\r\nDTSTART:" + at(3600) + "\r\n"
-                                           "ORGANIZER:mailto:boss@example.org\r\n"
-                                           "ATTENDEE;PARTSTAT=NEEDS-ACTION;RSVP=TRUE:mailto:me@example.org\r\n")));
+        ASSERT_TRUE(
+            eds->add(PrivateEds::vevent(c.uid,
+                                        "SUMMARY:" + QByteArray(c.title) + "\r\nDTSTART:" + at(3600)
+                                            + "\r\n"
+                                              "ORGANIZER:mailto:boss@example.org\r\n"
+                                              "ATTENDEE;PARTSTAT=NEEDS-ACTION;RSVP=TRUE:mailto:me@example.org\r\n")));
     }
     load(3);
     FakeAccessibilityTree tree;
@@ -159,9 +165,9 @@ TEST_F(CalendarMeetingsTest, AnInvitationAnsweredFromItsChipIsStoredInTheCalenda
     InviteResponder responder(tree, workspace, *scheduler);
     responder.setCalendars(store.get());
     for (const AnswerCase &c : cases) {
-        const std::optional<EventInvite> invite =
-            responder.detect(card(QStringLiteral("org.gnome.Calendar"), QStringLiteral("Invito: %1").arg(QLatin1String(c.title))),
-                             *store);
+        const std::optional<EventInvite> invite = responder.detect(
+            card(QStringLiteral("org.gnome.Calendar"), QStringLiteral("Invito: %1").arg(QLatin1String(c.title))),
+            *store);
         ASSERT_TRUE(invite) << c.uid << ": " << responder.findNote().toStdString();
         std::optional<bool> answered;
         responder.respond(*invite, c.response, [&](bool ok) { answered = ok; });
@@ -170,7 +176,8 @@ TEST_F(CalendarMeetingsTest, AnInvitationAnsweredFromItsChipIsStoredInTheCalenda
         EXPECT_EQ(responder.lastNote(), caseName(c.response) + QStringLiteral(" salvato nel calendario «Prove»"));
         EXPECT_EQ(eds->userPartstat(QString::fromLatin1(c.uid)), QString::fromLatin1(c.partstat)) << c.uid;
     }
-    EXPECT_TRUE(tree.presses().isEmpty()) << "Notification Center is not the road when the calendar holds the invitation";
+    EXPECT_TRUE(tree.presses().isEmpty())
+        << "Notification Center is not the road when the calendar holds the invitation";
 }
 
 } // namespace

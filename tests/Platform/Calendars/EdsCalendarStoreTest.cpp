@@ -9,11 +9,6 @@
 
 namespace {
 
-QByteArray vevent(const QByteArray &uid, const QByteArray &lines)
-{
-    return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20260501T000000Z\r\n" + lines + "END:VEVENT\r\n";
-}
-
 QStringList capturedWarnings;
 
 void captureWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)
@@ -67,26 +62,30 @@ TEST_F(EdsCalendarStoreTest, ReadsTheSelectedCalendarsWithRecurrencesAndTheUsers
         + "\r\nORGANIZER:mailto:boss@example.org\r\nATTENDEE;PARTSTAT=NEEDS-ACTION;RSVP=TRUE:mailto:me@example.org\r\n"
           "ATTENDEE;PARTSTAT=ACCEPTED:mailto:boss@example.org\r\n";
     const QList<QPair<QByteArray, QByteArray>> events = {
-        {"meet", "SUMMARY:Sync\r\nDTSTART:" + at(30) + "\r\nDTEND:" + at(60)
-                     + "\r\nDESCRIPTION:Entra: https://meet.google.com/abc-defg-hij\r\n"},
+        {"meet",
+         "SUMMARY:Sync\r\nDTSTART:" + at(30) + "\r\nDTEND:" + at(60)
+             + "\r\nDESCRIPTION:Entra: https://meet.google.com/abc-defg-hij\r\n"},
         {"zoom", "SUMMARY:Demo cliente\r\nDTSTART:" + at(90) + "\r\nLOCATION:https://zoom.us/j/5551234567\r\n"},
-        {"standup", "SUMMARY:Stand-up\r\nDTSTART;TZID=Europe/Rome:20260501T093000\r\nDURATION:PT15M\r\n"
-                    "RRULE:FREQ=DAILY\r\n"},
+        {"standup",
+         "SUMMARY:Stand-up\r\nDTSTART;TZID=Europe/Rome:20260501T093000\r\nDURATION:PT15M\r\n"
+         "RRULE:FREQ=DAILY\r\n"},
         {"allday", "SUMMARY:Ferie\r\nDTSTART;VALUE=DATE:20260512\r\nDTEND;VALUE=DATE:20260513\r\n"},
-        {"newyork", "SUMMARY:New York\r\nDTSTART;TZID=America/New_York:20260512T100000\r\n"
-                    "DTEND;TZID=America/New_York:20260512T110000\r\n"},
+        {"newyork",
+         "SUMMARY:New York\r\nDTSTART;TZID=America/New_York:20260512T100000\r\n"
+         "DTEND;TZID=America/New_York:20260512T110000\r\n"},
         {"invite", invitation},
     };
     for (const auto &[uid, lines] : events)
-        ASSERT_TRUE(eds->add(vevent(uid, lines))) << uid.constData() << ": " << eds->error().toStdString();
-    ASSERT_TRUE(eds->add(vevent("hidden", "SUMMARY:Nascosto\r\nDTSTART:" + at(30) + "\r\n"), true));
+        ASSERT_TRUE(eds->add(PrivateEds::vevent(uid, lines))) << uid.constData() << ": " << eds->error().toStdString();
+    ASSERT_TRUE(eds->add(PrivateEds::vevent("hidden", "SUMMARY:Nascosto\r\nDTSTART:" + at(30) + "\r\n"), true));
 
     EdsCalendarStore store(*scheduler);
     EXPECT_EQ(store.status(), 0) << "not known before the first connection settles";
     store.start();
-    ASSERT_TRUE(await(store, [&](const QList<CalendarEvent> &all) { return !titled(all, QStringLiteral("New York")).isEmpty()
-                                                                          && !titled(all, QStringLiteral("Revisione trimestrale")).isEmpty(); }))
-        << store.note().toStdString();
+    ASSERT_TRUE(await(store, [&](const QList<CalendarEvent> &all) {
+        return !titled(all, QStringLiteral("New York")).isEmpty()
+            && !titled(all, QStringLiteral("Revisione trimestrale")).isEmpty();
+    })) << store.note().toStdString();
     const QList<CalendarEvent> all = everything(store);
 
     const QList<CalendarEvent> meet = titled(all, QStringLiteral("Sync"));
@@ -95,7 +94,8 @@ TEST_F(EdsCalendarStoreTest, ReadsTheSelectedCalendarsWithRecurrencesAndTheUsers
     EXPECT_EQ(meet[0].start, scheduler->now().addingSeconds(1800));
     EXPECT_EQ(meet[0].sourceTitle, QStringLiteral("On This Computer"));
     EXPECT_EQ(meet[0].sourceType, CalendarEvent::SourceType::local);
-    EXPECT_EQ(titled(all, QStringLiteral("Demo cliente")).value(0).location, QStringLiteral("https://zoom.us/j/5551234567"));
+    EXPECT_EQ(titled(all, QStringLiteral("Demo cliente")).value(0).location,
+              QStringLiteral("https://zoom.us/j/5551234567"));
 
     // The virtual day is 9 May 2026: one stand-up a day from 9 May to 8 June.
     const QList<CalendarEvent> standups = titled(all, QStringLiteral("Stand-up"));
@@ -123,32 +123,37 @@ TEST_F(EdsCalendarStoreTest, ReadsTheSelectedCalendarsWithRecurrencesAndTheUsers
 
 TEST_F(EdsCalendarStoreTest, FollowsChangesThroughItsViewWithoutPolling)
 {
-    ASSERT_TRUE(eds->add(vevent("move", "SUMMARY:Bozza\r\nDTSTART:" + at(30) + "\r\n")));
+    ASSERT_TRUE(eds->add(PrivateEds::vevent("move", "SUMMARY:Bozza\r\nDTSTART:" + at(30) + "\r\n")));
     EdsCalendarStore store(*scheduler);
     store.start();
-    ASSERT_TRUE(await(store, [&](const QList<CalendarEvent> &all) { return titled(all, QStringLiteral("Bozza")).size() == 1; }));
+    ASSERT_TRUE(await(
+        store, [&](const QList<CalendarEvent> &all) { return titled(all, QStringLiteral("Bozza")).size() == 1; }));
     EXPECT_EQ(scheduler->pendingCount(), 0) << "nothing is timed while connected: no polling";
 
-    ASSERT_TRUE(eds->modify(vevent("move", "SUMMARY:Definitivo\r\nDTSTART:" + at(45) + "\r\n")));
-    ASSERT_TRUE(eds->add(vevent("new", "SUMMARY:Nuovo\r\nDTSTART:" + at(50) + "\r\n")));
+    ASSERT_TRUE(eds->modify(PrivateEds::vevent("move", "SUMMARY:Definitivo\r\nDTSTART:" + at(45) + "\r\n")));
+    ASSERT_TRUE(eds->add(PrivateEds::vevent("new", "SUMMARY:Nuovo\r\nDTSTART:" + at(50) + "\r\n")));
     ASSERT_TRUE(await(store, [&](const QList<CalendarEvent> &all) {
         return titled(all, QStringLiteral("Definitivo")).size() == 1 && titled(all, QStringLiteral("Nuovo")).size() == 1
             && titled(all, QStringLiteral("Bozza")).isEmpty();
     }));
-    EXPECT_EQ(titled(everything(store), QStringLiteral("Definitivo")).value(0).start, scheduler->now().addingSeconds(2700));
+    EXPECT_EQ(titled(everything(store), QStringLiteral("Definitivo")).value(0).start,
+              scheduler->now().addingSeconds(2700));
 }
 
 TEST_F(EdsCalendarStoreTest, HostileEventsStoredInEdsAreReadWithinBounds)
 {
     const QByteArray megabyte(1024 * 1024, 'x');
-    ASSERT_TRUE(eds->add(vevent("huge", "SUMMARY:Lungo\r\nDTSTART:" + at(30) + "\r\nDESCRIPTION:" + megabyte + "\r\n")));
-    ASSERT_TRUE(eds->add(vevent("badurl", "SUMMARY:Rotto\r\nDTSTART:" + at(30) + "\r\nURL:https://\r\n")));
+    ASSERT_TRUE(eds->add(
+        PrivateEds::vevent("huge", "SUMMARY:Lungo\r\nDTSTART:" + at(30) + "\r\nDESCRIPTION:" + megabyte + "\r\n")));
+    ASSERT_TRUE(eds->add(PrivateEds::vevent("badurl", "SUMMARY:Rotto\r\nDTSTART:" + at(30) + "\r\nURL:https://\r\n")));
     // Hourly for ever: EDS's own time-range query can still answer it (per-second rules it cannot:
     // its backend expands them itself), and the store keeps the first occurrencesPerSeries.
-    ASSERT_TRUE(eds->add(vevent("forever", "SUMMARY:Ossessione\r\nDTSTART:" + at(0) + "\r\nRRULE:FREQ=HOURLY\r\n")));
-    ASSERT_TRUE(eds->add(vevent("mars", "SUMMARY:Marte\r\nDTSTART;TZID=Mars/Olympus_Mons:20260510T100000\r\n")));
+    ASSERT_TRUE(eds->add(
+        PrivateEds::vevent("forever", "SUMMARY:Ossessione\r\nDTSTART:" + at(0) + "\r\nRRULE:FREQ=HOURLY\r\n")));
+    ASSERT_TRUE(
+        eds->add(PrivateEds::vevent("mars", "SUMMARY:Marte\r\nDTSTART;TZID=Mars/Olympus_Mons:20260510T100000\r\n")));
     // EDS may refuse an event without a start; when it keeps one, it is skipped.
-    eds->add(vevent("nostart", "SUMMARY:Senza inizio\r\n"));
+    eds->add(PrivateEds::vevent("nostart", "SUMMARY:Senza inizio\r\n"));
 
     EdsCalendarStore store(*scheduler);
     store.start();
@@ -160,9 +165,11 @@ TEST_F(EdsCalendarStoreTest, HostileEventsStoredInEdsAreReadWithinBounds)
     EXPECT_EQ(titled(all, QStringLiteral("Lungo")).value(0).notes->size(), ICalEventReader::longestText);
     EXPECT_FALSE(titled(all, QStringLiteral("Rotto")).value(0).url);
     const QList<CalendarEvent> forever =
-        titled(store.events(store.windowStart(), store.windowStart().addingSeconds(200 * 86400.0)), QStringLiteral("Ossessione"));
+        titled(store.events(store.windowStart(), store.windowStart().addingSeconds(200 * 86400.0)),
+               QStringLiteral("Ossessione"));
     ASSERT_EQ(forever.size(), ICalEventReader::occurrencesPerSeries);
-    EXPECT_EQ(forever.last().start, scheduler->now().addingSeconds(3600.0 * (ICalEventReader::occurrencesPerSeries - 1)));
+    EXPECT_EQ(forever.last().start,
+              scheduler->now().addingSeconds(3600.0 * (ICalEventReader::occurrencesPerSeries - 1)));
     EXPECT_EQ(titled(all, QStringLiteral("Marte")).value(0).start.toLocalDateTime(),
               QDateTime(QDate(2026, 5, 10), QTime(10, 0)))
         << "an unknown zone reads as the user's own";
@@ -171,12 +178,15 @@ TEST_F(EdsCalendarStoreTest, HostileEventsStoredInEdsAreReadWithinBounds)
 
 TEST_F(EdsCalendarStoreTest, AnAnsweredInvitationIsStoredInTheCalendar)
 {
-    ASSERT_TRUE(eds->add(vevent("invite", "SUMMARY:Revisione\r\nDTSTART:" + at(120)
-                                              + "\r\nORGANIZER:mailto:boss@example.org\r\n"
-                                                "ATTENDEE;PARTSTAT=NEEDS-ACTION;RSVP=TRUE:mailto:me@example.org\r\n")));
+    ASSERT_TRUE(
+        eds->add(PrivateEds::vevent("invite",
+                                    "SUMMARY:Revisione\r\nDTSTART:" + at(120)
+                                        + "\r\nORGANIZER:mailto:boss@example.org\r\n"
+                                          "ATTENDEE;PARTSTAT=NEEDS-ACTION;RSVP=TRUE:mailto:me@example.org\r\n")));
     EdsCalendarStore store(*scheduler);
     store.start();
-    ASSERT_TRUE(await(store, [&](const QList<CalendarEvent> &all) { return titled(all, QStringLiteral("Revisione")).size() == 1; }));
+    ASSERT_TRUE(await(
+        store, [&](const QList<CalendarEvent> &all) { return titled(all, QStringLiteral("Revisione")).size() == 1; }));
 
     std::optional<InvitationAnswer> answer;
     store.answerInvitation(QStringLiteral("Revisione"), scheduler->now().addingSeconds(7200), 2,
@@ -199,11 +209,11 @@ TEST_F(EdsCalendarStoreTest, AnAnsweredInvitationIsStoredInTheCalendar)
 
 TEST_F(EdsCalendarStoreTest, AFactoryThatDiesIsReconnectedWithBackOffKeepingWhatItRead)
 {
-    ASSERT_TRUE(eds->add(vevent("kept", "SUMMARY:Resta\r\nDTSTART:" + at(30) + "\r\n")));
+    ASSERT_TRUE(eds->add(PrivateEds::vevent("kept", "SUMMARY:Resta\r\nDTSTART:" + at(30) + "\r\n")));
     EdsCalendarStore store(*scheduler);
     store.start();
     // Killed while the store is still connecting and querying, or just after.
-    QTest::qWaitFor([&] { return eds->isRunning(EdsCalendarWorker::calendarService); }, 10000);
+    (void)QTest::qWaitFor([&] { return eds->isRunning(EdsCalendarWorker::calendarService); }, 10000);
     ASSERT_TRUE(eds->kill(EdsCalendarWorker::calendarService));
     // Each retry waits longer on the virtual clock; the factory comes back through activation.
     ASSERT_TRUE(QTest::qWaitFor(
@@ -218,7 +228,7 @@ TEST_F(EdsCalendarStoreTest, AFactoryThatDiesIsReconnectedWithBackOffKeepingWhat
     ASSERT_TRUE(QTest::qWaitFor([&] { return store.note().contains(QStringLiteral("non è più sul bus")); }, 20000));
     EXPECT_EQ(store.status(), 3) << "a lost connection keeps what was read";
     EXPECT_EQ(titled(everything(store), QStringLiteral("Resta")).size(), 1);
-    ASSERT_TRUE(eds->add(vevent("later", "SUMMARY:Dopo\r\nDTSTART:" + at(40) + "\r\n")));
+    ASSERT_TRUE(eds->add(PrivateEds::vevent("later", "SUMMARY:Dopo\r\nDTSTART:" + at(40) + "\r\n")));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             scheduler->advance(EdsCalendarStore::firstRetry);
@@ -251,7 +261,7 @@ TEST_F(EdsCalendarStoreTest, WithoutEdsItSaysSoOnceAndConnectsWhenEdsAppears)
     EXPECT_TRUE(capturedWarnings.value(0).startsWith(QStringLiteral("calendari spenti")));
 
     ASSERT_TRUE(eds->setInstalled(true));
-    ASSERT_TRUE(eds->add(vevent("back", "SUMMARY:Ritorno\r\nDTSTART:" + at(30) + "\r\n")));
+    ASSERT_TRUE(eds->add(PrivateEds::vevent("back", "SUMMARY:Ritorno\r\nDTSTART:" + at(30) + "\r\n")));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             scheduler->advance(EdsCalendarStore::longestRetry);

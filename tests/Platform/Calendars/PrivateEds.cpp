@@ -86,6 +86,11 @@ QByteArray PrivateEds::stamp(Date date)
     return date.toDateTime().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1();
 }
 
+QByteArray PrivateEds::vevent(const QByteArray &uid, const QByteArray &lines)
+{
+    return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20260501T000000Z\r\n" + lines + "END:VEVENT\r\n";
+}
+
 bool PrivateEds::writeFile(const QString &path, const QByteArray &text)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -105,10 +110,12 @@ bool PrivateEds::start()
     }
     const QString home = m_home.path();
     const QString sources = home + QStringLiteral("/config/evolution/sources/");
-    if (!writeFile(sources + QLatin1String(visibleCalendarUid) + QStringLiteral(".source"),
-                   QString::fromLatin1(calendarSource).arg(QLatin1String(calendarName), QStringLiteral("true")).toUtf8())
-        || !writeFile(sources + QLatin1String(hiddenCalendarUid) + QStringLiteral(".source"),
-                      QString::fromLatin1(calendarSource).arg(QStringLiteral("Nascosto"), QStringLiteral("false")).toUtf8())
+    if (!writeFile(
+            sources + QLatin1String(visibleCalendarUid) + QStringLiteral(".source"),
+            QString::fromLatin1(calendarSource).arg(QLatin1String(calendarName), QStringLiteral("true")).toUtf8())
+        || !writeFile(
+            sources + QLatin1String(hiddenCalendarUid) + QStringLiteral(".source"),
+            QString::fromLatin1(calendarSource).arg(QStringLiteral("Nascosto"), QStringLiteral("false")).toUtf8())
         || !writeFile(sources + QStringLiteral("quill-test-identity.source"),
                       QString::fromLatin1(identitySource).arg(QLatin1String(userAddress)).toUtf8())
         || !writeFile(home + QStringLiteral("/bus.conf"),
@@ -116,8 +123,8 @@ bool PrivateEds::start()
         || !setInstalled(true))
         return false;
     QDir().mkpath(home + QStringLiteral("/runtime"));
-    QFile::setPermissions(home + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                                 | QFileDevice::ExeOwner);
+    QFile::setPermissions(home + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     // The activated services inherit the daemon's environment.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -132,9 +139,10 @@ bool PrivateEds::start()
     m_daemon.setProcessEnvironment(environment);
     m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_daemon.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    m_daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + home + QStringLiteral("/bus.conf"),
-                                                   QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-    QTest::qWaitFor([&] { return m_daemon.canReadLine() || m_daemon.state() == QProcess::NotRunning; }, 10000);
+    m_daemon.start(QStringLiteral("dbus-daemon"),
+                   {QStringLiteral("--config-file=") + home + QStringLiteral("/bus.conf"), QStringLiteral("--nofork"),
+                    QStringLiteral("--print-address=1")});
+    (void)QTest::qWaitFor([&] { return m_daemon.canReadLine() || m_daemon.state() == QProcess::NotRunning; }, 10000);
     m_busAddress = m_daemon.readLine().trimmed();
     if (m_busAddress.isEmpty()) {
         m_error = QStringLiteral("the private dbus-daemon gave no address");
@@ -164,9 +172,10 @@ bool PrivateEds::setInstalled(bool installed)
             QFile::remove(path);
             continue;
         }
-        if (!writeFile(path, QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2\n")
-                                 .arg(QLatin1String(name), QLatin1String(program))
-                                 .toUtf8()))
+        if (!writeFile(path,
+                       QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2\n")
+                           .arg(QLatin1String(name), QLatin1String(program))
+                           .toUtf8()))
             return false;
     }
     return m_busAddress.isEmpty() || call(QStringLiteral("ReloadConfig"), {});
@@ -186,7 +195,8 @@ bool PrivateEds::startMock(const QStringList &arguments, const QString &busName)
     mock->setProcessEnvironment(environment);
     mock->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     mock->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    mock->start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock")} + arguments);
+    mock->start(QStringLiteral("/usr/bin/python3"),
+                QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock")} + arguments);
     if (!mock->waitForStarted(5000))
         return false;
     m_mocks.push_back(std::move(mock));
@@ -198,9 +208,9 @@ bool PrivateEds::startMock(const QStringList &arguments, const QString &busName)
 bool PrivateEds::call(const QString &method, const QVariantList &arguments, QVariant *reply) const
 {
     QDBusConnection bus = connection();
-    QDBusMessage message = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), method);
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), method);
     message.setArguments(arguments);
     const QDBusMessage answer = bus.call(message, QDBus::Block, 10000);
     if (answer.type() != QDBusMessage::ReplyMessage)
@@ -241,10 +251,12 @@ ECalClient *PrivateEds::client(bool hidden)
     }
     ESource *source = nullptr;
     // The registry reads its folder at start; give it the time to list our calendars.
-    QTest::qWaitFor([&] {
-        source = e_source_registry_ref_source(registry, hidden ? hiddenCalendarUid : visibleCalendarUid);
-        return source != nullptr;
-    }, 10000);
+    (void)QTest::qWaitFor(
+        [&] {
+            source = e_source_registry_ref_source(registry, hidden ? hiddenCalendarUid : visibleCalendarUid);
+            return source != nullptr;
+        },
+        10000);
     if (!source) {
         g_object_unref(registry);
         m_error = QStringLiteral("the test calendar is not in the registry");
@@ -272,7 +284,8 @@ bool PrivateEds::add(const QByteArray &vevent, bool hidden)
     }
     GError *failure = nullptr;
     gchar *uid = nullptr;
-    const bool added = e_cal_client_create_object_sync(calendar, event, E_CAL_OPERATION_FLAG_NONE, &uid, nullptr, &failure);
+    const bool added =
+        e_cal_client_create_object_sync(calendar, event, E_CAL_OPERATION_FLAG_NONE, &uid, nullptr, &failure);
     g_free(uid);
     g_object_unref(event);
     if (!added)
@@ -310,8 +323,8 @@ bool PrivateEds::modify(const QByteArray &vevent)
         return false;
     }
     GError *failure = nullptr;
-    const bool changed =
-        e_cal_client_modify_object_sync(calendar, event, E_CAL_OBJ_MOD_ALL, E_CAL_OPERATION_FLAG_NONE, nullptr, &failure);
+    const bool changed = e_cal_client_modify_object_sync(calendar, event, E_CAL_OBJ_MOD_ALL, E_CAL_OPERATION_FLAG_NONE,
+                                                         nullptr, &failure);
     g_object_unref(event);
     if (!changed)
         m_error = takeMessage(failure);
@@ -344,14 +357,15 @@ std::optional<QString> PrivateEds::userPartstat(const QString &uid)
 {
     ECalClient *calendar = client(false);
     ICalComponent *stored = nullptr;
-    if (!calendar || !e_cal_client_get_object_sync(calendar, uid.toUtf8().constData(), nullptr, &stored, nullptr, nullptr))
+    if (!calendar
+        || !e_cal_client_get_object_sync(calendar, uid.toUtf8().constData(), nullptr, &stored, nullptr, nullptr))
         return std::nullopt;
     auto *event = static_cast<icalcomponent *>(i_cal_object_get_native(I_CAL_OBJECT(stored)));
     std::optional<QString> partstat;
     for (icalproperty *p = icalcomponent_get_first_property(event, ICAL_ATTENDEE_PROPERTY); p;
          p = icalcomponent_get_next_property(event, ICAL_ATTENDEE_PROPERTY)) {
-        if (QString::fromUtf8(icalproperty_get_attendee(p)).compare(QStringLiteral("mailto:") + QLatin1String(userAddress),
-                                                                   Qt::CaseInsensitive)
+        if (QString::fromUtf8(icalproperty_get_attendee(p))
+                .compare(QStringLiteral("mailto:") + QLatin1String(userAddress), Qt::CaseInsensitive)
             != 0)
             continue;
         const char *value = icalproperty_get_parameter_as_string(p, "PARTSTAT");

@@ -64,6 +64,8 @@ public:
 
     // "20260509T141320Z"
     static QByteArray stamp(Date date);
+    // A VEVENT with that UID and the given property lines (each ending in CRLF).
+    static QByteArray vevent(const QByteArray &uid, const QByteArray &lines);
 
 private:
     PrivateEds() = default;
