@@ -11,6 +11,7 @@
 #include "Support/VirtualScheduler.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <libical/ical.h>
@@ -33,8 +34,8 @@ QList<QByteArray> week()
     for (int i = 0; i < eventCount; ++i) {
         const Date start = weekStart.addingSeconds((i % 5) * 86400.0 + 8 * 3600 + (i % 40) * 900);
         QByteArray lines = "BEGIN:VEVENT\r\nUID:bench-" + QByteArray::number(i) + "\r\nDTSTAMP:20260501T000000Z\r\n"
-            + "SUMMARY:Riunione numero " + QByteArray::number(i) + "\r\nDTSTART:" + stamp(start) + "\r\nDTEND:"
-            + stamp(start.addingSeconds(1800)) + "\r\n";
+            + "SUMMARY:Riunione numero " + QByteArray::number(i) + "\r\nDTSTART:" + stamp(start)
+            + "\r\nDTEND:" + stamp(start.addingSeconds(1800)) + "\r\n";
         if (i % 10 == 0)
             lines += "RRULE:FREQ=DAILY;UNTIL=20260601T000000Z\r\n";
         if (i % 5 == 0)
@@ -83,17 +84,24 @@ void loadFromEds(benchmark::State &state)
     }
     VirtualScheduler scheduler(weekStart.addingSeconds(86400.0 * 2));
     qsizetype read = 0;
+    double connected = 0;
     for (auto _ : state) {
         EdsCalendarStore store(scheduler);
+        QElapsedTimer clock;
+        clock.start();
+        // The main thread only takes the finished snapshot: it waits on the store's signal.
+        QObject::connect(&store, &EdsCalendarStore::changed, [&] {
+            if (store.status() == 3 && connected == 0)
+                connected = double(clock.elapsed());
+            read = store.events(weekStart, weekStart.addingSeconds(7 * 86400.0)).size();
+        });
+        connected = 0;
+        read = 0;
         store.start();
-        QTest::qWaitFor(
-            [&] {
-                read = store.events(weekStart, weekStart.addingSeconds(7 * 86400.0)).size();
-                return read >= eventCount;
-            },
-            60000);
+        (void)QTest::qWaitFor([&] { return read >= eventCount; }, 60000);
     }
     state.counters["occurrences"] = double(read);
+    state.counters["connected_ms"] = connected;
 }
 BENCHMARK(loadFromEds)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
