@@ -29,6 +29,7 @@ packages=(
   libsodium-dev minisign
   xdotool
   elfutils
+  evolution-data-server libecal2.0-dev libedataserver1.2-dev
 )
 
 missing=()

@@ -43,6 +43,15 @@ QString RunningApplication::binaryPath()
 bool RunningApplication::startSessionBus(int timeoutMs)
 {
     m_bus = std::make_unique<QProcess>();
+    // Services the bus activates (the desktop's calendar service, say) live in the test's home,
+    // never the user's.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : {QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("XDG_DATA_HOME"),
+                                QStringLiteral("XDG_CACHE_HOME"), QStringLiteral("XDG_RUNTIME_DIR"),
+                                QStringLiteral("DBUS_SESSION_BUS_ADDRESS")})
+        environment.remove(name);
+    environment.insert(QStringLiteral("HOME"), m_home.path());
+    m_bus->setProcessEnvironment(environment);
     m_bus->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_bus->setChildProcessModifier(dieWithParent);
     m_bus->start(QStringLiteral("dbus-daemon"),
