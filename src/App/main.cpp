@@ -81,8 +81,9 @@ int main(int argc, char *argv[])
     controller.setPanelHost(NotchPanels::forDesktop(controller, engine));
 
     OnboardingControllerPresenter onboarding(engine);
-    UpdateChecker updates(UpdateEndpoints::fromDefaults(Defaults::shared()));
+    // Made before the checker that holds it, so it outlives it.
     const std::unique_ptr<SleepWakeSource> sleepWake = SleepWakeSource::createDefault();
+    UpdateChecker updates(UpdateEndpoints::fromDefaults(Defaults::shared()));
     updates.setSleepWakeSource(sleepWake.get());
     UpdateInstaller installer(UpdateEndpoints::fromDefaults(Defaults::shared()));
     // The settings' updates group checks and installs through these two.
