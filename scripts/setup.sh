@@ -30,6 +30,7 @@ packages=(
   xdotool
   elfutils
   evolution-data-server libecal2.0-dev libedataserver1.2-dev
+  libxcb-xinput-dev libxcb-shape0-dev libxcb-xfixes0-dev libxcb-xtest0-dev
 )
 
 missing=()

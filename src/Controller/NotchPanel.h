@@ -4,6 +4,7 @@
 #include "Platform/PointerEvent.h"
 
 #include <QRectF>
+#include <QRegion>
 #include <QStringList>
 #include <functional>
 
@@ -21,9 +22,14 @@ public:
 
     virtual QRectF frame() const = 0;
     virtual void setFrame(const QRectF &frame) = 0;
-    // Click-through: the pointer reaches whatever lies below.
+    // The panel logic's capture state: whether the pointer is now over something of the panel
+    // that must take it. Where the window system hands clicks to the panel is its input region.
     virtual bool ignoresMouseEvents() const = 0;
     virtual void setIgnoresMouseEvents(bool ignores) = 0;
+    // Where the window system hands the panel the pointer, in panel points; everywhere else it
+    // reaches the window below. Empty (the state at creation): nowhere. Set by the panel logic
+    // through its PanelInputShape.
+    virtual void setInputRegion(const QRegion & /*region*/) {}
     // Opacity, 0 to 1.
     virtual double alpha() const = 0;
     virtual void setAlpha(double alpha) = 0;
@@ -39,6 +45,8 @@ public:
     std::function<bool(const NotchScrollEvent &)> onScroll;
 
     std::function<void(PointerEventType)> onPointerEvent;
+    // Before each frame the panel draws: what takes clicks may have moved.
+    std::function<void()> onFrame;
 };
 
 // Tests: a panel that only keeps its state and writes what changed into `log`, named by `name`.
@@ -63,6 +71,11 @@ public:
     void setAlpha(double alpha) override { m_alpha = alpha; }
     bool allowsKey() const override { return m_allowsKey; }
     void setAllowsKey(bool allows) override { m_allowsKey = allows; }
+    void setInputRegion(const QRegion &region) override
+    {
+        inputRegion = region;
+        ++inputRegionChanges;
+    }
     void orderFront() override
     {
         ++frontOrders;
@@ -86,6 +99,8 @@ public:
     bool closed = false;
     int frontOrders = 0;
     int rebuilds = 0;
+    QRegion inputRegion;
+    int inputRegionChanges = 0;
 
 private:
     QRectF m_frame;

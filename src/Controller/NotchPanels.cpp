@@ -1,4 +1,6 @@
 #include "Controller/NotchPanels.h"
+
+#include "Support/Defaults.h"
 #include "Tray/FileTray.h"
 #include "Tray/TrayCardSource.h"
 
@@ -31,6 +33,15 @@ NotchPanels::NotchPanels(NotchController &controller, Services services, Schedul
                                      : *(m_services.gestures = NotchGestures::forModel(*controller.model())))
 {
     Q_ASSERT(m_services.pointer && m_services.poster && m_services.makePanel);
+    m_inputShape.setApply([this](const QRegion &region) {
+        if (m_main)
+            m_main->setInputRegion(region);
+    });
+    // Nothing ticks at rest, so a switch that changes what rest shows is followed when it changes.
+    connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
+        if (key == QLatin1String("fakeNotchAtRest"))
+            updateClickThrough();
+    });
 }
 
 std::unique_ptr<NotchPanels> NotchPanels::forDesktop(NotchController &controller, QQmlEngine &engine,
@@ -58,7 +69,7 @@ NotchPanels::~NotchPanels()
 {
     m_services.pointer->onEvent = nullptr;
     m_services.pointer->stop();
-    for (TimerId id : {m_pollTimer, m_visibilityTimer, m_emptyTrayWatch})
+    for (TimerId id : {m_pollTimer, m_visibilityTimer, m_emptyTrayWatch, m_safeModeEnd})
         m_scheduler.cancel(id);
     for (TimerId id : std::as_const(m_fades))
         m_scheduler.cancel(id);
@@ -100,6 +111,10 @@ std::unique_ptr<NotchPanel> NotchPanels::createPanel(const QRectF &frame)
     NotchPanel *raw = panel.get();
     raw->onPointerEvent = [this](PointerEventType type) { routeMouseEvent(type, true); };
     raw->onScroll = [this](const NotchScrollEvent &event) { return m_controller.routeScroll(event); };
+    raw->onFrame = [this, raw] {
+        if (raw == m_main.get())
+            refreshInputShape();
+    };
     return panel;
 }
 
@@ -110,6 +125,7 @@ void NotchPanels::dropPanel(std::unique_ptr<NotchPanel> panel)
     removeAlphaTarget(panel.get());
     panel->onPointerEvent = nullptr;
     panel->onScroll = nullptr;
+    panel->onFrame = nullptr;
     panel->close();
 }
 
@@ -132,8 +148,10 @@ void NotchPanels::makeMainPanel()
     if (!panel)
         return;
     panel->setFrame(frame);
-    panel->orderFront();
     m_main = std::move(panel);
+    m_inputShape.reapply();
+    refreshInputShape();
+    m_main->orderFront();
     syncExtraPanels();
 }
 
@@ -212,6 +230,12 @@ void NotchPanels::visibilityTick()
             pollPointer();
             return;
         }
+    }
+    // At rest with nothing taking clicks the tick has nothing to follow; the model's wake, a
+    // screen change or a pointer event starts it again.
+    if (isAtRest() && m_visibilityTimer) {
+        m_scheduler.cancel(m_visibilityTimer);
+        m_visibilityTimer = 0;
     }
 }
 
@@ -391,6 +415,17 @@ void NotchPanels::releaseClicks(NotchPanel *panel)
 void NotchPanels::updateClickThrough()
 {
     const bool idle = isAtRest();
+    applyVisibility(idle);
+    // At rest nothing follows the pointer: moves are read again, and the tick runs again, once
+    // something is on show.
+    m_services.pointer->setMotionWanted(!idle);
+    if (!idle)
+        startVisibilityTimer();
+    refreshInputShape();
+}
+
+void NotchPanels::applyVisibility(bool idle)
+{
     if (m_extras.empty()) {
         if (!m_main)
             return;

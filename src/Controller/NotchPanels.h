@@ -3,6 +3,7 @@
 #include "Controller/NotchGestures.h"
 #include "Controller/NotchPanel.h"
 #include "Controller/NotchPanelHost.h"
+#include "Controller/PanelInputShape.h"
 #include "Platform/EventPoster.h"
 #include "Platform/PointerSource.h"
 #include "Platform/ScreenProvider.h"
@@ -108,6 +109,20 @@ public:
     // How tall the main panel must be now; none: its full height.
     std::optional<double> compactPanelHeight() const;
 
+    // --- Where the main panel takes clicks ----------------------------------------------------
+
+    // The owner of the main panel's input shape; other parts add temporary regions through it
+    // (PanelInputShape says how). Extra panels never take clicks.
+    PanelInputShape &inputShape() { return m_inputShape; }
+    // The main panel's clickable areas at `time`, panel points: the drawn notch; the card while
+    // it drops and shows, grown 8 pt as the pointer rules grow it, with a live swap's cards, the
+    // live-tabs pill (6 pt and 12 pt) and the desk stack; the missed strip while missed
+    // notifications wait (not during a file drag); the drop zone during a file drag.
+    QRegion clickableRegion(double time) const;
+    // Sets the input shape from the state of now (called before every frame of the main panel and
+    // after every decision that changes it).
+    void refreshInputShape();
+
     // --- Pointer --------------------------------------------------------------------------------
 
     // Every mouse event, from the pointer source (onPanel false) or a panel (onPanel true).
@@ -123,6 +138,8 @@ public:
     const QStringList &captureLog() const { return m_captureLog; }
     // The missed strip: x from the notch's left edge, y from -2, the notch's width, its height + 4.
     bool missedPillHit(QPointF panelPoint) const;
+    // That strip while missed notifications wait; none otherwise.
+    std::optional<QRectF> missedStrip() const;
     // The click diary line: uptime modulo 100000 with one decimal, "s ", the text; 40 kept.
     void logClick(const QString &text);
     QString diagnosticsPath() const;
@@ -136,6 +153,7 @@ private:
     QSizeF panelSize() const;
     bool lockWindowUp() const;
     void releaseClicks(NotchPanel *panel);
+    void applyVisibility(bool idle);
     void startVisibilityTimer();
     void removeAlphaTarget(NotchPanel *panel);
     void dropPanel(std::unique_ptr<NotchPanel> panel);
@@ -178,6 +196,8 @@ private:
     std::vector<std::unique_ptr<NotchPanel>> m_extras;
     QHash<const NotchPanel *, double> m_alphaTargets;
     QHash<const NotchPanel *, TimerId> m_fades;
+    PanelInputShape m_inputShape;
+    TimerId m_safeModeEnd = 0;
     TimerId m_pollTimer = 0;
     TimerId m_visibilityTimer = 0;
     bool m_monitorsInstalled = false;

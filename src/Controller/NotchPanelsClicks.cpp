@@ -52,6 +52,12 @@ void NotchPanels::enterSafeMode(PointerEventType type)
         if (!panel->allowsKey())
             panel->setIgnoresMouseEvents(true);
     }
+    refreshInputShape();
+    m_scheduler.cancel(m_safeModeEnd);
+    m_safeModeEnd = forGood ? 0 : m_scheduler.after(safeModeSeconds, this, [this] {
+        m_safeModeEnd = 0;
+        refreshInputShape();
+    });
     // The panels let clicks through now, so the release reaches the window the press went to.
     m_services.poster->postRelease(PointerEvents::releaseOf(type), m_services.pointer->position());
     logClick(QStringLiteral("ANOMALIA #") + QString::number(m_anomalyCount)

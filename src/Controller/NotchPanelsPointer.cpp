@@ -3,8 +3,11 @@
 #include "Controller/NotchController.h"
 #include "Notch/Core/NotchModel.h"
 
+#include <QLoggingCategory>
 #include <QMetaEnum>
 #include <cmath>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPanels)
 
 namespace {
 
@@ -66,6 +69,8 @@ bool NotchPanels::busy() const
 
 void NotchPanels::routeMouseEvent(PointerEventType type, bool onPanel)
 {
+    if (PointerEvents::isPress(type))
+        qCDebug(lcPanels) << (onPanel ? "press on the panel" : "press elsewhere");
     recordPress(type, onPanel);
     handleFileDrag(type);
     handlePull(type);
@@ -95,6 +100,45 @@ bool NotchPanels::overCard(QPointF point, double time) const
     return false;
 }
 
+QRegion NotchPanels::clickableRegion(double time) const
+{
+    QRegion region;
+    if (!m_main)
+        return region;
+    const auto add = [&region](const QRectF &rect) {
+        if (rect.isValid() && !rect.isEmpty())
+            region += rect.toAlignedRect();
+    };
+    const QRectF panel(QPointF(0, 0), m_main->frame().size());
+    const NotchRenderState state = m_model.renderState(time);
+    // The notch wherever it is drawn: what the user sees is what takes the click.
+    if (m_alphaTargets.value(m_main.get(), m_main->alpha()) > 0)
+        add(state.notchRect.intersected(panel));
+    const NotchModel::Phase phase = m_model.phase();
+    if (phase == NotchModel::Phase::dropping || phase == NotchModel::Phase::shown) {
+        add(state.blobRect.adjusted(-8, -8, 8, 8));
+        if (const std::optional<NotchLiveSwap> &swap = m_model.liveSwap())
+            add(m_model.cardFrame(swap->from).united(m_model.cardFrame(swap->to)).adjusted(-8, -8, 8, 8));
+        if (const std::optional<QRectF> pill = m_model.liveTabsPillFrame(time))
+            add(pill->adjusted(-6, -12, 6, 12));
+        if (const std::optional<QRectF> desk = m_model.deskStackFrame(time))
+            add(*desk);
+    }
+    if (const std::optional<QRectF> strip = missedStrip(); strip && !m_isFileDragging)
+        add(*strip);
+    if (m_isFileDragging && (m_controller.trayDropEnabled() || m_model.trayRequested))
+        add(m_model.dropZone());
+    return region & panel.toAlignedRect();
+}
+
+void NotchPanels::refreshInputShape()
+{
+    if (!m_main)
+        return;
+    const bool catches = m_scheduler.uptime() >= m_safeModeUntil && !hidesCards(m_main.get());
+    m_inputShape.set(clickableRegion(m_model.now()), catches);
+}
+
 bool NotchPanels::overNotch(QPointF point) const
 {
     const QSizeF notch = m_model.geometry().notchSize;
@@ -102,17 +146,23 @@ bool NotchPanels::overNotch(QPointF point) const
     return holds(QRectF(width / 2 - notch.width() / 2 - 12, -2, notch.width() + 24, notch.height() + 8), point);
 }
 
-bool NotchPanels::missedPillHit(QPointF point) const
+std::optional<QRectF> NotchPanels::missedStrip() const
 {
     if (!m_main)
-        return false;
+        return std::nullopt;
     const bool missedShown = m_model.missed().shownCount() >= 1
         || (m_model.current() && m_model.current()->kind == NotchNotification::Kind::missed);
     if (!missedShown)
-        return false;
+        return std::nullopt;
     const QSizeF notch = m_model.geometry().notchSize;
     const double width = m_main->frame().width();
-    return holds(QRectF(width / 2 - notch.width() / 2, -2, notch.width(), notch.height() + 4), point);
+    return QRectF(width / 2 - notch.width() / 2, -2, notch.width(), notch.height() + 4);
+}
+
+bool NotchPanels::missedPillHit(QPointF point) const
+{
+    const std::optional<QRectF> strip = missedStrip();
+    return strip && holds(*strip, point);
 }
 
 void NotchPanels::releasePath()

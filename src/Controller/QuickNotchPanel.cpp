@@ -1,5 +1,6 @@
 #include "Controller/QuickNotchPanel.h"
 
+#include "Controller/NotchWindowShapes.h"
 #include "Notch/Core/NotchModel.h"
 
 #include <QLoggingCategory>
@@ -59,7 +60,7 @@ std::unique_ptr<QuickNotchPanel> QuickNotchPanel::create(QQmlEngine &engine, Not
     format.setAlphaBufferSize(8);
     window->setFormat(format);
     window->setColor(Qt::transparent);
-    window->setFlags(panelFlags | Qt::WindowTransparentForInput);
+    window->setFlags(panelFlags);
     panel->attachRoot(std::move(root));
     QQuickWindow *w = window;
     QuickNotchPanel *raw = panel.get();
@@ -70,8 +71,16 @@ std::unique_ptr<QuickNotchPanel> QuickNotchPanel::create(QQmlEngine &engine, Not
     QObject::connect(window, &QWindow::widthChanged, panel.get(), fit);
     QObject::connect(window, &QWindow::heightChanged, panel.get(), fit);
     window->installEventFilter(panel.get());
+    QObject::connect(window, &QQuickWindow::afterAnimating, panel.get(), [raw] {
+        if (raw->onFrame)
+            raw->onFrame();
+    });
     panel->setFrame(frame);
     fit();
+    // Made now, so it takes no click anywhere before the panel logic says where it may.
+    panel->m_shapes = NotchWindowShapes::forWindow(*window);
+    window->create();
+    panel->m_shapes->windowCreated();
     return panel;
 }
 
@@ -98,6 +107,7 @@ QuickNotchPanel::~QuickNotchPanel()
 {
     if (m_window)
         m_window->removeEventFilter(this);
+    m_shapes.reset();
     m_root.reset();
 }
 
@@ -107,21 +117,16 @@ void QuickNotchPanel::setFrame(const QRectF &frame)
     m_window->setGeometry(pixels(frame));
 }
 
-bool QuickNotchPanel::ignoresMouseEvents() const
+void QuickNotchPanel::setInputRegion(const QRegion &region)
 {
-    return m_window->flags().testFlag(Qt::WindowTransparentForInput);
-}
-
-void QuickNotchPanel::setIgnoresMouseEvents(bool ignores)
-{
-    if (ignoresMouseEvents() != ignores)
-        m_window->setFlag(Qt::WindowTransparentForInput, ignores);
+    m_shapes->setInputRegion(region);
 }
 
 void QuickNotchPanel::setAlpha(double alpha)
 {
     m_alpha = alpha;
     m_window->setOpacity(alpha);
+    m_shapes->setShown(alpha > 0);
 }
 
 void QuickNotchPanel::setAllowsKey(bool allows)

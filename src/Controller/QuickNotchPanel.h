@@ -6,15 +6,16 @@
 #include <memory>
 
 class NotchModel;
+class NotchWindowShapes;
 class QQmlEngine;
 class QQuickItem;
 class QQuickWindow;
 
 // A notch panel as a Qt Quick window: frameless, a tool window above the others that the
 // window manager neither places nor decorates nor lists, with a transparent background, no
-// focus unless `allowsKey`, showing the notch root view of the model. Click-through is Qt's
-// transparent-for-input state, which the X11 platform applies as an empty input shape: the X
-// server then hands every click to the window below.
+// focus unless `allowsKey`, showing the notch root view of the model. Where it takes clicks is
+// its X input shape (NotchWindowShapes): the X server hands every other click to the window
+// below. Without a compositing manager its bounding shape cuts it to what it draws.
 class QuickNotchPanel final : public QObject, public NotchPanel
 {
 public:
@@ -27,8 +28,9 @@ public:
 
     QRectF frame() const override { return m_frame; }
     void setFrame(const QRectF &frame) override;
-    bool ignoresMouseEvents() const override;
-    void setIgnoresMouseEvents(bool ignores) override;
+    bool ignoresMouseEvents() const override { return m_ignores; }
+    void setIgnoresMouseEvents(bool ignores) override { m_ignores = ignores; }
+    void setInputRegion(const QRegion &region) override;
     double alpha() const override { return m_alpha; }
     void setAlpha(double alpha) override;
     bool allowsKey() const override { return m_allowsKey; }
@@ -39,6 +41,7 @@ public:
 
     QQuickWindow *window() const { return m_window.get(); }
     QQuickItem *rootView() const { return m_root.get(); }
+    NotchWindowShapes *shapes() const { return m_shapes.get(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -54,7 +57,9 @@ private:
 
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<QQuickItem> m_root;
+    std::unique_ptr<NotchWindowShapes> m_shapes;
     QRectF m_frame;
     double m_alpha = 1;
     bool m_allowsKey = false;
+    bool m_ignores = true;
 };

@@ -44,7 +44,11 @@ QString yesNo(bool value)
 
 TapMediaKeyInterceptor::TapMediaKeyInterceptor(Scheduler &scheduler, Defaults &defaults,
                                                std::unique_ptr<KeyEventTap> tap, QObject *parent)
-    : QObject(parent), m_scheduler(scheduler), m_defaults(defaults), m_tap(std::move(tap))
+    : QObject(parent),
+      m_scheduler(scheduler),
+      m_defaults(defaults),
+      m_tap(std::move(tap)),
+      m_retry(scheduler, this, kRetryInterval)
 {
 }
 
@@ -76,13 +80,20 @@ void TapMediaKeyInterceptor::start(bool prompt)
         m_defaults.set(kPromptedKey, true);
         m_tap->isTrusted(true);
     }
-    if (installTap() || m_retry)
+    if (installTap()) {
+        m_retry.succeeded();
         return;
-    m_retry = m_scheduler.every(kRetryInterval, this, [this] {
-        if (installTap()) {
-            m_scheduler.cancel(m_retry);
-            m_retry = 0;
-        }
+    }
+    retryLater();
+}
+
+void TapMediaKeyInterceptor::retryLater()
+{
+    m_retry.failed([this] {
+        if (installTap())
+            m_retry.succeeded();
+        else
+            retryLater();
     });
 }
 
@@ -100,9 +111,7 @@ bool TapMediaKeyInterceptor::installTap()
 
 void TapMediaKeyInterceptor::stop()
 {
-    if (m_retry)
-        m_scheduler.cancel(m_retry);
-    m_retry = 0;
+    m_retry.cancel();
     if (m_active)
         m_tap->remove();
     m_active = false;

@@ -2,6 +2,7 @@
 
 #include "Media/MediaKeyInterceptor.h"
 #include "Platform/KeyEventTap.h"
+#include "Support/Backoff.h"
 #include "Support/Scheduler.h"
 
 #include <QObject>
@@ -31,7 +32,7 @@ public:
     bool handle(const RawKeyEvent &event);
     QString lastEvent() const { return m_lastEvent; }
     QString diagnostics() const;
-    bool isRetrying() const { return m_retry != 0; }
+    bool isRetrying() const { return m_retry.isWaiting(); }
 
     std::function<bool()> volumeSettable = [] { return false; };
     std::function<double()> volume = [] { return 0.0; };
@@ -41,13 +42,15 @@ public:
 
 private:
     bool installTap();
+    void retryLater();
     bool ask(Key key, bool fine);
 
     Scheduler &m_scheduler;
     Defaults &m_defaults;
     std::unique_ptr<KeyEventTap> m_tap;
     bool m_active = false;
-    TimerId m_retry = 0;
+    // Until the tap may be installed: after 3 s, then twice the last wait, up to 5 min.
+    Backoff m_retry;
     QString m_lastEvent = QStringLiteral("nessun tasto ricevuto");
     QSet<int> m_consumedDown; // keys whose last press we consumed: their release is ours too
 };

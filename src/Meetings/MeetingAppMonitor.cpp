@@ -72,21 +72,46 @@ void MeetingAppMonitor::start()
 {
     currentMonitor() = this;
     m_platform.scheduler.cancel(m_timer);
-    m_timer = m_platform.scheduler.every(pollInterval, this, [this]() { tick(); });
+    m_timer = 0;
+    m_ticking = true;
+    m_tickStart = m_platform.scheduler.uptime();
+    m_tickCount = 0;
+    scheduleTick();
     poll();
 }
 
 void MeetingAppMonitor::stop()
 {
+    m_ticking = false;
     m_platform.scheduler.cancel(m_timer);
     m_timer = 0;
 }
 
-void MeetingAppMonitor::tick()
+// The ticks fall on whole seconds from start(). Without a meeting only every third one polls, and
+// the ones between are never scheduled: nothing wakes the process for them.
+void MeetingAppMonitor::scheduleTick()
 {
-    ++m_tickCount;
-    if (m_meeting || m_tickCount % idleTicksPerPoll == 0)
-        poll();
+    if (!m_ticking)
+        return;
+    const double elapsed = m_platform.scheduler.uptime() - m_tickStart;
+    qint64 next = std::max<qint64>(m_tickCount + 1, qint64(std::floor(elapsed / pollInterval + 1e-9)) + 1);
+    if (!m_meeting) {
+        while (next % idleTicksPerPoll != 0)
+            ++next;
+    }
+    const double due = m_tickStart + double(next) * pollInterval;
+    m_platform.scheduler.cancel(m_timer);
+    m_timer = m_platform.scheduler.after(std::max(0.0, due - m_platform.scheduler.uptime()), this,
+                                         [this, next]() { tick(next); });
+}
+
+void MeetingAppMonitor::tick(qint64 count)
+{
+    m_timer = 0;
+    m_tickCount = count;
+    poll();
+    if (!m_timer)
+        scheduleTick();
 }
 
 void MeetingAppMonitor::poll()
@@ -348,7 +373,11 @@ void MeetingAppMonitor::setMeeting(std::optional<Meeting> meeting)
     if (m_meeting == meeting)
         return;
     const bool before = hidesText();
+    const bool began = !m_meeting && meeting;
     m_meeting = std::move(meeting);
+    // A meeting is followed every second from the next whole second on.
+    if (began)
+        scheduleTick();
     Q_EMIT meetingChanged();
     announceHidesText(before);
 }

@@ -155,7 +155,8 @@ private:
     void announceHidesText(bool before);
 
     // Poll and meeting lifetime (MeetingAppMonitor.cpp).
-    void tick();
+    void scheduleTick();
+    void tick(qint64 count);
     std::optional<Date> loadMeetingLast(const QString &bundleID) const;
     void saveMeetingLast(bool force);
     void endMeeting(bool forget);
@@ -218,6 +219,8 @@ private:
     bool m_hideTextWhileSharing = true;
     Date m_sharingCheckedAt;
     qint64 m_tickCount = 0;
+    double m_tickStart = 0;
+    bool m_ticking = false;
     Date m_sharingPolledAt;
     DiscordButtonMap m_discordButtonCache;
     qint32 m_discordButtonCachePID = 0;

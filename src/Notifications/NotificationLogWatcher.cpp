@@ -5,6 +5,9 @@
 #include "Notifications/NotificationText.h"
 #include "Platform/SystemLogTool.h"
 #include "Support/LineProcess.h"
+#include "Support/PathWatch.h"
+
+#include <QFileInfo>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -50,13 +53,14 @@ NotificationLogWatcher::NotificationLogWatcher(Scheduler &scheduler, QObject *pa
       m_scheduler(scheduler),
       m_contentStatus(QStringLiteral("testo nel log: nessuna notifica vista")),
       m_statusText(kOff),
+      m_restart(scheduler, this, restartDelay, longestRestartDelay),
       m_diary(diaryLines, QStringLiteral("HH:mm:ss.z"), scheduler)
 {
 }
 
 NotificationLogWatcher::~NotificationLogWatcher()
 {
-    m_restartTask.cancel();
+    m_restart.cancel();
 }
 
 QString NotificationLogWatcher::predicate()
@@ -88,8 +92,8 @@ void NotificationLogWatcher::start()
 void NotificationLogWatcher::stop()
 {
     m_wantsRunning = false;
-    m_restartTask.cancel();
-    m_restartTask = Task();
+    m_restart.cancel();
+    m_toolWatch.reset();
     if (m_process)
         m_process->terminate(); // its late reports are not delivered
     m_hasProcess = false;
@@ -104,15 +108,41 @@ void NotificationLogWatcher::launch()
         m_process->onLine = [this](const QByteArray &line) { handleLine(line); };
         m_process->onStarted = [this] { m_statusText = QStringLiteral("Log di sistema: in ascolto"); };
         m_process->onStartFailed = [this](const QString &error) {
-            qCWarning(lcNotificationLog) << "log stream off: the log tool did not start:" << error;
             m_hasProcess = false;
             m_statusText = QStringLiteral("Log di sistema: non avviato (") + error + QLatin1Char(')');
+            if (!QFileInfo(SystemLogTool::path()).isExecutable()) {
+                waitForTool(error);
+                return;
+            }
+            if (m_restart.failures() == 0)
+                qCWarning(lcNotificationLog) << "log stream off: the log tool did not start:" << error;
             scheduleRestart();
         };
         m_process->onExited = [this](int status) { processExited(status); };
     }
     m_hasProcess = true;
+    m_runAnswered = false;
     m_process->start(SystemLogTool::path(), arguments());
+}
+
+void NotificationLogWatcher::waitForTool(const QString &error)
+{
+    if (m_toolWatch)
+        return;
+    m_restart.cancel();
+    const QString tool = SystemLogTool::path();
+    qCWarning(lcNotificationLog).noquote() << "log stream off: no log tool at" << tool << "(" + error + ");"
+                                           << "launched when it appears";
+    m_toolWatch = std::make_unique<PathWatch>(tool, [this, tool] {
+        if (!QFileInfo(tool).isExecutable() || !m_wantsRunning || m_hasProcess)
+            return;
+        // Inside the watch's own call: it goes once this call is over.
+        QMetaObject::invokeMethod(this, [this] {
+            m_toolWatch.reset();
+            if (m_wantsRunning && !m_hasProcess)
+                launch();
+        }, Qt::QueuedConnection);
+    });
 }
 
 void NotificationLogWatcher::processExited(int exitStatus)
@@ -127,23 +157,19 @@ void NotificationLogWatcher::processExited(int exitStatus)
 
 void NotificationLogWatcher::scheduleRestart()
 {
-    if (!m_wantsRunning || m_restartTask.isRunning())
+    if (!m_wantsRunning)
         return;
-    m_restartTask = restartAfterDelay();
-}
-
-Task NotificationLogWatcher::restartAfterDelay()
-{
-    const bool slept = co_await sleepFor(restartDelay, this, m_scheduler);
-    if (!slept)
-        co_return; // cancelled: stop() came first
-    m_restartTask = Task();
-    if (m_wantsRunning && !m_hasProcess)
-        launch();
+    m_restart.failed([this] {
+        if (m_wantsRunning && !m_hasProcess)
+            launch();
+    });
 }
 
 void NotificationLogWatcher::handleLine(const QByteArray &line)
 {
+    // A tool that delivers lines works: its next end restarts it after the shortest wait again.
+    if (m_hasProcess && !std::exchange(m_runAnswered, true))
+        m_restart.succeeded();
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(line, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Notch/Core/NotchNotification.h"
+#include "Support/Backoff.h"
 #include "Support/Diary.h"
 #include "Support/Scheduler.h"
 #include "Support/Task.h"
@@ -11,8 +12,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class LineProcess;
+class PathWatch;
 
 // Follows the notification daemon's entries in the system log: runs the log tool as a child
 // process streaming newline-delimited JSON and reports, as they happen,
@@ -21,13 +24,17 @@ class LineProcess;
 // - the daemon saving its database, so that the database reader looks at once.
 // It also keeps the diary that the whole notification road writes its decisions into.
 //
-// The tool restarts 5 s after it ends while the owner wants it running. Everything runs on the
-// main thread; callbacks are called synchronously while one line is handled.
+// While the owner wants it running, the tool restarts 5 s after it ends, then after twice the last
+// wait up to 5 min while it keeps ending without a line (once it delivers a line the wait is 5 s
+// again). A tool that is not there (every system but a Mac, unless a stand-in is configured) is
+// launched again only when something appears in its folder: no timer runs for it. Everything
+// runs on the main thread; callbacks are called synchronously while one line is handled.
 class NotificationLogWatcher : public QObject
 {
     Q_OBJECT
 public:
     static constexpr double restartDelay = 5.0;
+    static constexpr double longestRestartDelay = 300.0;
     static constexpr double pairingWindow = 20.0;
     static constexpr double duplicateWindow = 30.0;
     static constexpr int diaryLines = 30;
@@ -65,7 +72,9 @@ public:
     QStringList events() const { return m_diary.lines(); }
     bool wantsRunning() const { return m_wantsRunning; }
     bool hasProcess() const { return m_hasProcess; }
-    bool isRestartPending() const { return m_restartTask.isRunning(); }
+    bool isRestartPending() const { return m_restart.isWaiting(); }
+    // The tool is missing and its folder is watched for it.
+    bool isWaitingForTool() const { return m_toolWatch != nullptr; }
 
 private:
     struct StoredContent
@@ -76,7 +85,7 @@ private:
 
     void launch();
     void scheduleRestart();
-    Task restartAfterDelay();
+    void waitForTool(const QString &error);
     void processExited(int exitStatus);
     void handlePresentation(const QString &message);
     void handleText(const QString &message);
@@ -89,7 +98,9 @@ private:
     LineProcess *m_process = nullptr;
     bool m_hasProcess = false;
     bool m_wantsRunning = false;
-    Task m_restartTask;
+    bool m_runAnswered = false;
+    Backoff m_restart;
+    std::unique_ptr<PathWatch> m_toolWatch;
     QHash<QString, Date> m_recent;
     Diary m_diary;
 };

@@ -4,6 +4,7 @@
 #include "Platform/FileProbe.h"
 #include "Platform/HomePaths.h"
 #include "Support/FileEventSource.h"
+#include "Support/PathWatch.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -32,6 +33,7 @@ QString NotificationWatcher::Status::text() const
 NotificationWatcher::NotificationWatcher(Scheduler &scheduler, QObject *parent)
     : QObject(parent),
       m_scheduler(scheduler),
+      m_backoff(scheduler, this, retryInterval),
       m_lastSeen(QStringLiteral("nessuna notifica nuova letta")),
       m_diary(diaryLines, QStringLiteral("HH:mm:ss"), scheduler)
 {
@@ -39,7 +41,7 @@ NotificationWatcher::NotificationWatcher(Scheduler &scheduler, QObject *parent)
 
 NotificationWatcher::~NotificationWatcher()
 {
-    m_scheduler.cancel(m_retryTimer);
+    m_backoff.cancel();
     closeDatabase();
 }
 
@@ -136,8 +138,8 @@ void NotificationWatcher::start()
     m_delivered = 0;
     setStatus(Status::running(0));
 
-    m_scheduler.cancel(m_retryTimer);
-    m_retryTimer = 0;
+    m_backoff.succeeded();
+    dropCandidateWatches();
 
     watchFiles(chosen);
     m_timer = m_scheduler.every(pollInterval, this, [this] { tick(); });
@@ -152,8 +154,8 @@ void NotificationWatcher::start()
 void NotificationWatcher::stop()
 {
     m_wantsRunning = false;
-    m_scheduler.cancel(m_retryTimer);
-    m_retryTimer = 0;
+    m_backoff.cancel();
+    dropCandidateWatches();
     closeDatabase();
     setStatus(Status::stopped());
 }
@@ -161,12 +163,49 @@ void NotificationWatcher::stop()
 void NotificationWatcher::scheduleRetry()
 {
     m_hadFailure = true;
-    if (!m_wantsRunning || m_scheduler.isActive(m_retryTimer))
+    if (!m_wantsRunning)
         return;
-    m_retryTimer = m_scheduler.every(retryInterval, this, [this] {
+    watchCandidates();
+    // A database that is not there (every machine but a Mac) is looked for again only when
+    // something appears on the way to it: no timer runs for it.
+    if (m_status.kind == Status::Kind::databaseNotFound) {
+        m_backoff.cancel();
+        return;
+    }
+    m_backoff.failed([this] {
         if (m_wantsRunning && !m_status.isRunning())
             start();
     });
+}
+
+void NotificationWatcher::retryNow()
+{
+    if (!m_wantsRunning || m_status.isRunning())
+        return;
+    m_backoff.cancel();
+    start();
+}
+
+void NotificationWatcher::watchCandidates()
+{
+    const QStringList candidates = databaseCandidates();
+    if (candidates == m_watchedCandidates)
+        return;
+    dropCandidateWatches();
+    m_watchedCandidates = candidates;
+    for (const QString &path : candidates)
+        m_candidateWatches.append(new PathWatch(path, [this] { retryNow(); }, this));
+}
+
+void NotificationWatcher::dropCandidateWatches()
+{
+    // deleteLater: this may run inside one of the watches' own calls.
+    for (const QPointer<PathWatch> &watch : std::as_const(m_candidateWatches)) {
+        if (watch)
+            watch->deleteLater();
+    }
+    m_candidateWatches.clear();
+    m_watchedCandidates.clear();
 }
 
 void NotificationWatcher::restartSoon()

@@ -3,6 +3,7 @@
 #include "Notch/Core/NotchNotification.h"
 #include "Notch/Core/StackMessage.h"
 #include "Notifications/NotificationDatabase.h"
+#include "Support/Backoff.h"
 #include "Support/Diary.h"
 #include "Support/Scheduler.h"
 #include "Support/Task.h"
@@ -15,6 +16,7 @@
 #include <functional>
 
 class FileEventSource;
+class PathWatch;
 
 // Reads the Notification Center database strictly read-only and hands the notifications that
 // other applications post to its owner as card records.
@@ -144,6 +146,9 @@ private:
     void noteEvent(const QString &text);
     void closeDatabase();
     void scheduleRetry();
+    void retryNow();
+    void watchCandidates();
+    void dropCandidateWatches();
     void tick();
     void watchFiles(const QString &databasePath);
     void handleFileEvent(const QString &watchedPath, bool deletedOrRenamed, const QString &folder,
@@ -158,7 +163,11 @@ private:
     Status m_status;
     NotificationDatabase m_database;
     TimerId m_timer = 0;
-    TimerId m_retryTimer = 0;
+    // A database that failed is tried again after 3 s, then after twice the last wait up to 5 min;
+    // a missing one only when something changes in the folders on the way to it.
+    Backoff m_backoff;
+    QList<QPointer<PathWatch>> m_candidateWatches;
+    QStringList m_watchedCandidates;
     QHash<QString, QPointer<FileEventSource>> m_fileSources;
     bool m_wantsRunning = false;
     QString m_lastSeen;

@@ -1,12 +1,17 @@
 #include "Platform/PointerSource.h"
 
 #include "Platform/EventPoster.h"
+#include "Platform/RawPointerSource.h"
+#include "Platform/X11/X11Connection.h"
 #include "Platform/X11Pointer.h"
 #include "Support/Scheduler.h"
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QWindow>
+
+Q_LOGGING_CATEGORY(lcPointerSource, "quillanthor.platform.pointer.source", QtWarningMsg)
 
 namespace {
 
@@ -24,6 +29,12 @@ public:
 
 std::unique_ptr<PointerSource> PointerSource::create(Scheduler &scheduler)
 {
+    QString reason = QStringLiteral("the session is not X11");
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        if (std::unique_ptr<RawPointerSource> raw = RawPointerSource::create(X11Connection::shared(), &reason))
+            return raw;
+    }
+    qCWarning(lcPointerSource).noquote() << "clicks elsewhere are sampled 30 times a second:" << reason;
     return std::make_unique<DesktopPointerSource>(scheduler);
 }
 

@@ -18,6 +18,8 @@ class Scheduler;
 // for every press, release and drag seen outside this application's windows and for pointer
 // moves; a press that lands on a window of ours that takes input is ours, and neither it nor
 // its release nor its drags are reported. stop() ends the reports; start() again resumes them.
+// Moves without a button held are reported only while setMotionWanted(true) asks for them (a
+// source may report them anyway); drags always are.
 class PointerSource
 {
 public:
@@ -27,10 +29,12 @@ public:
     virtual Qt::MouseButtons buttons() const = 0;
     virtual void start() = 0;
     virtual void stop() = 0;
+    virtual void setMotionWanted(bool /*wanted*/) {}
 
     std::function<void(PointerEventType)> onEvent;
 
-    // The desktop's pointer: the X server's under X11, Qt's own state elsewhere.
+    // The desktop's pointer: the X server's input extension under X11; where the server has none,
+    // or in another session, Qt's state sampled 30 times a second (the reason is logged once).
     static std::unique_ptr<PointerSource> create(Scheduler &scheduler);
 };
 
@@ -71,6 +75,7 @@ public:
     Qt::MouseButtons buttons() const override { return m_buttons; }
     void start() override { running = true; }
     void stop() override { running = false; }
+    void setMotionWanted(bool wanted) override { motionWanted = wanted; }
 
     void moveTo(QPointF position) { m_position = position; }
     void setButtons(Qt::MouseButtons buttons) { m_buttons = buttons; }
@@ -96,6 +101,7 @@ public:
     }
 
     bool running = false;
+    bool motionWanted = false;
 
 private:
     QPointF m_position;

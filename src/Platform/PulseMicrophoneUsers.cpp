@@ -1,15 +1,31 @@
 #include "Platform/PulseMicrophoneUsers.h"
 
+#include "Support/PathWatch.h"
 #include "Support/Scheduler.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <pulse/pulseaudio.h>
 
 Q_LOGGING_CATEGORY(lcMicrophoneUsers, "quillanthor.platform.microphone", QtWarningMsg)
 
-PulseMicrophoneUsers::PulseMicrophoneUsers(QString server, QObject *parent)
-    : QObject(parent), m_server(std::move(server))
+PulseMicrophoneUsers::PulseMicrophoneUsers(QString server, Scheduler *scheduler, QObject *parent)
+    : QObject(parent), m_server(std::move(server)), m_backoff(scheduler ? *scheduler : Scheduler::shared(), this)
 {
+}
+
+QString PulseMicrophoneUsers::socketPath(const QString &server)
+{
+    QString chosen = server.isEmpty() ? qEnvironmentVariable("PULSE_SERVER") : server;
+    if (chosen.isEmpty()) {
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        return runtime.isEmpty() ? QString() : runtime + QStringLiteral("/pulse/native");
+    }
+    // A list of servers is tried in order; the first one is the one waited for.
+    chosen = chosen.section(QLatin1Char(' '), 0, 0);
+    if (chosen.startsWith(QLatin1String("unix:")))
+        return chosen.mid(5);
+    return chosen.startsWith(QLatin1Char('/')) ? chosen : QString();
 }
 
 PulseMicrophoneUsers::~PulseMicrophoneUsers()
@@ -34,6 +50,13 @@ void PulseMicrophoneUsers::start()
         publish({}, State::failed);
         return;
     }
+    // The sound server coming back shows as its socket being made again.
+    if (const QString socket = socketPath(m_server); !socket.isEmpty()) {
+        m_socketWatch = std::make_unique<PathWatch>(socket, [this, socket] {
+            if (m_backoff.isWaiting() && QFileInfo::exists(socket))
+                m_backoff.retryNow();
+        });
+    }
     connectToServer();
 }
 
@@ -50,24 +73,29 @@ QList<MicrophoneUser> PulseMicrophoneUsers::users() const
 
 void PulseMicrophoneUsers::connectToServer()
 {
+    disconnectFromServer();
+    const quint64 connection = ++m_connection;
+    ++m_attempts;
     pa_threaded_mainloop_lock(m_loop);
     m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "Quillanthor");
-    m_state = State::connecting;
+    m_contextConnection = connection;
+    if (m_state.load() != State::failed)
+        m_state = State::connecting;
     bool started = false;
+    QString why = QStringLiteral("no sound server to connect to");
     if (m_context) {
         pa_context_set_state_callback(m_context, &PulseMicrophoneUsers::contextStateChanged, this);
         const QByteArray server = m_server.toUtf8();
         started = pa_context_connect(m_context, m_server.isEmpty() ? nullptr : server.constData(),
                                      PA_CONTEXT_NOAUTOSPAWN, nullptr)
             >= 0;
+        if (!started)
+            why = QString::fromUtf8(pa_strerror(pa_context_errno(m_context)));
     }
     pa_threaded_mainloop_unlock(m_loop);
-    if (!started) {
-        qCWarning(lcMicrophoneUsers) << "microphone users off: no sound server to connect to";
-        disconnectFromServer();
-        publish({}, State::failed);
-        scheduleReconnect();
-    }
+    // The state callback may report the same failure too: the connection number makes it one.
+    if (!started)
+        connectionLost(connection, why);
 }
 
 void PulseMicrophoneUsers::disconnectFromServer()
@@ -85,12 +113,25 @@ void PulseMicrophoneUsers::disconnectFromServer()
     pa_threaded_mainloop_unlock(m_loop);
 }
 
-void PulseMicrophoneUsers::scheduleReconnect()
+void PulseMicrophoneUsers::connectionLost(quint64 connection, const QString &why)
 {
-    Scheduler::shared().after(reconnectDelay, this, [this]() {
-        if (m_state.load() == State::failed)
-            connectToServer();
-    });
+    if (connection != m_connection || connection == m_lostConnection)
+        return;
+    m_lostConnection = connection;
+    disconnectFromServer();
+    if (m_state.load() != State::failed)
+        publish({}, State::failed);
+    if (m_backoff.failed([this] { connectToServer(); }))
+        qCWarning(lcMicrophoneUsers).noquote() << "microphone users off: the sound server went away or refused us:"
+                                               << why;
+}
+
+void PulseMicrophoneUsers::connected(quint64 connection)
+{
+    if (connection != m_connection)
+        return;
+    if (m_backoff.succeeded())
+        qCInfo(lcMicrophoneUsers) << "microphone users back: the sound server answers again";
 }
 
 void PulseMicrophoneUsers::publish(QList<MicrophoneUser> users, State state)
@@ -107,9 +148,11 @@ void PulseMicrophoneUsers::publish(QList<MicrophoneUser> users, State state)
 void PulseMicrophoneUsers::contextStateChanged(pa_context *context, void *self)
 {
     auto *me = static_cast<PulseMicrophoneUsers *>(self);
+    const quint64 connection = me->m_contextConnection;
     switch (pa_context_get_state(context)) {
     case PA_CONTEXT_READY:
         me->m_state = State::listing;
+        QMetaObject::invokeMethod(me, [me, connection]() { me->connected(connection); }, Qt::QueuedConnection);
         pa_context_set_subscribe_callback(
             context,
             [](pa_context *c, pa_subscription_event_type_t type, uint32_t index, void *s) {
@@ -122,19 +165,13 @@ void PulseMicrophoneUsers::contextStateChanged(pa_context *context, void *self)
         me->requestList();
         break;
     case PA_CONTEXT_FAILED:
-    case PA_CONTEXT_TERMINATED:
-        qCWarning(lcMicrophoneUsers) << "microphone users off: the sound server went away or refused us:"
-                                     << pa_strerror(pa_context_errno(context));
-        me->publish({}, State::failed);
+    case PA_CONTEXT_TERMINATED: {
+        const QString why = QString::fromUtf8(pa_strerror(pa_context_errno(context)));
         // The context is replaced on the main thread, never from inside its own callback.
         QMetaObject::invokeMethod(
-            me,
-            [me]() {
-                me->disconnectFromServer();
-                me->scheduleReconnect();
-            },
-            Qt::QueuedConnection);
+            me, [me, connection, why]() { me->connectionLost(connection, why); }, Qt::QueuedConnection);
         break;
+    }
     default:
         break;
     }

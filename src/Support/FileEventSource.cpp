@@ -11,6 +11,7 @@ namespace {
 
 constexpr uint32_t watchedEvents =
     IN_MODIFY | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+constexpr uint32_t entryEvents = IN_DELETE_SELF | IN_MOVE_SELF | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
 
 std::optional<quint64> inodeOf(const QString &path)
 {
@@ -25,13 +26,23 @@ std::optional<quint64> inodeOf(const QString &path)
 
 FileEventSource *FileEventSource::watch(const QString &path, Handler handler, QObject *parent)
 {
+    return watch(path, watchedEvents, std::move(handler), parent);
+}
+
+FileEventSource *FileEventSource::watchEntries(const QString &folder, Handler handler, QObject *parent)
+{
+    return watch(folder, entryEvents, std::move(handler), parent);
+}
+
+FileEventSource *FileEventSource::watch(const QString &path, quint32 mask, Handler handler, QObject *parent)
+{
     const std::optional<quint64> inode = inodeOf(path);
     if (!inode)
         return nullptr;
     const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (fd < 0)
         return nullptr;
-    if (inotify_add_watch(fd, QFile::encodeName(path).constData(), watchedEvents) < 0) {
+    if (inotify_add_watch(fd, QFile::encodeName(path).constData(), mask) < 0) {
         ::close(fd);
         return nullptr;
     }

@@ -31,6 +31,9 @@ public:
     using Handler = std::function<void(Events)>;
 
     static FileEventSource *watch(const QString &path, Handler handler, QObject *parent = nullptr);
+    // A folder's entries only: one added, removed or renamed inside it is a "write"; writes to the
+    // files inside are not reported (a busy folder's files would wake the watcher for nothing).
+    static FileEventSource *watchEntries(const QString &folder, Handler handler, QObject *parent = nullptr);
     ~FileEventSource() override;
 
     QString path() const { return m_path; }
@@ -38,6 +41,7 @@ public:
     bool isActive() const { return m_fd >= 0; }
 
 private:
+    static FileEventSource *watch(const QString &path, quint32 mask, Handler handler, QObject *parent);
     FileEventSource(const QString &path, int fd, quint64 inode, Handler handler, QObject *parent);
     void readEvents();
 

@@ -25,7 +25,7 @@ TEST_F(PanelsTest, MainPanelHangsFromTheTopCentreAndLetsClicksThroughWhileIdle)
     EXPECT_TRUE(main().ignoresMouseEvents());
     EXPECT_EQ(main().alpha(), 0) << "a hardware notch needs no drawing at rest";
     EXPECT_FALSE(panels.isPolling());
-    EXPECT_TRUE(panels.isVisibilityTickRunning());
+    EXPECT_FALSE(panels.isVisibilityTickRunning()) << "nothing ticks at rest";
 }
 
 TEST_F(PanelsTest, DrawnNotchKeptAtRestStaysOpaque)

@@ -89,7 +89,9 @@ TEST_F(MediaKeyInterceptorTest, WaitsForThePermissionAndPromptsOnce)
     scheduler->advance(3);
     EXPECT_FALSE(keys->isActive());
     tap->trusted = true;
-    scheduler->advance(3);
+    scheduler->advance(5.9);
+    EXPECT_FALSE(keys->isActive()) << "each wait is twice the last";
+    scheduler->advance(0.1);
     EXPECT_TRUE(keys->isActive());
     EXPECT_EQ(tap->installs, 1);
     EXPECT_FALSE(keys->isRetrying());

@@ -182,17 +182,46 @@ TEST_F(LogToolTest, AnAdministratorMessageStopsTheRestarts)
     EXPECT_EQ(launches(), 1);
 }
 
-TEST_F(LogToolTest, AToolThatCannotStartIsRetriedEveryFiveSeconds)
+// Used to go wrong: a log tool that is not there (every system but a Mac) was launched again
+// every 5 s for as long as the application ran.
+TEST_F(LogToolTest, AMissingToolIsLaunchedWhenItAppearsAndNeverOnATimer)
 {
-    SystemLogTool::setPath(tempDir.filePath(QStringLiteral("no/such/log")));
+    const QString tool = tempDir.filePath(QStringLiteral("bin/log"));
+    SystemLogTool::setPath(tool);
     watcher->start();
-    ASSERT_TRUE(waitFor([&] { return watcher->isRestartPending(); }));
+    ASSERT_TRUE(waitFor([&] { return watcher->isWaitingForTool(); }));
     EXPECT_TRUE(watcher->statusText().startsWith(QStringLiteral("Log di sistema: non avviato (")));
+    EXPECT_FALSE(watcher->isRestartPending());
+    scheduler->advance(3600);
+    EXPECT_EQ(scheduler->pendingCount(), 0) << "no timer looks for it";
 
-    SystemLogTool::setPath(testToolPath(QStringLiteral("fake_log_stream.py")));
-    scheduler->advance(NotificationLogWatcher::restartDelay);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(tool).absolutePath()));
+    ASSERT_TRUE(QFile::link(testToolPath(QStringLiteral("fake_log_stream.py")), tool));
     ASSERT_TRUE(waitFor([&] { return watcher->statusText() == QStringLiteral("Log di sistema: in ascolto"); }));
     EXPECT_TRUE(waitFor([&] { return launches() == 1; }));
+    EXPECT_FALSE(watcher->isWaitingForTool());
+}
+
+TEST_F(LogToolTest, AToolThatKeepsEndingWaitsTwiceAsLongEachTimeUntilItAnswers)
+{
+    for (int run = 1; run <= 4; ++run)
+        script(run, {"exit 1"});
+    script(5, {out(logline::closingDb()), "exit 1"});
+    script(6, {"exit 1"});
+    watcher->start();
+    for (const double wait : {5.0, 10.0, 20.0, 40.0}) {
+        ASSERT_TRUE(waitFor([&] { return watcher->isRestartPending(); }));
+        const int before = launches();
+        scheduler->advance(wait - 0.01);
+        EXPECT_EQ(launches(), before) << "restarted before " << wait << " s";
+        scheduler->advance(0.01);
+        ASSERT_TRUE(waitFor([&] { return launches() == before + 1; }));
+    }
+    // The fifth run delivered a line: the next end waits the shortest time again.
+    ASSERT_TRUE(waitForEvents(1));
+    ASSERT_TRUE(waitFor([&] { return watcher->isRestartPending(); }));
+    scheduler->advance(NotificationLogWatcher::restartDelay);
+    EXPECT_TRUE(waitFor([&] { return launches() == 6; }));
 }
 
 TEST_F(LogToolTest, ALineSplitAcrossReadsIsHandledOnce)

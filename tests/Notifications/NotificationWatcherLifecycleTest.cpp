@@ -161,7 +161,7 @@ TEST_F(WatcherTest, WithoutPermissionItWaitsForFullDiskAccessThenConnectsOnce)
     EXPECT_EQ(connected, 0);
 
     probe.clearOpenErrors(); // the user grants access
-    scheduler->advance(NotificationWatcher::retryInterval);
+    scheduler->advance(NotificationWatcher::retryInterval * 2); // each wait twice the last
     EXPECT_EQ(watcher->status(), NotificationWatcher::Status::running(0));
     EXPECT_EQ(connected, 1);
     scheduler->advance(30.0);
@@ -170,21 +170,36 @@ TEST_F(WatcherTest, WithoutPermissionItWaitsForFullDiskAccessThenConnectsOnce)
 
 TEST_F(WatcherTest, SecondCandidateAndMissingDatabase)
 {
-    startWatcher(); // nothing created yet
-    EXPECT_EQ(watcher->status(), NotificationWatcher::Status::databaseNotFound());
-
     const QString darwin = tempDir.filePath(QStringLiteral("darwin"));
     probe.setDarwinUserDirectory(darwin);
     ASSERT_EQ(NotificationWatcher::databaseCandidates().size(), 2);
     EXPECT_EQ(NotificationWatcher::databaseCandidates().at(1), darwin + "/com.apple.notificationcenter/db2/db");
+    startWatcher(); // nothing created yet
+    EXPECT_EQ(watcher->status(), NotificationWatcher::Status::databaseNotFound());
+
     probe.setOpenError(databasePath, EPERM);
     DatabaseSimulator other(NotificationWatcher::databaseCandidates().at(1));
     other.create();
-    scheduler->advance(NotificationWatcher::retryInterval);
-    EXPECT_TRUE(watcher->isRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher->isRunning(); }, 5000)) << "the new database was not noticed";
     EXPECT_TRUE(watcher->diagnosticsReport().contains(QStringLiteral("In uso: ") + darwin));
     EXPECT_TRUE(watcher->diagnosticsReport().contains(databasePath + QStringLiteral(" → permesso negato")));
     watcher->stop();
+}
+
+// Used to go wrong: without a database (every machine but a Mac) the reader tried to open it
+// every 3 s for as long as the application ran.
+TEST_F(WatcherTest, AMissingDatabaseIsLookedForOnlyWhenItsFoldersChange)
+{
+    startWatcher();
+    ASSERT_EQ(watcher->status(), NotificationWatcher::Status::databaseNotFound());
+    const int probes = probe.openCalls();
+    scheduler->advance(3600);
+    EXPECT_EQ(probe.openCalls(), probes);
+    EXPECT_EQ(scheduler->pendingCount(), 0);
+
+    simulator->create();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watcher->isRunning(); }, 5000));
+    EXPECT_EQ(connected, 1);
 }
 
 TEST_F(WatcherTest, StopDropsAPendingRetry)
@@ -248,7 +263,7 @@ TEST_F(WatcherTest, DiagnosticsShowShapesNotTexts)
 
     simulator->create();
     simulator->insert(QStringLiteral("net.whatsapp.WhatsApp"), "Segreto", "testo privato", now() - 5);
-    scheduler->advance(NotificationWatcher::retryInterval);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher->isRunning(); }, 5000));
     simulator->insert(chat, "Altro segreto", "altro testo", now());
     pollAfterFileEvents();
     const QString report = watcher->diagnosticsReport();

@@ -19,7 +19,10 @@
 class PulseAudioServer
 {
 public:
-    ~PulseAudioServer()
+    ~PulseAudioServer() { stop(); }
+
+    // Ends the server (its socket goes with it); start() brings it back on the same socket.
+    void stop()
     {
         m_recorders.clear();
         if (m_daemon) {
@@ -28,6 +31,7 @@ public:
                 m_daemon->kill();
             m_daemon->waitForFinished(5000);
         }
+        m_daemon.reset();
     }
 
     static bool isInstalled()

@@ -215,6 +215,14 @@ void X11Connection::flush()
         xcb_flush(m_connection);
 }
 
+void X11Connection::sync()
+{
+    if (!m_connection)
+        return;
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    afterReply();
+}
+
 std::optional<int> X11Connection::check(unsigned int sequence)
 {
     if (!m_connection)

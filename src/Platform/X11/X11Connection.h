@@ -87,12 +87,17 @@ public:
 
     // Sends what was asked so far.
     void flush();
+    // Sends what was asked so far and waits until the server has done it.
+    void sync();
     // Waits for the reply of a checked request: nothing when it succeeded, else the X error code
     // (BadAccess is 10).
     std::optional<int> check(unsigned int sequence);
 
     // Reads and hands out every event that has arrived (the socket notifier calls it; tests may).
     void dispatchPending();
+    // Whoever waits for a reply on connection() itself calls this afterwards: the wait may have
+    // read events into xcb's queue, and they are handed out on the next turn of the event loop.
+    void afterReply();
 
 Q_SIGNALS:
     // The server went away: the connection is closed from now on.
@@ -110,7 +115,6 @@ private:
     };
 
     void close(const QString &reason);
-    void afterReply();
     void dispatch(const xcb_generic_event_t &event);
     int add(Subscription subscription);
 
