@@ -78,6 +78,9 @@ NotchControllerSources NotchControllerSources::createDefault(Scheduler &schedule
     player->appName = [](const QString &bundleIdentifier) {
         return AppLookup::shared().appIconAndName(bundleIdentifier).name.value_or(QString());
     };
+    player->appIcon = [](const QString &bundleIdentifier) {
+        return AppLookup::shared().appIconAndName(bundleIdentifier).icon.value_or(QImage());
+    };
     sources.spotify = std::move(player);
     sources.meetings = MeetingMonitor::create(scheduler);
     sources.tray = std::make_unique<FileTray>(scheduler);
