@@ -29,6 +29,7 @@
 #include "Missed/MissedNotifications.h"
 #include "Missed/MissedWiring.h"
 #include "Notch/Core/CardFactories.h"
+#include "Platform/AppCatalog.h"
 #include "Notch/Core/MissedList.h"
 #include "Notifications/AppMessageReader.h"
 #include "Notifications/NotificationLogWatcher.h"
@@ -56,6 +57,9 @@ NotchControllerSources::~NotchControllerSources() = default;
 
 NotchControllerSources NotchControllerSources::createDefault(Scheduler &scheduler)
 {
+    // The desktop's applications are read on a thread of their own from now on, so the first
+    // card that needs one finds them read.
+    AppCatalog::shared();
     NotchControllerSources sources;
     sources.watcher = std::make_unique<NotificationWatcher>(scheduler);
     sources.logWatcher = std::make_unique<NotificationLogWatcher>(scheduler);

@@ -99,6 +99,15 @@ std::optional<DesktopEntry> DesktopEntry::read(const QString &path, const QStrin
         qCDebug(lcDesktopEntry) << "not an installed application:" << path;
         return std::nullopt;
     }
+    // GIO lets an entry without a name or a command pass; the specification requires both (a
+    // D-Bus activatable one needs no command).
+    const QString commandLine = text(g_app_info_get_commandline(G_APP_INFO(info)));
+    if (!g_desktop_app_info_has_key(info, "Name")
+        || (commandLine.isEmpty() && !g_desktop_app_info_get_boolean(info, "DBusActivatable"))) {
+        qCDebug(lcDesktopEntry) << "an entry without a name or a command:" << path;
+        g_object_unref(info);
+        return std::nullopt;
+    }
     DesktopEntry entry;
     InstalledApp &app = entry.app;
     app.desktopId = desktopId;
@@ -109,7 +118,7 @@ std::optional<DesktopEntry> DesktopEntry::read(const QString &path, const QStrin
     app.usesNotifications = g_desktop_app_info_get_boolean(info, "X-GNOME-UsesNotifications");
     const bool sandboxed = g_desktop_app_info_has_key(info, "X-Flatpak") || g_desktop_app_info_has_key(info, "X-SnapInstanceName");
     if (!sandboxed)
-        app.executable = programOf(text(g_app_info_get_commandline(G_APP_INFO(info))),
+        app.executable = programOf(commandLine,
                                    ownedText(g_desktop_app_info_get_string(info, "TryExec")));
     entry.iconName = ownedText(g_desktop_app_info_get_string(info, "Icon")).trimmed();
     entry.hidden = g_desktop_app_info_get_is_hidden(info);

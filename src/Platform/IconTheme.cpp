@@ -192,7 +192,11 @@ const IconTheme::Theme *IconTheme::theme(const QString &name) const
         break; // the first folder holding the theme's index describes it
     }
     QMutexLocker lock(&m_mutex);
-    const auto kept = m_themes.insert(name, std::move(made));
+    // Another thread may have read the same theme meanwhile: its copy, which callers may already
+    // hold, stays.
+    auto kept = m_themes.constFind(name);
+    if (kept == m_themes.constEnd())
+        kept = m_themes.insert(name, std::move(made));
     return kept->get();
 }
 

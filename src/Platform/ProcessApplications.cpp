@@ -50,10 +50,14 @@ std::optional<QString> idOfUnit(const QString &unit)
     QString body = unit.left(unit.lastIndexOf(QLatin1Char('.')));
 
     if (body.startsWith(QLatin1String("snap."))) {
+        // "snap.<snap>.<app>.<uuid>" or "snap.<snap>.<app>-<uuid>"; the entry is "<snap>_<app>".
         const QStringList parts = body.split(QLatin1Char('.'));
         if (parts.size() < 3 || parts.at(1).isEmpty() || parts.at(2).isEmpty())
             return std::nullopt;
-        return parts.at(1) + QLatin1Char('_') + parts.at(2);
+        static const QRegularExpression uuid(QStringLiteral("-[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+        QString app = parts.at(2);
+        app.remove(uuid);
+        return parts.at(1) + QLatin1Char('_') + app;
     }
     if (body.startsWith(QLatin1String("gnome-launched-"))) {
         body = body.mid(15);

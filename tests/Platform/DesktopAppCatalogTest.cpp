@@ -32,7 +32,8 @@ protected:
                             .arg(apps.bin() + QStringLiteral("/flatpak")),
                         apps.flatpakExports());
         apps.writePngIcon(QStringLiteral("com.spotify.Client"), 48, Qt::green, apps.flatpakExports());
-        apps.writeEntry(QStringLiteral("com.rtosta.zapzap"), QStringLiteral("Name=ZapZap\nExec=%1\nIcon=zapzap\n").arg(notes));
+        const QString zapzap = apps.markerProgram(QStringLiteral("zapzap"), apps.path(QStringLiteral("zapzap.marker")));
+        apps.writeEntry(QStringLiteral("com.rtosta.zapzap"), QStringLiteral("Name=ZapZap\nExec=%1\nIcon=zapzap\n").arg(zapzap));
     }
 
     DesktopApps apps;

@@ -7,6 +7,7 @@
 #include "support/DesktopApps.h"
 #include "support/TestSupport.h"
 
+#include <QDBusConnectionInterface>
 #include <QFile>
 #include <QProcess>
 

@@ -101,6 +101,22 @@ int redShare(const QImage &image, const QRect &rect)
     return red * 1000 / (rect.width() * rect.height());
 }
 
+// The screen once at least `perMille` of the card's area below the notch is the icon's red (the
+// card drops and its content fades in over some frames); the last grab either way.
+QImage waitForRedCard(int halfWidth, int height, int perMille, bool *seen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect card(screen.center().x() - halfWidth, 34, 2 * halfWidth, height);
+    QImage shot;
+    *seen = QTest::qWaitFor(
+        [&] {
+            shot = RunningApplication::grabScreen();
+            return redShare(shot, card) > perMille;
+        },
+        5000);
+    return shot;
+}
+
 } // namespace
 
 // Used to go wrong: every card from the desktop showed the grey bell and the sender's raw name,
@@ -112,17 +128,9 @@ TEST_F(ApplicationsLaunchTest, ANotificationOfAnInstalledApplicationShowsItsIcon
                           QStringLiteral("Anna"), QStringLiteral("Ci vediamo alle otto?")}),
               0);
     ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase shown Quaderno")))) << app->log().toStdString();
-    QImage shot;
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QRect card(screen.center().x() - 160, 34, 320, 100);
-    // The card drops and its content fades in over the next frames.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            shot = RunningApplication::grabScreen();
-            return redShare(shot, card) > 5;
-        },
-        5000))
-        << "no red application icon on the card";
+    bool seen = false;
+    const QImage shot = waitForRedCard(160, 100, 5, &seen);
+    EXPECT_TRUE(seen) << "no red application icon on the card";
     RunningApplication::keepShot(shot, QStringLiteral("launch-desktop-notification"));
 
     EXPECT_TRUE(clickCardUntil([this] { return DesktopApps::markerLines(marker()).contains(QStringLiteral("done")); }))
@@ -150,16 +158,9 @@ TEST_F(ApplicationsLaunchTest, TheMediaCardShowsThePlayersApplicationAndAClickRa
         << player.readAllStandardError().toStdString();
     // A new playing track is announced with the media card.
     ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase shown Spotify")), 20000)) << app->log().toStdString();
-    QImage shot;
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QRect card(screen.center().x() - 190, 34, 380, 120);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            shot = RunningApplication::grabScreen();
-            return redShare(shot, card) > 2;
-        },
-        5000))
-        << "the player's application icon is not on the card";
+    bool seen = false;
+    const QImage shot = waitForRedCard(190, 120, 2, &seen);
+    EXPECT_TRUE(seen) << "the player's application icon is not on the card";
     RunningApplication::keepShot(shot, QStringLiteral("launch-media-card"));
 
     EXPECT_TRUE(clickCardUntil([&] {
