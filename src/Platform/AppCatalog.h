@@ -67,7 +67,8 @@ public:
     //   {"applications": [{"bundleIdentifier": "com.example.App", "name": "App",
     //                      "icon": "icons/app.png", "executable": "/opt/app/app"}]}
     // "icon" is optional and relative to the file's folder; a path leaving that folder is
-    // ignored. "executable" is optional and absolute (a file, or a folder ending in "/"). Entries without a non-empty
+    // ignored. "executable" is optional and absolute (a file, or a folder ending in "/");
+    // "windowClass" (a string) and "usesNotifications" (a Bool) are optional. Entries without a non-empty
     // identifier and name are skipped, and so is a second entry for an identifier already listed. An unreadable file
     // gives no applications and `error` says why.
     static QHash<QString, InstalledApp> readCatalogFile(const QString &path, QString *error = nullptr);
