@@ -1,6 +1,6 @@
 #include "Platform/DesktopLaunch.h"
 
-#include "Platform/X11StartupNotification.h"
+#include "Platform/X11/X11StartupNotification.h"
 
 #include <QFile>
 #include <QLoggingCategory>

@@ -2,7 +2,8 @@
 #include "Platform/DesktopLaunch.h"
 #include "Platform/DesktopSettingsPanes.h"
 #include "Platform/ProcWorkspace.h"
-#include "Platform/X11StartupNotification.h"
+#include "Platform/X11/X11Connection.h"
+#include "Platform/X11/X11StartupNotification.h"
 #include "PrivateBus.h"
 #include "support/DesktopApps.h"
 #include "support/TestSupport.h"
@@ -10,6 +11,7 @@
 #include <QDBusConnectionInterface>
 #include <QFile>
 #include <QProcess>
+#include <QTest>
 
 namespace {
 
@@ -128,16 +130,44 @@ TEST(X11StartupNotificationMessage, QuotesValuesAsTheProtocolSays)
               QByteArray("new: ID=\"a_TIME1\" NAME=\"Say \\\"hi\\\" \\\\ bye now\""));
 }
 
+// Another client watching the root window, as a window manager does, reads the whole message.
 TEST(X11StartupNotificationDisplay, AnnouncesALaunchWithTheServersTimeInItsId)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "needs the X server the tests run under";
-    const X11StartupNotification notifier;
-    const std::optional<QString> id = notifier.begin({QStringLiteral("Notes"), QStringLiteral("notes"),
+    X11Connection launcher;
+    X11Connection watcher;
+    ASSERT_TRUE(launcher.isOpen() && watcher.isOpen());
+    QByteArray heard;
+    watcher.selectEvents(watcher.root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
+    watcher.subscribe(XCB_CLIENT_MESSAGE, [&](const xcb_generic_event_t &event) {
+        const auto &message = reinterpret_cast<const xcb_client_message_event_t &>(event);
+        const QByteArray type = watcher.atomName(message.type);
+        if (type == "_NET_STARTUP_INFO_BEGIN" || type == "_NET_STARTUP_INFO")
+            heard.append(reinterpret_cast<const char *>(message.data.data8), 20);
+    });
+    watcher.flush();
+    const X11StartupNotification notifier(launcher);
+    const std::optional<QString> id = notifier.begin({QStringLiteral("Say \"Notes\""), QStringLiteral("notes"),
                                                       QStringLiteral("/usr/bin/notes"), QStringLiteral("/x.desktop"), {}});
     ASSERT_TRUE(id);
-    EXPECT_TRUE(id->contains(QStringLiteral("_TIME")));
     EXPECT_NE(id->section(QStringLiteral("_TIME"), 1).toUInt(), 0u);
+    const QByteArray expected = "new: ID=\"" + id->toUtf8()
+        + "\" NAME=\"Say \\\"Notes\\\"\" SCREEN=\"0\" BIN=\"/usr/bin/notes\" ICON=\"notes\" APPLICATION_ID=\"/x.desktop\"";
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        watcher.dispatchPending();
+        return heard.contains('\0');
+    }));
+    EXPECT_EQ(heard.left(heard.indexOf('\0')), expected);
+
+    heard.clear();
     notifier.end(*id);
-    EXPECT_FALSE(X11StartupNotification(QStringLiteral(":4242")).begin({}));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        watcher.dispatchPending();
+        return heard.contains('\0');
+    }));
+    EXPECT_EQ(heard.left(heard.indexOf('\0')), "remove: ID=\"" + id->toUtf8() + '"');
+
+    X11Connection nowhere(QByteArrayLiteral(":4242"));
+    EXPECT_FALSE(X11StartupNotification(nowhere).begin({}));
 }

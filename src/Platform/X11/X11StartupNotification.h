@@ -6,14 +6,15 @@
 #include <optional>
 #include <utility>
 
+class X11Connection;
+
 // The X11 startup notification protocol (freedesktop startup-notification): a launcher announces
 // a launch with a "new:" message on the root window, and the launched program's first window
 // ends it by the id it finds in DESKTOP_STARTUP_ID; the id's _TIME part tells the window manager
 // that the user asked for this window now, so it may take the focus.
 //
-// Contract: any thread; each call opens a short connection of its own to the display (so no
-// event of the application's own connection is touched) and closes it before it returns. On a
-// display that can't be reached, or where libxcb is missing, begin() answers nothing.
+// Contract: main thread (it speaks on an `X11Connection`); begin() makes one round trip to learn
+// the server's time. On a closed connection begin() answers nothing and end() does nothing.
 class X11StartupNotification
 {
 public:
@@ -26,10 +27,10 @@ public:
         QString windowClass;   // WMCLASS
     };
 
-    // `display`: an X display name; empty means $DISPLAY.
-    explicit X11StartupNotification(QString display = {});
+    explicit X11StartupNotification(X11Connection &connection);
 
-    // The session's notifier while the application runs on X11; none elsewhere (Wayland, offscreen).
+    // The session's notifier while the application runs on X11 and this is the main thread; none
+    // elsewhere (Wayland, offscreen, another thread).
     static std::optional<X11StartupNotification> forSession();
 
     // Sends "new:" and answers the startup id, "<prefix>-<pid>-<n>_TIME<server time>".
@@ -41,7 +42,8 @@ public:
     static QByteArray message(const QByteArray &kind, const QList<std::pair<QByteArray, QString>> &keys);
 
 private:
-    bool send(const QByteArray &message, quint32 *serverTime) const;
+    quint32 serverTime(quint32 window) const;
+    void send(quint32 window, const QByteArray &message) const;
 
-    QString m_display;
+    X11Connection *m_x;
 };
