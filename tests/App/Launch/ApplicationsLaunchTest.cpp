@@ -2,9 +2,12 @@
 #include "support/RunningApplication.h"
 #include "support/TestSupport.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -12,7 +15,8 @@ namespace {
 
 const QStringList logRules{QStringLiteral("quillanthor.controller.panels.debug=true"),
                            QStringLiteral("quillanthor.notch.phase.debug=true"),
-                           QStringLiteral("quillanthor.platform.launch.debug=true")};
+                           QStringLiteral("quillanthor.platform.launch.debug=true"),
+                           QStringLiteral("quillanthor.media.model.debug=true")};
 
 // An application installed as a user's desktop has it: a desktop entry that says it notifies,
 // a red hicolor icon, and a program that notes each start in a marker file.
@@ -34,7 +38,8 @@ protected:
         options.extraEnvironment = apps.environment();
         app = std::make_unique<RunningApplication>(options);
         ASSERT_TRUE(app->start()) << app->error().toStdString();
-        ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("panel on screen at")))) << app->log().toStdString();
+        // What the desktop sends is announced once the notch is idle: the launch's greeting comes first.
+        ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase idle")))) << app->log().toStdString();
     }
     void TearDown() override
     {
@@ -58,7 +63,15 @@ protected:
         server.start(QStringLiteral("/usr/bin/python3"),
                      {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
                       QStringLiteral("notification_daemon")});
-        return server.waitForStarted() && QTest::qWaitFor([this] { return notifySend({"--version"}) == 0; }, 10000);
+        if (!server.waitForStarted())
+            return false;
+        QDBusConnection bus = QDBusConnection::connectToBus(QString::fromUtf8(app->sessionBusAddress()),
+                                                            QStringLiteral("notification-server-check"));
+        const bool up = QTest::qWaitFor(
+            [&] { return bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.Notifications")).value(); },
+            10000);
+        QDBusConnection::disconnectFromBus(QStringLiteral("notification-server-check"));
+        return up;
     }
     int notifySend(const QStringList &arguments)
     {
@@ -66,6 +79,13 @@ protected:
         send.setProcessEnvironment(busEnvironment());
         send.start(QStringLiteral("notify-send"), arguments);
         return send.waitForFinished(10000) ? send.exitCode() : -1;
+    }
+    bool startPlayer(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
+    {
+        player.setProcessEnvironment(environment);
+        player.setProcessChannelMode(QProcess::MergedChannels);
+        player.start(program, arguments);
+        return player.waitForStarted();
     }
     // Clicks the card hanging below the notch until `done` holds (the pointer poll lets a click
     // through to the card once it has seen the pointer over it).
@@ -143,11 +163,12 @@ TEST_F(ApplicationsLaunchTest, ANotificationOfAnInstalledApplicationShowsItsIcon
 // to start an application.
 TEST_F(ApplicationsLaunchTest, TheMediaCardShowsThePlayersApplicationAndAClickRaisesThePlayer)
 {
-    player.setProcessEnvironment(busEnvironment());
-    player.start(QStringLiteral("/usr/bin/python3"),
-                 {testToolPath(QStringLiteral("mpris_fixture_player.py")), QStringLiteral("--can-raise"),
-                  QStringLiteral("--identity"), QStringLiteral("Lettore"), QStringLiteral("--desktop-entry"),
-                  QStringLiteral("org.example.Notes")});
+    ASSERT_TRUE(startPlayer(QStringLiteral("/usr/bin/python3"),
+                            {testToolPath(QStringLiteral("mpris_fixture_player.py")), QStringLiteral("--can-raise"),
+                             QStringLiteral("--identity"), QStringLiteral("Lettore"), QStringLiteral("--desktop-entry"),
+                             QStringLiteral("org.example.Notes")},
+                            busEnvironment()))
+        << app->log().toStdString();
     QByteArray said;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -168,4 +189,36 @@ TEST_F(ApplicationsLaunchTest, TheMediaCardShowsThePlayersApplicationAndAClickRa
         return said.contains("called Raise");
     })) << app->log().toStdString();
     EXPECT_FALSE(QFile::exists(marker())) << "a player that raises itself is not started again";
+}
+
+// mpv, a real player, says it cannot raise itself: the card names it by its desktop entry and a
+// click starts that entry (here one in the test's data folder).
+TEST_F(ApplicationsLaunchTest, TheMediaCardOfARealPlayerThatCannotRaiseItselfStartsItsEntry)
+{
+    const QString plugin = QStringLiteral("/usr/lib/mpv-mpris/mpris.so");
+    if (!QFile::exists(plugin) || QStandardPaths::findExecutable(QStringLiteral("mpv")).isEmpty())
+        GTEST_SKIP() << "needs mpv and its MPRIS plugin (scripts/setup.sh installs them)";
+    const QString program = apps.markerProgram(QStringLiteral("mpv-window"), marker());
+    apps.writeEntry(QStringLiteral("mpv"),
+                    QStringLiteral("Name=Lettore mpv\nExec=%1 --player-operation-mode=pseudo-gui -- %U\n"
+                                   "Icon=org.example.Notes\n")
+                        .arg(program));
+    QProcessEnvironment environment = busEnvironment();
+    environment.insert(QStringLiteral("HOME"), apps.path(QStringLiteral("home")));
+    ASSERT_TRUE(startPlayer(QStringLiteral("mpv"),
+                            {QStringLiteral("--no-config"), QStringLiteral("--script=") + plugin, QStringLiteral("--no-video"),
+                             QStringLiteral("--ao=null"), QStringLiteral("--loop-file=inf"),
+                             QStringLiteral("--force-media-title=Tema"), QStringLiteral("av://lavfi:sine=frequency=440")},
+                            environment))
+        << player.errorString().toStdString() << app->log().toStdString();
+    ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase shown Spotify")), 20000))
+        << app->log().toStdString() << player.readAll().toStdString();
+    bool seen = false;
+    const QImage shot = waitForRedCard(190, 120, 2, &seen);
+    EXPECT_TRUE(seen) << "the player's application icon is not on the card";
+    RunningApplication::keepShot(shot, QStringLiteral("launch-media-card-mpv"));
+
+    EXPECT_TRUE(clickCardUntil([this] { return DesktopApps::markerLines(marker()).contains(QStringLiteral("done")); }))
+        << app->log().toStdString();
+    EXPECT_EQ(DesktopApps::markerLines(marker()).value(0), QStringLiteral("--player-operation-mode=pseudo-gui"));
 }
