@@ -86,7 +86,7 @@ TEST_F(FreedesktopNotificationSourceTest, ImagesWithWrongSizesOrStridesAreDroppe
         ImageData image;
     } rows[] = {
         {"strideBelowARow", {4, 4, 8, false, 8, 3, QByteArray(64, '\x7f')}},
-        {"strideFarBeyondARow", {2, 2, 4096, false, 8, 3, QByteArray(8192, '\x7f')}},
+        {"strideFarBeyondARow", {2, 2, 512, false, 8, 3, QByteArray(1024, '\x7f')}},
         {"negativeWidth", {-4, 4, 12, false, 8, 3, QByteArray(48, '\x7f')}},
         {"zeroHeight", {4, 0, 12, false, 8, 3, QByteArray(48, '\x7f')}},
         {"hugeSides", {100000, 100000, 300000, false, 8, 3, QByteArray(16, '\x7f')}},
