@@ -27,7 +27,8 @@ packages=(
   libcanberra-dev sound-theme-freedesktop
   libopus-dev qt6-multimedia-dev
   libsodium-dev minisign
-  libglib2.0-dev libnotify-bin mpv mpv-mpris xdotool
+  xdotool
+  libglib2.0-dev libnotify-bin mpv mpv-mpris
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include "App/UpdateArchive.h"
 #include "App/UpdateSignature.h"
 #include "Support/Defaults.h"
+#include "Support/PrivateFiles.h"
 #include "Support/PropertyList.h"
 
 #include <QCoreApplication>
@@ -237,7 +238,7 @@ void UpdateInstaller::verifyAndStage(const QByteArray &archive, const QByteArray
         } else {
             result.stagingFolder = QDir::temp().filePath(
                 QStringLiteral("Quillanthor-staging-%1").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
-            if (!QDir().mkpath(result.stagingFolder)) {
+            if (!PrivateFiles::makeFolder(result.stagingFolder)) {
                 result.error = UpdateError::download;
             } else {
                 switch (UpdateArchive::unpack(archive, result.stagingFolder)) {
