@@ -31,6 +31,7 @@ packages=(
   elfutils
   evolution-data-server libecal2.0-dev libedataserver1.2-dev
   libxcb-xinput-dev libxcb-shape0-dev libxcb-xfixes0-dev libxcb-xtest0-dev
+  libglib2.0-dev libnotify-bin mpv mpv-mpris
 )
 
 missing=()

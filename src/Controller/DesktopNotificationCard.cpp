@@ -1,18 +1,18 @@
 #include "Controller/DesktopNotificationCard.h"
 
 #include "Notch/Core/CardFactories.h"
+#include "Platform/IconTheme.h"
 
-#include <QFileInfo>
-#include <QImageReader>
 #include <QUrl>
 
 namespace {
 
-constexpr qint64 largestIconFile = 4 * 1024 * 1024;
 constexpr int iconSide = 128;
 
-std::optional<QString> desktopCardBundle(const DesktopNotification &note)
+std::optional<QString> desktopCardBundle(const DesktopNotification &note, const std::optional<InstalledApp> &app)
 {
+    if (app)
+        return app->bundleIdentifier;
     if (!note.desktopEntry.isEmpty())
         return note.desktopEntry;
     if (!note.appName.isEmpty())
@@ -20,44 +20,53 @@ std::optional<QString> desktopCardBundle(const DesktopNotification &note)
     return std::nullopt;
 }
 
-// Only a local image file is read: a theme name or a remote address gives nothing.
-QImage desktopCardImageFile(const QString &nameOrPath)
+// A picture named by a notification: a local file (path or file URI) or a theme icon name; a
+// remote address, a relative path or a name with a path separator gives nothing.
+QImage desktopCardPicture(const QString &nameOrPath)
 {
-    QString path = nameOrPath;
-    if (path.startsWith(QLatin1String("file://")))
-        path = QUrl(path).toLocalFile();
-    if (!QFileInfo(path).isAbsolute())
+    QString name = nameOrPath.trimmed();
+    if (name.startsWith(QLatin1String("file:")))
+        name = QUrl(name).toLocalFile();
+    if (name.isEmpty() || !IconTheme::isAcceptableName(name))
         return {};
-    const QFileInfo file(path);
-    if (!file.isFile() || file.size() > largestIconFile)
-        return {};
-    QImageReader reader(path);
-    if (!reader.canRead())
-        return {};
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > iconSide || size.height() > iconSide))
-        reader.setScaledSize(size.scaled(iconSide, iconSide, Qt::KeepAspectRatio));
-    return reader.read();
+    if (name.startsWith(QLatin1Char('/')))
+        return IconTheme::readImage(name, iconSide);
+    return AppCatalog::shared().themeIcon(name);
 }
 
 } // namespace
 
+std::optional<InstalledApp> desktopNotificationApp(const DesktopNotification &note)
+{
+    const AppCatalog &catalog = AppCatalog::shared();
+    if (!note.desktopEntry.isEmpty()) {
+        if (std::optional<InstalledApp> app = catalog.application(note.desktopEntry))
+            return app;
+    }
+    return catalog.applicationNamed(note.appName);
+}
+
 NotchNotification desktopNotificationCard(const DesktopNotification &note, Date now)
 {
-    const std::optional<QString> bundle = desktopCardBundle(note);
+    const std::optional<InstalledApp> installed = desktopNotificationApp(note);
+    const std::optional<QString> bundle = desktopCardBundle(note, installed);
     const AppLookup::IconAndName app = AppLookup::shared().appIconAndName(bundle);
-    QString name = app.name ? *app.name : QString();
+    QString name = app.name.value_or(installed ? installed->displayName : QString());
     if (name.isEmpty())
         name = !note.appName.isEmpty() ? note.appName : bundle.value_or(QString());
 
     NotchNotification::Icon icon = NotchNotification::Icon::symbol(QStringLiteral("bell.fill"), Qt::gray);
-    QImage file;
-    if (!note.image.isNull())
-        icon = NotchNotification::Icon::image(note.image);
-    else if (file = desktopCardImageFile(note.iconName); !file.isNull())
-        icon = NotchNotification::Icon::image(file);
-    else if (app.icon && !app.icon->isNull())
+    QImage picture;
+    if (app.icon && !app.icon->isNull())
         icon = NotchNotification::Icon::image(*app.icon);
+    else if (installed && !installed->icon.isNull())
+        icon = NotchNotification::Icon::image(installed->icon);
+    else if (picture = desktopCardPicture(note.iconName); !picture.isNull())
+        icon = NotchNotification::Icon::image(picture);
+    else if (!note.image.isNull())
+        icon = NotchNotification::Icon::image(note.image);
+    else if (picture = desktopCardPicture(note.imagePath); !picture.isNull())
+        icon = NotchNotification::Icon::image(picture);
 
     NotchNotification card(name, note.summary, note.body, icon);
     card.bundleIdentifier = bundle;
@@ -67,5 +76,6 @@ NotchNotification desktopNotificationCard(const DesktopNotification &note, Date 
 
 NotchNotification::SourceKey desktopNotificationKey(const DesktopNotification &note)
 {
-    return NotchNotification::SourceKey::normalized(desktopCardBundle(note), note.summary, note.body);
+    return NotchNotification::SourceKey::normalized(desktopCardBundle(note, desktopNotificationApp(note)), note.summary,
+                                                    note.body);
 }

@@ -130,6 +130,9 @@ void NotchController::activateCard(const NotchNotification &card)
                 m_sources.browserTabs->focus(source, track->name);
                 return;
             }
+            // The player itself, when it can come forward; else its application is started.
+            if (m_sources.spotify->raiseSource())
+                return;
             if (workspace.knowsApplication(track->source)) {
                 workspace.openApplication(track->source);
                 return;

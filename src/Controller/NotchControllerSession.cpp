@@ -1,6 +1,7 @@
 #include "Controller/DesktopNotificationCard.h"
 #include "Controller/NotchController.h"
 
+#include "Notifications/NotificationApps.h"
 #include "Platform/FreedesktopNotificationSource.h"
 #include "Platform/ScreenLockMonitor.h"
 
@@ -16,8 +17,12 @@ void NotchController::startDesktopNotifications()
         return;
     QPointer<NotchController> self(this);
     bus->onNotify = [self](const DesktopNotification &note) {
-        if (self)
-            self->handleDatabaseRow(desktopNotificationCard(note, self->m_scheduler.now()));
+        if (!self)
+            return;
+        // The settings' list of notifying applications includes every installed one seen here.
+        if (const std::optional<InstalledApp> app = desktopNotificationApp(note))
+            NotificationApps::rememberSender(app->bundleIdentifier, &self->m_defaults);
+        self->handleDatabaseRow(desktopNotificationCard(note, self->m_scheduler.now()));
     };
     bus->onClosed = [self](const DesktopNotification &note, quint32 reason) {
         // An expired popup is still unread: only the user's dismissal or the sender's close

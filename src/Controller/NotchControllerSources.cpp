@@ -29,6 +29,7 @@
 #include "Missed/MissedNotifications.h"
 #include "Missed/MissedWiring.h"
 #include "Notch/Core/CardFactories.h"
+#include "Platform/AppCatalog.h"
 #include "Notch/Core/MissedList.h"
 #include "Notifications/AppMessageReader.h"
 #include "Notifications/NotificationLogWatcher.h"
@@ -57,6 +58,9 @@ NotchControllerSources::~NotchControllerSources() = default;
 
 NotchControllerSources NotchControllerSources::createDefault(Scheduler &scheduler)
 {
+    // The desktop's applications are read on a thread of their own from now on, so the first
+    // card that needs one finds them read.
+    AppCatalog::shared();
     NotchControllerSources sources;
     // The desktop's calendars (Evolution Data Server) before anything looks up an event.
     CalendarStore::setShared(&EdsCalendarStore::desktop());
@@ -80,6 +84,9 @@ NotchControllerSources NotchControllerSources::createDefault(Scheduler &schedule
     // The player is named as the desktop's application catalogue names it.
     player->appName = [](const QString &bundleIdentifier) {
         return AppLookup::shared().appIconAndName(bundleIdentifier).name.value_or(QString());
+    };
+    player->appIcon = [](const QString &bundleIdentifier) {
+        return AppLookup::shared().appIconAndName(bundleIdentifier).icon.value_or(QImage());
     };
     sources.spotify = std::move(player);
     sources.meetings = MeetingMonitor::create(scheduler);

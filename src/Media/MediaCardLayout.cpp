@@ -192,6 +192,21 @@ QString MediaCardLayout::glyph() const
     return glyphFor(hasTrack() ? std::optional<QString>(m_player->source()) : std::nullopt);
 }
 
+bool MediaCardLayout::hasSourceIcon() const
+{
+    return hasTrack() && glyph() == QLatin1String("music.note") && !m_player->sourceIcon().isNull();
+}
+
+QVariant MediaCardLayout::sourceIcon() const
+{
+    return QVariant::fromValue(hasTrack() ? m_player->sourceIcon() : QImage());
+}
+
+QString MediaCardLayout::sourceName() const
+{
+    return m_player ? m_player->sourceName() : tr("Musica");
+}
+
 QColor MediaCardLayout::accent() const
 {
     const QList<QColor> colors = m_player ? m_player->paletteColors() : QList<QColor>{};

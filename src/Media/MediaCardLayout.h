@@ -54,6 +54,11 @@ class MediaCardLayout : public CardLayout
     Q_PROPERTY(bool videoLayout READ videoLayout NOTIFY changed)
     // The source glyph: "spotify" (the drawn glyph), "play.rectangle.fill" or "music.note".
     Q_PROPERTY(QString glyph READ glyph NOTIFY changed)
+    // The playing application's icon (a QImage), drawn in place of the "music.note" glyph when
+    // the desktop has one for it; the player's name.
+    Q_PROPERTY(bool hasSourceIcon READ hasSourceIcon NOTIFY changed)
+    Q_PROPERTY(QVariant sourceIcon READ sourceIcon NOTIFY changed)
+    Q_PROPERTY(QString sourceName READ sourceName NOTIFY changed)
     // The artwork palette's first colour, or sRGB (0.12, 0.73, 0.33).
     Q_PROPERTY(QColor accent READ accent NOTIFY changed)
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY changed)
@@ -102,6 +107,9 @@ public:
     QString artist() const;
     bool videoLayout() const;
     QString glyph() const;
+    bool hasSourceIcon() const;
+    QVariant sourceIcon() const;
+    QString sourceName() const;
     QColor accent() const;
     bool isPlaying() const;
     bool hasArtwork() const;

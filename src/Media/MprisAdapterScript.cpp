@@ -63,6 +63,8 @@ def payload(bus):
     out = {
         "title": title,
         "bundleIdentifier": entry,
+        "identity": str(root.get("Identity", "")),
+        "canRaise": bool(root.get("CanRaise", False)),
         "playing": str(p.get("PlaybackStatus", "")) == "Playing",
         "timestampEpochMicros": int(time.time() * 1e6),
         "artist": ", ".join(str(a) for a in meta.get("xesam:artist", [])),
@@ -104,9 +106,18 @@ def send(bus, number):
     bus.get_object(best[1], PATH).get_dbus_method(method, PLAYER)()
     return 0
 
+def raise_player(bus):
+    best = chosen(bus)
+    if best is None or not bool((props(bus, best[1], ROOT) or {}).get("CanRaise", False)):
+        return 1
+    bus.get_object(best[1], PATH).get_dbus_method("Raise", ROOT)()
+    return 0
+
 def main(argv):
     DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
+    if argv and argv[0] == "raise":
+        return raise_player(bus)
     if len(argv) >= 2 and argv[0] == "send":
         return send(bus, int(argv[1]))
     if argv and argv[0] == "stream":
@@ -116,7 +127,7 @@ def main(argv):
                 debounce = int(a.split("=", 1)[1])
         stream(bus, debounce)
         return 0
-    sys.stderr.write("uso: stream | send N\n")
+    sys.stderr.write("uso: stream | send N | raise\n")
     return 2
 
 sys.exit(main(sys.argv[1:]))

@@ -138,6 +138,8 @@ NowPlayingLine NowPlayingLine::parse(const QByteArray &line, double now, const Q
     item.album = text(payload, "album");
     item.duration = number(payload.value(QLatin1String("durationMicros"))).value_or(0) / 1e6;
     item.elapsed = number(payload.value(QLatin1String("elapsedTimeMicros"))).value_or(0) / 1e6;
+    item.playerName = text(payload, "identity").left(256);
+    item.canRaise = boolean(payload.value(QLatin1String("canRaise"))).value_or(false);
 
     const QJsonValue artwork = payload.value(QLatin1String("artworkData"));
     if (artwork.isString()) {

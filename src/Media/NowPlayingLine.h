@@ -17,6 +17,8 @@ struct NowPlayingItem
     double elapsedAt = 0; // seconds since 2001
     bool playing = false;
     std::optional<qint64> artworkID; // hash of the artwork text, when it decoded
+    QString playerName;              // the player's own name (MPRIS Identity); empty when not said
+    bool canRaise = false;           // the player can bring its window forward (MPRIS CanRaise)
 
     bool operator==(const NowPlayingItem &) const = default;
 

@@ -98,10 +98,33 @@ bool NowPlayingModel::isOtherSource() const
     return m_track && m_track->source != spotifyBundleIdentifier;
 }
 
+const NowPlayingItem *NowPlayingModel::shownSystemItem() const
+{
+    if (!isOtherSource() || !m_lastSystem || m_lastSystem->item.key() != m_track->id)
+        return nullptr;
+    return &m_lastSystem->item;
+}
+
 QString NowPlayingModel::sourceName() const
 {
-    const QString name = m_track && appName ? appName(m_track->source) : QString();
+    QString name = m_track && appName ? appName(m_track->source) : QString();
+    if (const NowPlayingItem *item = shownSystemItem(); name.isEmpty() && item)
+        name = item->playerName;
     return name.isEmpty() ? tr("Musica") : name;
+}
+
+QImage NowPlayingModel::sourceIcon() const
+{
+    return m_track && appIcon ? appIcon(m_track->source) : QImage();
+}
+
+bool NowPlayingModel::raiseSource()
+{
+    const NowPlayingItem *item = shownSystemItem();
+    if (!item || !item->canRaise)
+        return false;
+    m_system->raisePlayer();
+    return true;
 }
 
 double NowPlayingModel::currentPosition() const

@@ -94,8 +94,14 @@ public:
     bool hasArtwork() const { return !m_artwork.isNull(); }
     std::optional<ArtworkPalette> artworkPalette() const { return m_palette; }
     QList<QColor> paletteColors() const { return m_palette ? m_palette->colors() : QList<QColor>{}; }
+    // The player's name: its application's (the catalogue's), else the name the player gives itself.
     QString sourceName() const;
+    // The icon of the application that plays; null when there is none.
+    QImage sourceIcon() const;
     bool isOtherSource() const;
+    // Brings the player of another source forward when it says it can; false when it can't (the
+    // caller then opens its application).
+    bool raiseSource() override;
 
     SystemNowPlaying &system() { return *m_system; }
     int artworkCacheSize() const { return int(m_artworkCache.size()); }
@@ -108,6 +114,7 @@ public:
     QUrl spotifySite = QUrl(QStringLiteral("https://open.spotify.com"));
     // Names of applications by identifier (the desktop's application catalogue).
     std::function<QString(const QString &bundleIdentifier)> appName;
+    std::function<QImage(const QString &bundleIdentifier)> appIcon;
 
     static constexpr int artworkCacheLimit = 30;
 
@@ -126,6 +133,8 @@ private:
 
     double currentPosition() const;
     bool isNearEnd() const;
+    // The adapter's report of the track on show; none for Spotify's or when it is gone.
+    const NowPlayingItem *shownSystemItem() const;
     void noteTrackChange(bool changed);
     void setTrack(const std::optional<Track> &track);
     void setPlaying(bool playing);

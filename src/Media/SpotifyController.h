@@ -35,6 +35,8 @@ public:
     virtual void start() = 0;
     virtual std::optional<Track> track() const = 0;
     virtual bool isSpotifyRunning() const = 0;
+    // Brings the player of the track on show forward when it can; false when it can't.
+    virtual bool raiseSource() { return false; }
 
     static std::unique_ptr<SpotifyController> create();
 };
@@ -60,9 +62,16 @@ public:
     }
     std::optional<Track> track() const override { return currentTrack; }
     bool isSpotifyRunning() const override { return spotifyRunning; }
+    bool raiseSource() override
+    {
+        if (m_log && canRaise)
+            *m_log << QStringLiteral("player.raise");
+        return canRaise;
+    }
 
     std::optional<Track> currentTrack;
     bool spotifyRunning = false;
+    bool canRaise = false;
 
 private:
     QStringList *m_log;

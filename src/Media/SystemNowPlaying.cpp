@@ -127,6 +127,14 @@ void SystemNowPlaying::send(Command command) const
         qCDebug(lcNowPlaying) << "adapter command not launched";
 }
 
+void SystemNowPlaying::raisePlayer() const
+{
+    if (m_adapter.program.isEmpty())
+        return;
+    if (!QProcess::startDetached(m_adapter.program, m_adapter.arguments + QStringList{QStringLiteral("raise")}))
+        qCDebug(lcNowPlaying) << "adapter raise not launched";
+}
+
 void SystemNowPlaying::readOutput()
 {
     if (!m_process)

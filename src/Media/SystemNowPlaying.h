@@ -47,6 +47,9 @@ public:
 
     void start();
     void send(Command command) const;
+    // Brings the player's window forward ("raise"), without waiting; only for a player that said
+    // it can.
+    void raisePlayer() const;
     // One-line state for the diagnostics report.
     QString status() const { return m_status; }
     bool isRunning() const { return m_process != nullptr; }

@@ -18,6 +18,7 @@ Q_LOGGING_CATEGORY(lcNotificationApps, "quillanthor.notifications.apps", QtWarni
 namespace {
 
 const QString excludedKey = QStringLiteral("notificationExcludedApps");
+const QString sendersKey = QStringLiteral("desktopNotificationSenders");
 const QString systemSenderPrefix = QStringLiteral("_SYSTEM_CENTER_");
 const QString bundleSuffix = QStringLiteral(".app");
 
@@ -132,8 +133,56 @@ void NotificationApps::reload()
         taken.insert(id);
         apps.append(*app);
     }
+    apps += desktopSenders(taken);
     sortLikeFileManager(apps);
     setApps(apps);
+}
+
+QList<NotificationApp> NotificationApps::desktopSenders(QSet<QString> &taken) const
+{
+    const QSet<QString> remembered = rememberedSenderIds(m_defaults);
+    const AppCatalog &catalog = AppCatalog::shared();
+    QList<App> apps;
+    for (const InstalledApp &installed : catalog.applications()) {
+        const QString id = installed.bundleIdentifier.toLower();
+        if (id == m_own || taken.contains(id) || !(installed.usesNotifications || remembered.contains(id)))
+            continue;
+        taken.insert(id);
+        // The list leaves icons out; the entry itself gives its own.
+        const QString entry = installed.desktopId.isEmpty() ? installed.bundleIdentifier : installed.desktopId;
+        const std::optional<InstalledApp> withIcon = catalog.application(entry);
+        apps.append(App{installed.bundleIdentifier, withoutBundleSuffix(installed.displayName),
+                        withIcon ? withIcon->icon : QImage()});
+    }
+    return apps;
+}
+
+QSet<QString> NotificationApps::rememberedSenderIds(Defaults *defaults)
+{
+    QSet<QString> ids;
+    const std::optional<QJsonArray> stored = (defaults ? *defaults : Defaults::shared()).array(sendersKey);
+    for (const QJsonValue &id : stored.value_or(QJsonArray())) {
+        if (id.isString() && !id.toString().isEmpty())
+            ids.insert(id.toString().toLower());
+    }
+    return ids;
+}
+
+void NotificationApps::rememberSender(const QString &bundleID, Defaults *defaults)
+{
+    const QString id = bundleID.trimmed().toLower();
+    Defaults &store = defaults ? *defaults : Defaults::shared();
+    if (id.isEmpty() || rememberedSenderIds(defaults).contains(id))
+        return;
+    QStringList kept;
+    for (const QJsonValue &value : store.array(sendersKey).value_or(QJsonArray())) {
+        if (value.isString() && !value.toString().isEmpty())
+            kept << value.toString().toLower();
+    }
+    while (kept.size() >= rememberedSenders)
+        kept.removeFirst();
+    kept.append(id);
+    store.set(sendersKey, QJsonArray::fromStringList(kept));
 }
 
 void NotificationApps::setShown(const QString &bundleID, bool shown)

@@ -48,10 +48,13 @@ struct NotificationPreferenceEntry
 // left out.
 std::optional<QList<NotificationPreferenceEntry>> notificationPreferenceEntries(const QByteArray &bytes);
 
-// The applications that the system lists as notification senders (from its notification
-// preferences) and the user's exclusions, whose notifications the notch does not show. The
-// exclusions persist in the user defaults under "notificationExcludedApps" as a sorted array of
-// lower-cased bundle identifiers.
+// The applications that the system lists as notification senders and the user's exclusions,
+// whose notifications the notch does not show. The senders are those of the system's
+// notification preferences and, on this desktop, the installed applications whose desktop entry
+// says they send notifications (X-GNOME-UsesNotifications) or that were seen sending one on the
+// session bus (remembered under "desktopNotificationSenders", lower-cased identifiers in the order
+// they were first seen, at most `rememberedSenders`, the oldest forgotten first). The exclusions persist in the user defaults under
+// "notificationExcludedApps" as a sorted array of lower-cased bundle identifiers.
 //
 // Main thread only. reload() reads the preference files and the application catalog
 // synchronously; nothing is read at construction but the stored exclusions.
@@ -76,8 +79,15 @@ public:
     explicit NotificationApps(Defaults *defaults = nullptr, std::optional<QString> ownBundleIdentifier = std::nullopt,
                               QObject *parent = nullptr);
 
+    static constexpr int rememberedSenders = 256;
+
     // The stored exclusions, lower-cased; empty when missing or not a string array.
     static QSet<QString> loadExcluded(Defaults *defaults = nullptr);
+    // Remembers an installed application seen sending a notification (by its catalog identifier);
+    // writes only when it is new.
+    static void rememberSender(const QString &bundleID, Defaults *defaults = nullptr);
+    // The remembered senders, lower-cased.
+    static QSet<QString> rememberedSenderIds(Defaults *defaults = nullptr);
     // The two candidate notification preference files under the user's home, in order of use.
     static QStringList preferenceFiles();
 
@@ -103,6 +113,7 @@ Q_SIGNALS:
 private:
     Defaults &defaults() const;
     std::optional<App> locate(const NotificationPreferenceEntry &entry) const;
+    QList<App> desktopSenders(QSet<QString> &taken) const;
 
     Defaults *m_defaults;
     std::optional<QString> m_own;

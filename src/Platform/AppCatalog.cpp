@@ -1,6 +1,6 @@
 #include "Platform/AppCatalog.h"
 
-#include "Platform/HomePaths.h"
+#include "Platform/DesktopAppCatalog.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,7 +82,7 @@ AppCatalog &AppCatalog::shared()
 {
     if (s_appCatalogOverride)
         return *s_appCatalogOverride;
-    static FileAppCatalog catalog;
+    static DesktopAppCatalog catalog;
     return catalog;
 }
 
@@ -135,6 +135,8 @@ QHash<QString, InstalledApp> AppCatalog::readCatalogFile(const QString &path, QS
         app.displayName = name.toString();
         app.icon = loadIcon(folder, object.value(QLatin1String("icon")).toString(), path);
         app.executable = executablePath(object.value(QLatin1String("executable")).toString(), path);
+        app.windowClass = object.value(QLatin1String("windowClass")).toString();
+        app.usesNotifications = object.value(QLatin1String("usesNotifications")).toBool();
         apps.insert(key, app);
         ++position;
     }
@@ -143,51 +145,44 @@ QHash<QString, InstalledApp> AppCatalog::readCatalogFile(const QString &path, QS
     return apps;
 }
 
-FileAppCatalog::FileAppCatalog(QString filePath) : m_filePath(std::move(filePath))
+std::optional<InstalledApp> AppCatalog::matchWindowClass(const QHash<QString, InstalledApp> &apps,
+                                                      const QString &windowClass)
 {
-}
-
-QString FileAppCatalog::defaultFilePath()
-{
-    return HomePaths::shared().applicationSupport() + QStringLiteral("/Quillanthor/applications.json");
-}
-
-const QHash<QString, InstalledApp> &FileAppCatalog::currentApps() const
-{
-    const QString path = m_filePath.isEmpty() ? defaultFilePath() : m_filePath;
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        m_apps.clear();
-        m_loadedPath.clear();
-        m_loadedSize = -1;
-        return m_apps;
-    }
-    if (path != m_loadedPath || info.lastModified() != m_loadedModified || info.size() != m_loadedSize) {
-        QString error;
-        m_apps = readCatalogFile(path, &error);
-        if (!error.isEmpty())
-            qCWarning(lcAppCatalog).noquote() << "application catalog off:" << error;
-        m_loadedPath = path;
-        m_loadedModified = info.lastModified();
-        m_loadedSize = info.size();
-    }
-    return m_apps;
-}
-
-std::optional<InstalledApp> FileAppCatalog::applicationForExecutable(const QString &path) const
-{
-    QMutexLocker lock(&m_mutex);
-    return matchExecutable(currentApps(), path);
-}
-
-std::optional<InstalledApp> FileAppCatalog::application(const QString &bundleIdentifier) const
-{
-    if (bundleIdentifier.isEmpty())
+    if (windowClass.isEmpty())
         return std::nullopt;
-    QMutexLocker lock(&m_mutex);
-    const QHash<QString, InstalledApp> &apps = currentApps();
-    const auto found = apps.constFind(bundleIdentifier.toLower());
-    if (found == apps.constEnd())
+    const QString wanted = windowClass.toLower();
+    const InstalledApp *byName = nullptr;
+    for (const InstalledApp &app : apps) {
+        if (app.windowClass.toLower() == wanted)
+            return app;
+        // Without StartupWMClass, toolkits name the class after the program or the desktop id.
+        const bool named = app.windowClass.isEmpty()
+            && (app.desktopId.toLower() == wanted || QFileInfo(app.executable).fileName().toLower() == wanted);
+        if (named && (!byName || app.bundleIdentifier < byName->bundleIdentifier))
+            byName = &app;
+    }
+    if (!byName)
         return std::nullopt;
-    return *found;
+    return *byName;
+}
+
+QImage AppCatalog::themeIcon(const QString &) const
+{
+    return {};
+}
+
+std::optional<InstalledApp> AppCatalog::applicationNamed(const QString &name) const
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    if (std::optional<InstalledApp> app = application(trimmed))
+        return app;
+    if (std::optional<InstalledApp> app = applicationForWindowClass(trimmed))
+        return app;
+    for (const InstalledApp &app : applications()) {
+        if (app.displayName.compare(trimmed, Qt::CaseInsensitive) == 0)
+            return application(app.bundleIdentifier);
+    }
+    return std::nullopt;
 }

@@ -92,7 +92,7 @@ void desktopNotificationHints(DBusMessageIter *array, DesktopNotification &note)
         if (key == QLatin1String("desktop-entry") && type == DBUS_TYPE_STRING) {
             note.desktopEntry = desktopNotificationCut(desktopNotificationString(&variant), 256);
         } else if ((key == QLatin1String("image-path") || key == QLatin1String("image_path")) && type == DBUS_TYPE_STRING) {
-            note.iconName = desktopNotificationCut(desktopNotificationString(&variant), 4096);
+            note.imagePath = desktopNotificationCut(desktopNotificationString(&variant), 4096);
         } else if (key == QLatin1String("image-data") || key == QLatin1String("image_data")
                    || key == QLatin1String("icon_data")) {
             if (note.image.isNull())

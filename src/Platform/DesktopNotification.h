@@ -19,7 +19,8 @@ struct DesktopNotification
     QString desktopEntry; // the "desktop-entry" hint, empty without one
     QString summary;      // plain text
     QString body;         // markup removed, entities decoded
-    QString iconName;     // app_icon or "image-path": a theme name, a path or a file URI
+    QString iconName;     // app_icon: a theme icon name, a path or a file URI
+    QString imagePath;    // the "image-path" hint: the sender's picture as a path, URI or theme name
     QImage image;         // the "image-data" hint (or its older spellings), null without one
     quint32 replacesId = 0;
 

@@ -2,6 +2,7 @@
 
 #include "Platform/AppCatalog.h"
 
+#include <QMutex>
 #include <atomic>
 
 // For tests: a catalog that starts from a fixture file (the catalog file format of `AppCatalog`)
@@ -16,6 +17,8 @@ public:
 
     std::optional<InstalledApp> application(const QString &bundleIdentifier) const override;
     std::optional<InstalledApp> applicationForExecutable(const QString &path) const override;
+    std::optional<InstalledApp> applicationForWindowClass(const QString &windowClass) const override;
+    QList<InstalledApp> applications() const override;
 
     void install(const InstalledApp &app);
     void uninstall(const QString &bundleIdentifier);

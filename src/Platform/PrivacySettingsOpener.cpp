@@ -1,8 +1,9 @@
 #include "Platform/PrivacySettingsOpener.h"
 
+#include "Platform/AppCatalog.h"
+#include "Platform/DesktopSettingsPanes.h"
+
 #include <QLoggingCategory>
-#include <QProcess>
-#include <QStandardPaths>
 
 Q_LOGGING_CATEGORY(lcPrivacyOpener, "quillanthor.platform.privacyopener", QtWarningMsg)
 
@@ -10,30 +11,29 @@ namespace {
 PrivacySettingsOpener *installedOpener = nullptr;
 }
 
-PrivacySettingsOpener::PrivacySettingsOpener()
+PrivacySettingsOpener::PrivacySettingsOpener(const AppCatalog *catalog) : m_catalog(catalog)
 {
-    m_table.insert(QStringLiteral("Privacy_Bluetooth"),
-                   {{QStringLiteral("gnome-control-center"), {QStringLiteral("bluetooth")}},
-                    {QStringLiteral("kcmshell5"), {QStringLiteral("kcm_bluetooth")}}});
+}
+
+const AppCatalog &PrivacySettingsOpener::catalog() const
+{
+    return m_catalog ? *m_catalog : AppCatalog::shared();
+}
+
+bool PrivacySettingsOpener::hasPage(const QString &anchor) const
+{
+    const std::optional<QString> page = DesktopSettingsPanes::pageOfAnchor(anchor);
+    return page && DesktopSettingsPanes::entryFor(*page, catalog());
 }
 
 bool PrivacySettingsOpener::open(const QString &anchor)
 {
-    const auto commands = m_table.constFind(anchor);
-    if (commands == m_table.constEnd()) {
+    const std::optional<QString> page = DesktopSettingsPanes::pageOfAnchor(anchor);
+    if (!page) {
         qCDebug(lcPrivacyOpener) << "no settings page for" << anchor << "on this desktop";
         return false;
     }
-    for (const Command &command : *commands) {
-        const QString program = QStandardPaths::findExecutable(command.program, m_searchPaths);
-        if (program.isEmpty())
-            continue;
-        if (QProcess::startDetached(program, command.arguments))
-            return true;
-        qCWarning(lcPrivacyOpener) << "could not start" << program;
-    }
-    qCInfo(lcPrivacyOpener) << "no settings program found for" << anchor;
-    return false;
+    return DesktopSettingsPanes::open(*page, catalog());
 }
 
 PrivacySettingsOpener &PrivacySettingsOpener::shared()

@@ -1,42 +1,35 @@
 #pragma once
 
-#include <QHash>
-#include <QList>
 #include <QString>
 #include <QStringList>
 
+class AppCatalog;
+
 // Opens the desktop's settings at a privacy page, the way System Settings opens at an anchor.
 //
-// Contract: main thread; open() returns at once and says whether a settings program was started.
-// Only anchors of the table have a page here; each lists commands (program and arguments) in
-// order of preference and the first program found on the search path is started, detached.
-// Arguments are fixed by the table: no outside text reaches a command line.
+// Contract: main thread; open() returns at once and says whether a settings page was started.
+// An anchor stands for a page of the desktop's own settings (`DesktopSettingsPanes`: only
+// "Privacy_Bluetooth" has one on Linux), opened through that page's desktop entry (a GNOME
+// Settings panel, a KDE System Settings module); no outside text reaches a command line.
+// hasPage() tells the settings whether a button can open anything at all.
 class PrivacySettingsOpener
 {
 public:
-    struct Command
-    {
-        QString program;
-        QStringList arguments;
-    };
-
-    // "Privacy_Bluetooth" → `gnome-control-center bluetooth`, else `kcmshell5 kcm_bluetooth`.
-    // Full Disk Access, Accessibility, Automation and Calendars have no page on this desktop.
-    PrivacySettingsOpener();
+    // `catalog` null: the shared application catalog at each use.
+    explicit PrivacySettingsOpener(const AppCatalog *catalog = nullptr);
     virtual ~PrivacySettingsOpener() = default;
 
     virtual bool open(const QString &anchor);
-
-    void setCommands(const QString &anchor, QList<Command> commands) { m_table.insert(anchor, std::move(commands)); }
-    // Folders searched for the programs; empty means the PATH (tests put a fixture folder here).
-    void setSearchPaths(QStringList paths) { m_searchPaths = std::move(paths); }
+    // Whether an installed entry opens the anchor's page.
+    virtual bool hasPage(const QString &anchor) const;
 
     static PrivacySettingsOpener &shared();
     static void setShared(PrivacySettingsOpener *opener);
 
 private:
-    QHash<QString, QList<Command>> m_table;
-    QStringList m_searchPaths;
+    const AppCatalog &catalog() const;
+
+    const AppCatalog *m_catalog;
 };
 
 // Tests: records the anchors asked for and answers `answer`.
@@ -48,6 +41,7 @@ public:
         opened << anchor;
         return answer;
     }
+    bool hasPage(const QString &) const override { return answer; }
     QStringList opened;
     bool answer = true;
 };

@@ -1,5 +1,9 @@
 #include "Platform/ProcWorkspace.h"
 
+#include "Platform/DesktopLaunch.h"
+#include "Platform/DesktopSettingsPanes.h"
+#include "Platform/ProcessApplications.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -26,6 +30,12 @@ AppCatalog &ProcWorkspace::catalog() const
 
 void ProcWorkspace::openUrl(const QUrl &url)
 {
+    if (DesktopSettingsPanes::isSettingsLink(url)) {
+        const std::optional<QString> page = DesktopSettingsPanes::pageOfLink(url);
+        if (!page || !DesktopSettingsPanes::open(*page, catalog()))
+            qCInfo(lcWorkspace) << "no settings page of this desktop stands for" << url.path();
+        return;
+    }
     if (!url.isValid() || !QDesktopServices::openUrl(url))
         qCWarning(lcWorkspace) << "no handler opened" << url.toDisplayString();
 }
@@ -37,8 +47,12 @@ bool ProcWorkspace::knowsApplication(const QString &bundleIdentifier) const
 
 bool ProcWorkspace::openApplication(const QString &bundleIdentifier)
 {
-    qCDebug(lcWorkspace) << "applications can't be launched here:" << bundleIdentifier;
-    return false;
+    const std::optional<InstalledApp> app = bundleIdentifier.isEmpty() ? std::nullopt : catalog().application(bundleIdentifier);
+    if (!app || app->entryPath.isEmpty()) {
+        qCDebug(lcWorkspace) << "no desktop entry to start for" << bundleIdentifier;
+        return false;
+    }
+    return DesktopLaunch::launchEntry(app->entryPath);
 }
 
 QString ProcWorkspace::executablePath(qint32 pid)
@@ -82,7 +96,7 @@ RunningApplication ProcWorkspace::running(qint32 pid, const InstalledApp &app)
 
 std::optional<RunningApplication> ProcWorkspace::runningApplication(qint32 pid)
 {
-    const std::optional<InstalledApp> app = catalog().applicationForExecutable(executablePath(pid));
+    const std::optional<InstalledApp> app = ProcessApplications(catalog(), m_procRoot).application(pid);
     if (!app)
         return std::nullopt;
     return running(pid, *app);
@@ -101,9 +115,8 @@ QList<RunningApplication> ProcWorkspace::runningApplications()
     std::sort(pids.begin(), pids.end());
 
     QHash<qint32, QString> owner; // pid → lower-cased identifier of its application, "" for none
-    auto applicationOf = [&](qint32 pid) -> std::optional<InstalledApp> {
-        return catalog().applicationForExecutable(executablePath(pid));
-    };
+    const ProcessApplications processes(catalog(), m_procRoot);
+    auto applicationOf = [&](qint32 pid) { return processes.application(pid); };
     QList<RunningApplication> result;
     for (qint32 pid : pids) {
         const std::optional<InstalledApp> app = applicationOf(pid);

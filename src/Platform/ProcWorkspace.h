@@ -5,14 +5,15 @@
 
 #include <QHash>
 
-// The workspace on Linux. Links go through the desktop's URL handlers; applications are known from
-// the catalog, which carries no way to launch one, so opening an application reports that it
-// can't. Running applications are processes from the proc file system, tied to applications through the
-// executable paths of the application catalog. A running application is a process whose program
-// belongs to a catalog entry and whose parent runs no program of that same entry (so an
+// The workspace on Linux. Links go through their scheme's handler (QDesktopServices, which asks
+// xdg-open), except the system-settings links, which open the desktop's own settings page
+// (`DesktopSettingsPanes`). Applications are the catalog's desktop entries and start as the
+// desktop starts them (`DesktopLaunch`). Running applications are processes from the proc file
+// system, each tied to its application by `ProcessApplications`; a running application is a
+// process of an application whose parent is no process of that same application (so an
 // application's helper processes are not listed on their own); processes are listed by number,
-// which follows launch order. Linux has no common notion of the frontmost application, of
-// hiding one or of bringing one forward: those answer nothing and false.
+// which follows launch order. Linux has no common notion of the frontmost application, of hiding
+// one or of bringing one forward: those answer nothing and false.
 class ProcWorkspace final : public Workspace
 {
 public:

@@ -40,7 +40,7 @@ void setUnavailable(Row &row, const QString &why)
 
 } // namespace
 
-QList<Row> rows(const PermissionSnapshot &s)
+QList<Row> rows(const PermissionSnapshot &s, const std::function<bool(const QString &anchor)> &opensPage)
 {
     QList<Row> result;
 
@@ -67,7 +67,10 @@ QList<Row> rows(const PermissionSnapshot &s)
         const PermissionState state = s.bluetooth == PermissionSnapshot::allowedAlways ? PermissionState::granted
             : s.bluetooth == PermissionSnapshot::notDetermined                        ? PermissionState::notRequested
                                                                                       : PermissionState::missing;
-        setState(bluetooth, state, true);
+        const bool page = !opensPage || opensPage(bluetooth.action);
+        setState(bluetooth, state, page);
+        if (!page)
+            bluetooth.detail += QLatin1Char(' ') + privacyText("Questo desktop non ha una pagina di impostazioni per il Bluetooth.");
     } else {
         setUnavailable(bluetooth, privacyText("Non disponibile su Linux"));
     }

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 // The permission rows of the privacy pane, from a snapshot. A permission this desktop never
 // asks for says so and has no button; Full Disk Access here means a readable notification source.
@@ -29,6 +30,8 @@ struct Row
     QString action;
 };
 
-QList<Row> rows(const PermissionSnapshot &snapshot);
+// `opensPage` tells whether the desktop has a settings page for an anchor ("Privacy_Bluetooth");
+// a row whose page is missing has no button and says so. Unset: every page is there.
+QList<Row> rows(const PermissionSnapshot &snapshot, const std::function<bool(const QString &anchor)> &opensPage = {});
 
 } // namespace PrivacyPaneRules

@@ -1,5 +1,7 @@
 #include "Settings/SettingsPanes.h"
 
+#include "Platform/PrivacySettingsOpener.h"
+
 #include "Settings/AppLanguage.h"
 #include "Settings/FeedbackForm.h"
 #include "Settings/FeedbackSubmitter.h"
@@ -65,7 +67,8 @@ void SettingsPanes::setLaunchAtLogin(LaunchAtLogin *login)
 void SettingsPanes::refreshPrivacy()
 {
     QVariantList rows;
-    for (const PrivacyPaneRules::Row &row : PrivacyPaneRules::rows(PermissionProbes::current()))
+    const auto opensPage = [](const QString &anchor) { return PrivacySettingsOpener::shared().hasPage(anchor); };
+    for (const PrivacyPaneRules::Row &row : PrivacyPaneRules::rows(PermissionProbes::current(), opensPage))
         rows << QVariantMap{{QStringLiteral("symbol"), row.symbol},       {QStringLiteral("tint"), row.tint},
                             {QStringLiteral("title"), row.title},         {QStringLiteral("detail"), row.detail},
                             {QStringLiteral("state"), row.state},         {QStringLiteral("stateText"), row.stateText},

@@ -133,3 +133,19 @@ TEST(NowPlayingLine, ExitTextKeepsTheTrimmedErrorStart)
     EXPECT_EQ(SystemNowPlaying::exitStatusText(3, QByteArray(300, 'e')).size(),
               QStringLiteral("adattatore chiuso (codice 3): ").size() + 160);
 }
+
+TEST(NowPlayingLine, ThePlayersNameAndRaiseFlagAreTakenOnlyWithTheirTypes)
+{
+    const NowPlayingLine named =
+        parse(R"({"type":"data","payload":{"title":"T","bundleIdentifier":"mpv","identity":"mpv Media Player","canRaise":true}})");
+    EXPECT_EQ(named.item.playerName, QStringLiteral("mpv Media Player"));
+    EXPECT_TRUE(named.item.canRaise);
+    const NowPlayingLine wrong =
+        parse(R"({"type":"data","payload":{"title":"T","bundleIdentifier":"mpv","identity":7,"canRaise":"yes"}})");
+    EXPECT_EQ(wrong.kind, NowPlayingLine::Kind::item);
+    EXPECT_TRUE(wrong.item.playerName.isEmpty());
+    EXPECT_FALSE(wrong.item.canRaise);
+    const QByteArray longName = "{\"type\":\"data\",\"payload\":{\"title\":\"T\",\"bundleIdentifier\":\"x\",\"identity\":\""
+        + QByteArray(5000, 'n') + "\"}}";
+    EXPECT_EQ(parse(longName).item.playerName.size(), 256);
+}

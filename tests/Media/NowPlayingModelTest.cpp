@@ -306,3 +306,27 @@ TEST_F(NowPlayingModelTest, EveryScriptRunRecordsWhetherSpotifyLetsItselfBeDrive
     scripts->release();
     EXPECT_EQ(defaults->boolValue(key), true);
 }
+
+// The card named every other player "Musica" and a click on it could only start an application.
+TEST_F(NowPlayingModelTest, AnotherPlayerIsNamedByItsApplicationElseByItselfAndRaisedWhenItCan)
+{
+    model->appName = [](const QString &bundle) {
+        return bundle == QLatin1String("org.gnome.Lollypop") ? QStringLiteral("Lollypop") : QString();
+    };
+    NowPlayingItem named = item("Song", 100, 0);
+    named.playerName = QStringLiteral("Lollypop player");
+    model->handleSystemUpdate(named, QImage());
+    EXPECT_EQ(model->sourceName(), QStringLiteral("Lollypop"));
+    EXPECT_FALSE(model->raiseSource()) << "a player that can't raise itself is left to its application";
+
+    NowPlayingItem unknown = item("Other", 100, 0, true, QStringLiteral("fixture-player"));
+    unknown.playerName = QStringLiteral("Fixture");
+    unknown.canRaise = true;
+    model->handleSystemUpdate(unknown, QImage());
+    EXPECT_EQ(model->sourceName(), QStringLiteral("Fixture"));
+    EXPECT_TRUE(model->raiseSource());
+
+    model->handleSystemUpdate(std::nullopt, QImage());
+    EXPECT_EQ(model->sourceName(), QStringLiteral("Musica"));
+    EXPECT_FALSE(model->raiseSource());
+}

@@ -162,3 +162,42 @@ TEST(MprisAdapter, WritesTheLineOfAFixturePlayerAndTurnsSendTwoIntoPlayPause)
     player.kill();
     player.waitForFinished();
 }
+
+TEST(MprisAdapter, ReportsThePlayersNameAndRaisesOnlyAPlayerThatSaysItCan)
+{
+    const SystemNowPlaying::Adapter adapter = SystemNowPlaying::mprisAdapter();
+    for (const bool canRaise : {true, false}) {
+        PrivateBus bus;
+        ASSERT_TRUE(bus.isRunning());
+        QProcess player;
+        player.setProcessEnvironment(bus.environment());
+        QStringList arguments{testToolPath(QStringLiteral("mpris_fixture_player.py")), QStringLiteral("--identity"),
+                              QStringLiteral("Fixture Player"), QStringLiteral("--desktop-entry"), QStringLiteral("org.example.Player")};
+        if (canRaise)
+            arguments << QStringLiteral("--can-raise");
+        player.start(QStringLiteral("/usr/bin/python3"), arguments);
+        ASSERT_FALSE(waitForLine(player, QStringLiteral("ready")).isEmpty()) << player.readAllStandardError().toStdString();
+
+        QProcess stream;
+        stream.setProcessEnvironment(bus.environment());
+        stream.start(adapter.program, adapter.arguments + QStringList{"stream", "--no-diff", "--micros", "--debounce=150"});
+        const NowPlayingLine parsed = NowPlayingLine::parse(waitForLine(stream, QStringLiteral("\"type\"")).toUtf8(), 0, QString());
+        stream.kill();
+        stream.waitForFinished();
+        EXPECT_EQ(parsed.item.bundleID, QStringLiteral("org.example.Player"));
+        EXPECT_EQ(parsed.item.playerName, QStringLiteral("Fixture Player"));
+        EXPECT_EQ(parsed.item.canRaise, canRaise);
+
+        QProcess raise;
+        raise.setProcessEnvironment(bus.environment());
+        raise.start(adapter.program, adapter.arguments + QStringList{"raise"});
+        ASSERT_TRUE(raise.waitForFinished(10000));
+        EXPECT_EQ(raise.exitCode(), canRaise ? 0 : 1) << raise.readAllStandardError().toStdString();
+        if (canRaise)
+            EXPECT_EQ(waitForLine(player, QStringLiteral("called")), "called Raise");
+        player.kill();
+        player.waitForFinished();
+        if (!canRaise)
+            EXPECT_FALSE(player.readAllStandardOutput().contains("called Raise"));
+    }
+}

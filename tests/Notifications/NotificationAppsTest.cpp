@@ -233,3 +233,41 @@ TEST(NotificationPreferenceEntries, AStringHoldingANulByteIsReadNotAborted)
     ASSERT_EQ(entries->size(), 1);
     EXPECT_EQ(entries->first().bundleID, QStringLiteral("com.a"));
 }
+
+// On this desktop no preference file lists the senders: the settings' list of applications was
+// empty. It now holds the installed applications that say they notify or were seen notifying.
+TEST_F(NotificationAppsTest, TheDesktopsSendersAreThoseWhoseEntrySaysSoOrThatNotifiedOnTheBus)
+{
+    InstalledApp declares{QStringLiteral("org.gnome.Evolution"), QStringLiteral("Evolution"), QImage()};
+    declares.usesNotifications = true;
+    declares.desktopId = declares.bundleIdentifier;
+    catalog.install(declares);
+    InstalledApp sawOne{QStringLiteral("net.whatsapp.WhatsApp"), QStringLiteral("ZapZap"), QImage()};
+    sawOne.desktopId = QStringLiteral("com.rtosta.zapzap");
+    catalog.install(sawOne);
+    InstalledApp own{QStringLiteral("com.quill.notch"), QStringLiteral("Quill"), QImage()};
+    own.usesNotifications = true;
+    catalog.install(own);
+
+    NotificationApps::rememberSender(QStringLiteral("net.whatsapp.WhatsApp"), defaults.get());
+    NotificationApps::rememberSender(QStringLiteral("NET.whatsapp.whatsapp"), defaults.get());
+    NotificationApps::rememberSender(QStringLiteral("com.example.uninstalled"), defaults.get());
+    EXPECT_EQ(defaults->array(QStringLiteral("desktopNotificationSenders")),
+              QJsonArray({QStringLiteral("net.whatsapp.whatsapp"), QStringLiteral("com.example.uninstalled")}));
+
+    apps->reload();
+    EXPECT_EQ(names(apps->apps()), (QStringList{QStringLiteral("Evolution"), QStringLiteral("ZapZap")}));
+    EXPECT_EQ(apps->apps().at(1).bundleID, QStringLiteral("net.whatsapp.WhatsApp"));
+}
+
+TEST_F(NotificationAppsTest, RemembersAtMostSoManySendersForgettingTheOldestFirst)
+{
+    for (int i = 0; i <= NotificationApps::rememberedSenders; ++i)
+        NotificationApps::rememberSender(QStringLiteral("com.example.app%1").arg(i), defaults.get());
+    const QSet<QString> kept = NotificationApps::rememberedSenderIds(defaults.get());
+    EXPECT_EQ(kept.size(), NotificationApps::rememberedSenders);
+    EXPECT_FALSE(kept.contains(QStringLiteral("com.example.app0")));
+    EXPECT_TRUE(kept.contains(QStringLiteral("com.example.app%1").arg(NotificationApps::rememberedSenders)));
+    defaults->set(QStringLiteral("desktopNotificationSenders"), QStringLiteral("not a list"));
+    EXPECT_TRUE(NotificationApps::rememberedSenderIds(defaults.get()).isEmpty());
+}

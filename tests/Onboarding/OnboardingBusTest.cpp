@@ -1,7 +1,9 @@
 #include "Onboarding/OnboardingController.h"
 #include "Onboarding/OnboardingPanelHost.h"
 #include "Platform/PrivacyProbes.h"
+#include "Platform/DesktopAppCatalog.h"
 #include "Platform/PrivacySettingsOpener.h"
+#include "support/DesktopApps.h"
 #include "Platform/PrivateBus.h"
 #include "Settings/PermissionProbes.h"
 #include "support/TestSupport.h"
@@ -41,17 +43,18 @@ protected:
             return probes->notificationServerPresent() && probes->bluetooth() == PrivacyProbes::Bluetooth{true, 2};
         }));
 
-        // The settings program of the tool path notes its arguments.
-        const QString bin = tempDir.filePath(QStringLiteral("bin"));
-        ASSERT_TRUE(QDir().mkpath(bin));
+        // GNOME's Bluetooth panel is installed; its settings program notes its arguments.
         marker = tempDir.filePath(QStringLiteral("settings-opened.txt"));
-        QFile script(bin + QStringLiteral("/gnome-control-center"));
+        QFile script(apps.bin() + QStringLiteral("/gnome-control-center"));
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
         script.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n").arg(marker).toUtf8());
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        opener.setSearchPaths({bin});
-        PrivacySettingsOpener::setShared(&opener);
+        apps.writeEntry(QStringLiteral("gnome-bluetooth-panel"),
+                        QStringLiteral("Name=Bluetooth\nExec=%1 bluetooth\nNoDisplay=true\n").arg(script.fileName()));
+        catalog = std::make_unique<DesktopAppCatalog>(apps.folders());
+        opener = std::make_unique<PrivacySettingsOpener>(catalog.get());
+        PrivacySettingsOpener::setShared(opener.get());
 
         OnboardingController::Services services;
         services.scheduler = scheduler.get();
@@ -91,7 +94,9 @@ protected:
 
     PrivateBus bus;
     std::unique_ptr<DesktopPrivacyProbes> probes;
-    PrivacySettingsOpener opener;
+    DesktopApps apps;
+    std::unique_ptr<DesktopAppCatalog> catalog;
+    std::unique_ptr<PrivacySettingsOpener> opener;
     QString marker;
     RecordingOnboardingPanel panel;
     RecordingHapticFeedback haptics;

@@ -1,57 +1,56 @@
+#include "Platform/DesktopAppCatalog.h"
 #include "Platform/PrivacySettingsOpener.h"
+#include "support/DesktopApps.h"
 
 #include <QFile>
-#include <QTemporaryDir>
-#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
-// A fixture "gnome-control-center" that writes its arguments next to itself.
-QString installFixtureProgram(const QTemporaryDir &dir, const QString &name)
+// A desktop whose settings program is "kcmshell5" only: its Bluetooth module has an entry.
+class PrivacySettingsOpenerTest : public ::testing::Test
 {
-    const QString path = dir.filePath(name);
-    QFile script(path);
-    script.open(QIODevice::WriteOnly);
-    script.write("#!/bin/sh\nprintf '%s' \"$*\" > \"$(dirname \"$0\")/opened.txt\"\n");
-    script.close();
-    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return path;
-}
+protected:
+    void SetUp() override
+    {
+        const QString program = apps.markerProgram(QStringLiteral("kcmshell5"), marker());
+        apps.writeEntry(QStringLiteral("kcm_bluetooth"), QStringLiteral("Name=Bluetooth\nExec=%1 kcm_bluetooth\nNoDisplay=true\n").arg(program));
+    }
+    QString marker() const { return apps.path(QStringLiteral("opened.marker")); }
 
-TEST(PrivacySettingsOpener, BluetoothRunsTheFirstSettingsProgramFound)
-{
-    QTemporaryDir dir;
-    installFixtureProgram(dir, QStringLiteral("kcmshell5"));
-    PrivacySettingsOpener opener;
-    opener.setSearchPaths({dir.path()});
-
-    // gnome-control-center is not in the folder, so the second command of the table runs.
-    EXPECT_TRUE(opener.open(QStringLiteral("Privacy_Bluetooth")));
-    QFile opened(dir.filePath(QStringLiteral("opened.txt")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.exists() && opened.size() > 0; }, 5000));
-    opened.open(QIODevice::ReadOnly);
-    EXPECT_EQ(opened.readAll(), "kcm_bluetooth");
-}
-
-TEST(PrivacySettingsOpener, PagesThisDesktopLacksOpenNothing)
-{
-    QTemporaryDir dir;
-    installFixtureProgram(dir, QStringLiteral("gnome-control-center"));
-    PrivacySettingsOpener opener;
-    opener.setSearchPaths({dir.path()});
-    for (const char *anchor : {"Privacy_AllFiles", "Privacy_Accessibility", "Privacy_Automation", "Privacy_Calendars",
-                               "Privacy_Bluetooth;rm -rf ~", ""})
-        EXPECT_FALSE(opener.open(QString::fromLatin1(anchor))) << anchor;
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("opened.txt"))));
-}
-
-TEST(PrivacySettingsOpener, NoProgramOnThePathOpensNothing)
-{
-    QTemporaryDir dir;
-    PrivacySettingsOpener opener;
-    opener.setSearchPaths({dir.path()});
-    EXPECT_FALSE(opener.open(QStringLiteral("Privacy_Bluetooth")));
-}
+    DesktopApps apps;
+};
 
 } // namespace
+
+TEST_F(PrivacySettingsOpenerTest, BluetoothOpensThePageOfTheSettingsProgramInstalled)
+{
+    DesktopAppCatalog catalog(apps.folders());
+    PrivacySettingsOpener opener(&catalog);
+    EXPECT_TRUE(opener.hasPage(QStringLiteral("Privacy_Bluetooth")));
+    // No GNOME panel is installed, so KDE's module opens.
+    EXPECT_TRUE(opener.open(QStringLiteral("Privacy_Bluetooth")));
+    ASSERT_TRUE(DesktopApps::waitForMarker(marker(), 5000));
+    EXPECT_EQ(DesktopApps::markerLines(marker()).first(), QStringLiteral("kcm_bluetooth"));
+}
+
+TEST_F(PrivacySettingsOpenerTest, PagesThisDesktopLacksOpenNothing)
+{
+    DesktopAppCatalog catalog(apps.folders());
+    PrivacySettingsOpener opener(&catalog);
+    for (const char *anchor : {"Privacy_AllFiles", "Privacy_Accessibility", "Privacy_Automation", "Privacy_Calendars",
+                               "Privacy_Bluetooth;rm -rf ~", ""}) {
+        EXPECT_FALSE(opener.hasPage(QString::fromLatin1(anchor))) << anchor;
+        EXPECT_FALSE(opener.open(QString::fromLatin1(anchor))) << anchor;
+    }
+    EXPECT_FALSE(QFile::exists(marker()));
+}
+
+TEST(PrivacySettingsOpenerWithoutEntries, NoSettingsEntryOpensNothingAndSaysSo)
+{
+    DesktopApps apps;
+    DesktopAppCatalog catalog(apps.folders());
+    PrivacySettingsOpener opener(&catalog);
+    EXPECT_FALSE(opener.hasPage(QStringLiteral("Privacy_Bluetooth")));
+    EXPECT_FALSE(opener.open(QStringLiteral("Privacy_Bluetooth")));
+}

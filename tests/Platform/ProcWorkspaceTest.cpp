@@ -90,7 +90,7 @@ TEST(AppCatalogExecutables, CatalogFilesNameAbsoluteProgramsOrFolders)
         {"bundleIdentifier": "com.example.Relative", "name": "Relative", "executable": "bin/relative"}
     ]})");
     file.close();
-    FileAppCatalog catalog(path);
+    FixtureAppCatalog catalog(path);
     EXPECT_EQ(catalog.applicationForExecutable(QStringLiteral("/opt/discord/Discord"))->bundleIdentifier,
               QStringLiteral("com.hnc.Discord"));
     EXPECT_EQ(catalog.applicationForExecutable(QStringLiteral("/opt/zoom/zoom"))->bundleIdentifier,

@@ -366,6 +366,17 @@ TEST(PrivacyPaneRulesTest, RowsFollowTheProbesAndNameWhatLinuxLacks)
     EXPECT_TRUE(asked[2].prominent);
     EXPECT_EQ(asked[4].detail, "Per i comandi di Spotify e per rispondere da Messaggi.");
     EXPECT_FALSE(asked[4].prominent);
+
+    // A desktop without a Bluetooth settings page: no button that would open nothing.
+    QStringList askedFor;
+    const auto noPage = PrivacyPaneRules::rows(s, [&askedFor](const QString &anchor) {
+        askedFor << anchor;
+        return false;
+    });
+    EXPECT_FALSE(noPage[2].hasButton);
+    EXPECT_EQ(noPage[2].stateText, "Da concedere");
+    EXPECT_TRUE(noPage[2].detail.endsWith("Questo desktop non ha una pagina di impostazioni per il Bluetooth."));
+    EXPECT_TRUE(askedFor.contains("Privacy_Bluetooth"));
 }
 
 TEST(StartupLanguageTest, LanguageChoiceAndFooter)

@@ -2,7 +2,8 @@
 """A small MPRIS player on the session bus for the now-playing adapter's tests.
 
 Owns org.mpris.MediaPlayer2.fixture with one playing track; prints "ready" once it owns the
-name, and one line "called <Method>" for every transport call it receives.
+name, and one line "called <Method>" for every transport call (and Raise) it receives.
+Options: --can-raise (CanRaise true), --desktop-entry ID, --identity NAME.
 """
 import sys
 
@@ -18,9 +19,10 @@ PROPS = "org.freedesktop.DBus.Properties"
 
 
 class Player(dbus.service.Object):
-    def __init__(self, bus):
+    def __init__(self, bus, options):
         super().__init__(bus, PATH)
         self.status = "Playing"
+        self.options = options
 
     def _player(self):
         return {
@@ -42,11 +44,17 @@ class Player(dbus.service.Object):
     @dbus.service.method(PROPS, in_signature="s", out_signature="a{sv}")
     def GetAll(self, iface):
         if iface == ROOT:
-            return {"DesktopEntry": "fixture-player", "Identity": "Fixture"}
+            return {"DesktopEntry": self.options.get("--desktop-entry", "fixture-player"),
+                    "Identity": self.options.get("--identity", "Fixture"),
+                    "CanRaise": dbus.Boolean("--can-raise" in self.options)}
         return self._player()
 
     def _called(self, name):
         print("called " + name, flush=True)
+
+    @dbus.service.method(ROOT)
+    def Raise(self):
+        self._called("Raise")
 
     @dbus.service.method(PLAYER)
     def PlayPause(self):
@@ -69,11 +77,23 @@ class Player(dbus.service.Object):
         self._called("Previous")
 
 
+def options(argv):
+    found, i = {}, 0
+    while i < len(argv):
+        if argv[i] in ("--desktop-entry", "--identity") and i + 1 < len(argv):
+            found[argv[i]] = argv[i + 1]
+            i += 2
+        else:
+            found[argv[i]] = True
+            i += 1
+    return found
+
+
 def main():
     DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
     name = dbus.service.BusName("org.mpris.MediaPlayer2.fixture", bus)
-    player = Player(bus)
+    player = Player(bus, options(sys.argv[1:]))
     print("ready", flush=True)
     GLib.MainLoop().run()
     return name, player

@@ -79,6 +79,8 @@ void fillSample(Defaults &defaults, DefaultsSettingsHost &host, AppPriority &pri
         apps << NotificationApp{QStringLiteral("com.example.") + QString::fromLatin1(name), QString::fromLatin1(name), {}};
     apps[1].bundleID = QStringLiteral("com.openai.chat");
     host.notificationApps()->setApps(apps);
+    if (SettingsRender::desktopApplications())
+        host.notificationApps()->reload();
     for (const char *off : {"com.example.Discord", "com.example.Promemoria", "com.example.Spotify"})
         host.notificationApps()->setShown(QString::fromLatin1(off), false);
 

@@ -1,6 +1,7 @@
 #include "SettingsRender.h"
 
 #include "Notch/Views/ViewSnapshot.h"
+#include "Notifications/NotificationApps.h"
 #include "Settings/SettingsHost.h"
 #include "Settings/SettingsNavigation.h"
 #include "Settings/SettingsPalette.h"
@@ -85,6 +86,8 @@ QImage window(QQmlEngine &engine, const QString &section, const QString &appeara
     Defaults defaults(folder.filePath(QStringLiteral("defaults.json")));
     Defaults::setShared(&defaults);
     DefaultsSettingsHost host(&defaults);
+    if (desktopApplications())
+        host.notificationApps()->reload();
     SettingsNavigation navigation;
     navigation.selectRaw(section);
     const QImage image = draw(engine, "import Quillanthor\nSettingsView {}", QSize(820, 600), scale, error,
@@ -92,6 +95,20 @@ QImage window(QQmlEngine &engine, const QString &section, const QString &appeara
                                {QStringLiteral("host"), QVariant::fromValue<QObject *>(&host)}});
     Defaults::setShared(nullptr);
     return image;
+}
+
+namespace {
+bool s_desktopApplications = false;
+}
+
+void setDesktopApplications(bool on)
+{
+    s_desktopApplications = on;
+}
+
+bool desktopApplications()
+{
+    return s_desktopApplications;
 }
 
 QImage kit(QQmlEngine &engine, const QString &appearance, double scale, QString *error)

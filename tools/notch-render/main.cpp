@@ -143,6 +143,7 @@ int renderSettings(const QCommandLineParser &parser)
         if (!ok || scale < 0.5 || scale > 4)
             return fail(QStringLiteral("--scale takes 0.5 to 4"));
     }
+    SettingsRender::setDesktopApplications(parser.isSet(QStringLiteral("desktop-apps")));
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     QString error;
@@ -290,6 +291,9 @@ int main(int argc, char **argv)
         {QStringLiteral("settings"), QStringLiteral("Settings section to draw."), QStringLiteral("section")});
     parser.addOption({QStringLiteral("kit"), QStringLiteral("Draw the settings control kit.")});
     parser.addOption({QStringLiteral("pane"), QStringLiteral("With --settings: the pane alone, full height.")});
+    parser.addOption({QStringLiteral("desktop-apps"),
+                      QStringLiteral("With --settings: the notifying applications of this desktop's entries "
+                                     "(XDG_DATA_HOME, XDG_DATA_DIRS), not the sample.")});
     parser.addOption({QStringLiteral("appearance"), QStringLiteral("light or dark."), QStringLiteral("look")});
     parser.addOption({QStringLiteral("drawings"), QStringLiteral("Draw the device drawings' contact sheet.")});
     parser.addOption({QStringLiteral("gauge"), QStringLiteral("Draw the menu-bar usage gauge's contact sheet.")});

@@ -35,11 +35,17 @@ ColumnLayout {
                 name: "play.rectangle.fill"
                 pointSize: 18
             }
+            CardPictureItem {
+                objectName: "mediaSourceIcon"
+                anchors.fill: parent
+                visible: root.layout.glyph === "music.note" && root.layout.hasSourceIcon
+                image: root.layout.sourceIcon
+            }
             SymbolIconItem {
                 anchors.centerIn: parent
                 width: 22
                 height: 22
-                visible: root.layout.glyph === "music.note"
+                visible: root.layout.glyph === "music.note" && !root.layout.hasSourceIcon
                 name: "music.note"
                 pointSize: 17
                 color: "white"

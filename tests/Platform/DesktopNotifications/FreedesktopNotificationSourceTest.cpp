@@ -77,6 +77,36 @@ TEST_F(FreedesktopNotificationSourceTest, BadCallsAreSkippedAndBadImagesDropped)
     EXPECT_EQ(notes[1].image.size(), QSize(2, 2));
 }
 
+// Sizes and strides that don't match the bytes sent: each image is dropped, the text kept.
+TEST_F(FreedesktopNotificationSourceTest, ImagesWithWrongSizesOrStridesAreDroppedAndThePathKeptApart)
+{
+    const struct
+    {
+        const char *name;
+        ImageData image;
+    } rows[] = {
+        {"strideBelowARow", {4, 4, 8, false, 8, 3, QByteArray(64, '\x7f')}},
+        {"strideFarBeyondARow", {2, 2, 512, false, 8, 3, QByteArray(1024, '\x7f')}},
+        {"negativeWidth", {-4, 4, 12, false, 8, 3, QByteArray(48, '\x7f')}},
+        {"zeroHeight", {4, 0, 12, false, 8, 3, QByteArray(48, '\x7f')}},
+        {"hugeSides", {100000, 100000, 300000, false, 8, 3, QByteArray(16, '\x7f')}},
+        {"sixteenBitSamples", {2, 2, 12, false, 16, 3, QByteArray(24, '\x7f')}},
+        {"alphaWithThreeChannels", {2, 2, 6, true, 8, 3, QByteArray(12, '\x7f')}},
+        {"noBytes", {2, 2, 6, false, 8, 3, QByteArray()}},
+    };
+    for (const auto &row : rows)
+        notify(bus, QStringLiteral("App"), QString::fromLatin1(row.name), QString(),
+               {{QStringLiteral("image-data"), QVariant::fromValue(row.image)},
+                {QStringLiteral("image-path"), QStringLiteral("file:///tmp/photo.png")}},
+               QStringLiteral("mail-unread"));
+    ASSERT_TRUE(waitForNotes(int(std::size(rows))));
+    for (const DesktopNotification &note : notes) {
+        EXPECT_TRUE(note.image.isNull()) << note.summary.toStdString();
+        EXPECT_EQ(note.iconName, QStringLiteral("mail-unread"));
+        EXPECT_EQ(note.imagePath, QStringLiteral("file:///tmp/photo.png"));
+    }
+}
+
 TEST(DesktopNotificationText, MarkupIsRemovedAndBrokenMarkupKeptAsText)
 {
     struct Row

@@ -21,10 +21,10 @@ inline bool startDaemon(PrivateBus &bus)
 
 // Sends Notify as a client would; answers the id the daemon gave (0 on an error reply).
 inline quint32 notify(PrivateBus &bus, const QString &appName, const QString &summary, const QString &body,
-                      const QVariantMap &hints = {})
+                      const QVariantMap &hints = {}, const QString &appIcon = {})
 {
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
-    call << appName << uint(0) << QString() << summary << body << QStringList() << hints << int(-1);
+    call << appName << uint(0) << appIcon << summary << body << QStringList() << hints << int(-1);
     const QDBusMessage reply = bus.connection().call(call);
     return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toUInt() : 0;
 }

@@ -1,0 +1,224 @@
+#include "support/DesktopApps.h"
+#include "support/RunningApplication.h"
+#include "support/TestSupport.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList logRules{QStringLiteral("quillanthor.controller.panels.debug=true"),
+                           QStringLiteral("quillanthor.notch.phase.debug=true"),
+                           QStringLiteral("quillanthor.platform.launch.debug=true"),
+                           QStringLiteral("quillanthor.media.model.debug=true")};
+
+// An application installed as a user's desktop has it: a desktop entry that says it notifies,
+// a red hicolor icon, and a program that notes each start in a marker file.
+class ApplicationsLaunchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs the X server the tests run under";
+        const QString program = apps.markerProgram(QStringLiteral("notes"), marker());
+        apps.writeEntry(QStringLiteral("org.example.Notes"),
+                        QStringLiteral("Name=Quaderno\nExec=%1 --opened %U\nIcon=org.example.Notes\n"
+                                       "X-GNOME-UsesNotifications=true\n")
+                            .arg(program));
+        apps.writePngIcon(QStringLiteral("org.example.Notes"), 48, QColor(220, 30, 30));
+        RunningApplication::Options options;
+        options.logRules = logRules;
+        options.extraEnvironment = apps.environment();
+        app = std::make_unique<RunningApplication>(options);
+        ASSERT_TRUE(app->start()) << app->error().toStdString();
+        // What the desktop sends is announced once the notch is idle: the launch's greeting comes first.
+        ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase idle")))) << app->log().toStdString();
+    }
+    void TearDown() override
+    {
+        for (QProcess *child : {&server, &player}) {
+            child->kill();
+            child->waitForFinished();
+        }
+    }
+
+    QString marker() const { return apps.path(QStringLiteral("opened.marker")); }
+    QProcessEnvironment busEnvironment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(app->sessionBusAddress()));
+        return environment;
+    }
+    // The desktop's notification server, on the application's session bus.
+    bool startServer()
+    {
+        server.setProcessEnvironment(busEnvironment());
+        server.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
+                      QStringLiteral("notification_daemon")});
+        if (!server.waitForStarted())
+            return false;
+        QDBusConnection bus = QDBusConnection::connectToBus(QString::fromUtf8(app->sessionBusAddress()),
+                                                            QStringLiteral("notification-server-check"));
+        const bool up = QTest::qWaitFor(
+            [&] { return bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.Notifications")).value(); },
+            10000);
+        QDBusConnection::disconnectFromBus(QStringLiteral("notification-server-check"));
+        return up;
+    }
+    int notifySend(const QStringList &arguments)
+    {
+        QProcess send;
+        send.setProcessEnvironment(busEnvironment());
+        send.start(QStringLiteral("notify-send"), arguments);
+        return send.waitForFinished(10000) ? send.exitCode() : -1;
+    }
+    bool startPlayer(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
+    {
+        player.setProcessEnvironment(environment);
+        player.setProcessChannelMode(QProcess::MergedChannels);
+        player.start(program, arguments);
+        return player.waitForStarted();
+    }
+    // Clicks the card hanging below the notch until `done` holds (the pointer poll lets a click
+    // through to the card once it has seen the pointer over it).
+    bool clickCardUntil(const std::function<bool()> &done)
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QString x = QString::number(screen.center().x() - 60), y = QStringLiteral("80");
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), x, y});
+            QTest::qWait(150);
+            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+            if (QTest::qWaitFor(done, 1500))
+                return true;
+        }
+        return false;
+    }
+
+    DesktopApps apps;
+    std::unique_ptr<RunningApplication> app;
+    QProcess server;
+    QProcess player;
+};
+
+int redShare(const QImage &image, const QRect &rect)
+{
+    int red = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            red += c.red() > 180 && c.green() < 80 && c.blue() < 80;
+        }
+    }
+    return red * 1000 / (rect.width() * rect.height());
+}
+
+// The screen once at least `perMille` of the card's area below the notch is the icon's red (the
+// card drops and its content fades in over some frames); the last grab either way.
+QImage waitForRedCard(int halfWidth, int height, int perMille, bool *seen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect card(screen.center().x() - halfWidth, 34, 2 * halfWidth, height);
+    QImage shot;
+    *seen = QTest::qWaitFor(
+        [&] {
+            shot = RunningApplication::grabScreen();
+            return redShare(shot, card) > perMille;
+        },
+        5000);
+    return shot;
+}
+
+} // namespace
+
+// Used to go wrong: every card from the desktop showed the grey bell and the sender's raw name,
+// and clicking it opened nothing.
+TEST_F(ApplicationsLaunchTest, ANotificationOfAnInstalledApplicationShowsItsIconAndNameAndAClickOpensIt)
+{
+    ASSERT_TRUE(startServer()) << server.readAllStandardError().toStdString();
+    ASSERT_EQ(notifySend({QStringLiteral("--app-name=notes"), QStringLiteral("--hint=string:desktop-entry:org.example.Notes"),
+                          QStringLiteral("Anna"), QStringLiteral("Ci vediamo alle otto?")}),
+              0);
+    ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase shown Quaderno")))) << app->log().toStdString();
+    bool seen = false;
+    const QImage shot = waitForRedCard(160, 100, 5, &seen);
+    EXPECT_TRUE(seen) << "no red application icon on the card";
+    RunningApplication::keepShot(shot, QStringLiteral("launch-desktop-notification"));
+
+    EXPECT_TRUE(clickCardUntil([this] { return DesktopApps::markerLines(marker()).contains(QStringLiteral("done")); }))
+        << app->log().toStdString();
+    EXPECT_EQ(DesktopApps::markerLines(marker()).value(0), QStringLiteral("--opened"));
+    EXPECT_TRUE(app->isRunning());
+}
+
+// Used to go wrong: the card pictured every other player as a note, and a click could only try
+// to start an application.
+TEST_F(ApplicationsLaunchTest, TheMediaCardShowsThePlayersApplicationAndAClickRaisesThePlayer)
+{
+    ASSERT_TRUE(startPlayer(QStringLiteral("/usr/bin/python3"),
+                            {testToolPath(QStringLiteral("mpris_fixture_player.py")), QStringLiteral("--can-raise"),
+                             QStringLiteral("--identity"), QStringLiteral("Lettore"), QStringLiteral("--desktop-entry"),
+                             QStringLiteral("org.example.Notes")},
+                            busEnvironment()))
+        << app->log().toStdString();
+    QByteArray said;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            said += player.readAllStandardOutput();
+            return said.contains("ready");
+        },
+        10000))
+        << player.readAllStandardError().toStdString();
+    // A new playing track is announced with the media card.
+    ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase shown Spotify")), 20000)) << app->log().toStdString();
+    bool seen = false;
+    const QImage shot = waitForRedCard(190, 120, 2, &seen);
+    EXPECT_TRUE(seen) << "the player's application icon is not on the card";
+    RunningApplication::keepShot(shot, QStringLiteral("launch-media-card"));
+
+    EXPECT_TRUE(clickCardUntil([&] {
+        said += player.readAllStandardOutput();
+        return said.contains("called Raise");
+    })) << app->log().toStdString();
+    EXPECT_FALSE(QFile::exists(marker())) << "a player that raises itself is not started again";
+}
+
+// mpv, a real player, says it cannot raise itself: the card names it by its desktop entry and a
+// click starts that entry (here one in the test's data folder).
+TEST_F(ApplicationsLaunchTest, TheMediaCardOfARealPlayerThatCannotRaiseItselfStartsItsEntry)
+{
+    const QString plugin = QStringLiteral("/usr/lib/mpv-mpris/mpris.so");
+    if (!QFile::exists(plugin) || QStandardPaths::findExecutable(QStringLiteral("mpv")).isEmpty())
+        GTEST_SKIP() << "needs mpv and its MPRIS plugin (scripts/setup.sh installs them)";
+    const QString program = apps.markerProgram(QStringLiteral("mpv-window"), marker());
+    apps.writeEntry(QStringLiteral("mpv"),
+                    QStringLiteral("Name=Lettore mpv\nExec=%1 --player-operation-mode=pseudo-gui -- %U\n"
+                                   "Icon=org.example.Notes\n")
+                        .arg(program));
+    QProcessEnvironment environment = busEnvironment();
+    environment.insert(QStringLiteral("HOME"), apps.path(QStringLiteral("home")));
+    ASSERT_TRUE(startPlayer(QStringLiteral("mpv"),
+                            {QStringLiteral("--no-config"), QStringLiteral("--script=") + plugin, QStringLiteral("--no-video"),
+                             QStringLiteral("--ao=null"), QStringLiteral("--loop-file=inf"),
+                             QStringLiteral("--force-media-title=Tema"), QStringLiteral("av://lavfi:sine=frequency=440")},
+                            environment))
+        << player.errorString().toStdString() << app->log().toStdString();
+    ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase shown Spotify")), 20000))
+        << app->log().toStdString() << player.readAll().toStdString();
+    bool seen = false;
+    const QImage shot = waitForRedCard(190, 120, 2, &seen);
+    EXPECT_TRUE(seen) << "the player's application icon is not on the card";
+    RunningApplication::keepShot(shot, QStringLiteral("launch-media-card-mpv"));
+
+    EXPECT_TRUE(clickCardUntil([this] { return DesktopApps::markerLines(marker()).contains(QStringLiteral("done")); }))
+        << app->log().toStdString();
+    EXPECT_EQ(DesktopApps::markerLines(marker()).value(0), QStringLiteral("--player-operation-mode=pseudo-gui"));
+}
