@@ -1,6 +1,7 @@
 #include "BenchNotch.h"
 
 #include "Notch/Views/SegmentedLevelMeter.h"
+#include "Notch/Views/ShapeBatch.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -8,6 +9,7 @@
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <benchmark/benchmark.h>
 
 Q_IMPORT_QML_PLUGIN(QuillanthorPlugin)
@@ -95,24 +97,52 @@ void BM_RenderStateVolumeRingWithHoverDrops(benchmark::State &state)
 }
 BENCHMARK(BM_RenderStateVolumeRingWithHoverDrops);
 
-// The 32-segment ring painted once at 2x, glow included: the meter's share of a HUD frame.
-void BM_LevelRingPaint(benchmark::State &state)
+SegmentedLevelMeter &benchRing()
 {
-    SegmentedLevelMeter meter;
+    static SegmentedLevelMeter meter;
     meter.setRing(true);
     meter.setLevel(0.6);
     meter.setSegments(32);
-    const QSizeF size(116 + 2 * SegmentedLevelMeter::glowMargin(), 116 + 2 * SegmentedLevelMeter::glowMargin());
+    return meter;
+}
+
+const QSizeF benchRingSize(116 + 2 * SegmentedLevelMeter::glowMargin(), 116 + 2 * SegmentedLevelMeter::glowMargin());
+
+// The 32-segment ring's frame, glow included: the meter's share of a HUD frame. The scene graph
+// draws it from shapes: the frame recolours the capsules and copies their vertices.
+void BM_LevelRingPaint(benchmark::State &state)
+{
+    SegmentedLevelMeter &meter = benchRing();
+    ShapeBatch track, glow, lit;
+    std::vector<ShapeBatch::Vertex> uploaded;
     double time = 0;
     for (auto _ : state) {
         meter.setTime(time += 1.0 / 60);
-        benchmark::DoNotOptimize(meter.render(size, 2));
+        meter.fillShapes(benchRingSize, track, glow, lit);
+        for (const ShapeBatch *batch : {&track, &glow, &lit})
+            uploaded.assign(batch->vertices().begin(), batch->vertices().end());
+        benchmark::DoNotOptimize(uploaded.data());
     }
+    state.counters["shapes"] = track.quadCount() + glow.quadCount() + lit.quadCount();
 }
 BENCHMARK(BM_LevelRingPaint)->Unit(benchmark::kMicrosecond);
 
+// The same frame painted on the CPU at 2x, as the software scene graph draws it.
+void BM_LevelRingPaintSoftware(benchmark::State &state)
+{
+    SegmentedLevelMeter &meter = benchRing();
+    double time = 0;
+    for (auto _ : state) {
+        meter.setTime(time += 1.0 / 60);
+        benchmark::DoNotOptimize(meter.render(benchRingSize, 2));
+    }
+}
+BENCHMARK(BM_LevelRingPaintSoftware)->Unit(benchmark::kMicrosecond);
+
 // One frame of a HUDCard (volume ring) in QML: the frame time moves on, bindings re-evaluate,
-// the scene graph is updated and drawn (software renderer, offscreen), read back as an image.
+// the scene graph is updated and drawn, read back as an image. With a display (Xvfb) it draws
+// as the application does, through OpenGL (Mesa's llvmpipe there); without one, offscreen with
+// the software renderer. The label names the graphics API.
 void BM_HUDCardFrameInQml(benchmark::State &state)
 {
     QQmlEngine engine;
@@ -135,6 +165,9 @@ void BM_HUDCardFrameInQml(benchmark::State &state)
         card->setProperty("time", time += 1.0 / 60);
         benchmark::DoNotOptimize(window.grabWindow());
     }
+    state.SetLabel(QGuiApplication::platformName().toStdString() + ", "
+                   + (window.rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? "software"
+                                                                                                    : "OpenGL"));
 }
 BENCHMARK(BM_HUDCardFrameInQml)->Unit(benchmark::kMicrosecond);
 
@@ -142,7 +175,8 @@ BENCHMARK(BM_HUDCardFrameInQml)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

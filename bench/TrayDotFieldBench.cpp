@@ -1,6 +1,9 @@
 // One frame of the tray's drop-zone dots while a file drag hovers: the 384-dot field of the card
 // (324 × 120 points) advanced by one display frame with the light on and the pointer moving, then
-// drawn in software at 2 pixels per point, as the zone does on every frame of a drag.
+// handed to the scene graph as shapes (a few floats per dot), as the zone does on every frame of
+// a drag. updateAndDrawOneFrameSoftware paints it at 1 and 2 pixels per point instead, as the
+// software scene graph does.
+#include "Notch/Views/ShapeBatch.h"
 #include "Tray/TrayDotField.h"
 
 #include <QGuiApplication>
@@ -20,6 +23,28 @@ QPointF trayDotFieldBenchPointer(double t)
 }
 
 void updateAndDrawOneFrame(benchmark::State &state)
+{
+    TrayDotField field;
+    ShapeBatch batch;
+    std::vector<ShapeBatch::Vertex> uploaded;
+    double t = 0;
+    for (int i = 0; i < 120; ++i) {
+        t += 1.0 / 60;
+        field.update(trayDotFieldBenchZone, t, trayDotFieldBenchPointer(t));
+    }
+    for (auto _ : state) {
+        t += 1.0 / 60;
+        field.update(trayDotFieldBenchZone, t, trayDotFieldBenchPointer(t));
+        field.fillShapes(batch, trayDotFieldBenchZone);
+        uploaded.assign(batch.vertices().begin(), batch.vertices().end());
+        benchmark::DoNotOptimize(uploaded.data());
+    }
+    state.counters["dots"] = double(field.glow.size());
+    state.counters["shapes"] = batch.quadCount();
+}
+BENCHMARK(updateAndDrawOneFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void updateAndDrawOneFrameSoftware(benchmark::State &state)
 {
     const int scale = int(state.range(0));
     QImage image(int(trayDotFieldBenchZone.width()) * scale, int(trayDotFieldBenchZone.height()) * scale,
@@ -44,7 +69,7 @@ void updateAndDrawOneFrame(benchmark::State &state)
     }
     state.counters["dots"] = double(field.glow.size());
 }
-BENCHMARK(updateAndDrawOneFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(updateAndDrawOneFrameSoftware)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // The update alone: the per-dot glow arithmetic without the drawing.
 void updateOnly(benchmark::State &state)

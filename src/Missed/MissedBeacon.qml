@@ -34,6 +34,7 @@ Item {
         frameTime: root.time
         running: root.drawn && root.active && !root.reduceMotion
         ticksWhenStill: root.drawn
+        waveStep: MissedViewRules.visibleWaveStep()
     }
 
     Item {

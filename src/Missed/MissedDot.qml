@@ -26,6 +26,7 @@ Item {
         frameTime: root.time
         running: root.pulses && !root.reduceMotion
         ticksWhenStill: false
+        waveStep: MissedViewRules.visibleWaveStep()
     }
 
     RectangularGlow {

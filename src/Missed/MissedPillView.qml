@@ -27,6 +27,7 @@ Item {
         frameTime: root.t
         running: root.sheenShown && !root.reduceMotion
         ticksWhenStill: root.sheenShown
+        waveStep: MissedViewRules.visibleWaveStep()
     }
 
     // The sheen: red at the top fading to clear at half the pill's height, inside the pill's

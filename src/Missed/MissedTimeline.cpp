@@ -1,5 +1,7 @@
 #include "Missed/MissedTimeline.h"
 
+#include "Missed/MissedViewRules.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -65,6 +67,14 @@ void MissedTimeline::setFrameTime(double time)
     setTime(time);
 }
 
+void MissedTimeline::setWaveStep(double step)
+{
+    if (step == m_waveStep)
+        return;
+    m_waveStep = step;
+    Q_EMIT waveStepChanged();
+}
+
 void MissedTimeline::componentComplete()
 {
     m_complete = true;
@@ -110,8 +120,11 @@ void MissedTimeline::onTick()
     // system time the next tick draws the new time, and the ticks missed meanwhile are skipped.
     const double now = m_scheduler->now().seconds();
     const double tick = nearestTick(now, m_interval);
-    // A frame drawn a moment past this tick already shows a later time: keep it.
-    if (tick > m_time || m_time - tick >= m_interval)
+    // A frame drawn a moment past this tick already shows a later time: keep it. A step of the
+    // wave too small to see is no reason for a frame.
+    const bool visible = m_waveStep <= 0 || m_time <= 0
+        || std::abs(MissedViewRules::breath(tick) - MissedViewRules::breath(m_time)) >= m_waveStep;
+    if ((tick > m_time || m_time - tick >= m_interval) && visible)
         setTime(tick);
     planTick(std::max(tick + m_interval, tickAfter(now, m_interval)));
 }

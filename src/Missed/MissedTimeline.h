@@ -10,7 +10,10 @@
 // The periodic timeline a breathing missed view draws with. The notch asks for no frames while
 // the pill card simply stands on show, so the dot, the sheen and the beacon keep their own time:
 // `time` steps to the next tick of the 0.05 s grid counted from `timelineOrigin` while
-// `running`, once an hour otherwise (or never, without `ticksWhenStill`). A frame the host draws
+// `running`, once an hour otherwise (or never, without `ticksWhenStill`). With a `waveStep`, a
+// tick that moves the breathing wave by less than that step leaves `time` alone: it would
+// change no pixel, so it costs no frame. Every view given the same step moves at the same
+// ticks, so they stay in step. A frame the host draws
 // still sets the time it is drawn at (`frameTime`), so one frame rendered at a given time shows
 // that time; a tick never moves the time back behind a frame drawn a moment earlier.
 //
@@ -33,6 +36,8 @@ class MissedTimeline : public QObject, public QQmlParserStatus
     Q_PROPERTY(double time READ time NOTIFY timeChanged)
     // Seconds between ticks now: 0.05, 3600, or 0 when nothing ticks.
     Q_PROPERTY(double interval READ interval NOTIFY intervalChanged)
+    // The least change of the breathing wave (MissedViewRules::breath) a tick passes on; 0: all.
+    Q_PROPERTY(double waveStep READ waveStep WRITE setWaveStep NOTIFY waveStepChanged)
 
 public:
     static constexpr double tickInterval = 0.05;
@@ -56,6 +61,8 @@ public:
     void setFrameTime(double time);
     double time() const { return m_time; }
     double interval() const { return m_interval; }
+    double waveStep() const { return m_waveStep; }
+    void setWaveStep(double step);
 
     void classBegin() override {}
     void componentComplete() override;
@@ -66,6 +73,7 @@ Q_SIGNALS:
     void frameTimeChanged();
     void timeChanged();
     void intervalChanged();
+    void waveStepChanged();
 
 private:
     double wantedInterval() const;
@@ -81,6 +89,7 @@ private:
     double m_frameTime = 0;
     double m_time = 0;
     double m_interval = 0;
+    double m_waveStep = 0;
     Scheduler *m_scheduler = nullptr;
     TimerId m_tick = 0;
 };

@@ -59,6 +59,9 @@ public:
 
     // The breathing wave w(t) = 0.5 − 0.5 cos(2πt / 1.8), 0…1, shared by every breathing view.
     Q_INVOKABLE static double breath(double t);
+    // The least change of the wave that any breathing view shows: one 8-bit level of the beacon
+    // core's opacity, which follows the wave most steeply (0.78 w).
+    Q_INVOKABLE static double visibleWaveStep() { return 1.0 / (255 * 0.78); }
     // Its brightened form 0.22 + 0.78 w(t).
     Q_INVOKABLE static double brightBreath(double t);
     // The dot's fill opacity and glow opacity.

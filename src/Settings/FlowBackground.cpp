@@ -1,8 +1,13 @@
 #include "Settings/FlowBackground.h"
 
+#include "Notch/Views/ContinuousCorners.h"
+#include "Settings/FlowBackgroundNode.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
+#include <QSGImageNode>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -101,22 +106,17 @@ template <typename Paint> void blurredLayer(QPainter &painter, double width, dou
     painter.restore();
 }
 
-void drawBlobs(QPainter &painter, bool dark, double t, double W, double H, double M)
+void drawBlobs(QPainter &painter, bool dark, double t, double W, double H)
 {
-    const double k = dark ? 1.3 : 1.15;
     const double alpha = dark ? 1.0 : 0.72;
+    const std::array<QRectF, 5> frames = blobFrames(dark, W, H, t);
     blurredLayer(painter, W, H, dark ? 30 : 36, [&](QPainter &layer) {
         layer.setPen(Qt::NoPen);
-        for (const Blob &b : blobs) {
-            const double cy = H * (b.y + 1.4 * b.ay * std::cos(t * b.sy + 0.7 * b.phase));
-            const double d = k * M * b.r;
-            const double w = d * (0.85 + 0.15 * std::sin(0.3 * t + b.phase));
-            const double h = w * (0.5 + 0.2 * std::cos(0.27 * t + b.phase));
-            const double cx = W * (b.x + 1.4 * b.ax * std::sin(b.phase + t * b.sx));
-            QColor colour = pastelStops()[b.stop];
+        for (size_t i = 0; i < blobs.size(); ++i) {
+            QColor colour = pastelStops()[size_t(blobs[i].stop)];
             colour.setAlphaF(float(alpha));
             layer.setBrush(colour);
-            layer.drawEllipse(QRectF(cx - w / 2, cy - h / 2, w, h));
+            layer.drawEllipse(frames[i]);
         }
     });
 }
@@ -146,6 +146,23 @@ void drawSheen(QPainter &painter, bool dark, double W, double H, double t)
 
 } // namespace
 
+std::array<QRectF, 5> blobFrames(bool dark, double W, double H, double t)
+{
+    const double M = std::max(W, H);
+    const double k = dark ? 1.3 : 1.15;
+    std::array<QRectF, 5> frames;
+    for (size_t i = 0; i < blobs.size(); ++i) {
+        const Blob &b = blobs[i];
+        const double cy = H * (b.y + 1.4 * b.ay * std::cos(t * b.sy + 0.7 * b.phase));
+        const double d = k * M * b.r;
+        const double w = d * (0.85 + 0.15 * std::sin(0.3 * t + b.phase));
+        const double h = w * (0.5 + 0.2 * std::cos(0.27 * t + b.phase));
+        const double cx = W * (b.x + 1.4 * b.ax * std::sin(b.phase + t * b.sx));
+        frames[i] = QRectF(cx - w / 2, cy - h / 2, w, h);
+    }
+    return frames;
+}
+
 double flowTime(double secondsSinceReference, bool reduced)
 {
     return reduced ? 8.0 : secondsSinceReference * 2.6;
@@ -157,23 +174,67 @@ void drawFlow(QPainter &painter, bool dark, double width, double height, double 
         return;
     painter.fillRect(QRectF(0, 0, width, height),
                      dark ? QColor::fromRgbF(0.17f, 0.16f, 0.33f) : QColor::fromRgbF(0.97f, 0.97f, 0.97f));
-    const double M = std::max(width, height);
     painter.save();
     painter.setClipRect(QRectF(0, 0, width, height));
-    drawBlobs(painter, dark, t, width, height, M);
+    drawBlobs(painter, dark, t, width, height);
     drawSheen(painter, dark, width, height, t);
     painter.restore();
 }
 
 } // namespace FlowBackground
 
-TovrinFlowBackground::TovrinFlowBackground(QQuickItem *parent) : QQuickPaintedItem(parent)
+TovrinFlowBackground::TovrinFlowBackground(QQuickItem *parent) : QQuickItem(parent)
 {
+    setFlag(ItemHasContents);
 }
 
-void TovrinFlowBackground::paint(QPainter *painter)
+void TovrinFlowBackground::paint(QPainter &painter) const
 {
-    FlowBackground::drawFlow(*painter, m_dark, width(), height(), m_time);
+    const QRectF bounds(0, 0, width(), height());
+    if (bounds.isEmpty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_cornerRadius > 0)
+        painter.setClipPath(ContinuousCorners::roundedRect(bounds, m_cornerRadius));
+    FlowBackground::drawFlow(painter, m_dark, width(), height(), m_time);
+    painter.restore();
+    FlowBackgroundNode::paintBorder(painter, bounds, m_cornerRadius, m_borderColor);
+}
+
+QSGNode *TovrinFlowBackground::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
+{
+    const QRectF bounds = boundingRect();
+    if (bounds.isEmpty() || !window()) {
+        delete oldNode;
+        return nullptr;
+    }
+    if (!FlowBackgroundNode::supported(window())) {
+        auto *node = dynamic_cast<QSGImageNode *>(oldNode);
+        if (!node) {
+            delete oldNode;
+            node = window()->createImageNode();
+            node->setOwnsTexture(true);
+        }
+        const double scale = window()->effectiveDevicePixelRatio();
+        QImage image((bounds.size() * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.scale(scale, scale);
+            paint(painter);
+        }
+        node->setTexture(window()->createTextureFromImage(image, QQuickWindow::TextureHasAlphaChannel));
+        node->setRect(bounds);
+        return node;
+    }
+    auto *node = dynamic_cast<FlowBackgroundNode *>(oldNode);
+    if (!node) {
+        delete oldNode;
+        node = new FlowBackgroundNode;
+    }
+    node->update(window(), bounds, m_dark, m_time, m_cornerRadius, m_borderColor);
+    return node;
 }
 
 void TovrinFlowBackground::setDark(bool dark)
@@ -191,5 +252,23 @@ void TovrinFlowBackground::setTime(double time)
         return;
     m_time = time;
     Q_EMIT timeChanged();
+    update();
+}
+
+void TovrinFlowBackground::setCornerRadius(double radius)
+{
+    if (radius == m_cornerRadius)
+        return;
+    m_cornerRadius = radius;
+    Q_EMIT outlineChanged();
+    update();
+}
+
+void TovrinFlowBackground::setBorderColor(const QColor &color)
+{
+    if (color == m_borderColor)
+        return;
+    m_borderColor = color;
+    Q_EMIT outlineChanged();
     update();
 }

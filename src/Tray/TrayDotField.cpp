@@ -1,5 +1,7 @@
 #include "Tray/TrayDotField.h"
 
+#include "Notch/Views/ShapeBatch.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -120,4 +122,31 @@ void TrayDotField::draw(QPainter &painter, const QSizeF &size) const
         painter.drawEllipse(p, l.radius, l.radius);
     }
     painter.fillPath(resting, QColor::fromRgbF(1, 1, 1, float(base)));
+}
+
+void TrayDotField::fillShapes(ShapeBatch &batch, const QSizeF &size) const
+{
+    batch.clear();
+    if (light && power > 0.01)
+        batch.falloff(*light, lightRadius, Qt::white, 0.16 * power, QRectF(QPointF(0, 0), size));
+    const Grid g = grid(size);
+    const double base = 0.06 + 0.06 * lift;
+    const QColor white = Qt::white;
+    const QColor core = dotColor();
+    const int dots = g.dots();
+    for (int i = 0; i < dots; ++i) {
+        const float value = size_t(i) < glow.size() ? glow[size_t(i)] : 0.0f;
+        if (value < 0.01f)
+            continue;
+        const DotLook l = look(value);
+        const QPointF p = g.dot(i);
+        if (l.haloRadius > 0)
+            batch.circle(p, l.haloRadius, white, l.haloOpacity);
+        batch.circle(p, l.radius, core, l.opacity);
+    }
+    for (int i = 0; i < dots; ++i) {
+        if (size_t(i) < glow.size() && glow[size_t(i)] >= 0.01f)
+            continue;
+        batch.circle(g.dot(i), restingDiameter / 2, white, base);
+    }
 }

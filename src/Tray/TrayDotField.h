@@ -7,6 +7,7 @@
 #include <vector>
 
 class QPainter;
+class ShapeBatch;
 
 // The drop zone's field of dots: one glow value per dot, the light that trails a file drag, its
 // power and the lift of the whole field. Advanced and drawn once per frame while the zone is
@@ -45,6 +46,8 @@ public:
     void update(const QSizeF &size, double t, const std::optional<QPointF> &local);
     // Paints the light, the lit dots and, in one fill, the resting ones.
     void draw(QPainter &painter, const QSizeF &size) const;
+    // The same picture as scene-graph shapes: the light, the lit dots, then the resting ones.
+    void fillShapes(ShapeBatch &batch, const QSizeF &size) const;
 
     // A dot's look for glow g and the field's lift.
     struct DotLook

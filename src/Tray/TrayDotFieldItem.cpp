@@ -1,13 +1,16 @@
 #include "Tray/TrayDotFieldItem.h"
 
+#include "Notch/Views/ShapeBatch.h"
+#include "Notch/Views/ShapeBatchNode.h"
 #include "Tray/TrayCardSource.h"
 
 #include <QPainter>
 #include <QQuickWindow>
+#include <QSGImageNode>
 
-TrayDotFieldItem::TrayDotFieldItem(QQuickItem *parent) : QQuickPaintedItem(parent)
+TrayDotFieldItem::TrayDotFieldItem(QQuickItem *parent) : QQuickItem(parent)
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents);
     pointer = [] { return TrayCardSource::shared().pointer(); };
 }
 
@@ -92,12 +95,12 @@ void TrayDotFieldItem::itemChange(ItemChange change, const ItemChangeData &value
         if (value.window)
             m_frames = connect(value.window, &QQuickWindow::afterAnimating, this, &TrayDotFieldItem::frameTick);
     }
-    QQuickPaintedItem::itemChange(change, value);
+    QQuickItem::itemChange(change, value);
 }
 
 void TrayDotFieldItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
     // A zone laid out while a drag hovers starts again where the pointer now is.
     if (active() && newGeometry != oldGeometry) {
         m_field.reset();
@@ -106,7 +109,39 @@ void TrayDotFieldItem::geometryChange(const QRectF &newGeometry, const QRectF &o
     }
 }
 
-void TrayDotFieldItem::paint(QPainter *painter)
+QSGNode *TrayDotFieldItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
-    m_field.draw(*painter, size());
+    const QRectF bounds = boundingRect();
+    if (bounds.isEmpty() || !window()) {
+        delete oldNode;
+        return nullptr;
+    }
+    if (!ShapeBatchNode::supported(window())) {
+        auto *node = dynamic_cast<QSGImageNode *>(oldNode);
+        if (!node) {
+            delete oldNode;
+            node = window()->createImageNode();
+            node->setOwnsTexture(true);
+        }
+        const double scale = window()->effectiveDevicePixelRatio();
+        QImage image((bounds.size() * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.scale(scale, scale);
+            m_field.draw(painter, size());
+        }
+        node->setTexture(window()->createTextureFromImage(image, QQuickWindow::TextureHasAlphaChannel));
+        node->setRect(bounds);
+        return node;
+    }
+    auto *node = dynamic_cast<ShapeBatchNode *>(oldNode);
+    if (!node) {
+        delete oldNode;
+        node = new ShapeBatchNode(window(), ShapeBatchNode::Blend::over);
+    }
+    thread_local ShapeBatch batch;
+    m_field.fillShapes(batch, size());
+    node->setBatch(batch);
+    return node;
 }

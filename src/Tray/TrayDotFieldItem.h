@@ -3,19 +3,20 @@
 #include "Support/Scheduler.h"
 #include "Tray/TrayDotField.h"
 
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
 
-// The drop zone's dots as a scene-graph item. While the zone is active (a drag hovers, or has
+// The drop zone's dots as a scene-graph item: each frame hands the GPU a few floats per dot
+// ("shapes" shader); under the software scene graph the field is painted on the CPU. While the zone is active (a drag hovers, or has
 // just left and the afterglow runs) it advances its field and draws once per display frame;
 // otherwise it stands still. The drag's position is read through `pointer` on every frame, not
 // observed, so a moving drag costs nothing beyond these frames.
 //
 // Contract: main thread. 0.9 s after the drag leaves the field is reset and the zone pauses; a
 // drag that returns meanwhile cuts the wait short (the field is reset then and starts afresh).
-class TrayDotFieldItem : public QQuickPaintedItem
+class TrayDotFieldItem : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -30,8 +31,6 @@ public:
 
     explicit TrayDotFieldItem(QQuickItem *parent = nullptr);
     ~TrayDotFieldItem() override;
-
-    void paint(QPainter *painter) override;
 
     bool targeted() const { return m_targeted; }
     void setTargeted(bool targeted);
@@ -51,6 +50,7 @@ Q_SIGNALS:
     void activeChanged();
 
 protected:
+    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *) override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 

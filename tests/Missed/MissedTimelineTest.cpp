@@ -1,4 +1,5 @@
 #include "Missed/MissedTimeline.h"
+#include "Missed/MissedViewRules.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -105,4 +106,44 @@ TEST_F(MissedTimelineTest, FramesAndTicksShareOneTime)
     scheduler->advance(0.05 + 1e-6);
     EXPECT_NEAR(timeline->time(), MissedTimeline::nearestTick(now(), 0.05), 1e-6);
     EXPECT_EQ(scheduler->pendingCount(), 1);
+}
+
+TEST_F(MissedTimelineTest, TicksThatMoveTheWaveLessThanItsStepDrawNothing)
+{
+    // On the 0.05 s grid the wave moves at least 0.0076 a tick (at its top and bottom), more
+    // than one 8-bit level of the beacon's core: every tick is drawn. A coarser step leaves out
+    // the ticks where the wave stands almost still, and never falls a step behind it.
+    struct Case
+    {
+        const char *name;
+        double step;
+        int drawnMin;
+        int drawnMax;
+    };
+    const int ticks = int(std::lround(MissedViewRules::breathPeriod / MissedTimeline::tickInterval));
+    const Case cases[] = {
+        {"one level of the beacon's core", MissedViewRules::visibleWaveStep(), ticks, ticks},
+        {"a coarse step", 0.05, ticks / 2, ticks - 2},
+    };
+    for (const Case &c : cases) {
+        auto timeline = missedTimeline(true, false, MissedTimeline::nearestTick(now(), MissedTimeline::tickInterval));
+        timeline->setWaveStep(c.step);
+        QList<double> drawn{timeline->time()};
+        QObject::connect(timeline.get(), &MissedTimeline::timeChanged, [&] { drawn << timeline->time(); });
+        const double start = drawn.first();
+        scheduler->advance(MissedViewRules::breathPeriod + 1e-6);
+        EXPECT_GE(drawn.size() - 1, c.drawnMin) << c.name;
+        EXPECT_LE(drawn.size() - 1, c.drawnMax) << c.name;
+        for (qsizetype i = 1; i < drawn.size(); ++i)
+            EXPECT_GE(std::abs(MissedViewRules::breath(drawn[i]) - MissedViewRules::breath(drawn[i - 1])), c.step)
+                << c.name << ", frame " << i;
+        // At every tick the wave shown is less than a step away from the true one. Ticks lie on
+        // the grid; the slack only absorbs the rounding of the clock's seconds.
+        for (double t = start; t < start + MissedViewRules::breathPeriod; t += MissedTimeline::tickInterval) {
+            const auto shown = std::upper_bound(drawn.cbegin(), drawn.cend(), t + 1e-3);
+            if (shown != drawn.cbegin())
+                EXPECT_LT(std::abs(MissedViewRules::breath(t) - MissedViewRules::breath(*(shown - 1))), c.step + 1e-12)
+                    << c.name << " at " << t - start;
+        }
+    }
 }

@@ -586,6 +586,7 @@ private:
     double cardGap(const NotchNotification *card) const;
     void appendDroplets(NotchRenderState &state, double t, const QRectF &blob, double unsqueezedWidth, double squeeze,
                         double mx, double my, double orbit) const;
+    void appendCrumble(DropletArray &drops, double t) const;
 
     Scheduler &m_scheduler;
     NotchHUD *const m_hud;   // a child: created before the first rest snap

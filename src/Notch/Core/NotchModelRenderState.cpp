@@ -14,6 +14,7 @@ constexpr double pi = std::numbers::pi;
 struct SplashDrop
 {
     double dx, dy, size, delay;
+    double length; // of (dx, dy), at least 0.01
 };
 
 // Built once per process: the droplets spray from the lower half of the card's outline.
@@ -23,8 +24,10 @@ const std::array<SplashDrop, 14> &splashTable()
         std::array<SplashDrop, 14> drops{};
         for (int i = 0; i < 14; ++i) {
             const double theta = (i + 0.5) * pi / 14;
-            drops[size_t(i)] = {std::cos(theta), 0.1 + 0.9 * std::min(1.5 * std::sin(theta), 1.0),
-                                6 + 1.7 * ((7 * i) % 5), 0.42 * ((5 * i) % 14) / 14.0};
+            const double dx = std::cos(theta);
+            const double dy = 0.1 + 0.9 * std::min(1.5 * std::sin(theta), 1.0);
+            drops[size_t(i)] = {dx, dy, 6 + 1.7 * ((7 * i) % 5), 0.42 * ((5 * i) % 14) / 14.0,
+                                std::max(std::sqrt(dx * dx + dy * dy), 0.01)};
         }
         return drops;
     }();
@@ -53,11 +56,43 @@ double clamp(double x, double lo, double hi)
     return std::min(std::max(x, lo), hi);
 }
 
-void append(QList<float> &drops, double x, double y, double size)
+// A function on 0 … 1 sampled once and read back by linear interpolation: the droplets' curves
+// come out within a millionth of the exact ones, far below what a float of a droplet keeps, for
+// none of the cost of a power or a sine per droplet.
+class SampledCurve
 {
-    drops.append(float(x));
-    drops.append(float(y));
-    drops.append(float(size));
+public:
+    static constexpr int steps = 1024;
+
+    template <typename F> explicit SampledCurve(F f)
+    {
+        for (int i = 0; i <= steps; ++i)
+            m_values[size_t(i)] = f(double(i) / steps);
+    }
+    // x is held to 0 … 1.
+    double at(double x) const
+    {
+        const double k = clamp(x, 0, 1) * steps;
+        const int i = std::min(int(k), steps - 1);
+        return m_values[size_t(i)] + (m_values[size_t(i + 1)] - m_values[size_t(i)]) * (k - i);
+    }
+
+private:
+    std::array<double, steps + 1> m_values{};
+};
+
+// x^2.6: how the crumble particles are pulled in and how their trail spreads.
+const SampledCurve &crumblePull()
+{
+    static const SampledCurve curve([](double x) { return std::pow(x, 2.6); });
+    return curve;
+}
+
+// sin(πx): the sideways swing of a crumble particle and the splash's flight out.
+const SampledCurve &halfSine()
+{
+    static const SampledCurve curve([](double x) { return std::sin(x * pi); });
+    return curve;
 }
 
 } // namespace
@@ -131,7 +166,7 @@ NotchRenderState NotchModel::renderState(double t) const
     }
 
     NotchRenderState state;
-    state.drops = QList<float>(); // filled below; one allocation per frame
+    state.drops.clear(); // filled below, in place
     appendDroplets(state, t, blob, unsqueezedWidth, q, mx, my, orbit);
 
     const QSizeF rest = restNotchSize();
@@ -167,8 +202,8 @@ void NotchModel::appendDroplets(NotchRenderState &state, double t, const QRectF 
                                 double mx, double my, double orbit) const
 {
     const bool reduced = MotionPreference::reduced();
-    QList<float> &drops = state.drops;
-    drops.reserve(3 * (8 + chainDrops.size() + hoverDrops.size() + (crumble ? 96 : 0) + 14));
+    DropletArray &drops = state.drops;
+    const auto append = [&drops](double x, double y, double size) { drops.append(float(x), float(y), float(size)); };
 
     // Orbit droplets: one shed every 0.18 s where the blob's centre passed, newest first.
     if (orbit > 0.001) {
@@ -181,11 +216,11 @@ void NotchModel::appendDroplets(NotchRenderState &state, double t, const QRectF 
                 break;
             const double u = age / 1.2;
             const double theta = 2 * pi * (born - orbitStart) / 1.4;
-            append(drops, mx + 22 * a * std::sin(theta), my + 22 * a * (1 - std::cos(theta)) + 6 * age * age,
+            append(mx + 22 * a * std::sin(theta), my + 22 * a * (1 - std::cos(theta)) + 6 * age * age,
                    7 * a * (1 - u * u));
         }
     } else {
-        append(drops, 0, 0, 0);
+        append(0, 0, 0);
     }
     if (reduced)
         return;
@@ -199,7 +234,7 @@ void NotchModel::appendDroplets(NotchRenderState &state, double t, const QRectF 
         const double p = age / 0.46;
         const double rise = p * p * (1.6 - 0.6 * p);
         const double X = i == 0 ? -13 : (i == 1 ? 9 : -2);
-        append(drops, blob.center().x() + (1 - p * p) * X, y0 + rise * (blob.center().y() - y0),
+        append(blob.center().x() + (1 - p * p) * X, y0 + rise * (blob.center().y() - y0),
                chainDrops[i] * std::min(3 * p + 0.55, 1.0) * std::max(1 - std::max((p - 0.72) / 0.28, 0.0), 0.0));
     }
 
@@ -209,55 +244,12 @@ void NotchModel::appendDroplets(NotchRenderState &state, double t, const QRectF 
         if (!(u > 0 && u < 1))
             continue;
         const double e = std::sin(u * pi);
-        append(drops, d.origin.x() + d.normal.x() * d.reach * e, d.origin.y() + d.normal.y() * d.reach * e + 4 * e,
+        append(d.origin.x() + d.normal.x() * d.reach * e, d.origin.y() + d.normal.y() * d.reach * e + 4 * e,
                d.size * std::min(5 * u, 1.0) * std::max(1 - std::max((u - 0.8) / 0.2, 0.0), 0.0));
     }
 
-    // Crumble particles: burst out of the missed-list card, curl and are sucked into the notch.
-    if (crumble) {
-        const double age = t - crumble->start;
-        if (age > 0 && age < 1.4) {
-            const QRectF &R = crumble->rect;
-            const QPointF mid = R.center();
-            const double halfW = std::max(R.width() / 2, 1.0);
-            const double halfH = std::max(R.height() / 2, 1.0);
-            const QPointF T(m_geometry.panelSize.width() / 2, 0.4 * m_geometry.notchSize.height());
-            for (int i = 0; i < 24; ++i) {
-                const std::array<double, 9> &h = crumbleSeeds()[size_t(i)];
-                const double delay = 0.16 * h[1];
-                const double life = 0.62 + 0.26 * h[2];
-                const double a = age - delay;
-                if (!(a > 0 && a < life))
-                    continue;
-                const double spacing = 0.015 + 0.05 * std::pow(std::max((clamp(a / life, 0, 1) - 0.1) / 0.9, 0.0), 2.6);
-                const double x0 = R.left() + h[3] * R.width();
-                const double y0p = R.top() + h[4] * R.height();
-                const double ex = (h[5] - 0.5) * 50 + ((x0 - mid.x()) / halfW) * 90;
-                const double ey = (h[6] - 0.5) * 40 + ((y0p - mid.y()) / halfH) * 50;
-                const double baseSize = 3 + 6.5 * h[7];
-                const double w = 2 * (h[8] - 0.5) * 34;
-                for (int j = 0; j < 4; ++j) {
-                    const double b = a - spacing * j;
-                    if (b <= 0)
-                        break;
-                    const double p = clamp(b / life, 0, 1);
-                    const double tr = (1 - std::exp(-6 * b)) / 6;
-                    const double x1 = x0 + ex * tr * 2.2;
-                    const double y1 = y0p + ey * tr * 2.2;
-                    const double pp = std::max((p - 0.1) / 0.9, 0.0);
-                    const double pull = std::pow(pp, 2.6);
-                    const double dx = T.x() - x1;
-                    const double dy = T.y() - y1;
-                    const double dist = std::max(std::sqrt(dx * dx + dy * dy), 1.0);
-                    const double side = w * 2 * (1 - pp) * std::sin(pp * pi);
-                    const double size = std::max((1 - 0.24 * j) * (1 - std::max((p - 0.94) / 0.06, 0.0)) * baseSize
-                                                     * std::min(b / 0.05, 1.0) * (1 - 0.35 * pull),
-                                                 0.0);
-                    append(drops, x1 + dx * pull - side * dy / dist, y1 + dy * pull + side * dx / dist, size);
-                }
-            }
-        }
-    }
+    if (crumble)
+        appendCrumble(drops, t);
 
     // Splash droplets: the card squeezing into the discard bubble sprays and draws them back.
     if (q > 0.01 && q < 0.995 && unsqueezedWidth > 1) {
@@ -266,15 +258,71 @@ void NotchModel::appendDroplets(NotchRenderState &state, double t, const QRectF 
             const double u = (q - entry.delay) / 0.55;
             if (!(u > 0 && u < 1))
                 continue;
-            const double out = std::sin(std::min(1.25 * u, 1.0) * pi) * 26;
-            const double len = std::max(std::sqrt(entry.dx * entry.dx + entry.dy * entry.dy), 0.01);
+            const double out = halfSine().at(std::min(1.25 * u, 1.0)) * 26;
             double m = std::max((u - 0.55) / 0.45, 0.0);
             m = m * m * (3 - 2 * m);
-            const double x0 = c.x() + entry.dx * blob.width() / 2 + out * entry.dx / len;
-            const double y0s =
-                c.y() + ((entry.dy - 0.1) / 0.9) * (blob.height() / 2) * 0.95 + out * entry.dy / len + 34 * u * u;
+            const double x0 = c.x() + entry.dx * blob.width() / 2 + out * entry.dx / entry.length;
+            const double y0s = c.y() + ((entry.dy - 0.1) / 0.9) * (blob.height() / 2) * 0.95
+                + out * entry.dy / entry.length + 34 * u * u;
             const double fade = u < 0.78 ? 1.0 : std::max(1 - (u - 0.78) / 0.22, 0.0);
-            append(drops, x0 + m * (c.x() - x0), y0s + m * (c.y() - y0s), fade * std::min(4 * u, 1.0) * entry.size);
+            append(x0 + m * (c.x() - x0), y0s + m * (c.y() - y0s), fade * std::min(4 * u, 1.0) * entry.size);
+        }
+    }
+}
+
+// Crumble particles: burst out of the missed-list card, curl and are sucked into the notch. Each
+// of the 24 particles draws itself and a trail of three, each a step of `spacing` seconds behind.
+void NotchModel::appendCrumble(DropletArray &drops, double t) const
+{
+    const double age = t - crumble->start;
+    if (!(age > 0 && age < 1.4))
+        return;
+    const QRectF &R = crumble->rect;
+    const QPointF mid = R.center();
+    const double perHalfW = 1 / std::max(R.width() / 2, 1.0);
+    const double perHalfH = 1 / std::max(R.height() / 2, 1.0);
+    const QPointF T(m_geometry.panelSize.width() / 2, 0.4 * m_geometry.notchSize.height());
+    const SampledCurve &pullCurve = crumblePull();
+    const SampledCurve &swing = halfSine();
+    // Divisions by constants written as products: the loop below runs for up to 96 droplets.
+    constexpr double perPull = 1 / 0.9;
+    constexpr double perFade = 1 / 0.06;
+    constexpr double perGrow = 1 / 0.05;
+    for (int i = 0; i < 24; ++i) {
+        const std::array<double, 9> &h = crumbleSeeds()[size_t(i)];
+        const double delay = 0.16 * h[1];
+        const double life = 0.62 + 0.26 * h[2];
+        const double a = age - delay;
+        if (!(a > 0 && a < life))
+            continue;
+        const double perLife = 1 / life;
+        const double spacing = 0.015 + 0.05 * pullCurve.at(std::max((clamp(a * perLife, 0, 1) - 0.1) * perPull, 0.0));
+        const double x0 = R.left() + h[3] * R.width();
+        const double y0 = R.top() + h[4] * R.height();
+        const double ex = ((h[5] - 0.5) * 50 + (x0 - mid.x()) * perHalfW * 90) * (2.2 / 6);
+        const double ey = ((h[6] - 0.5) * 40 + (y0 - mid.y()) * perHalfH * 50) * (2.2 / 6);
+        const double baseSize = 3 + 6.5 * h[7];
+        const double w = 2 * (h[8] - 0.5) * 34;
+        // e^(−6b) for b = a − spacing × j, one factor of e^(6 spacing) per step back.
+        double decay = std::exp(-6 * a);
+        const double decayStep = std::exp(6 * spacing);
+        for (int j = 0; j < 4; ++j, decay *= decayStep) {
+            const double b = a - spacing * j;
+            if (b <= 0)
+                break;
+            const double p = clamp(b * perLife, 0, 1);
+            const double x1 = x0 + ex * (1 - decay);
+            const double y1 = y0 + ey * (1 - decay);
+            const double pp = std::max((p - 0.1) * perPull, 0.0);
+            const double pull = pullCurve.at(pp);
+            const double dx = T.x() - x1;
+            const double dy = T.y() - y1;
+            const double dist = std::max(std::sqrt(dx * dx + dy * dy), 1.0);
+            const double sideways = w * 2 * (1 - pp) * swing.at(pp) / dist;
+            const double size = std::max((1 - 0.24 * j) * (1 - std::max((p - 0.94) * perFade, 0.0)) * baseSize
+                                             * std::min(b * perGrow, 1.0) * (1 - 0.35 * pull),
+                                         0.0);
+            drops.append(float(x1 + dx * pull - sideways * dy), float(y1 + dy * pull + sideways * dx), float(size));
         }
     }
 }

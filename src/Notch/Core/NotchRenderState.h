@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Notch/Core/DropletArray.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointF>
@@ -51,7 +53,7 @@ struct NotchRenderState
     // Extra drop of the back card, in points.
     Q_PROPERTY(double backDrop MEMBER backDrop)
     // The droplets as consecutive (centre x, centre y, size) triples; never empty.
-    Q_PROPERTY(QList<float> drops MEMBER drops)
+    Q_PROPERTY(QList<float> drops READ dropList)
     // Number of droplet triples in `drops`.
     Q_PROPERTY(int dropCount READ dropCount)
     // Centre of the pointer highlight inside the card.
@@ -79,11 +81,12 @@ public:
     double backProgress = 0;
     double backOpacity = 0;
     double backDrop = 0;
-    QList<float> drops{0.0f, 0.0f, 0.0f};
+    DropletArray drops{0.0f, 0.0f, 0.0f};
     QPointF tovrinPoint;
     double tovrinAmount = 0;
 
-    int dropCount() const { return int(drops.size() / 3); }
+    int dropCount() const { return drops.count(); }
+    QList<float> dropList() const { return drops.toList(); }
 
     // Field by field with exact comparison (QRectF's own == is fuzzy).
     friend bool operator==(const NotchRenderState &a, const NotchRenderState &b);

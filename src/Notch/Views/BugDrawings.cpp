@@ -26,8 +26,7 @@ const QColor &beetleOutline()
 }
 const QColor &splatRed()
 {
-    static const QColor c = QColor::fromRgbF(0.80f, 0.20f, 0.24f);
-    return c;
+    return splatColor();
 }
 const QColor &splatOutline()
 {
@@ -107,6 +106,12 @@ QPointF splatTip(int i)
 
 } // namespace
 
+const QColor &splatColor()
+{
+    static const QColor c = QColor::fromRgbF(0.80f, 0.20f, 0.24f);
+    return c;
+}
+
 double easeOut(double p)
 {
     if (p <= 0)
@@ -174,10 +179,20 @@ void drawRunningBug(QPainter &painter, double x, double y, double angle, double 
     painter.translate(x, y);
     painter.rotate(angle * 180 / pi);
     painter.scale(scale, scale);
-    strokeLegs(painter, 30 * e + phase, legsMoving, white(0.8), 1.8);
+    strokeLegs(painter, runningLegAngle(e, phase), legsMoving, white(runningLegOpacity), runningLegWidth);
+    drawRunningBugShell(painter);
+    painter.restore();
+}
+
+void drawRunningBugShell(QPainter &painter)
+{
     strokeAntennae(painter, 0, white(0.8), 1.4);
     drawShell(painter, 1.2, false);
-    painter.restore();
+}
+
+double runningLegAngle(double e, double phase)
+{
+    return 30 * e + phase;
 }
 
 double splatScale(double t)
@@ -189,11 +204,19 @@ double splatScale(double t)
 
 void drawSplat(QPainter &painter, double t)
 {
-    const double pop = easeOut(t / 0.14);
     painter.save();
     const double s = splatScale(t);
     painter.scale(s, s);
+    drawSplatBody(painter);
+    for (const SplatDroplet &d : splatDroplets(t)) {
+        const QPointF half(d.diameter / 2, d.diameter / 2);
+        fillEllipse(painter, QRectF(d.centre - half, d.centre + half), splatRed());
+    }
+    painter.restore();
+}
 
+void drawSplatBody(QPainter &painter)
+{
     QPainterPath outline;
     outline.moveTo((splatTip(11) + splatTip(0)) / 2);
     for (int i = 0; i < 12; ++i)
@@ -205,19 +228,24 @@ void drawSplat(QPainter &painter, double t)
     for (const QPointF corner : {QPointF(-6.6, -3.6), QPointF(2.4, 1.4), QPointF(5.4, -4.6)})
         fillEllipse(painter, QRectF(corner, QSizeF(3.2, 3.2)), black(0.6));
     fillEllipse(painter, QRectF(-9, -7, 7, 3), white(0.22));
+}
 
+std::array<SplatDroplet, 6> splatDroplets(double t)
+{
     struct Droplet
     {
         double distance, angle, diameter;
     };
     static constexpr std::array<Droplet, 6> droplets = {
         {{24, 0.3, 4.8}, {22, 1.3, 3.6}, {25, 2.5, 4.4}, {21, 3.6, 3.2}, {24, 4.5, 4.8}, {22, 5.6, 3.6}}};
-    for (const Droplet &d : droplets) {
-        const QPointF centre(d.distance * pop * std::cos(d.angle) * 1.1, d.distance * pop * std::sin(d.angle) * 0.75);
-        fillEllipse(painter, QRectF(centre - QPointF(d.diameter / 2, d.diameter / 2), QSizeF(d.diameter, d.diameter)),
-                    splatRed());
+    const double pop = easeOut(t / 0.14);
+    std::array<SplatDroplet, 6> out;
+    for (size_t i = 0; i < droplets.size(); ++i) {
+        const Droplet &d = droplets[i];
+        out[i] = {QPointF(d.distance * pop * std::cos(d.angle) * 1.1, d.distance * pop * std::sin(d.angle) * 0.75),
+                  d.diameter};
     }
-    painter.restore();
+    return out;
 }
 
 double swatterOffset(double tau)
@@ -244,8 +272,21 @@ double swatterTilt(double tau)
 void drawSwatter(QPainter &painter, double x, double y, double tau)
 {
     painter.save();
-    painter.translate(x + 2, y + swatterOffset(tau) - 2);
-    painter.rotate(swatterTilt(tau) * 180 / pi);
+    painter.setTransform(swatterPlacement(x, y, tau), true);
+    drawSwatterFigure(painter);
+    painter.restore();
+}
+
+QTransform swatterPlacement(double x, double y, double tau)
+{
+    QTransform placement;
+    placement.translate(x + 2, y + swatterOffset(tau) - 2);
+    placement.rotate(swatterTilt(tau) * 180 / pi);
+    return placement;
+}
+
+void drawSwatterFigure(QPainter &painter)
+{
     const QColor &c = swatterColor();
     painter.fillPath(ContinuousCorners::roundedRect(QRectF(-2, -37, 4, 26), 2), white(0.9));
     const QPainterPath head = ContinuousCorners::roundedRect(QRectF(-14, -12, 28, 24), 9);
@@ -263,7 +304,6 @@ void drawSwatter(QPainter &painter, double x, double y, double tau)
     }
     painter.strokePath(mesh, bugDrawingsPen(white(0.4), 0.8, Qt::FlatCap, Qt::MiterJoin));
     painter.strokePath(head, bugDrawingsPen(c, 3, Qt::FlatCap, Qt::MiterJoin));
-    painter.restore();
 }
 
 } // namespace BugDrawings

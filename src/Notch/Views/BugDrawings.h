@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPointF>
+#include <QTransform>
 #include <array>
 
 class QPainter;
@@ -32,9 +33,26 @@ void drawBug(QPainter &painter, double x, double y, double e);
 // about (x, y); `phase` offsets its leg swing (radians).
 void drawRunningBug(QPainter &painter, double x, double y, double angle, double scale, double e, double phase,
                     bool legsMoving);
+// The parts of a running beetle that never move (antennae, body, seam, spots and head), at the
+// painter's origin, and its legs' stroke: white at 0.8, 1.8 wide, round caps and joins.
+void drawRunningBugShell(QPainter &painter);
+inline constexpr double runningLegWidth = 1.8;
+inline constexpr double runningLegOpacity = 0.8;
+// The walk's angle of a running beetle's legs at `e`.
+double runningLegAngle(double e, double phase);
 
 // A splat at the painter's origin, `t` ≥ 0 seconds after the strike.
 void drawSplat(QPainter &painter, double t);
+// The splat's body at full size (lobes, spots and highlight), without its droplets.
+void drawSplatBody(QPainter &painter);
+// Its droplets at `t`, in the splat's frame before its scale (splatScale) is applied.
+struct SplatDroplet
+{
+    QPointF centre;
+    double diameter = 0;
+};
+std::array<SplatDroplet, 6> splatDroplets(double t);
+const QColor &splatColor();
 // The splat's scale at `t`: bursts from 55 % to full size in 0.14 s, bulging up to 12 % until 0.28 s.
 double splatScale(double t);
 
@@ -45,5 +63,9 @@ double swatterOffset(double tau);
 double swatterTilt(double tau);
 // The swatter over (x, y) at its local time `tau`.
 void drawSwatter(QPainter &painter, double x, double y, double tau);
+// Where the swatter's figure stands at `tau` over (x, y): its own frame in the painter's.
+QTransform swatterPlacement(double x, double y, double tau);
+// The swatter's figure (handle, head, mesh, rim) in its own frame.
+void drawSwatterFigure(QPainter &painter);
 
 } // namespace BugDrawings

@@ -16,11 +16,12 @@ Item {
 
     enabled: expanded
 
-    // Each card follows its entry by key and reads the column's motion at the frame time.
+    // Each card follows its entry by key and reads the column's motion at the frame time. Tucked
+    // under the front card the cards are invisible: none is built until the column opens.
     Repeater {
         model: {
             const list = []
-            const keys = root.motion ? root.motion.deskKeys : []
+            const keys = root.motion && root.motion.deskShown ? root.motion.deskKeys : []
             for (let i = 0; i < keys.length; ++i)
                 list.push({ key: keys[i], motion: root.motion, render: root.render, column: root })
             return list

@@ -2,6 +2,7 @@
 
 #include "Notch/Views/BugDrawings.h"
 #include "Notch/Views/ContinuousCorners.h"
+#include "Notch/Views/ShapeBatch.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -64,12 +65,28 @@ void drawEnvelope(QPainter &painter)
     painter.strokePath(path, roundPen(QColor::fromRgbF(1, 1, 1, 0.92f), 2));
 }
 
+// The check mark's polyline.
+constexpr QPointF checkStart(22.0 / 3, -5.5);
+constexpr QPointF checkKnee(-2.75, 55.0 / 12);
+constexpr QPointF checkEnd(-22.0 / 3, 0);
+constexpr double checkWidth = 2.6;
+
+// Where the disc stands at `e`: its own frame in the canvas's.
+QTransform discPlacement(double cx, const Disc &d)
+{
+    QTransform placement;
+    placement.translate(cx, 38 + 10 * (1 - d.appear));
+    const double scale = 0.9 + 0.1 * d.appear + d.pulse;
+    placement.scale(scale, scale);
+    return placement;
+}
+
 void drawCheck(QPainter &painter, double fraction)
 {
     QPainterPath full;
-    full.moveTo(22.0 / 3, -5.5);
-    full.lineTo(-2.75, 55.0 / 12);
-    full.lineTo(-22.0 / 3, 0);
+    full.moveTo(checkStart);
+    full.lineTo(checkKnee);
+    full.lineTo(checkEnd);
     // The part from the start to `fraction` of the length.
     QPainterPath part;
     part.moveTo(full.pointAtPercent(0));
@@ -82,7 +99,7 @@ void drawCheck(QPainter &painter, double fraction)
         part.lineTo(full.elementAt(1));
         part.lineTo(full.pointAtPercent(full.percentAtLength(reach)));
     }
-    painter.strokePath(part, roundPen(checkGreen(), 2.6));
+    painter.strokePath(part, roundPen(checkGreen(), checkWidth));
 }
 
 } // namespace
@@ -193,9 +210,7 @@ void drawFeedbackScene(QPainter &painter, bool isBug, double width, double e)
 
     const Disc d = disc(isBug, e);
     painter.save();
-    painter.translate(cx, 38 + 10 * (1 - d.appear));
-    const double scale = 0.9 + 0.1 * d.appear + d.pulse;
-    painter.scale(scale, scale);
+    painter.setTransform(discPlacement(cx, d), true);
     painter.setOpacity(painter.opacity() * d.appear);
     const double base = painter.opacity();
     QPainterPath circle;
@@ -219,6 +234,149 @@ void drawFeedbackScene(QPainter &painter, bool isBug, double width, double e)
     }
     painter.restore();
     painter.restore();
+}
+
+SpriteSheet spriteSheet(double scale)
+{
+    SpriteSheet sheet;
+    sheet.scale = scale;
+    // Each sprite's frame in its own points, with room for its outline.
+    sheet.frame[SpriteSheet::beetle] = QRectF(-13, -9.5, 34.5, 19);
+    sheet.frame[SpriteSheet::splat] = QRectF(-21, -15, 42, 30);
+    sheet.frame[SpriteSheet::swatter] = QRectF(-16, -38.5, 32, 52);
+    sheet.frame[SpriteSheet::whiteFace] = QRectF(-23, -23, 46, 46);
+    sheet.frame[SpriteSheet::greenFace] = QRectF(-23, -23, 46, 46);
+    sheet.frame[SpriteSheet::envelope] = QRectF(-11, -9, 22, 18);
+    // One row of cells, a blank pixel between them so the texture's filtering never mixes two.
+    const int gap = 2;
+    std::array<QRect, SpriteSheet::count> cells;
+    int x = gap;
+    int height = 0;
+    for (int i = 0; i < SpriteSheet::count; ++i) {
+        const QSizeF size = sheet.frame[size_t(i)].size() * scale;
+        cells[size_t(i)] = QRect(x, gap, int(std::ceil(size.width())), int(std::ceil(size.height())));
+        x += cells[size_t(i)].width() + gap;
+        height = std::max(height, cells[size_t(i)].height());
+    }
+    sheet.image = QImage(x, height + 2 * gap, QImage::Format_ARGB32_Premultiplied);
+    sheet.image.fill(Qt::transparent);
+    QPainter painter(&sheet.image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < SpriteSheet::count; ++i) {
+        const QRect &cell = cells[size_t(i)];
+        const QRectF &frame = sheet.frame[size_t(i)];
+        // The frame fills the cell exactly (the cell is rounded up to whole pixels).
+        sheet.frame[size_t(i)].setSize(QSizeF(cell.size()) / scale);
+        sheet.texture[size_t(i)] =
+            QRectF(double(cell.x()) / sheet.image.width(), double(cell.y()) / sheet.image.height(),
+                   double(cell.width()) / sheet.image.width(), double(cell.height()) / sheet.image.height());
+        painter.save();
+        painter.translate(cell.topLeft());
+        painter.scale(scale, scale);
+        painter.translate(-frame.topLeft());
+        switch (SpriteSheet::Sprite(i)) {
+        case SpriteSheet::beetle:
+            BugDrawings::drawRunningBugShell(painter);
+            break;
+        case SpriteSheet::splat:
+            BugDrawings::drawSplatBody(painter);
+            break;
+        case SpriteSheet::swatter:
+            BugDrawings::drawSwatterFigure(painter);
+            break;
+        case SpriteSheet::whiteFace:
+            drawDiscFace(painter, Qt::white);
+            break;
+        case SpriteSheet::greenFace:
+            drawDiscFace(painter, checkGreen());
+            break;
+        case SpriteSheet::envelope:
+            drawEnvelope(painter);
+            break;
+        case SpriteSheet::count:
+            break;
+        }
+        painter.restore();
+    }
+    return sheet;
+}
+
+namespace {
+
+void addSprite(ShapeBatch &batch, const SpriteSheet &sheet, SpriteSheet::Sprite sprite, const QTransform &placement,
+               double opacity)
+{
+    batch.sprite(placement, sheet.frame[sprite], sheet.texture[sprite], opacity);
+}
+
+void addBeetle(ShapeBatch &batch, const SpriteSheet &sheet, const Beetle &b, int index, double e)
+{
+    const double o = b.opacity;
+    if (b.drawsBeetle) {
+        QTransform placement;
+        placement.translate(b.x, b.y);
+        placement.rotate(b.angle * 180 / std::numbers::pi);
+        placement.scale(b.scale, b.scale);
+        const QColor white = Qt::white;
+        for (const auto &leg : BugDrawings::legs(BugDrawings::runningLegAngle(e, 1.7 * index), b.legsMoving))
+            batch.stroke(placement, leg[0], leg[1], leg[2], BugDrawings::runningLegWidth, white,
+                         BugDrawings::runningLegOpacity * o);
+        addSprite(batch, sheet, SpriteSheet::beetle, placement, o);
+    }
+    if (b.drawsSplat) {
+        QTransform placement;
+        placement.translate(b.x, b.y);
+        const double scale = 0.62 * BugDrawings::splatScale(b.sinceStrike);
+        placement.scale(scale, scale);
+        const double opacity = o * b.splatOpacity;
+        addSprite(batch, sheet, SpriteSheet::splat, placement, opacity);
+        for (const BugDrawings::SplatDroplet &d : BugDrawings::splatDroplets(b.sinceStrike))
+            batch.box(QTransform::fromTranslate(d.centre.x(), d.centre.y()) * placement,
+                      QSizeF(d.diameter, d.diameter), d.diameter / 2, BugDrawings::splatColor(), opacity);
+    }
+    if (b.swatterTime) {
+        QTransform placement;
+        placement.translate(b.x, b.y);
+        placement.scale(0.8, 0.8);
+        addSprite(batch, sheet, SpriteSheet::swatter, BugDrawings::swatterPlacement(0, 0, *b.swatterTime) * placement,
+                  o);
+    }
+}
+
+} // namespace
+
+void fillShapes(ShapeBatch &batch, const SpriteSheet &sheet, bool isBug, double width, double e)
+{
+    batch.clear();
+    const double cx = width / 2;
+    if (isBug) {
+        for (int i = 0; i < beetleCount; ++i) {
+            if (const std::optional<Beetle> b = beetle(i, cx, e))
+                addBeetle(batch, sheet, *b, i, e);
+        }
+    }
+    const Disc d = disc(isBug, e);
+    const QTransform placement = discPlacement(cx, d);
+    batch.box(placement, QSizeF(44, 44), 22, Qt::black, d.appear);
+    if (1 - d.morph > 0.001)
+        addSprite(batch, sheet, SpriteSheet::whiteFace, placement, d.appear * (1 - d.morph));
+    if (d.morph > 0.001)
+        addSprite(batch, sheet, SpriteSheet::greenFace, placement, d.appear * d.morph);
+    if (d.envelope > 0.001)
+        addSprite(batch, sheet, SpriteSheet::envelope, placement, d.appear * d.envelope);
+    if (d.check > 0) {
+        // The part of the polyline from its start to `check` of its length.
+        const double first = QLineF(checkStart, checkKnee).length();
+        const double reach = d.check * (first + QLineF(checkKnee, checkEnd).length());
+        if (reach <= first) {
+            const QPointF tip = checkStart + (checkKnee - checkStart) * (reach / first);
+            batch.stroke(placement, checkStart, tip, tip, checkWidth, checkGreen(), d.appear);
+        } else {
+            const double second = QLineF(checkKnee, checkEnd).length();
+            const QPointF tip = checkKnee + (checkEnd - checkKnee) * ((reach - first) / second);
+            batch.stroke(placement, checkStart, checkKnee, tip, checkWidth, checkGreen(), d.appear);
+        }
+    }
 }
 
 } // namespace FeedbackScene

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QImage>
+#include <QRectF>
+#include <array>
 #include <optional>
 
 class QPainter;
+class ShapeBatch;
 
 // The feedback-sent card's scene on its 220 × 72 pt canvas: a dark disc with a white envelope
 // rises, then turns green as a check mark draws itself. A bug report first plays a swarm: eight
@@ -46,5 +50,22 @@ struct Disc
 Disc disc(bool isBug, double e);
 
 void drawFeedbackScene(QPainter &painter, bool isBug, double width, double e);
+
+// The still parts of the scene painted once into one image for the scene graph: the running
+// beetle's shell, the splat's body, the swatter, the disc's white and green faces and the
+// envelope. Each sits in its cell, given in its own frame (points) and in texture coordinates.
+struct SpriteSheet
+{
+    enum Sprite { beetle, splat, swatter, whiteFace, greenFace, envelope, count };
+    QImage image;
+    std::array<QRectF, count> frame;
+    std::array<QRectF, count> texture;
+    double scale = 0; // pixels per point
+};
+SpriteSheet spriteSheet(double scale);
+
+// The scene at `e` as scene-graph shapes over a canvas `width` wide: the sprites from `sheet`,
+// the legs, droplets, disc and check mark as shapes of their own, in the order they are painted.
+void fillShapes(ShapeBatch &batch, const SpriteSheet &sheet, bool isBug, double width, double e);
 
 } // namespace FeedbackScene

@@ -1,18 +1,83 @@
 #include "Notch/Views/FeedbackSceneItem.h"
 
 #include "Notch/Views/FeedbackScene.h"
+#include "Notch/Views/ShapeBatch.h"
+#include "Notch/Views/ShapeBatchNode.h"
 
 #include <QPainter>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
+#include <memory>
 
-FeedbackSceneItem::FeedbackSceneItem(QQuickItem *parent) : QQuickPaintedItem(parent)
+namespace {
+
+// The scene's shapes with the sprite image they cut from, painted for one pixel ratio.
+class FeedbackSceneNode final : public ShapeBatchNode
 {
-    setAntialiasing(true);
+public:
+    explicit FeedbackSceneNode(QQuickWindow *window) : ShapeBatchNode(window, Blend::over) {}
+
+    const FeedbackScene::SpriteSheet &sheet(QQuickWindow *window)
+    {
+        const double scale = window->effectiveDevicePixelRatio();
+        if (!m_texture || m_sheet.scale != scale) {
+            m_sheet = FeedbackScene::spriteSheet(scale);
+            m_texture.reset(window->createTextureFromImage(m_sheet.image, QQuickWindow::TextureHasAlphaChannel));
+            m_texture->setFiltering(QSGTexture::Linear);
+            setTexture(m_texture.get());
+        }
+        return m_sheet;
+    }
+
+private:
+    FeedbackScene::SpriteSheet m_sheet;
+    std::unique_ptr<QSGTexture> m_texture;
+};
+
+} // namespace
+
+FeedbackSceneItem::FeedbackSceneItem(QQuickItem *parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
     setImplicitSize(FeedbackScene::canvasWidth, FeedbackScene::canvasHeight);
 }
 
-void FeedbackSceneItem::paint(QPainter *painter)
+QSGNode *FeedbackSceneItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
-    FeedbackScene::drawFeedbackScene(*painter, m_isBug, width(), m_sceneTime);
+    const QRectF bounds = boundingRect();
+    if (bounds.isEmpty() || !window()) {
+        delete oldNode;
+        return nullptr;
+    }
+    if (!ShapeBatchNode::supported(window())) {
+        auto *node = dynamic_cast<QSGImageNode *>(oldNode);
+        if (!node) {
+            delete oldNode;
+            node = window()->createImageNode();
+            node->setOwnsTexture(true);
+        }
+        const double scale = window()->effectiveDevicePixelRatio();
+        QImage image((bounds.size() * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.scale(scale, scale);
+            FeedbackScene::drawFeedbackScene(painter, m_isBug, width(), m_sceneTime);
+        }
+        node->setTexture(window()->createTextureFromImage(image, QQuickWindow::TextureHasAlphaChannel));
+        node->setRect(bounds);
+        return node;
+    }
+    auto *node = dynamic_cast<FeedbackSceneNode *>(oldNode);
+    if (!node) {
+        delete oldNode;
+        node = new FeedbackSceneNode(window());
+    }
+    thread_local ShapeBatch batch;
+    FeedbackScene::fillShapes(batch, node->sheet(window()), m_isBug, width(), m_sceneTime);
+    node->setBatch(batch);
+    return node;
 }
 
 void FeedbackSceneItem::setIsBug(bool isBug)

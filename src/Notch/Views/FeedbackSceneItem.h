@@ -1,10 +1,13 @@
 #pragma once
 
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-// The feedback-sent card's canvas: draws FeedbackScene at the scene time it is given.
-class FeedbackSceneItem : public QQuickPaintedItem
+// The feedback-sent card's canvas: draws FeedbackScene at the scene time it is given. The scene
+// graph draws the scene's still parts from one sprite image painted once per pixel ratio, and
+// its moving lines and dots as shapes, so a frame costs a few floats per figure. Under the
+// software scene graph the scene is painted on the CPU.
+class FeedbackSceneItem : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -16,8 +19,6 @@ class FeedbackSceneItem : public QQuickPaintedItem
 public:
     explicit FeedbackSceneItem(QQuickItem *parent = nullptr);
 
-    void paint(QPainter *painter) override;
-
     bool isBug() const { return m_isBug; }
     void setIsBug(bool isBug);
     double sceneTime() const { return m_sceneTime; }
@@ -25,6 +26,9 @@ public:
 
 Q_SIGNALS:
     void sceneChanged();
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *) override;
 
 private:
     bool m_isBug = false;

@@ -43,6 +43,7 @@ void LiveCardChoice::setCard(const NotchNotification &card)
 {
     m_card = card;
     refresh();
+    Q_EMIT cardChanged();
 }
 
 void LiveCardChoice::setHasMeetingMonitor(bool has)
@@ -51,6 +52,7 @@ void LiveCardChoice::setHasMeetingMonitor(bool has)
         return;
     m_hasMeetingMonitor = has;
     refresh();
+    Q_EMIT hasMeetingMonitorChanged();
 }
 
 void LiveCardChoice::setRender(CardRender *render)
@@ -60,13 +62,14 @@ void LiveCardChoice::setRender(CardRender *render)
     m_render = render;
     if (m_layout)
         m_layout->setRender(render);
-    Q_EMIT choiceChanged();
+    Q_EMIT renderChanged();
 }
 
 void LiveCardChoice::refresh()
 {
     const QString name = viewFor(m_card, m_hasMeetingMonitor);
-    if (name != m_name || !m_layout) {
+    const bool newView = name != m_name || !m_layout;
+    if (newView) {
         m_name = name;
         const std::optional<FrontCardSwitch::View> view = FrontCardSwitch::viewNamed(name);
         m_url = view ? FrontCardSwitch::viewUrl(*view) : QUrl();
@@ -76,5 +79,6 @@ void LiveCardChoice::refresh()
         m_layout->setRender(m_render);
     }
     m_layout->setCard(m_card);
-    Q_EMIT choiceChanged();
+    if (newView)
+        Q_EMIT viewChanged();
 }

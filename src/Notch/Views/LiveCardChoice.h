@@ -18,14 +18,15 @@ class LiveCardChoice : public QObject
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(NotchNotification card READ card WRITE setCard NOTIFY choiceChanged)
-    Q_PROPERTY(bool hasMeetingMonitor READ hasMeetingMonitor WRITE setHasMeetingMonitor NOTIFY choiceChanged)
-    Q_PROPERTY(CardRender *render READ render WRITE setRender NOTIFY choiceChanged)
-    // The view's QML file; empty when nothing is drawn.
-    Q_PROPERTY(QUrl viewUrl READ viewUrl NOTIFY choiceChanged)
-    Q_PROPERTY(QString viewName READ viewName NOTIFY choiceChanged)
+    Q_PROPERTY(NotchNotification card READ card WRITE setCard NOTIFY cardChanged)
+    Q_PROPERTY(bool hasMeetingMonitor READ hasMeetingMonitor WRITE setHasMeetingMonitor NOTIFY hasMeetingMonitorChanged)
+    Q_PROPERTY(CardRender *render READ render WRITE setRender NOTIFY renderChanged)
+    // The view's QML file; empty when nothing is drawn. Changes only when another view is chosen:
+    // a new card for the same view reaches it through its rules object.
+    Q_PROPERTY(QUrl viewUrl READ viewUrl NOTIFY viewChanged)
+    Q_PROPERTY(QString viewName READ viewName NOTIFY viewChanged)
     // The rules object the view is loaded with (owned here).
-    Q_PROPERTY(CardLayout *layout READ layout NOTIFY choiceChanged)
+    Q_PROPERTY(CardLayout *layout READ layout NOTIFY viewChanged)
 
 public:
     explicit LiveCardChoice(QObject *parent = nullptr);
@@ -44,7 +45,10 @@ public:
     CardLayout *layout() const { return m_layout; }
 
 Q_SIGNALS:
-    void choiceChanged();
+    void cardChanged();
+    void hasMeetingMonitorChanged();
+    void renderChanged();
+    void viewChanged();
 
 private:
     void refresh();

@@ -4,7 +4,7 @@ import Quillanthor
 // The card of a notification as the leaving card and the live-tab cross-fade draw it: the live
 // view of its kind (media, meeting, AI usage, Pomodoro) or the notification card. It fills the
 // frame it is given; it draws nothing for a meeting without a meeting monitor or AI usage
-// without usage.
+// without usage. The view exists only while it is visible: a hidden layer builds nothing.
 Item {
     id: root
     objectName: "liveCardContent"
@@ -34,7 +34,7 @@ Item {
     }
 
     function load() {
-        if (choice.viewName === "" || !root.render) {
+        if (!root.visible || choice.viewName === "" || !root.render) {
             loader.source = ""
             return
         }
@@ -42,5 +42,6 @@ Item {
     }
 
     onRenderChanged: load()
+    onVisibleChanged: load()
     Component.onCompleted: load()
 }

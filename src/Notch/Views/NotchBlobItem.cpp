@@ -1,5 +1,7 @@
 #include "Notch/Views/NotchBlobItem.h"
 
+#include "Notch/Views/NotchFrame.h"
+
 #include <QJSValue>
 #include <QQuickWindow>
 #include <QSGGeometryNode>
@@ -83,7 +85,7 @@ public:
         u.blend[1] = float(a.hudRadius);
         u.blend[2] = float(a.hudGoo);
         u.blend[3] = float(a.cardMelt);
-        const int drops = int(std::min<qsizetype>(a.drops.size() / 3, NotchBlobShape::maxDrops));
+        const int drops = std::min(a.drops.count(), NotchBlobShape::maxDrops);
         u.extra[0] = float(drops);
         u.extra[1] = float(a.dropMelt);
         u.extra[2] = state.opacity();
@@ -134,6 +136,19 @@ NotchBlobItem::NotchBlobItem(QQuickItem *parent) : QQuickItem(parent)
     setFlag(ItemHasContents);
 }
 
+void NotchBlobItem::setFrame(NotchFrame *frame)
+{
+    if (frame == m_frame)
+        return;
+    disconnect(m_frameConnection);
+    m_frame = frame;
+    if (frame) {
+        m_frameConnection = connect(frame, &NotchFrame::frameChanged, this, [this] { setArgs(m_frame->blobArgs()); });
+        setArgs(frame->blobArgs());
+    }
+    Q_EMIT frameChanged();
+}
+
 void NotchBlobItem::setArgs(const NotchBlobArgs &args)
 {
     if (args == m_args)
@@ -174,7 +189,7 @@ QList<float> NotchBlobItem::dropsFromVariant(const QVariant &value)
 
 void NotchBlobItem::setDrops(const QVariant &drops)
 {
-    change(m_args.drops, dropsFromVariant(drops));
+    change(m_args.drops, DropletArray::fromList(dropsFromVariant(drops)));
 }
 
 QSGNode *NotchBlobItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
@@ -199,12 +214,18 @@ QSGNode *NotchBlobItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         return node;
     }
 
+    // Only the part the shape can reach is shaded; the rest of the panel costs nothing.
+    const QRectF shaded = NotchBlobShape::bounds(m_args) & bounds;
+    if (shaded.isEmpty()) {
+        delete oldNode;
+        return nullptr;
+    }
     auto *node = dynamic_cast<BlobNode *>(oldNode);
     if (!node) {
         delete oldNode;
         node = new BlobNode;
     }
-    QSGGeometry::updateRectGeometry(&node->rect(), bounds);
+    QSGGeometry::updateRectGeometry(&node->rect(), shaded);
     node->material().args = m_args;
     node->markDirty(QSGNode::DirtyGeometry | QSGNode::DirtyMaterial);
     return node;

@@ -2,18 +2,28 @@
 
 #include "Notch/Views/NotchBlobShape.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-// The black notch silhouette, drawn by the "notchBlob" shader over the whole item. Place it at
-// the panel's origin with the panel's size: its coordinates are then panel points, the space of
-// every rectangle below. Under the software scene graph it draws the same shape on the CPU.
+class NotchFrame;
+Q_MOC_INCLUDE("Notch/Views/NotchFrame.h")
+
+// The black notch silhouette, drawn by the "notchBlob" shader over the part of the item the
+// shape can reach (NotchBlobShape::bounds). Place it at the panel's origin with the panel's
+// size: its coordinates are then panel points, the space of every rectangle below. Under the
+// software scene graph it draws the same shape on the CPU.
+//
+// With a `frame` it takes every argument from each of the frame's frames (the shader's
+// arguments of the notch root view); the properties below then only report them.
 class NotchBlobItem : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
 
+    // The notch frame whose render state it draws (none: the properties below are set one by one).
+    Q_PROPERTY(NotchFrame *frame READ frame WRITE setFrame NOTIFY frameChanged)
     // The notch rounded rectangle and its corner radius.
     Q_PROPERTY(QRectF notchRect READ notchRect WRITE setNotchRect NOTIFY argsChanged)
     Q_PROPERTY(double notchRadius READ notchRadius WRITE setNotchRadius NOTIFY argsChanged)
@@ -43,6 +53,8 @@ public:
 
     const NotchBlobArgs &args() const { return m_args; }
     void setArgs(const NotchBlobArgs &args);
+    NotchFrame *frame() const { return m_frame; }
+    void setFrame(NotchFrame *frame);
 
     QRectF notchRect() const { return m_args.notchRect; }
     void setNotchRect(const QRectF &r) { change(m_args.notchRect, r); }
@@ -66,7 +78,7 @@ public:
     void setHudGoo(double v) { change(m_args.hudGoo, v); }
     double cardMelt() const { return m_args.cardMelt; }
     void setCardMelt(double v) { change(m_args.cardMelt, v); }
-    QVariant drops() const { return QVariant::fromValue(m_args.drops); }
+    QVariant drops() const { return QVariant::fromValue(m_args.drops.toList()); }
     void setDrops(const QVariant &drops);
     double dropMelt() const { return m_args.dropMelt; }
     void setDropMelt(double v) { change(m_args.dropMelt, v); }
@@ -79,6 +91,7 @@ public:
     static QList<float> dropsFromVariant(const QVariant &value);
 
 Q_SIGNALS:
+    void frameChanged();
     void argsChanged();
 
 protected:
@@ -95,4 +108,6 @@ private:
     }
 
     NotchBlobArgs m_args;
+    QPointer<NotchFrame> m_frame;
+    QMetaObject::Connection m_frameConnection;
 };

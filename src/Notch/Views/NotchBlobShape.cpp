@@ -57,7 +57,7 @@ double NotchBlobShape::signedDistance(const NotchBlobArgs &args, QPointF p)
         d = smoothUnion(d, roundRectDistance(p, args.blobRect, args.blobRadius), args.gooeyness * args.cardMelt);
     if (hasArea(args.hudRect))
         d = smoothUnion(d, roundRectDistance(p, args.hudRect, args.hudRadius), args.hudGoo);
-    const int drops = int(std::min<qsizetype>(args.drops.size() / 3, maxDrops));
+    const int drops = std::min(args.drops.count(), maxDrops);
     for (int i = 0; i < drops; ++i) {
         const double radius = args.drops[3 * i + 2];
         if (radius <= 0)
@@ -107,4 +107,40 @@ QImage NotchBlobShape::render(const NotchBlobArgs &args, QSize size, double scal
     }
     image.setDevicePixelRatio(scale);
     return image;
+}
+
+QRectF NotchBlobShape::bounds(const NotchBlobArgs &args)
+{
+    QRectF parts;
+    const auto unite = [&parts](const QRectF &r) { parts = parts.isNull() ? r : parts.united(r); };
+    double melt = 0;
+    if (hasArea(args.notchRect)) {
+        unite(args.notchRect);
+        if (args.earRadius > 0) {
+            // The band above the top edge and the flares filleted into it.
+            const double r = args.earRadius;
+            const QRectF &n = args.notchRect;
+            unite(QRectF(n.left() - 2 * r - 2, n.top(), n.width() + 4 * r + 4, std::max(r - n.top(), 0.0)));
+        }
+    }
+    if (hasArea(args.blobRect)) {
+        unite(args.blobRect);
+        melt = std::max(melt, args.gooeyness * args.cardMelt);
+    }
+    if (hasArea(args.hudRect)) {
+        unite(args.hudRect);
+        melt = std::max(melt, args.hudGoo);
+    }
+    const int drops = std::min(args.drops.count(), maxDrops);
+    for (int i = 0; i < drops; ++i) {
+        const double radius = args.drops[3 * i + 2];
+        if (radius <= 0)
+            continue;
+        unite(QRectF(args.drops[3 * i] - radius, args.drops[3 * i + 1] - radius, 2 * radius, 2 * radius));
+        melt = std::max(melt, args.dropMelt);
+    }
+    if (parts.isNull())
+        return {};
+    const double grow = melt + std::max(args.tovrinAmount, 0.0) * tovrinBulge + std::max(args.edgeWidth, 0.0) + 1;
+    return parts.adjusted(-grow, -grow, grow, grow);
 }

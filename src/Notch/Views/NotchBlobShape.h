@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Notch/Core/DropletArray.h"
+
 #include <QImage>
 #include <QList>
 #include <QPointF>
@@ -22,7 +24,7 @@ struct NotchBlobArgs
     double hudRadius = 0;    // 9
     double hudGoo = 0;       // 10
     double cardMelt = 1;     // 11: 0 for the tray card (no melting into the notch), else 1
-    QList<float> drops;      // 12: consecutive triples (x, y, radius)
+    DropletArray drops;      // 12: consecutive triples (x, y, radius)
     double dropMelt = 6;     // 13: softness of each droplet's union
     QPointF tovrinPoint;     // 14: the outline bulges towards this point …
     double tovrinAmount = 0; //     … by this amount (0 to 1)
@@ -33,7 +35,7 @@ struct NotchBlobArgs
 namespace NotchBlobShape {
 
 // Most droplets one frame sends to the shader; more are dropped (the newest come first).
-inline constexpr int maxDrops = 160;
+inline constexpr int maxDrops = DropletArray::capacity;
 // How far the pointer highlight pushes the outline at full strength, in points, and its reach.
 inline constexpr double tovrinBulge = 4.0;
 inline constexpr double tovrinReach = 30.0;
@@ -51,5 +53,9 @@ double slope(const NotchBlobArgs &args, QPointF p);
 double coverage(const NotchBlobArgs &args, QPointF p);
 // The shape as premultiplied black on transparent, `size` in points at `scale` pixels per point.
 QImage render(const NotchBlobArgs &args, QSize size, double scale);
+// A rectangle outside which the shape leaves every point clear (empty: no shape), so a renderer
+// need not shade the rest. Each part's box, grown by the most any melt, the pointer bulge and
+// the edge can add: a chain of smooth unions of width k lowers the field by less than k.
+QRectF bounds(const NotchBlobArgs &args);
 
 } // namespace NotchBlobShape

@@ -2,10 +2,20 @@
 
 #include "Support/Scheduler.h"
 
+#include <QLoggingCategory>
 #include <QMetaMethod>
 #include <algorithm>
 
+Q_LOGGING_CATEGORY(lcNotchFrame, "quillanthor.notch.frame", QtWarningMsg)
+
 using Kind = NotchNotification::Kind;
+
+namespace {
+
+// How softly each droplet melts into the shape, points.
+constexpr double blobDropMelt = 6;
+
+} // namespace
 
 NotchFrame::NotchFrame(QObject *parent) : QObject(parent), m_cardRender(new CardRender(this))
 {
@@ -149,6 +159,40 @@ void NotchFrame::advance(double time)
     m_cardRender->setReplying(replying);
     m_cardRender->setLock(model.lockLayout());
     Q_EMIT frameChanged();
+}
+
+NotchBlobArgs NotchFrame::blobArgs() const
+{
+    NotchBlobArgs a;
+    a.notchRect = m_state.notchRect;
+    a.notchRadius = m_state.notchRadius;
+    a.blobRect = m_shaderBlobRect;
+    a.blobRadius = m_state.blobRadius;
+    a.gooeyness = m_state.gooeyness;
+    a.earRadius = m_state.earRadius;
+    a.edgeWidth = m_edgeWidth;
+    a.hudRect = m_state.hudRect;
+    a.hudRadius = m_state.hudRadius;
+    a.hudGoo = m_state.hudGoo;
+    a.cardMelt = m_cardMelt;
+    a.drops = m_state.drops;
+    a.dropMelt = blobDropMelt;
+    a.tovrinPoint = m_state.tovrinPoint;
+    a.tovrinAmount = m_state.tovrinAmount;
+    return a;
+}
+
+bool NotchFrame::logsFrames()
+{
+    return lcNotchFrame().isDebugEnabled();
+}
+
+void NotchFrame::frameShown()
+{
+    if (!m_card || m_card->id() == m_framedCard)
+        return;
+    m_framedCard = m_card->id();
+    qCDebug(lcNotchFrame).noquote() << "frame first" << m_card->appName;
 }
 
 void NotchFrame::tap()

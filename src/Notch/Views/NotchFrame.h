@@ -3,6 +3,7 @@
 #include "Notch/Core/NotchModel.h"
 #include "Notch/Core/NotchRenderState.h"
 #include "Notch/Views/CardRender.h"
+#include "Notch/Views/NotchBlobShape.h"
 
 #include <QObject>
 #include <QPointer>
@@ -75,6 +76,8 @@ class NotchFrame : public QObject
     Q_PROPERTY(double discardDotOpacity READ discardDotOpacity NOTIFY frameChanged)
     // The render values the front card view draws with (written every frame).
     Q_PROPERTY(CardRender *cardRender READ cardRender CONSTANT)
+    // The "quillanthor.notch.frame" debug lines are on: the root view reports its frames.
+    Q_PROPERTY(bool logsFrames READ logsFrames CONSTANT)
 
 public:
     struct ScheduleInputs
@@ -136,6 +139,8 @@ public:
     Q_INVOKABLE void advance(double time);
     // Evaluates the frame at the scheduler's clock now.
     Q_INVOKABLE void refresh();
+    // A frame of the window reached the screen: logs the first one that shows a new card.
+    Q_INVOKABLE void frameShown();
     // The card's gestures, handed to the model.
     Q_INVOKABLE void tap();
     Q_INVOKABLE void dragChanged(double dy);
@@ -152,6 +157,8 @@ public:
     QRectF shaderBlobRect() const { return m_shaderBlobRect; }
     double edgeWidth() const { return m_edgeWidth; }
     double cardMelt() const { return m_cardMelt; }
+    // The blob shader's arguments of this frame.
+    NotchBlobArgs blobArgs() const;
     bool hasCard() const { return m_card.has_value(); }
     NotchNotification card() const;
     QSizeF cardSize() const { return m_cardSize; }
@@ -172,6 +179,7 @@ public:
     double hudStretchX() const { return m_hud.stretchX; }
     double hudStretchY() const { return m_hud.stretchY; }
     double hudClipRadius() const { return m_hud.clipRadius; }
+    static bool logsFrames();
 
 Q_SIGNALS:
     void modelChanged();
@@ -198,6 +206,8 @@ private:
     double m_cardOpacity = 0;
     bool m_retracting = false;
     CardRender *m_cardRender;
+    // The card whose first frame was logged.
+    QUuid m_framedCard;
     HUDPlacement m_hud;
     DiscardDotPlacement m_discardDot;
     QSizeF m_hudExtent;

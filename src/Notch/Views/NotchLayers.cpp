@@ -18,9 +18,18 @@ void NotchLayers::setModel(NotchModel *model)
     advance(m_time);
 }
 
+bool NotchLayers::sameCard(const NotchNotification &a, const NotchNotification &b)
+{
+    return a.id() == b.id() && a.kind == b.kind && a.stackCount == b.stackCount && a.title == b.title
+        && a.subtitle == b.subtitle && a.body == b.body && a.appName == b.appName;
+}
+
 void NotchLayers::advance(double time)
 {
     m_time = time;
+    const NotchNotification behindBefore = m_behind;
+    const NotchNotification fromBefore = m_swapFrom;
+    const NotchNotification toBefore = m_swapTo;
     const NotchModel *m = m_model;
     m_hasBehind = m_hasDesk = m_hasSwap = m_hasPill = false;
     if (!m) {
@@ -64,6 +73,8 @@ void NotchLayers::advance(double time)
         m_pillSelected = selected->id();
         m_pillPosition = m->liveTabsPillState(time);
     }
+    if (!sameCard(behindBefore, m_behind) || !sameCard(fromBefore, m_swapFrom) || !sameCard(toBefore, m_swapTo))
+        Q_EMIT cardsChanged();
     Q_EMIT frameChanged();
 }
 

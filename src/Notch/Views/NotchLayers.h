@@ -15,7 +15,8 @@
 
 // The per-frame values of the layers round the front card: the leaving card, the desk column,
 // the live-tab cross-fade and the live-tabs pill. The root view advances it with the frame's
-// time; it reads the model and keeps nothing else between frames.
+// time; it reads the model and keeps nothing else between frames. The cards it hands on change
+// (cardsChanged) only when another card is drawn, so their views are not touched every frame.
 class NotchLayers : public QObject
 {
     Q_OBJECT
@@ -26,7 +27,7 @@ class NotchLayers : public QObject
     Q_PROPERTY(StackMotion *stacks READ stacks NOTIFY modelChanged)
     // The leaving card is drawn; its card, its frame values and the size its content is laid out at.
     Q_PROPERTY(bool hasBehind READ hasBehind NOTIFY frameChanged)
-    Q_PROPERTY(NotchNotification behind READ behind NOTIFY frameChanged)
+    Q_PROPERTY(NotchNotification behind READ behind NOTIFY cardsChanged)
     Q_PROPERTY(BehindCardLook behindLook READ behindLook NOTIFY frameChanged)
     Q_PROPERTY(QSizeF behindSize READ behindSize NOTIFY frameChanged)
     // The desk column is drawn under the front card (the card blob's frame).
@@ -35,8 +36,8 @@ class NotchLayers : public QObject
     // A live-tab swap runs: its cards and progress 0 … 1.
     Q_PROPERTY(bool hasSwap READ hasSwap NOTIFY frameChanged)
     Q_PROPERTY(double swapProgress READ swapProgress NOTIFY frameChanged)
-    Q_PROPERTY(NotchNotification swapFrom READ swapFrom NOTIFY frameChanged)
-    Q_PROPERTY(NotchNotification swapTo READ swapTo NOTIFY frameChanged)
+    Q_PROPERTY(NotchNotification swapFrom READ swapFrom NOTIFY cardsChanged)
+    Q_PROPERTY(NotchNotification swapTo READ swapTo NOTIFY cardsChanged)
     Q_PROPERTY(LiveSwapCardLook swapOut READ swapOut NOTIFY frameChanged)
     Q_PROPERTY(LiveSwapCardLook swapIn READ swapIn NOTIFY frameChanged)
     // The live-tabs pill: its frame, tab ids in order, the selected one and the highlight's place.
@@ -54,6 +55,8 @@ public:
     Q_INVOKABLE QVariantList deskItems() const;
     Q_INVOKABLE void openDeskItem(int index);
     Q_INVOKABLE void selectTab(const QString &tabID);
+    // The two records draw the same card: same identity and the same texts, kind and count.
+    static bool sameCard(const NotchNotification &a, const NotchNotification &b);
 
     NotchModel *model() const { return m_model; }
     StackMotion *stacks() const { return m_model ? StackMotion::of(m_model) : nullptr; }
@@ -78,6 +81,7 @@ public:
 
 Q_SIGNALS:
     void modelChanged();
+    void cardsChanged();
     void frameChanged();
 
 private:

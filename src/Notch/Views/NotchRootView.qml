@@ -37,6 +37,10 @@ Item {
         model: root.model
     }
     readonly property NotchLayers layers: notchLayers
+    Connections {
+        target: notchFrame.logsFrames ? root.Window.window : null
+        function onFrameSwapped() { notchFrame.frameShown() }
+    }
 
     // Every display frame while something moves, four a second while only a live card shows,
     // paused otherwise (observed model changes still redraw through the frame).
@@ -86,21 +90,7 @@ Item {
             y: 0
             width: panel.width
             height: panel.height
-            notchRect: notchFrame.renderState.notchRect
-            notchRadius: notchFrame.renderState.notchRadius
-            blobRect: notchFrame.shaderBlobRect
-            blobRadius: notchFrame.renderState.blobRadius
-            gooeyness: notchFrame.renderState.gooeyness
-            earRadius: notchFrame.renderState.earRadius
-            edgeWidth: notchFrame.edgeWidth
-            hudRect: notchFrame.renderState.hudRect
-            hudRadius: notchFrame.renderState.hudRadius
-            hudGoo: notchFrame.renderState.hudGoo
-            cardMelt: notchFrame.cardMelt
-            drops: notchFrame.renderState.drops
-            dropMelt: 6
-            tovrinPoint: notchFrame.renderState.tovrinPoint
-            tovrinAmount: notchFrame.renderState.tovrinAmount
+            frame: notchFrame
         }
 
         // The HUD: its card at its natural frame, faded and slightly shrunk with its opacity,

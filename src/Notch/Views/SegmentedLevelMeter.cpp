@@ -1,8 +1,12 @@
 #include "Notch/Views/SegmentedLevelMeter.h"
 
+#include "Notch/Views/ShapeBatch.h"
+#include "Notch/Views/ShapeBatchNode.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
+#include <QSGImageNode>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -71,20 +75,14 @@ void blur(QImage &image, double sigma)
 
 } // namespace
 
-SegmentedLevelMeter::SegmentedLevelMeter(QQuickItem *parent) : QQuickPaintedItem(parent)
+SegmentedLevelMeter::SegmentedLevelMeter(QQuickItem *parent) : QQuickItem(parent)
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents);
 }
 
 double SegmentedLevelMeter::glowMargin()
 {
     return margin;
-}
-
-void SegmentedLevelMeter::paint(QPainter *painter)
-{
-    const double dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    draw(painter, size(), dpr);
 }
 
 QImage SegmentedLevelMeter::render(QSizeF size, double scale) const
@@ -97,44 +95,125 @@ QImage SegmentedLevelMeter::render(QSizeF size, double scale) const
     return image;
 }
 
-void SegmentedLevelMeter::draw(QPainter *painter, QSizeF size, double scale) const
+std::vector<SegmentedLevelMeter::Capsule> SegmentedLevelMeter::capsules(QSizeF size) const
 {
+    std::vector<Capsule> out;
     const QRectF area = QRectF(QPointF(0, 0), size).adjusted(margin, margin, -margin, -margin);
     if (area.width() <= 0 || area.height() <= 0)
-        return;
+        return out;
     const int n = m_segments;
-    const LevelMeter::Lit lit = m_ring ? LevelMeter::ringLit(m_level, n) : LevelMeter::barLit(m_level, n);
-    const LevelMeter::Style style = m_light ? LevelMeter::Style::light : LevelMeter::Style::palette;
-
-    // Each capsule in the meter's frame: the transform places it, the rectangle sizes it.
-    std::vector<std::pair<QTransform, QRectF>> capsules;
-    capsules.reserve(size_t(n));
+    out.reserve(size_t(n));
     if (m_ring) {
         const LevelMeter::RingGeometry ring = LevelMeter::ringGeometry(area.size());
         const QPointF centre = area.center();
         for (int i = 0; i < n; ++i) {
-            QTransform transform;
-            transform.translate(centre.x(), centre.y());
-            transform.rotate(-360.0 * i / n);
-            capsules.emplace_back(
-                transform, QRectF(-ring.thickness / 2, -ring.radius - ring.length / 2, ring.thickness, ring.length));
+            QTransform placement;
+            placement.translate(centre.x(), centre.y());
+            placement.rotate(-360.0 * i / n);
+            placement.translate(0, -ring.radius);
+            out.push_back({placement, QSizeF(ring.thickness, ring.length)});
         }
     } else {
         const double w = LevelMeter::barSegmentWidth(area.width(), n);
         const double rowWidth = w * n + barSpacing * (n - 1);
         const double left = area.x() + (area.width() - rowWidth) / 2;
         for (int i = 0; i < n; ++i)
-            capsules.emplace_back(QTransform(), QRectF(left + i * (w + barSpacing), area.y(), w, area.height()));
+            out.push_back({QTransform::fromTranslate(left + i * (w + barSpacing) + w / 2, area.center().y()),
+                           QSizeF(w, area.height())});
     }
+    return out;
+}
+
+void SegmentedLevelMeter::fillShapes(QSizeF size, ShapeBatch &track, ShapeBatch &glow, ShapeBatch &lit) const
+{
+    track.clear();
+    glow.clear();
+    lit.clear();
+    const std::vector<Capsule> all = capsules(size);
+    if (all.empty())
+        return;
+    const QColor white = Qt::white;
+    for (const Capsule &c : all)
+        track.box(c.placement, c.size, std::min(c.size.width(), c.size.height()) / 2, white, trackOpacity);
+    if (m_dimmed)
+        return;
+    const int n = m_segments;
+    const LevelMeter::Lit amount = m_ring ? LevelMeter::ringLit(m_level, n) : LevelMeter::barLit(m_level, n);
+    const LevelMeter::Style style = m_light ? LevelMeter::Style::light : LevelMeter::Style::palette;
+    const double glowOpacity = std::clamp(LevelMeter::glowOpacity(m_level, m_time, style), 0.0, 1.0);
+    for (int i = 0; i < n; ++i) {
+        const double opacity = LevelMeter::segmentOpacity(i, amount);
+        if (opacity <= 0)
+            continue;
+        const QColor color =
+            LevelMeter::segmentColor(i, n, amount.x, LevelMeter::edgeWeight(i, amount), style, m_time);
+        const Capsule &c = all[size_t(i)];
+        const double radius = std::min(c.size.width(), c.size.height()) / 2;
+        glow.box(c.placement, c.size, radius, color, opacity * glowOpacity, glowBlur);
+        lit.box(c.placement, c.size, radius, color, opacity);
+    }
+}
+
+QSGNode *SegmentedLevelMeter::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
+{
+    const QRectF bounds = boundingRect();
+    if (bounds.isEmpty() || !window()) {
+        delete oldNode;
+        return nullptr;
+    }
+    if (!ShapeBatchNode::supported(window())) {
+        auto *node = dynamic_cast<QSGImageNode *>(oldNode);
+        if (!node) {
+            delete oldNode;
+            node = window()->createImageNode();
+            node->setOwnsTexture(true);
+        }
+        const QImage image = render(bounds.size(), window()->effectiveDevicePixelRatio());
+        node->setTexture(window()->createTextureFromImage(image, QQuickWindow::TextureHasAlphaChannel));
+        node->setRect(bounds);
+        return node;
+    }
+    // The root holds the track, the glow and the lit capsules, in that order.
+    QSGNode *root = oldNode && oldNode->childCount() == 3 && dynamic_cast<ShapeBatchNode *>(oldNode->firstChild())
+        ? oldNode
+        : nullptr;
+    if (!root) {
+        delete oldNode;
+        root = new QSGNode;
+        root->appendChildNode(new ShapeBatchNode(window(), ShapeBatchNode::Blend::over));
+        root->appendChildNode(new ShapeBatchNode(window(), ShapeBatchNode::Blend::additive));
+        root->appendChildNode(new ShapeBatchNode(window(), ShapeBatchNode::Blend::over));
+    }
+    thread_local ShapeBatch track, glow, lit;
+    fillShapes(bounds.size(), track, glow, lit);
+    auto *node = static_cast<ShapeBatchNode *>(root->firstChild());
+    node->setBatch(track);
+    node = static_cast<ShapeBatchNode *>(node->nextSibling());
+    node->setBatch(glow);
+    static_cast<ShapeBatchNode *>(node->nextSibling())->setBatch(lit);
+    return root;
+}
+
+void SegmentedLevelMeter::draw(QPainter *painter, QSizeF size, double scale) const
+{
+    const std::vector<Capsule> all = capsules(size);
+    if (all.empty())
+        return;
+    const int n = m_segments;
+    const LevelMeter::Lit lit = m_ring ? LevelMeter::ringLit(m_level, n) : LevelMeter::barLit(m_level, n);
+    const LevelMeter::Style style = m_light ? LevelMeter::Style::light : LevelMeter::Style::palette;
+    const auto capsulePath = [](const Capsule &c) {
+        return capsule(QRectF(-c.size.width() / 2, -c.size.height() / 2, c.size.width(), c.size.height()));
+    };
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
     const QColor track = QColor::fromRgbF(1, 1, 1, float(trackOpacity));
-    for (const auto &[transform, rect] : capsules) {
+    for (const Capsule &c : all) {
         painter->save();
-        painter->setTransform(transform, true);
-        painter->fillPath(capsule(rect), track);
+        painter->setTransform(c.placement, true);
+        painter->fillPath(capsulePath(c), track);
         painter->restore();
     }
     painter->restore();
@@ -155,8 +234,8 @@ void SegmentedLevelMeter::draw(QPainter *painter, QSizeF size, double scale) con
             QColor color = LevelMeter::segmentColor(i, n, lit.x, edge, style, m_time);
             color.setAlphaF(float(opacity));
             row.save();
-            row.setTransform(capsules[size_t(i)].first, true);
-            row.fillPath(capsule(capsules[size_t(i)].second), color);
+            row.setTransform(all[size_t(i)].placement, true);
+            row.fillPath(capsulePath(all[size_t(i)]), color);
             row.restore();
         }
     }

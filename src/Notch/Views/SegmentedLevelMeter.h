@@ -3,17 +3,24 @@
 #include "Notch/Views/LevelMeter.h"
 
 #include <QImage>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
+#include <QTransform>
 #include <QtQml/qqmlregistration.h>
+#include <vector>
+
+class ShapeBatch;
 
 // The capsules of a level meter, drawn as a row (the bar) or round a centre (the ring): a faint
 // track of every segment, then the lit ones in their shimmering colours over a blurred copy of
 // themselves that adds light (the glow). SegmentedLevelBar.qml and SegmentedLevelRing.qml place
 // it; the rules are LevelMeter's.
 //
+// The scene graph draws the capsules from a few floats each ("shapes" shader); a frame only
+// recolours them. Under the software scene graph the same picture is painted on the CPU.
+//
 // The item overhangs the meter by `glowMargin` on every side so the glow is not cut off: the
 // meter itself fills the item's rectangle shrunk by that margin.
-class SegmentedLevelMeter : public QQuickPaintedItem
+class SegmentedLevelMeter : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -37,11 +44,12 @@ class SegmentedLevelMeter : public QQuickPaintedItem
 public:
     explicit SegmentedLevelMeter(QQuickItem *parent = nullptr);
 
-    void paint(QPainter *painter) override;
-
-    // The meter drawn alone into an image of `size` points at `scale` pixels a point (tests,
-    // the benchmark): the same drawing as on screen, the glow margin included.
+    // The meter painted on the CPU into an image of `size` points at `scale` pixels a point (the
+    // software scene graph, tests): the glow margin included.
     QImage render(QSizeF size, double scale) const;
+    // One frame's shapes for an item of `size`: the track, the glow (added to what lies below)
+    // and the lit capsules. The glow and the lit capsules stay empty while dimmed.
+    void fillShapes(QSizeF size, ShapeBatch &track, ShapeBatch &glow, ShapeBatch &lit) const;
 
     bool ring() const { return m_ring; }
     void setRing(bool ring) { change(m_ring, ring); }
@@ -60,7 +68,17 @@ public:
 Q_SIGNALS:
     void meterChanged();
 
+protected:
+    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *) override;
+
 private:
+    // Each capsule in the item's frame: the placement puts its centre at the origin, the size sizes it.
+    struct Capsule
+    {
+        QTransform placement;
+        QSizeF size;
+    };
+    std::vector<Capsule> capsules(QSizeF size) const;
     void draw(QPainter *painter, QSizeF size, double scale) const;
     template <typename T> void change(T &field, const T &value)
     {

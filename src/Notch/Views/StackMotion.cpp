@@ -160,7 +160,19 @@ StackMotion::StackMotion(NotchModel *model) : QObject(model), m_model(model)
     connect(model, &NotchModel::deskExpandedChanged, this, [this] {
         expand(m_desk, m_model->deskExpanded(), m_model->now());
         m_behindShown.retarget(m_model->deskExpanded() ? 0 : 1, m_model->now());
+        updateDeskShown(m_model->now());
     });
+    updateDeskShown(model->now());
+}
+
+void StackMotion::updateDeskShown(double time)
+{
+    const Motion &e = m_desk.expansion;
+    const bool shown = e.to > 0.5 || (e.from > 0 && time - e.start < duration(e.curve));
+    if (shown == m_deskShown)
+        return;
+    m_deskShown = shown;
+    Q_EMIT deskShownChanged();
 }
 
 void StackMotion::follow(Track &track, const QList<NotchLockStackItem> &items, double now)
@@ -232,6 +244,7 @@ void StackMotion::advance(double time)
         Q_EMIT lockKeysChanged();
     if (prune(m_desk, time))
         Q_EMIT deskKeysChanged();
+    updateDeskShown(time);
     if (!m_model)
         return;
     const double top = m_model->lockCardTop();

@@ -33,6 +33,9 @@ class StackMotion : public QObject
     Q_PROPERTY(QStringList lockKeys READ lockKeys NOTIFY lockKeysChanged)
     // The same for the desk column, nearest first.
     Q_PROPERTY(QStringList deskKeys READ deskKeys NOTIFY deskKeysChanged)
+    // The desk column shows something: it is expanded or still closing (collapsed, its cards are
+    // invisible and need no views).
+    Q_PROPERTY(bool deskShown READ deskShown NOTIFY deskShownChanged)
 
 public:
     enum class Curve {
@@ -73,10 +76,12 @@ public:
 
     QStringList lockKeys() const;
     QStringList deskKeys() const;
+    bool deskShown() const { return m_deskShown; }
 
 Q_SIGNALS:
     void lockKeysChanged();
     void deskKeysChanged();
+    void deskShownChanged();
 
 private:
     // One animated number: from → to along a curve since `start`.
@@ -108,6 +113,7 @@ private:
     void follow(Track &track, const QList<NotchLockStackItem> &items, double now);
     void expand(Track &track, bool expanded, double now);
     void keepFrames(double seconds);
+    void updateDeskShown(double time);
     const Entry *find(const Track &track, const QString &key) const;
     static bool prune(Track &track, double time);
     static StackCardLook absent();
@@ -119,4 +125,5 @@ private:
     Motion m_behindShown{1, 1, 0, Curve::deskEase};
     bool m_topKnown = false;
     bool m_following = false; // changes seen from now on animate and keep frames coming
+    bool m_deskShown = false;
 };

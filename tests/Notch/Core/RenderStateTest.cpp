@@ -48,7 +48,7 @@ TEST_F(RenderStateTest, AtRestOnAHardwareNotch)
     EXPECT_EQ(s.discardSqueeze, 0);
     EXPECT_EQ(s.discardProgress, 0);
     EXPECT_EQ(s.discardPoof, 0);
-    EXPECT_EQ(s.drops, (QList<float>{0, 0, 0}));
+    EXPECT_EQ(s.drops.toList(), (QList<float>{0, 0, 0}));
     EXPECT_EQ(s.tovrinAmount, 0);
     EXPECT_EQ(s, frame());
 }
@@ -76,7 +76,7 @@ TEST_F(RenderStateTest, AtRestOnADrawnNotch)
         EXPECT_DOUBLE_EQ(s.earRadius, c.ear);
         expectRect(s.blobRect, 320, 14.4, 0, 0);
         EXPECT_DOUBLE_EQ(s.contentScale, 0.94);
-        EXPECT_EQ(s.drops, (QList<float>{0, 0, 0}));
+        EXPECT_EQ(s.drops.toList(), (QList<float>{0, 0, 0}));
     }
 }
 
@@ -404,6 +404,75 @@ TEST_F(RenderStateTest, CrumbleParticlesLiveFor1Point4Seconds)
     const int mid = realDrops(model->renderState(start + 0.3));
     EXPECT_GT(mid, 24);
     EXPECT_LE(mid, 96);
+}
+
+// The particles' curves, written out with the library's own powers, exponentials and sines.
+QList<float> crumbleByTheFormula(double age, const QRectF &R, QPointF T)
+{
+    QList<float> out;
+    const auto clamp01 = [](double x) { return std::clamp(x, 0.0, 1.0); };
+    for (int i = 0; i < 24; ++i) {
+        double h[9] = {};
+        for (int k = 1; k <= 8; ++k) {
+            const double x = std::sin(127.1 * i + 311.7 * k) * 43758.5453;
+            h[k] = x - std::floor(x);
+        }
+        const double life = 0.62 + 0.26 * h[2];
+        const double a = age - 0.16 * h[1];
+        if (!(a > 0 && a < life))
+            continue;
+        const double spacing = 0.015 + 0.05 * std::pow(std::max((clamp01(a / life) - 0.1) / 0.9, 0.0), 2.6);
+        const double x0 = R.left() + h[3] * R.width(), y0 = R.top() + h[4] * R.height();
+        const double ex = (h[5] - 0.5) * 50 + ((x0 - R.center().x()) / (R.width() / 2)) * 90;
+        const double ey = (h[6] - 0.5) * 40 + ((y0 - R.center().y()) / (R.height() / 2)) * 50;
+        const double w = 2 * (h[8] - 0.5) * 34;
+        for (int j = 0; j < 4; ++j) {
+            const double b = a - spacing * j;
+            if (b <= 0)
+                break;
+            const double p = clamp01(b / life);
+            const double tr = (1 - std::exp(-6 * b)) / 6;
+            const double x1 = x0 + ex * tr * 2.2, y1 = y0 + ey * tr * 2.2;
+            const double pp = std::max((p - 0.1) / 0.9, 0.0);
+            const double pull = std::pow(pp, 2.6);
+            const double dx = T.x() - x1, dy = T.y() - y1;
+            const double dist = std::max(std::hypot(dx, dy), 1.0);
+            const double side = w * 2 * (1 - pp) * std::sin(pp * std::numbers::pi);
+            const double size = std::max((1 - 0.24 * j) * (1 - std::max((p - 0.94) / 0.06, 0.0)) * (3 + 6.5 * h[7])
+                                             * std::min(b / 0.05, 1.0) * (1 - 0.35 * pull),
+                                         0.0);
+            out << float(x1 + dx * pull - side * dy / dist) << float(y1 + dy * pull + side * dx / dist) << float(size);
+        }
+    }
+    return out;
+}
+
+TEST_F(RenderStateTest, CrumbleParticlesFollowTheirCurvesWithinAThousandthOfAPoint)
+{
+    make(hardwareNotch());
+    const QRectF rect(130, 50, 380, 328);
+    model->crumble = NotchModel::Crumble{0, rect};
+    for (double age : {0.05, 0.3, 0.61, 0.9, 1.2, 1.39}) {
+        const NotchRenderState s = model->renderState(age);
+        const QList<float> expected = crumbleByTheFormula(age, rect, QPointF(320, 0.4 * 32));
+        const QList<float> drawn(s.drops.begin() + 3, s.drops.end());
+        ASSERT_EQ(drawn.size(), expected.size()) << age;
+        for (qsizetype k = 0; k < drawn.size(); ++k)
+            EXPECT_NEAR(drawn[k], expected[k], 1e-3) << "age " << age << ", value " << k;
+    }
+}
+
+TEST(DropletArray, KeepsTheFirstTriplesUpToItsCapacity)
+{
+    DropletArray drops;
+    for (int i = 0; i < DropletArray::capacity; ++i)
+        EXPECT_TRUE(drops.append(float(i), 1, 2));
+    EXPECT_FALSE(drops.append(-1, -1, -1)) << "full: the droplet is left out";
+    EXPECT_EQ(drops.count(), DropletArray::capacity);
+    EXPECT_EQ(drops[3 * (DropletArray::capacity - 1)], float(DropletArray::capacity - 1));
+    const DropletArray copy = drops;
+    EXPECT_EQ(copy, drops);
+    EXPECT_EQ(DropletArray({1, 2, 3, 4}).toList(), (QList<float>{1, 2, 3})) << "an incomplete triple is left out";
 }
 
 TEST_F(RenderStateTest, SplashDropletsOnlyWhileTheCardSqueezes)

@@ -45,8 +45,10 @@ BlobFixture loadFixture(const QString &name)
     f.args.hudRect = rectFrom(o["hudRect"]);
     f.args.hudRadius = o["hudRadius"].toDouble();
     f.args.hudGoo = o["hudGoo"].toDouble();
+    QList<float> drops;
     for (const QJsonValue &v : o["drops"].toArray())
-        f.args.drops.append(float(v.toDouble()));
+        drops.append(float(v.toDouble()));
+    f.args.drops = DropletArray::fromList(drops);
     f.args.tovrinPoint = QPointF(o["tovrinPoint"][0].toDouble(), o["tovrinPoint"][1].toDouble());
     f.args.tovrinAmount = o["tovrinAmount"].toDouble();
     return f;

@@ -1,0 +1,215 @@
+#!/usr/bin/python3
+"""The running application's footprint in two situations a user meets, measured on the real binary.
+
+  pill   the missed pill on show with nothing else happening: CPU share of one core over a window
+  burst  100 notifications from 5 applications sent in parallel within 3 s (notify-send): CPU
+         seconds the burst costs, the delay from the first notification to its card's first frame,
+         and the missed list at the end
+
+Run under an X server (xvfb-run -a -s "-screen 0 1920x1200x24 +extension GLX"); the application
+gets a home of its own, a private session bus with a notification server (python3-dbusmock) and no
+system bus. Figures are printed one per line as "name value".
+
+  bench/app_footprint.py --binary build/src/quillanthor pill [--seconds 60]
+  bench/app_footprint.py --binary build/src/quillanthor burst
+"""
+
+import argparse
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+APPS = ["Posta", "Chat", "Calendario", "Foto", "Note"]
+REFERENCE_DATE = 978307200  # 1 January 2001 UTC in Unix seconds
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    # utime and stime are the 14th and 15th fields; fields[0] here is the 3rd.
+    return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
+
+
+class Application:
+    def __init__(self, binary, defaults, log=None):
+        self.log = open(log, "w") if log else None
+        self.home = tempfile.mkdtemp(prefix="quill-footprint-")
+        config = os.path.join(self.home, ".config", "Quillanthor")
+        os.makedirs(config)
+        with open(os.path.join(config, "defaults.json"), "w") as f:
+            json.dump(defaults, f)
+        self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                    stdout=subprocess.PIPE, text=True)
+        self.address = self.bus.stdout.readline().strip()
+        env = dict(os.environ)
+        for name in ["QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_LOGGING_RULES", "XDG_CONFIG_HOME",
+                     "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"]:
+            env.pop(name, None)
+        env.update({
+            "HOME": self.home,
+            "DBUS_SESSION_BUS_ADDRESS": self.address,
+            "DBUS_SYSTEM_BUS_ADDRESS": "unix:path=" + os.path.join(self.home, "no-system-bus"),
+            "QUILLANTHOR_SIMULATED_NOTCH": "200x32",
+            "QT_LOGGING_RULES": "quillanthor.notch.phase.debug=true;quillanthor.notch.frame.debug=true",
+            "QT_MESSAGE_PATTERN": "%{time boot} %{message}",
+        })
+        self.env = env
+        self.server = subprocess.Popen(["/usr/bin/python3", "-m", "dbusmock", "--template", "notification_daemon"],
+                                       env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.wait_for_name("org.freedesktop.Notifications")
+        self.lines = []
+        self.app = subprocess.Popen([binary], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        threading.Thread(target=self.read, daemon=True).start()
+
+    def wait_for_name(self, name, timeout=10):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            out = subprocess.run(["dbus-send", "--bus=" + self.address, "--print-reply", "--dest=org.freedesktop.DBus",
+                                  "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:" + name],
+                                 capture_output=True, text=True).stdout
+            if "true" in out:
+                return
+            time.sleep(0.1)
+        raise SystemExit(name + " did not appear on the private bus")
+
+    def read(self):
+        for line in self.app.stdout:
+            self.lines.append(line.rstrip("\n"))
+            if self.log:
+                self.log.write(line)
+                self.log.flush()
+
+    def wait_for(self, pattern, timeout=30, after=0):
+        deadline = time.monotonic() + timeout
+        regex = re.compile(pattern)
+        while time.monotonic() < deadline:
+            for i, line in enumerate(self.lines[after:]):
+                if regex.search(line):
+                    return after + i
+            if self.app.poll() is not None:
+                break
+            time.sleep(0.05)
+        raise SystemExit(f"no log line matching {pattern!r}; the log:\n" + "\n".join(self.lines[-40:]))
+
+    def stamp(self, index):
+        """The monotonic time of a log line, in seconds."""
+        return float(self.lines[index].split()[0])
+
+    def stop(self):
+        if self.app.poll() is None:
+            self.app.send_signal(signal.SIGTERM)
+            try:
+                self.app.wait(20)
+            except subprocess.TimeoutExpired:
+                self.app.kill()
+        for process in (self.server, self.bus):
+            process.terminate()
+            process.wait(10)
+
+    def defaults(self):
+        with open(os.path.join(self.home, ".config", "Quillanthor", "defaults.json")) as f:
+            return json.load(f)
+
+
+def missed_entries(count):
+    now = time.time() - REFERENCE_DATE
+    return [{"id": "00000000-0000-4000-8000-%012d" % i, "appName": "Posta", "title": f"Messaggio {i}",
+             "body": "Testo", "date": now - 60 * i, "count": 1} for i in range(count)]
+
+
+def measure_pill(binary, seconds):
+    defaults = {"onboardingCompleted.v1": True,
+                "missedNotifications": json.dumps(missed_entries(3), separators=(",", ":"))}
+    app = Application(binary, defaults)
+    try:
+        # The pill is the first card when the list holds entries; it stays until clicked.
+        app.wait_for(r"phase shown", timeout=30)
+        time.sleep(3)
+        before = cpu_seconds(app.app.pid)
+        start = time.monotonic()
+        time.sleep(seconds)
+        used = cpu_seconds(app.app.pid) - before
+        elapsed = time.monotonic() - start
+        print(f"pill_cpu_share_percent {100 * used / elapsed:.2f}")
+        print(f"pill_cpu_seconds {used:.2f} over {elapsed:.1f}")
+    finally:
+        app.stop()
+        shutil.rmtree(app.home, ignore_errors=True)
+
+
+def measure_burst(binary, log=None, perf=None):
+    app = Application(binary, {"onboardingCompleted.v1": True}, log)
+    try:
+        app.wait_for(r"phase shown", timeout=30)
+        app.wait_for(r"phase idle", timeout=30)
+        time.sleep(2)
+        mark = len(app.lines)
+        recorder = None
+        if perf:
+            recorder = subprocess.Popen(["perf", "record", "-F", "999", "-k", "CLOCK_MONOTONIC", "--call-graph", "dwarf,8192", "-p",
+                                         str(app.app.pid), "-o", perf, "--", "sleep", "15"],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(1)
+        before = cpu_seconds(app.app.pid)
+        start = time.monotonic()
+        senders = []
+        # 100 notifications, 20 per application, spread over 3 s, each sent by its own process.
+        for i in range(100):
+            target = start + 3.0 * i / 100
+            delay = target - time.monotonic()
+            if delay > 0:
+                time.sleep(delay)
+            application = APPS[i % len(APPS)]
+            senders.append(subprocess.Popen(["notify-send", "--app-name=" + application, f"{application} {i}",
+                                             f"Messaggio numero {i}"], env=app.env))
+        for sender in senders:
+            sender.wait(30)
+        first = app.wait_for(r"frame first .*", timeout=60, after=mark)
+        # The posting, merging and queueing happen while the burst arrives; the cards then take
+        # turns on show. The figure is the CPU of the first 15 s, which holds all of the intake.
+        time.sleep(max(0.0, start + 15 - time.monotonic()))
+        used = cpu_seconds(app.app.pid) - before
+        print(f"burst_first_frame_ms {1000 * (app.stamp(first) - start):.0f}")
+        print(f"burst_cpu_seconds_15s {used:.2f}")
+        # The cards end one by one; the missed pill then comes back with the list's count.
+        app.wait_for(r"frame first Quillanthor", timeout=240, after=first + 1)
+        print(f"burst_cpu_seconds_to_pill {cpu_seconds(app.app.pid) - before:.2f}")
+        print(f"burst_wall_seconds_to_pill {time.monotonic() - start:.1f}")
+        if recorder:
+            recorder.wait(60)
+        time.sleep(1)
+    finally:
+        app.stop()
+    stored = app.defaults().get("missedNotifications", "[]")
+    entries = json.loads(stored)
+    print("burst_missed_entries " + str(len(entries)) + " " +
+          " ".join(f"{e.get('appName')}:{e.get('count')}" for e in entries))
+    shutil.rmtree(app.home, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--binary", default="build/src/quillanthor")
+    parser.add_argument("--seconds", type=float, default=60)
+    parser.add_argument("--log", help="keep the application's log in this file")
+    parser.add_argument("--perf", help="record the burst's first 15 s with perf into this file")
+    parser.add_argument("what", choices=["pill", "burst"])
+    args = parser.parse_args()
+    if "DISPLAY" not in os.environ:
+        sys.exit("needs an X server: run under xvfb-run")
+    if args.what == "pill":
+        measure_pill(args.binary, args.seconds)
+    else:
+        measure_burst(args.binary, args.log, args.perf)
+
+
+if __name__ == "__main__":
+    main()
