@@ -34,11 +34,15 @@ QString sourceAddress(const QMimeData &data)
         const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(moz.constData()), moz.size() / 2);
         return text.section(QLatin1Char('\n'), 0, 0).trimmed();
     }
+    // Some toolkits hand a browser's UTF-16 address on under text/uri-list unchanged.
     const QByteArray list = data.data(QStringLiteral("text/uri-list"));
-    for (const QByteArray &line : list.split('\n')) {
-        const QByteArray trimmed = line.trimmed();
-        if (!trimmed.isEmpty() && !trimmed.startsWith('#'))
-            return QString::fromUtf8(trimmed);
+    const QString text = list.contains('\0') && list.size() % 2 == 0
+        ? QString::fromUtf16(reinterpret_cast<const char16_t *>(list.constData()), list.size() / 2)
+        : QString::fromUtf8(list);
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.isEmpty() && !trimmed.startsWith(QLatin1Char('#')))
+            return trimmed;
     }
     return {};
 }

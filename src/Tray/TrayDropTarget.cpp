@@ -32,6 +32,7 @@ TrayDropTarget *TrayDropTarget::install(QQuickWindow &window, TrayDropDelegate &
 void TrayDropTarget::answerPosition(QDropEvent *event)
 {
     const bool copy = m_delegate && m_delegate->updated(event->position()) == TrayDropDelegate::Proposal::copy;
+    qCDebug(lcTrayDrop) << "drag at" << event->position() << (copy ? "copy" : "forbidden");
     if (copy) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
@@ -74,7 +75,8 @@ void TrayDropTarget::dropEvent(QDropEvent *event)
 {
     m_inside = false;
     const bool taken = m_delegate && m_delegate->perform(event->position(), *event->mimeData());
-    qCDebug(lcTrayDrop) << (taken ? "drop taken at" : "drop refused at") << event->position();
+    qCDebug(lcTrayDrop) << (taken ? "drop taken at" : "drop refused at") << event->position()
+                        << event->mimeData()->formats() << event->mimeData()->urls().size() << "addresses";
     if (taken) {
         event->setDropAction(Qt::CopyAction);
         event->accept();

@@ -6,8 +6,8 @@
 //   drag-source-fixture X Y --image FILE    only the bytes of FILE as image/png, named by an
 //                                           http address (text/x-moz-url), as a browser offers
 //
-// Prints "ready" once its window is on screen and "ended <action>" (Qt::DropAction) when the drag
-// is over, then quits.
+// Prints "ready" once its window is on screen, "action <action>" (Qt::DropAction) whenever the
+// target's answer changes and "ended <action>" when the drag is over; it runs until it is ended.
 #include <QDrag>
 #include <QFile>
 #include <QGuiApplication>
@@ -15,7 +15,6 @@
 #include <QMouseEvent>
 #include <QRasterWindow>
 #include <QPainter>
-#include <QTimer>
 #include <QUrl>
 
 #include <cstdio>
@@ -61,10 +60,14 @@ protected:
         }
         auto *drag = new QDrag(this);
         drag->setMimeData(data);
+        QObject::connect(drag, &QDrag::actionChanged, [](Qt::DropAction action) {
+            std::printf("action %d\n", int(action));
+            std::fflush(stdout);
+        });
         const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
         std::printf("ended %d\n", int(action));
         std::fflush(stdout);
-        QTimer::singleShot(0, qApp, &QGuiApplication::quit);
+        // It stays, as a file manager does: the target reads the dropped data after this.
     }
 
 private:
