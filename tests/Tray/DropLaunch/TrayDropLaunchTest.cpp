@@ -153,7 +153,7 @@ protected:
         ASSERT_TRUE(files.isValid());
         ASSERT_TRUE(QDir().mkpath(files.filePath(QStringLiteral("chosen"))));
         RunningApplication::Options options;
-        options.logRules = {QStringLiteral("quillanthor.tray.drop.debug=true"),
+        options.logRules = {QStringLiteral("quillanthor.tray.drop.debug=true"), QStringLiteral("quillanthor.notch.phase.debug=true"),
                             QStringLiteral("quillanthor.controller.panels.debug=true")};
         options.defaults.insert(QStringLiteral("trayDownloadFolder"), files.filePath(QStringLiteral("chosen")));
         app = std::make_unique<RunningApplication>(options);
@@ -296,6 +296,22 @@ TEST_F(TrayDropLaunch, FilesDraggedFromAnotherProgramLandInTheTrayAndHostileDrag
     EXPECT_TRUE(QImage::fromData(saved.readAll()).pixelColor(5, 5) == QColor(Qt::red)) << "the image's own bytes";
     EXPECT_EQ(fifty.size(), 50);
     RunningApplication::keepShot(RunningApplication::grabScreen(), QStringLiteral("tray-drop"));
+
+    // The card's close button (its × at the card's top right) closes the tray: the card goes
+    // back into the notch and the notch rests again.
+    const QPoint closeButton = notchCentre() + QPoint(143, 59);
+    const int idle = logCount(QStringLiteral("phase idle"));
+    int wiggle = 0;
+    hand.move(closeButton);
+    QTest::qWaitFor([&] {
+        hand.move(closeButton + QPoint(++wiggle % 2, 0));
+        return hand.takesPointerAt(panelTitle, closeButton);
+    }, 5000);
+    hand.press();
+    hand.release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logCount(QStringLiteral("phase idle")) > idle; }, 10000))
+        << app->log().right(2000).toStdString();
+    RunningApplication::keepShot(RunningApplication::grabScreen(), QStringLiteral("tray-closed"));
     // The exit code is the launch tests' concern; here the drops are.
     app->terminate();
 }
