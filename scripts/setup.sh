@@ -28,6 +28,8 @@ packages=(
   libopus-dev qt6-multimedia-dev
   libsodium-dev minisign
   libxcb-xfixes0-dev libxcb-xtest0-dev libxcb-shape0-dev
+  xdotool
+  elfutils
 )
 
 missing=()
