@@ -27,6 +27,7 @@ packages=(
   libcanberra-dev sound-theme-freedesktop
   libopus-dev qt6-multimedia-dev
   libsodium-dev minisign
+  libxcb-xfixes0-dev libxcb-xtest0-dev libxcb-shape0-dev
   xdotool
   elfutils
   evolution-data-server libecal2.0-dev libedataserver1.2-dev

@@ -5,6 +5,7 @@
 #include "Tray/TrayCardSource.h"
 
 #include "Controller/NotchController.h"
+#include "Controller/NotchFileDrags.h"
 #include "Controller/QuickNotchPanel.h"
 #include "Meetings/MeetingMonitor.h"
 #include "Notch/Core/NotchModel.h"
@@ -56,10 +57,17 @@ std::unique_ptr<NotchPanels> NotchPanels::forDesktop(NotchController &controller
     NotchModel *model = controller.model();
     // The meeting cards read the monitor of the running meeting.
     auto *meetings = dynamic_cast<QObject *>(controller.sources().meetings.get());
-    services.makePanel = [&engine, model, meetings](const QRectF &frame) -> std::unique_ptr<NotchPanel> {
-        return QuickNotchPanel::create(engine, *model, frame, meetings);
+    TrayDropDelegate *drop = controller.trayDrop();
+    services.makePanel = [&engine, model, meetings, drop](const QRectF &frame) -> std::unique_ptr<NotchPanel> {
+        std::unique_ptr<QuickNotchPanel> panel = QuickNotchPanel::create(engine, *model, frame, meetings);
+        if (panel)
+            NotchFileDrags::attachDropTarget(*panel, drop);
+        return panel;
     };
+    auto dragOwner = std::make_unique<QObject>();
+    services.drag = NotchFileDrags::desktopPasteboard(*dragOwner, scheduler);
     auto panels = std::make_unique<NotchPanels>(controller, std::move(services), scheduler);
+    dragOwner.release()->setParent(panels.get());
     panels->m_ownPointer = std::move(pointer);
     panels->m_ownPoster = std::move(poster);
     return panels;

@@ -6,7 +6,8 @@ import Quillanthor
 // The file tray as a card of 344 × 216 points: the header, the drop zone with its dots, the
 // files as a tilted pile or an expanded row, the empty slot, the drag source over the pile, the
 // count badge, the status pill, the toolbar and, while a tool runs or its result is shown, the
-// job view over all of it. After a send or a drag-out the confirmation replaces the content.
+// job view over all of it. After a send or a drag-out the confirmation replaces the content, and
+// the close button at the top right goes with what it would close.
 // Everything follows the tray; actions go to the controller's tray actions.
 Item {
     id: root
@@ -221,5 +222,18 @@ Item {
                 color: "white"
             }
         }
+    }
+
+    CardCloseButton {
+        objectName: "trayClose"
+        // Centred 27 pt from the right edge and 25 pt from the top of the card.
+        x: root.width - 27 - width / 2
+        y: 25 - height / 2
+        z: 20000
+        visible: !root.tray.finished
+        // Not while the card is on its way out.
+        enabled: !(root.render && root.render.retracting)
+        help: qsTr("Chiudi il vassoio")
+        action: function () { root.act("close") }
     }
 }

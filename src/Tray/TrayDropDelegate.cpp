@@ -4,8 +4,15 @@
 #include "Platform/HapticFeedback.h"
 #include "Support/Defaults.h"
 #include "Tray/FileTray.h"
+#include "Tray/TrayDropContents.h"
+#include "Tray/TrayFiles.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
 
 #include <QMimeData>
+
+Q_DECLARE_LOGGING_CATEGORY(lcTrayDrop)
 
 namespace {
 
@@ -59,7 +66,7 @@ bool TrayDropDelegate::validate(const QMimeData &data) const
         return false;
     if (!dropOnNotch && !m_model.trayRequested)
         return false;
-    return !fileUrls(data).isEmpty() || !textFileUrls(data).isEmpty();
+    return !fileUrls(data).isEmpty() || !textFileUrls(data).isEmpty() || offersDroppedContents(data);
 }
 
 bool TrayDropDelegate::targetTest(QPointF location)
@@ -97,24 +104,75 @@ bool TrayDropDelegate::perform(QPointF location, const QMimeData &data)
     m_model.setIsDropTargeted(false);
     if (m_tray.isDraggingOut() || !m_model.dropZoneContains(location))
         return false;
-    const QList<QUrl> files = fileUrls(data);
+    // A file that went away while it was dragged is not added: the tray would show a ghost.
+    const auto existing = [](const QList<QUrl> &urls) {
+        QList<QUrl> kept;
+        for (const QUrl &url : urls) {
+            if (QFileInfo::exists(url.toLocalFile()))
+                kept << url;
+        }
+        return kept;
+    };
+    const QList<QUrl> files = existing(fileUrls(data));
     if (!files.isEmpty()) {
         m_model.openTray();
         for (const QUrl &file : files)
             m_tray.add(file);
         m_model.bounce();
         m_model.playHaptic(HapticFeedback::Pattern::levelChange);
+        logTray();
         return true;
     }
+    if (fileUrls(data).isEmpty()) {
+        // Contents without a file (an image out of a web page): saved as a new file first.
+        if (const std::optional<QUrl> saved = saveContents(data)) {
+            m_model.openTray();
+            m_tray.add(*saved);
+            m_model.bounce();
+            m_model.playHaptic(HapticFeedback::Pattern::levelChange);
+            logTray();
+            return true;
+        }
+    }
     // The second road: file URLs given as text, each added on its own, without the tap.
-    if (!data.hasUrls() && !data.hasText())
+    const QList<QUrl> textFiles = existing(textFileUrls(data));
+    if (textFiles.isEmpty())
         return false;
     m_model.openTray();
-    for (const QUrl &file : textFileUrls(data)) {
+    for (const QUrl &file : textFiles) {
         m_tray.add(file);
         m_model.bounce();
     }
+    logTray();
     return true;
+}
+
+void TrayDropDelegate::logTray() const
+{
+    QStringList paths;
+    for (const QUrl &url : m_tray.urls())
+        paths << url.toLocalFile();
+    qCDebug(lcTrayDrop).noquote() << "tray holds" << paths.size() << "files:" << paths.join(QLatin1Char('|'));
+}
+
+std::optional<QUrl> TrayDropDelegate::saveContents(const QMimeData &data) const
+{
+    const std::optional<DroppedContents> contents = droppedContents(data);
+    if (!contents)
+        return std::nullopt;
+    // The tray's folder when one is chosen, else where a browser would have saved it, else the
+    // tray's work folder.
+    QStringList folders;
+    if (const std::optional<QString> chosen = TrayFiles::trayOutputFolder(m_defaults))
+        folders << *chosen;
+    if (const std::optional<QString> downloads = TrayFiles::userDownloadsFolder(); downloads && QFileInfo(*downloads).isDir())
+        folders << *downloads;
+    folders << TrayFiles::trayWorkFolder();
+    for (const QString &folder : std::as_const(folders)) {
+        if (const std::optional<QUrl> saved = saveDroppedContents(*contents, folder))
+            return saved;
+    }
+    return std::nullopt;
 }
 
 bool TrayDropDelegate::validateUrls(const QVariantList &urls, const QString &text) const

@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QUrl>
 #include <QVariantList>
+#include <optional>
 
 class Defaults;
 class FileTray;
@@ -17,7 +18,9 @@ class QMimeData;
 //
 // Contract: main thread. "trayDropOnNotch" (true when missing or not a Bool) is read on every
 // validation; while it is off, drops are taken only while the tray card is wanted. The tray's own
-// pile is never taken back. Locations are in the root view's coordinates.
+// pile is never taken back. Locations are in the root view's coordinates. Files that no longer
+// exist when the drop lands are left out; a drag that offers an image or a PDF without a file is
+// saved as a new file in the tray's folder (else Downloads) and that file is added.
 class TrayDropDelegate : public QObject
 {
     Q_OBJECT
@@ -47,6 +50,8 @@ public:
 
 private:
     bool targetTest(QPointF location);
+    std::optional<QUrl> saveContents(const QMimeData &data) const;
+    void logTray() const;
 
     NotchModel &m_model;
     FileTray &m_tray;

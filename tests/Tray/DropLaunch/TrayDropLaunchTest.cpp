@@ -1,0 +1,317 @@
+#include "support/RunningApplication.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+namespace {
+
+template <typename Reply> using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
+
+// The user's hand: the pointer and the keyboard through XTest, and a look at the notch panel's
+// input shape, on a connection of the test's own.
+class Hand
+{
+public:
+    Hand() : m_c(xcb_connect(nullptr, nullptr))
+    {
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+    }
+    ~Hand() { xcb_disconnect(m_c); }
+
+    void move(QPoint p) { fake(XCB_MOTION_NOTIFY, 0, p); }
+    void press() { fake(XCB_BUTTON_PRESS, 1, {}); }
+    void release() { fake(XCB_BUTTON_RELEASE, 1, {}); }
+    void escape()
+    {
+        fake(XCB_KEY_PRESS, 9, {}); // Escape on the server's default keyboard map
+        fake(XCB_KEY_RELEASE, 9, {});
+    }
+
+    // Whether the window titled `title` takes the pointer at `p` (root coordinates).
+    bool takesPointerAt(const QByteArray &title, QPoint p)
+    {
+        const xcb_window_t window = windowTitled(title);
+        if (!window)
+            return false;
+        Owned<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, window), nullptr),
+                                                 &std::free);
+        if (!geometry)
+            return false;
+        const QPoint local = p - QPoint(geometry->x, geometry->y);
+        Owned<xcb_shape_get_rectangles_reply_t> shape(
+            xcb_shape_get_rectangles_reply(m_c, xcb_shape_get_rectangles(m_c, window, XCB_SHAPE_SK_INPUT), nullptr),
+            &std::free);
+        if (!shape)
+            return false;
+        const xcb_rectangle_t *rects = xcb_shape_get_rectangles_rectangles(shape.get());
+        for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(shape.get()); ++i) {
+            if (QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height).contains(local))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    void fake(quint8 type, quint8 detail, QPoint p)
+    {
+        xcb_test_fake_input(m_c, type, detail, XCB_CURRENT_TIME, type == XCB_MOTION_NOTIFY ? m_root : XCB_NONE,
+                            qint16(p.x()), qint16(p.y()), 0);
+        xcb_flush(m_c);
+    }
+    xcb_window_t windowTitled(const QByteArray &title)
+    {
+        Owned<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(m_c, xcb_query_tree(m_c, m_root), nullptr), &std::free);
+        if (!tree)
+            return XCB_NONE;
+        const xcb_window_t *children = xcb_query_tree_children(tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+            Owned<xcb_get_property_reply_t> name(
+                xcb_get_property_reply(
+                    m_c, xcb_get_property(m_c, 0, children[i], XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+                    nullptr),
+                &std::free);
+            if (name && QByteArray(static_cast<const char *>(xcb_get_property_value(name.get())),
+                                   xcb_get_property_value_length(name.get()))
+                            == title)
+                return children[i];
+        }
+        return XCB_NONE;
+    }
+
+    xcb_connection_t *m_c;
+    xcb_window_t m_root = 0;
+};
+
+// Another program's window offering a drag (tests/support/DragSourceFixture.cpp).
+class DragSource
+{
+public:
+    static constexpr QPoint at{100, 400};
+
+    bool start(const QStringList &offer)
+    {
+        m_process.setProgram(QStringLiteral(QUILL_BINARY_DIR "/tests/drag-source-fixture"));
+        m_process.setArguments(QStringList{QString::number(at.x()), QString::number(at.y())} + offer);
+        m_process.start();
+        return waitFor("ready");
+    }
+    bool waitFor(const QByteArray &line, int timeoutMs = 10000)
+    {
+        return QTest::qWaitFor([&] { return said(line); }, timeoutMs);
+    }
+    QByteArray output() const { return m_output; }
+    bool said(const QByteArray &line)
+    {
+        m_output += m_process.readAllStandardOutput();
+        return m_output.contains(line);
+    }
+    ~DragSource()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+const QByteArray panelTitle = QByteArrayLiteral("Quillanthor notch");
+
+QPoint notchCentre()
+{
+    return QPoint(QGuiApplication::primaryScreen()->geometry().center().x(), 16);
+}
+
+// In the drop zone under the notch, where nothing is drawn while the tray is closed.
+QPoint belowNotch()
+{
+    return notchCentre() + QPoint(0, 50);
+}
+
+class TrayDropLaunch : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs the X server the tests run under";
+        ASSERT_TRUE(files.isValid());
+        ASSERT_TRUE(QDir().mkpath(files.filePath(QStringLiteral("chosen"))));
+        RunningApplication::Options options;
+        options.logRules = {QStringLiteral("quillanthor.tray.drop.debug=true"), QStringLiteral("quillanthor.notch.phase.debug=true"),
+                            QStringLiteral("quillanthor.controller.panels.debug=true")};
+        options.defaults.insert(QStringLiteral("trayDownloadFolder"), files.filePath(QStringLiteral("chosen")));
+        app = std::make_unique<RunningApplication>(options);
+        ASSERT_TRUE(app->start()) << app->error().toStdString();
+        ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("panel on screen at")))) << app->log().toStdString();
+    }
+
+    QString file(const QString &name, const QByteArray &bytes = "x")
+    {
+        const QString path = files.filePath(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return path;
+    }
+    int logCount(const QString &text) const { return int(app->log().count(text)); }
+
+    // Presses on the source and carries the drag over the drop zone, holding it there until
+    // `arrived` (by default: the source was told the notch takes a copy).
+    bool carryToTheNotch(DragSource &source, std::function<bool()> arrived = {})
+    {
+        if (!arrived)
+            arrived = [&source] { return source.said("action 1"); };
+        const QPoint start = DragSource::at + QPoint(40, 40);
+        hand.move(start);
+        hand.press();
+        const QPoint target = belowNotch();
+        for (int step = 1; step <= 8; ++step)
+            hand.move(start + (target - start) * step / 8);
+        int wiggle = 0;
+        return QTest::qWaitFor(
+            [&] {
+                hand.move(target + QPoint((++wiggle % 2) * 2, 0));
+                return arrived();
+            },
+            15000);
+    }
+
+    Hand hand;
+    QTemporaryDir files;
+    std::unique_ptr<RunningApplication> app;
+};
+
+} // namespace
+
+TEST_F(TrayDropLaunch, FilesDraggedFromAnotherProgramLandInTheTrayAndHostileDragsLeaveNothingBehind)
+{
+    // Cancelled with Escape over the notch: nothing is added, and once the empty tray has gone
+    // the panel lets the pointer through under the notch again.
+    {
+        DragSource source;
+        ASSERT_TRUE(source.start({QUrl::fromLocalFile(file(QStringLiteral("cancelled.txt"))).toString()}));
+        ASSERT_TRUE(carryToTheNotch(source)) << app->log().toStdString();
+        EXPECT_TRUE(hand.takesPointerAt(panelTitle, belowNotch())) << "the drop zone takes the drag";
+        hand.escape();
+        ASSERT_TRUE(source.waitFor("ended 0"));
+        hand.release();
+        hand.move(QPoint(60, 700));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !hand.takesPointerAt(panelTitle, belowNotch()); }, 10000))
+            << "click-through again after the drag";
+        EXPECT_EQ(logCount(QStringLiteral("tray holds")), 0);
+    }
+    // An address that is not a file is refused where it is dropped.
+    {
+        DragSource source;
+        ASSERT_TRUE(source.start({QStringLiteral("https://example.com/report.pdf")}));
+        ASSERT_TRUE(carryToTheNotch(source, [&] { return logCount(QStringLiteral("drag refused")) > 0; }))
+            << app->log().toStdString();
+        hand.release();
+        ASSERT_TRUE(source.waitFor("ended 0"));
+        hand.move(QPoint(60, 700));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !hand.takesPointerAt(panelTitle, belowNotch()); }, 10000));
+        EXPECT_EQ(logCount(QStringLiteral("tray holds")), 0);
+    }
+
+    struct Drop
+    {
+        const char *name;
+        std::function<QStringList()> offer;    // URIs, or "--image" and a file
+        std::function<void()> duringDrag;      // what happens while the drag is over the notch
+        std::function<QStringList()> expected; // paths the tray then holds, among others
+    };
+    QStringList fifty;
+    const QList<Drop> drops{
+        {"fifty files",
+         [&] {
+             QStringList uris;
+             for (int i = 0; i < 50; ++i) {
+                 fifty << file(QStringLiteral("many/file %1.txt").arg(i));
+                 uris << QUrl::fromLocalFile(fifty.last()).toString();
+             }
+             return uris;
+         },
+         [] {}, [&] { return fifty; }},
+        {"a folder",
+         [&] {
+             file(QStringLiteral("Progetto/notes.txt"));
+             return QStringList{QUrl::fromLocalFile(files.filePath(QStringLiteral("Progetto"))).toString()};
+         },
+         [] {}, [&] { return QStringList{files.filePath(QStringLiteral("Progetto"))}; }},
+        {"a file that vanishes before the drop, beside one that stays",
+         [&] {
+             return QStringList{QUrl::fromLocalFile(file(QStringLiteral("vanishing.txt"))).toString(),
+                                QUrl::fromLocalFile(file(QStringLiteral("staying.txt"))).toString()};
+         },
+         [&] { QFile::remove(files.filePath(QStringLiteral("vanishing.txt"))); },
+         [&] { return QStringList{files.filePath(QStringLiteral("staying.txt"))}; }},
+        {"an image offered only as its contents",
+         [&] {
+             QImage image(40, 30, QImage::Format_RGB32);
+             image.fill(Qt::red);
+             const QString path = files.filePath(QStringLiteral("source.png"));
+             image.save(path);
+             return QStringList{QStringLiteral("--image"), path};
+         },
+         // Qt's X11 drop hands the page address on in a form that gives no name here.
+         [] {}, [&] { return QStringList{files.filePath(QStringLiteral("chosen/Immagine.png"))}; }},
+    };
+    for (const Drop &drop : drops) {
+        SCOPED_TRACE(drop.name);
+        DragSource source;
+        ASSERT_TRUE(source.start(drop.offer()));
+        const int taken = logCount(QStringLiteral("drop taken"));
+        ASSERT_TRUE(carryToTheNotch(source)) << app->log().toStdString();
+        drop.duringDrag();
+        hand.release();
+        ASSERT_TRUE(source.waitFor("ended 1")) << "answered as a copy: the source keeps its files\n" << source.output().toStdString()
+                                               << app->log().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return logCount(QStringLiteral("drop taken")) > taken; }, 10000))
+            << app->log().toStdString();
+        const QString holds = app->log().section(QStringLiteral("tray holds"), -1).section(QLatin1Char('\n'), 0, 0);
+        for (const QString &path : drop.expected())
+            EXPECT_TRUE(holds.contains(path)) << path.toStdString() << " in " << holds.right(300).toStdString()
+                                              << app->log().right(1500).toStdString();
+        EXPECT_FALSE(holds.contains(QStringLiteral("vanishing.txt")));
+    }
+    QFile saved(files.filePath(QStringLiteral("chosen/Immagine.png")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QImage::fromData(saved.readAll()).pixelColor(5, 5) == QColor(Qt::red)) << "the image's own bytes";
+    EXPECT_EQ(fifty.size(), 50);
+    RunningApplication::keepShot(RunningApplication::grabScreen(), QStringLiteral("tray-drop"));
+
+    // The card's close button (its × at the card's top right) closes the tray: the card goes
+    // back into the notch and the notch rests again.
+    const QPoint closeButton = notchCentre() + QPoint(143, 59);
+    const int idle = logCount(QStringLiteral("phase idle"));
+    int wiggle = 0;
+    hand.move(closeButton);
+    QTest::qWaitFor([&] {
+        hand.move(closeButton + QPoint(++wiggle % 2, 0));
+        return hand.takesPointerAt(panelTitle, closeButton);
+    }, 5000);
+    hand.press();
+    hand.release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logCount(QStringLiteral("phase idle")) > idle; }, 10000))
+        << app->log().right(2000).toStdString();
+    RunningApplication::keepShot(RunningApplication::grabScreen(), QStringLiteral("tray-closed"));
+    // The exit code is the launch tests' concern; here the drops are.
+    app->terminate();
+}
