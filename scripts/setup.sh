@@ -27,6 +27,7 @@ packages=(
   libcanberra-dev sound-theme-freedesktop
   libopus-dev qt6-multimedia-dev
   libsodium-dev minisign
+  openbox python3-xlib
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include "Controller/NotchGestures.h"
 #include "Controller/NotchPanel.h"
 #include "Controller/NotchPanelHost.h"
+#include "Platform/ActiveWindow.h"
 #include "Platform/EventPoster.h"
 #include "Platform/PointerSource.h"
 #include "Platform/ScreenProvider.h"
@@ -62,6 +63,9 @@ public:
         QString diagnosticsFolder;
         // The file tray holds at least one file. Unset: it holds none.
         std::function<bool()> trayHoldsFiles;
+        // The desktop window the keyboard is borrowed from and given back to; not owned. Null:
+        // none is remembered, and releasing the keyboard only stops taking it.
+        ActiveWindow *activeWindow = nullptr;
     };
 
     NotchPanels(NotchController &controller, Services services, Scheduler &scheduler = Scheduler::shared());
@@ -168,6 +172,7 @@ private:
 
     std::unique_ptr<PointerSource> m_ownPointer;
     std::unique_ptr<EventPoster> m_ownPoster;
+    std::unique_ptr<ActiveWindow> m_ownActiveWindow;
     NotchController &m_controller;
     NotchModel &m_model;
     Scheduler &m_scheduler;
@@ -198,4 +203,6 @@ private:
     double m_trayIdle = 0;
     std::optional<QPointF> m_missedPress;
     bool m_rightPressInNotch = false;
+    // The window that had the keyboard before a panel took it.
+    std::optional<quint64> m_windowBeforeKey;
 };
