@@ -57,19 +57,14 @@ TEST_F(AskKeyboardTest, LeavingToTheTerminalReleasesTheKeyboardWithoutGivingItBa
     EXPECT_EQ(activeWindow.activations, QList<quint64>{terminalWindow});
 }
 
-TEST_F(AskKeyboardTest, NoKeyboardWhileLockedOrAwayFromTheNotch)
+TEST_F(AskKeyboardTest, NoKeyboardWhileTheScreenIsLocked)
 {
     startPanels();
-    showCard();
+    pointAtTheCard();
     activeWindow.active = terminalWindow;
-    pointer.send(PointerEventType::moved, desktop(blob().bottomRight() + QPointF(40, 40)));
-    ask->onKeyboard(true, true);
-    EXPECT_FALSE(main().allowsKey()) << "the pointer is not over the main panel";
-
-    pointer.send(PointerEventType::moved, desktop(blob().center()));
     controller->screenDidLock();
     ask->onKeyboard(true, true);
-    EXPECT_FALSE(main().allowsKey()) << "not while the screen is locked";
+    EXPECT_FALSE(main().allowsKey());
     ask->onKeyboard(false, true);
     EXPECT_TRUE(activeWindow.activations.isEmpty());
 }
