@@ -27,6 +27,9 @@ packages=(
   libcanberra-dev sound-theme-freedesktop
   libopus-dev qt6-multimedia-dev
   libsodium-dev minisign
+  xdotool
+  elfutils
+  evolution-data-server libecal2.0-dev libedataserver1.2-dev
   openbox python3-xlib
 )
 

@@ -36,6 +36,7 @@
 #include "Notifications/NotificationWatcher.h"
 #include "Notifications/SystemBanners.h"
 #include "Platform/BulletinSignal.h"
+#include "Platform/EdsCalendarStore.h"
 #include "Platform/Backlight.h"
 #include "Platform/HapticFeedback.h"
 #include "Platform/ModifierKeys.h"
@@ -58,6 +59,8 @@ NotchControllerSources::~NotchControllerSources() = default;
 NotchControllerSources NotchControllerSources::createDefault(Scheduler &scheduler)
 {
     NotchControllerSources sources;
+    // The desktop's calendars (Evolution Data Server) before anything looks up an event.
+    CalendarStore::setShared(&EdsCalendarStore::desktop());
     sources.watcher = std::make_unique<NotificationWatcher>(scheduler);
     sources.logWatcher = std::make_unique<NotificationLogWatcher>(scheduler);
     auto volume = std::make_unique<PulseOutputVolume>();

@@ -8,6 +8,8 @@
 #include "Support/Scheduler.h"
 
 #include <QPointer>
+#include <coroutine>
+#include <memory>
 
 namespace {
 
@@ -46,6 +48,45 @@ QString attendeeSummary(const CalendarEvent &event)
     return QStringLiteral("partecipanti %1, io %2, organizzatore io %3")
         .arg(event.attendees.size())
         .arg(me, organizerMe ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+// Suspends the answering task until the calendar store's answer comes back (on the main thread).
+class CalendarAnswerAwaiter
+{
+public:
+    std::function<void(InvitationAnswer)> resolver()
+    {
+        return [state = m_state](InvitationAnswer answer) {
+            state->answer = std::move(answer);
+            if (std::coroutine_handle<> waiting = std::exchange(state->waiting, {}))
+                waiting.resume();
+        };
+    }
+    bool await_ready() const noexcept { return m_state->answer.has_value(); }
+    void await_suspend(std::coroutine_handle<> handle) noexcept { m_state->waiting = handle; }
+    InvitationAnswer await_resume() const { return *m_state->answer; }
+
+private:
+    struct State
+    {
+        std::optional<InvitationAnswer> answer;
+        std::coroutine_handle<> waiting;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
+// The participation status an answer stores: accepted, tentative, declined.
+int participantStatusFor(InviteResponse response)
+{
+    switch (response) {
+    case InviteResponse::accept:
+        return 2;
+    case InviteResponse::maybe:
+        return 4;
+    case InviteResponse::decline:
+        return 3;
+    }
+    return 0;
 }
 
 bool isCalendarApplication(const QString &bundle)
@@ -136,6 +177,23 @@ std::optional<EventInvite> InviteResponder::detect(const NotchNotification &card
 Task InviteResponder::respond(EventInvite invite, InviteResponse response, std::function<void(bool)> done)
 {
     const QPointer<InviteResponder> self(this);
+    // Where the invitation is in the desktop's calendars, the answer is stored there and the
+    // calendar's service replies to the organiser; Notification Center is only the other road.
+    CalendarStore &calendars = m_calendars ? *m_calendars : CalendarStore::shared();
+    CalendarAnswerAwaiter calendarAnswer;
+    calendars.answerInvitation(invite.title, invite.start, participantStatusFor(response), calendarAnswer.resolver());
+    const InvitationAnswer stored = co_await calendarAnswer;
+    if (!self)
+        co_return;
+    if (stored.outcome == InvitationAnswer::Outcome::saved || stored.outcome == InvitationAnswer::Outcome::failed) {
+        const bool saved = stored.outcome == InvitationAnswer::Outcome::saved;
+        m_lastNote = saved ? caseName(response) + QStringLiteral(" salvato nel calendario «") + stored.calendar
+                + QStringLiteral("»") + (stored.replySent ? QStringLiteral(" · risposta inviata") : QString())
+                           : QStringLiteral("calendario «") + stored.calendar + QStringLiteral("»: ") + stored.error;
+        if (done)
+            done(saved);
+        co_return;
+    }
     if (!m_tree.isTrusted()) {
         m_lastNote = QStringLiteral("Accessibilità non concessa");
         if (done)

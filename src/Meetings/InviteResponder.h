@@ -15,15 +15,19 @@ class NotchNotification;
 class Scheduler;
 class Workspace;
 
-// Recognises calendar invitations among notifications and answers them from the notch: it finds
-// the same notification in Notification Center through the accessibility tree and presses its
-// "Accetta", "Forse" or "Rifiuta" button, opening Notification Center with the menu-bar clock
-// when the banner isn't reachable otherwise. Keeps two notes for the diagnostics.
+// Recognises calendar invitations among notifications and answers them from the notch. Where the
+// user's calendars hold the invitation (Evolution Data Server on Linux), the answer is stored on
+// the event and the calendar's own service replies to the organiser. Otherwise it finds the same
+// notification in Notification Center through the accessibility tree and presses its "Accetta",
+// "Forse" or "Rifiuta" button, opening Notification Center with the menu-bar clock when the
+// banner isn't reachable otherwise. Keeps two notes for the diagnostics.
 //
-// Main thread. An answer is one Task: a first try, then (after the clock press) eight tries
-// 0.25 s apart on the scheduler, then the clock again. Every search of the other application's
-// tree is bounded (descent and mention depth 27, button depth 11, clock depth 6, 40 labels kept).
-// Where the tree can't be read (Linux: not trusted) the answer is false at once.
+// Main thread. An answer is one Task: the calendar store's answer first (it comes back later,
+// on the main thread); when the store has no such invitation, a first try, then (after the clock
+// press) eight tries 0.25 s apart on the scheduler, then the clock again. Every search of the
+// other application's tree is bounded (descent and mention depth 27, button depth 11, clock
+// depth 6, 40 labels kept). Where the tree can't be read (Linux: not trusted) that road answers
+// false at once.
 class InviteResponder : public QObject
 {
     Q_OBJECT
@@ -43,6 +47,9 @@ public:
     // The process-wide responder over the system's facilities, unless a test installed one.
     static InviteResponder &shared();
     static void setShared(InviteResponder *responder);
+
+    // The calendars answers are stored in (CalendarStore::shared() unless set; not owned).
+    void setCalendars(CalendarStore *calendars) { m_calendars = calendars; }
 
     // The invitation a notification announces, from the user's calendars; updates findNote.
     std::optional<EventInvite> detect(const NotchNotification &card, CalendarStore &store);
@@ -74,6 +81,7 @@ private:
     AccessibilityTree &m_tree;
     Workspace &m_workspace;
     Scheduler &m_scheduler;
+    CalendarStore *m_calendars = nullptr;
     QString m_lastNote = QStringLiteral("nessun invito");
     QString m_findNote = QStringLiteral("mai cercato");
 };

@@ -80,6 +80,11 @@ const QSet<QString> &MeetingJoinFinder::joinApps()
         QStringLiteral("com.google.calendar"),
         QStringLiteral("com.amie.desktop"),
         QStringLiteral("com.vimcal.app"),
+        // The Linux desktop's calendar applications, by their desktop entry: GNOME Calendar,
+        // Evolution's reminders and Evolution itself (its mail notifications are message text).
+        QStringLiteral("org.gnome.calendar"),
+        QStringLiteral("org.gnome.evolution-alarm-notify"),
+        QStringLiteral("org.gnome.evolution"),
     };
     return apps;
 }
@@ -89,7 +94,7 @@ const QSet<QString> &MeetingJoinFinder::titleOnlyApps()
     static const QSet<QString> apps = {
         QStringLiteral("com.microsoft.outlook"),      QStringLiteral("com.microsoft.teams2"),
         QStringLiteral("com.microsoft.teams"),        QStringLiteral("us.zoom.xos"),
-        QStringLiteral("com.readdle.smartemail-mac"),
+        QStringLiteral("com.readdle.smartemail-mac"), QStringLiteral("org.gnome.evolution"),
     };
     return apps;
 }

@@ -26,3 +26,11 @@ void UnavailableCalendarStore::requestFullAccess(std::function<void(bool granted
             answer(false);
     });
 }
+
+void CalendarStore::answerInvitation(const QString &, Date, int, std::function<void(InvitationAnswer)> done)
+{
+    Scheduler::shared().after(0, [done = std::move(done)]() {
+        if (done)
+            done(InvitationAnswer{});
+    });
+}

@@ -43,6 +43,21 @@ struct CalendarEvent
     bool operator==(const CalendarEvent &) const = default;
 };
 
+// What became of an answer to an invitation stored in the user's calendars.
+struct InvitationAnswer
+{
+    enum class Outcome {
+        unavailable, // this store cannot answer invitations
+        notFound,    // no pending invitation with that title and start
+        saved,       // the user's answer is stored on the event
+        failed,      // the calendar refused the change
+    };
+    Outcome outcome = Outcome::unavailable;
+    QString calendar;       // the calendar's name, when one was found
+    bool replySent = false; // the calendar's own service sent the reply to the organiser
+    QString error;          // why it failed, as the calendar said it
+};
+
 // The user's calendars: the access status, asking for access, and the events of a time window.
 //
 // Contract:
@@ -52,25 +67,32 @@ struct CalendarEvent
 //   included, in the store's own order.
 // - requestFullAccess answers once, later, on the main thread.
 // - reset() makes the store see calendars that became readable (after a grant).
+// - answerInvitation stores the user's participation status (2 accepted, 3 declined,
+//   4 tentative) on the pending invitation with exactly that title and start, and lets the
+//   calendar's own service tell the organiser where it does so; `done` runs once, later, on the
+//   main thread. Stores that cannot answer say `unavailable`.
 // - The store that shared() gives lives for the whole process.
 class CalendarStore
 {
 public:
     virtual ~CalendarStore() = default;
 
-    // The store for this system unless replaced.
+    // The installed store, or an UnavailableCalendarStore when none is.
     static CalendarStore &shared();
-    // Tests install their own; nullptr restores the system's.
+    // The application installs the desktop's calendars, tests their own; nullptr restores none.
     static void setShared(CalendarStore *store);
 
     virtual int status() const = 0;
     virtual void requestFullAccess(std::function<void(bool granted)> answer) = 0;
     virtual QList<CalendarEvent> events(Date from, Date to) = 0;
     virtual void reset() = 0;
+    virtual void answerInvitation(const QString &title, Date start, int participantStatus,
+                                  std::function<void(InvitationAnswer)> done);
 };
 
-// Linux has no system calendar store that applications share: access is restricted and there
-// are no events. Asking for access is answered no.
+// No calendars at all: access is restricted and there are no events; asking for access is
+// answered no. What shared() gives until the application installs the desktop's calendars
+// (EdsCalendarStore), so tools and tests never reach the user's own.
 class UnavailableCalendarStore final : public CalendarStore
 {
 public:

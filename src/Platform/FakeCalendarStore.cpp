@@ -100,3 +100,32 @@ QList<CalendarEvent> FakeCalendarStore::events(Date from, Date to)
     }
     return found;
 }
+
+void FakeCalendarStore::answerInvitation(const QString &title, Date start, int participantStatus,
+                                         std::function<void(InvitationAnswer)> done)
+{
+    InvitationAnswer answer;
+    answer.outcome = InvitationAnswer::Outcome::notFound;
+    for (CalendarEvent &event : m_events) {
+        if (event.title.value_or(QString()) != title || event.start != start)
+            continue;
+        for (CalendarEvent::Attendee &attendee : event.attendees) {
+            if (!attendee.isCurrentUser)
+                continue;
+            answer.calendar = event.sourceTitle.value_or(QString());
+            if (!m_answerFailure.isEmpty()) {
+                answer.outcome = InvitationAnswer::Outcome::failed;
+                answer.error = m_answerFailure;
+                continue;
+            }
+            attendee.status = participantStatus;
+            answer.outcome = InvitationAnswer::Outcome::saved;
+        }
+    }
+    if (answer.outcome == InvitationAnswer::Outcome::saved)
+        m_answers.append(participantStatus);
+    Scheduler::shared().after(0, [answer, done = std::move(done)]() {
+        if (done)
+            done(answer);
+    });
+}

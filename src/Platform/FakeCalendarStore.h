@@ -16,7 +16,9 @@
 //                "attendees": [{"currentUser": true, "status": 3}],
 //                "organizer": {"currentUser": false}}]}
 // "end" defaults to an hour after "start"; "calendar": null is an event without a calendar, and
-// a calendar without "source" has no account.
+// a calendar without "source" has no account. An answered invitation changes the current user's
+// status on every event with that title and start (notFound when there is none; `failure` makes
+// the calendar refuse).
 class FakeCalendarStore final : public CalendarStore
 {
 public:
@@ -29,16 +31,21 @@ public:
     void setStatus(int status) { m_status = status; }
     void setGrant(bool grant) { m_grant = grant; }
     void addEvent(const CalendarEvent &event) { m_events.append(event); }
+    void setAnswerFailure(const QString &error) { m_answerFailure = error; }
 
     // Every window asked for, in order; how often access was requested and the store reset.
     QList<QPair<Date, Date>> queries() const { return m_queries; }
     int requestCount() const { return m_requests; }
     int resetCount() const { return m_resets; }
+    // The participation statuses answered, in order.
+    QList<int> answers() const { return m_answers; }
 
     int status() const override { return m_status; }
     void requestFullAccess(std::function<void(bool granted)> answer) override;
     QList<CalendarEvent> events(Date from, Date to) override;
     void reset() override { ++m_resets; }
+    void answerInvitation(const QString &title, Date start, int participantStatus,
+                          std::function<void(InvitationAnswer)> done) override;
 
 private:
     int m_status = 3;
@@ -47,5 +54,7 @@ private:
     QList<QPair<Date, Date>> m_queries;
     int m_requests = 0;
     int m_resets = 0;
+    QList<int> m_answers;
+    QString m_answerFailure;
     QString m_error;
 };

@@ -43,6 +43,15 @@ QString RunningApplication::binaryPath()
 bool RunningApplication::startSessionBus(int timeoutMs)
 {
     m_bus = std::make_unique<QProcess>();
+    // Services the bus activates (the desktop's calendar service, say) live in the test's home,
+    // never the user's.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : {QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("XDG_DATA_HOME"),
+                                QStringLiteral("XDG_CACHE_HOME"), QStringLiteral("XDG_RUNTIME_DIR"),
+                                QStringLiteral("DBUS_SESSION_BUS_ADDRESS")})
+        environment.remove(name);
+    environment.insert(QStringLiteral("HOME"), m_home.path());
+    m_bus->setProcessEnvironment(environment);
     m_bus->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_bus->setChildProcessModifier(dieWithParent);
     m_bus->start(QStringLiteral("dbus-daemon"),
@@ -56,16 +65,18 @@ bool RunningApplication::startSessionBus(int timeoutMs)
 
 bool RunningApplication::start(int timeoutMs)
 {
-    if (!m_home.isValid() || !startSessionBus(timeoutMs))
+    if ((m_options.home.isEmpty() && !m_home.isValid()) || !startSessionBus(timeoutMs))
         return false;
-    const QString config = m_home.filePath(QStringLiteral(".config"));
-    QDir().mkpath(config + QStringLiteral("/Quillanthor"));
-    QFile defaults(config + QStringLiteral("/Quillanthor/defaults.json"));
-    if (!defaults.open(QIODevice::WriteOnly) || defaults.write(QJsonDocument(m_options.defaults).toJson()) < 0) {
-        m_error = QStringLiteral("cannot write the defaults");
-        return false;
+    const QString config = QDir(home()).filePath(QStringLiteral(".config"));
+    if (!m_options.defaults.isEmpty()) {
+        QDir().mkpath(config + QStringLiteral("/Quillanthor"));
+        QFile defaults(config + QStringLiteral("/Quillanthor/defaults.json"));
+        if (!defaults.open(QIODevice::WriteOnly) || defaults.write(QJsonDocument(m_options.defaults).toJson()) < 0) {
+            m_error = QStringLiteral("cannot write the defaults");
+            return false;
+        }
+        defaults.close();
     }
-    defaults.close();
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const QString &name : {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("WAYLAND_DISPLAY"),
@@ -73,11 +84,11 @@ bool RunningApplication::start(int timeoutMs)
                                 QStringLiteral("XDG_DATA_HOME"), QStringLiteral("XDG_CACHE_HOME"),
                                 QStringLiteral("XDG_RUNTIME_DIR")})
         environment.remove(name);
-    environment.insert(QStringLiteral("HOME"), m_home.path());
+    environment.insert(QStringLiteral("HOME"), home());
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(m_sessionBus));
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
                        m_options.systemBusAddress.isEmpty()
-                           ? QStringLiteral("unix:path=") + m_home.filePath(QStringLiteral("no-system-bus"))
+                           ? QStringLiteral("unix:path=") + QDir(home()).filePath(QStringLiteral("no-system-bus"))
                            : m_options.systemBusAddress);
     environment.insert(QStringLiteral("QUILLANTHOR_SIMULATED_NOTCH"), m_options.simulatedNotch);
     if (!m_options.logRules.isEmpty())
@@ -131,7 +142,25 @@ int RunningApplication::terminate(int timeoutMs)
         return -1;
     if (m_app->state() == QProcess::Running)
         ::kill(pid_t(m_app->processId()), SIGTERM);
-    if (!m_app->waitForFinished(timeoutMs))
+    return waitForExit(timeoutMs);
+}
+
+bool RunningApplication::kill(int timeoutMs)
+{
+    if (!m_app)
+        return false;
+    if (m_app->state() == QProcess::Running)
+        ::kill(pid_t(m_app->processId()), SIGKILL);
+    return waitForExit(timeoutMs) != -1;
+}
+
+int RunningApplication::waitForExit(int timeoutMs)
+{
+    if (!m_app)
+        return -1;
+    // Awaited on the process's own end, the event loop turning meanwhile.
+    if (m_app->state() != QProcess::NotRunning
+        && !QTest::qWaitFor([&] { return m_app->state() == QProcess::NotRunning; }, timeoutMs))
         return -1;
     readLog();
     return m_app->exitStatus() == QProcess::CrashExit ? -2 : m_app->exitCode();
