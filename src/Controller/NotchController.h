@@ -190,6 +190,9 @@ public:
     std::optional<NotchNotification> makeLiveCard(const LiveTab &tab);
     // The panel that took the keyboard for a reply gives it back.
     void resignReplyFocus(bool reactivate);
+    // The agent's question panel takes the keyboard for typing: not while the screen is locked,
+    // and only where the main panel is under the pointer.
+    void takeKeyboard();
 
     // --- Replies, reactions and calls (NotchControllerReplies.cpp) ----------------------------
     // A text reply on the shown card; the main panel takes the keyboard when it is under the pointer.
@@ -483,6 +486,7 @@ private:
     Task runReply(QString text, ReplyTarget target, QUuid replyID, std::optional<RunningApplication> captured);
     Task runReaction(QString emoji, ReplyTarget target, QUuid replyID);
     void playReplyTap();
+    bool takeKeyFocus();
     void wireCallRing();
     void wireSourceCallbacks();
     void wireEnergyGuard();
@@ -506,6 +510,9 @@ private:
     void installMediaCallbacks();
     void detachMediaCard();
     void detachFromSources();
+    // Card text masking while the screen is shared (NotchControllerMasking.cpp).
+    void wireTextMasking();
+    void updateSharingMask();
     void installIntakeCallbacks();
     void startDesktopNotifications();
     void observeScreenLock();
@@ -593,6 +600,8 @@ private:
     // What a card click uses to open a WhatsApp chat; installed at start.
     std::unique_ptr<NotchChatOpener> m_chatOpener;
     double m_lastHoverMeetingRead = -1e9;
+    // Re-reads the meeting's screen share while it hides card text.
+    TimerId m_sharingRecheck = 0;
     // Last, so they go before the model and the tray they act on.
     std::unique_ptr<NotchTrayActions> m_trayActions;
     std::unique_ptr<TrayDropDelegate> m_trayDrop;

@@ -186,17 +186,18 @@ void NotchController::activateCallCard(const NotchNotification &card)
     const QUuid id = card.call->id;
     switch (card.call->ask->kind) {
     case AIAskInfo::Kind::info:
+        // The notice's agent is found while its ask is still held.
+        ask.focusAgentTerminal(id);
         if (AIAskPending *pending = ask.pending(id)) {
             pending->reply(QStringLiteral("{}"));
             ask.remove(pending);
         }
-        ask.focusTerminal();
         break;
     case AIAskInfo::Kind::question:
         ask.setExpanded(id, true);
         break;
     case AIAskInfo::Kind::permission:
-        ask.focusTerminal();
+        ask.focusAgentTerminal(id);
         break;
     }
 }

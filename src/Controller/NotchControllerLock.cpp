@@ -2,7 +2,7 @@
 
 #include "Media/SpotifyController.h"
 #include "Notch/Core/CardFactories.h"
-#include "Notch/Core/LockedTextHidden.h"
+#include "Notch/Views/CardTextMasking.h"
 #include "Platform/LockScreenSpace.h"
 
 #include <QLoggingCategory>
@@ -34,7 +34,7 @@ void NotchController::screenDidLock()
     if (m_isScreenLocked)
         return;
     m_isScreenLocked = true;
-    setLockedTextHidden(m_hideTextWhenLocked);
+    CardTextMasking::shared().setLockTextHidden(m_hideTextWhenLocked);
     if (m_model->isReplying())
         m_model->endReply(false);
 
@@ -98,7 +98,7 @@ void NotchController::refreshLockMedia()
 void NotchController::screenDidUnlock()
 {
     m_isScreenLocked = false;
-    setLockedTextHidden(false);
+    CardTextMasking::shared().setLockTextHidden(false);
     QList<NotchNotification> held = std::exchange(m_intake.heldWhileLocked, {});
     if (m_lock.timer) {
         m_scheduler.cancel(m_lock.timer);

@@ -10,7 +10,10 @@
 #include "Support/UnicodeText.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QPointer>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPanels)
 
 namespace {
 
@@ -41,13 +44,25 @@ void NotchController::beginReply()
 {
     if (m_isScreenLocked || !m_model->beginReply(ReplyMode::text))
         return;
+    takeKeyFocus();
+}
+
+void NotchController::takeKeyboard()
+{
+    if (!m_isScreenLocked)
+        takeKeyFocus();
+}
+
+bool NotchController::takeKeyFocus()
+{
     // The front application is noted before the panel takes the keyboard from it.
     const std::optional<RunningApplication> front =
         m_sources.workspace ? m_sources.workspace->frontmostApplication() : std::nullopt;
     if (!m_panels || !m_panels->takeKeyFocusUnderPointer())
-        return;
+        return false;
     if (front && front->pid != qint32(QCoreApplication::applicationPid()))
         m_appBeforeReply = front;
+    return true;
 }
 
 void NotchController::sendReply(const QString &typed)
@@ -158,7 +173,11 @@ bool NotchPanels::takeKeyFocusUnderPointer()
 {
     if (!m_main || !mainPanelUnderPointer(m_services.pointer->position()))
         return false;
+    // Noted before the panel takes the keyboard, and only then: a second take keeps the first.
+    if (!m_main->allowsKey() && m_services.activeWindow)
+        m_windowBeforeKey = m_services.activeWindow->current();
     m_main->setIgnoresMouseEvents(false);
     m_main->setAllowsKey(true);
+    qCDebug(lcPanels) << "keyboard taken for typing";
     return true;
 }

@@ -2,7 +2,7 @@
 
 #include "Devices/DeviceMonitor.h"
 #include "Media/MediaKeyInterceptor.h"
-#include "Notch/Core/LockedTextHidden.h"
+#include "Notch/Views/CardTextMasking.h"
 #include "Notch/Core/MissedList.h"
 #include "Notifications/BannerSwitch.h"
 #include "Notifications/NotificationLogWatcher.h"
@@ -33,7 +33,7 @@ void NotchController::setHideTextWhenLocked(bool on)
     storeHideTextWhenLocked(on);
     writeBool(QStringLiteral("hideTextWhenLocked"), on);
     if (m_isScreenLocked)
-        setLockedTextHidden(on);
+        CardTextMasking::shared().setLockTextHidden(on);
 }
 
 void NotchController::setDeviceBatteryAlerts(bool on)

@@ -42,6 +42,7 @@
 #include "Platform/HapticFeedback.h"
 #include "Platform/ModifierKeys.h"
 #include "Platform/FreedesktopNotificationSource.h"
+#include "Platform/ScreenCastWatch.h"
 #include "Platform/ScreenLockMonitor.h"
 #include "Platform/ScreenProvider.h"
 #include "Platform/Workspace.h"
@@ -127,6 +128,7 @@ NotchControllerSources NotchControllerSources::createDefault(Scheduler &schedule
 
     sources.desktopNotifications = std::make_unique<FreedesktopNotificationSource>();
     sources.screenLock = ScreenLockMonitor::create();
+    sources.screenCast = ScreenCastWatch::create();
     sources.screens = ScreenProvider::create();
     sources.missed = makeMissedNotifications(scheduler, sources.watcher.get(), sources.logWatcher.get());
     return sources;

@@ -39,6 +39,7 @@ class OutputVolume;
 class PhoneLink;
 class PomodoroTimer;
 class Scheduler;
+class ScreenCastWatch;
 class ScreenLockMonitor;
 class ScreenProvider;
 class SpotifyController;
@@ -111,6 +112,9 @@ struct NotchControllerSources
     // the session's screen lock; null: not watched.
     std::unique_ptr<FreedesktopNotificationSource> desktopNotifications;
     std::unique_ptr<ScreenLockMonitor> screenLock;
+    // The desktop's own screen casts (a share, a recording), which hide card text as a meeting's
+    // screen share does; null: not watched.
+    std::unique_ptr<ScreenCastWatch> screenCast;
 
     // The screens, and the missed list the model keeps.
     std::unique_ptr<ScreenProvider> screens;

@@ -70,6 +70,7 @@ void NotchController::start()
     startMessagingAndSystemHooks();
     startAskCentreAndBanners();
     startMediaAndMeetings();
+    wireTextMasking();
     startDevicesAndUsage();
     observeScreenLock();
 }
@@ -168,13 +169,26 @@ void NotchController::startAskCentreAndBanners()
         if (self)
             self->askEnded(id);
     };
+    // While the screen is locked a request goes straight back to the agent, unseen.
+    ask.canShow = [self] { return self && !self->m_isScreenLocked; };
+    // The free-text answer borrows the keyboard; it goes back to the window that had it.
+    ask.onKeyboard = [self](bool take, bool giveBack) {
+        if (!self)
+            return;
+        if (take)
+            self->takeKeyboard();
+        else
+            self->resignReplyFocus(giveBack);
+    };
     // The ask views act through one actions object; the usage card reports its intro's end.
     AIAskActions::shared().setCenter(&ask);
     ask.panelSize = [](const AIAskPending &pending) { return AIQuestionPanelModel::panelSize(pending); };
     // An open question panel sizes its card; none gives the call card its own size back.
     ask.onResize = [self](const QUuid &id, std::optional<QSizeF> size) {
-        if (self)
-            self->m_model->setAskExpanded(id, size);
+        if (!self)
+            return;
+        qCDebug(lcController) << "question panel" << (size ? "open at" : "closed") << size.value_or(QSizeF());
+        self->m_model->setAskExpanded(id, size);
     };
     AIUsageCardModel::onIntroEnded() = [self](const QUuid &id) {
         if (self)
@@ -249,10 +263,18 @@ void NotchController::detachFromSources()
     m_sources.callWatcher->onEnd = nullptr;
     m_sources.aiAsk->onShow = nullptr;
     m_sources.aiAsk->onEnd = nullptr;
+    m_sources.aiAsk->canShow = [] { return true; };
+    m_sources.aiAsk->onKeyboard = nullptr;
+    m_sources.aiAsk->onResize = nullptr;
     if (AIAskActions::shared().center() == m_sources.aiAsk.get())
         AIAskActions::shared().setCenter(nullptr);
     AIUsageCardModel::onIntroEnded() = nullptr;
     m_sources.meetings->onVisible = nullptr;
+    m_sources.meetings->onHidesTextChanged = nullptr;
+    if (m_sources.screenCast)
+        m_sources.screenCast->onChange = nullptr;
+    if (m_sharingRecheck)
+        m_scheduler.cancel(m_sharingRecheck);
     m_sources.mediaKeys->onKey = nullptr;
     m_sources.spotify->onNewTrack = nullptr;
     m_sources.focus->onChange = nullptr;

@@ -50,9 +50,11 @@ std::unique_ptr<NotchPanels> NotchPanels::forDesktop(NotchController &controller
 {
     std::unique_ptr<PointerSource> pointer = PointerSource::create(scheduler);
     std::unique_ptr<EventPoster> poster = EventPoster::create();
+    std::unique_ptr<ActiveWindow> activeWindow = ActiveWindow::create();
     Services services;
     services.pointer = pointer.get();
     services.poster = poster.get();
+    services.activeWindow = activeWindow.get();
     services.trayHoldsFiles = [] { return TrayCardSource::shared().tray() && TrayCardSource::shared().tray()->count() > 0; };
     NotchModel *model = controller.model();
     // The meeting cards read the monitor of the running meeting.
@@ -70,6 +72,7 @@ std::unique_ptr<NotchPanels> NotchPanels::forDesktop(NotchController &controller
     dragOwner.release()->setParent(panels.get());
     panels->m_ownPointer = std::move(pointer);
     panels->m_ownPoster = std::move(poster);
+    panels->m_ownActiveWindow = std::move(activeWindow);
     return panels;
 }
 
@@ -471,15 +474,20 @@ void NotchPanels::applyVisibility(bool idle)
     }
 }
 
-bool NotchPanels::releaseKeyFocus(bool)
+bool NotchPanels::releaseKeyFocus(bool reactivate)
 {
-    // Giving the keyboard back to the application that had it is the window system's part on
-    // X11: the panel only stops taking it.
+    // The panels are outside the window manager's care: the keyboard goes back only when it is
+    // handed to the window that had it.
+    const std::optional<quint64> before = std::exchange(m_windowBeforeKey, std::nullopt);
     for (NotchPanel *panel : allPanels()) {
-        if (panel->allowsKey()) {
-            panel->setAllowsKey(false);
-            return true;
-        }
+        if (!panel->allowsKey())
+            continue;
+        panel->setAllowsKey(false);
+        const bool givesBack = reactivate && before && m_services.activeWindow;
+        qCDebug(lcPanels) << "keyboard released" << (givesBack ? "to the window that had it" : "");
+        if (givesBack)
+            m_services.activeWindow->activate(*before);
+        return true;
     }
     return false;
 }

@@ -4,6 +4,7 @@
 #include "Controller/NotchPanel.h"
 #include "Controller/NotchPanelHost.h"
 #include "Controller/PanelInputShape.h"
+#include "Platform/ActiveWindow.h"
 #include "Platform/EventPoster.h"
 #include "Platform/PointerSource.h"
 #include "Platform/ScreenProvider.h"
@@ -63,6 +64,9 @@ public:
         QString diagnosticsFolder;
         // The file tray holds at least one file. Unset: it holds none.
         std::function<bool()> trayHoldsFiles;
+        // The desktop window the keyboard is borrowed from and given back to; not owned. Null:
+        // none is remembered, and releasing the keyboard only stops taking it.
+        ActiveWindow *activeWindow = nullptr;
     };
 
     NotchPanels(NotchController &controller, Services services, Scheduler &scheduler = Scheduler::shared());
@@ -186,6 +190,7 @@ private:
 
     std::unique_ptr<PointerSource> m_ownPointer;
     std::unique_ptr<EventPoster> m_ownPoster;
+    std::unique_ptr<ActiveWindow> m_ownActiveWindow;
     NotchController &m_controller;
     NotchModel &m_model;
     Scheduler &m_scheduler;
@@ -218,4 +223,6 @@ private:
     double m_trayIdle = 0;
     std::optional<QPointF> m_missedPress;
     bool m_rightPressInNotch = false;
+    // The window that had the keyboard before a panel took it.
+    std::optional<quint64> m_windowBeforeKey;
 };

@@ -357,8 +357,11 @@ void MeetingAppMonitor::setHideTextWhileSharing(bool hide)
 
 void MeetingAppMonitor::announceHidesText(bool before)
 {
-    if (hidesText() != before)
-        Q_EMIT hidesTextChanged();
+    if (hidesText() == before)
+        return;
+    Q_EMIT hidesTextChanged();
+    if (onHidesTextChanged)
+        onHidesTextChanged();
 }
 
 std::optional<MeetingMonitor::Meeting> MeetingAppMonitor::meeting() const

@@ -100,7 +100,7 @@ public:
     void poll();
     void toggle(Control control);
     void refreshOnHover() override;
-    void hidesTextNow();
+    void hidesTextNow() override;
     QString diagnostics();
 
     // The followed meeting as the controller reads it.
@@ -121,8 +121,8 @@ public:
     QString status() const { return m_status; }
     bool windowHidden() const override { return m_windowHidden; }
     bool hideTextWhileSharing() const { return m_hideTextWhileSharing; }
-    void setHideTextWhileSharing(bool hide);
-    bool hidesText() const;
+    void setHideTextWhileSharing(bool hide) override;
+    bool hidesText() const override;
 
 Q_SIGNALS:
     void meetingChanged();

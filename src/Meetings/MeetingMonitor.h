@@ -39,6 +39,16 @@ public:
     // A quick re-read when the pointer comes to the notch.
     virtual void refreshOnHover() {}
 
+    // Card text must be hidden: the running meeting shares the screen and the user's
+    // "hideTextWhileSharing" switch is on. onHidesTextChanged runs after each change.
+    virtual bool hidesText() const { return false; }
+    // Re-reads whether the screen is shared when the last read is stale, before a card relies on
+    // hidesText().
+    virtual void hidesTextNow() {}
+    // The user changed "hideTextWhileSharing".
+    virtual void setHideTextWhileSharing(bool /*hide*/) {}
+    std::function<void()> onHidesTextChanged;
+
     // The monitor of the meeting applications on this system (MeetingAppMonitor), polling on
     // `scheduler`.
     static std::unique_ptr<MeetingMonitor> create(Scheduler &scheduler);
@@ -65,10 +75,30 @@ public:
     std::optional<Meeting> meeting() const override { return running; }
     bool windowHidden() const override { return hidden; }
     void refreshOnHover() override { ++hoverRefreshes; }
+    bool hidesText() const override { return sharingHides && hideWhileSharing; }
+    void hidesTextNow() override { ++sharingChecks; }
+    void setHideTextWhileSharing(bool hide) override
+    {
+        const bool before = hidesText();
+        hideWhileSharing = hide;
+        if (hidesText() != before && onHidesTextChanged)
+            onHidesTextChanged();
+    }
+    // The meeting shares the screen (as the meeting application reports it).
+    void setSharing(bool sharing)
+    {
+        const bool before = hidesText();
+        sharingHides = sharing;
+        if (hidesText() != before && onHidesTextChanged)
+            onHidesTextChanged();
+    }
 
     std::optional<Meeting> running;
     bool hidden = true;
     int hoverRefreshes = 0;
+    bool sharingHides = false;
+    bool hideWhileSharing = true;
+    int sharingChecks = 0;
 
 private:
     QStringList *m_log;

@@ -28,6 +28,8 @@
 #include "Platform/HomePaths.h"
 #include "Platform/ModifierKeys.h"
 #include "Platform/MotionPreference.h"
+#include "Notch/Views/CardTextMasking.h"
+#include "Platform/ScreenCastWatch.h"
 #include "Platform/ScreenProvider.h"
 #include "Platform/SystemLogTool.h"
 #include "Platform/SystemMotionSetting.h"
@@ -92,6 +94,7 @@ protected:
     {
         controller.reset();
         setLockedTextHidden(false);
+        CardTextMasking::shared().setSharingHidesText(false);
         MotionPreference::setReduced(false);
         SystemLogTool::setPath(QString());
         HomePaths::shared().reset();

@@ -80,6 +80,7 @@ protected:
         s.drag.holdsFileURLs = [this] { return dragHoldsFiles; };
         s.diagnosticsFolder = tempDir.filePath(QStringLiteral("support"));
         s.trayHoldsFiles = [this] { return trayFiles; };
+        s.activeWindow = &activeWindow;
         auto panels = std::make_unique<NotchPanels>(*controller, std::move(s), *scheduler);
         host = panels.get();
         controller->setPanelHost(std::move(panels));
@@ -119,6 +120,7 @@ protected:
 
     ScriptedPointerSource pointer;
     RecordingEventPoster poster;
+    RecordingActiveWindow activeWindow;
     NotchPanels *host = nullptr;
     RecordingGestures *gestures = nullptr;
     QList<RecordingNotchPanel *> made;

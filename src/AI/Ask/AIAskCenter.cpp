@@ -148,6 +148,7 @@ void AIAskCenter::stop()
         ask->reply(AskReplies::noDecision());
         ask->deleteLater();
     }
+    m_agentProcesses.clear();
     if (!asks.isEmpty())
         Q_EMIT asksChanged();
     if (const std::optional<QUuid> shown = std::exchange(m_shownCallID, std::nullopt); shown && onEnd)
@@ -188,17 +189,25 @@ void AIAskCenter::handleEvent(const QJsonObject &body, HookConnection *connectio
         connection->send(200, AskReplies::noDecision());
         return;
     }
+    // Which process called can only be read while its connection is open.
+    const std::optional<qint64> agent =
+        makesACard ? m_workspace->agentProcess(connection->peerPort(), connection->localPort()) : std::nullopt;
+    auto remember = [this, agent](AIAskPending *ask) {
+        if (agent)
+            m_agentProcesses.insert(ask->id(), *agent);
+        return ask;
+    };
     switch (event.kind) {
     case AskEvent::Kind::permission:
     case AskEvent::Kind::question:
-        watch(add(event.info, connection));
+        watch(remember(add(event.info, connection)));
         return;
     case AskEvent::Kind::unreadableQuestion:
-        add(event.info, nullptr);
+        remember(add(event.info, nullptr));
         break;
     case AskEvent::Kind::notice:
         dismissInfo(event.sessionID);
-        add(event.info, nullptr);
+        remember(add(event.info, nullptr));
         break;
     case AskEvent::Kind::sessionActivity:
         dismissInfo(event.sessionID);
@@ -279,6 +288,7 @@ void AIAskCenter::remove(AIAskPending *ask)
             onResize(ask->id(), std::nullopt);
     }
     m_asks.removeOne(ask);
+    m_agentProcesses.remove(ask->id());
     Q_EMIT asksChanged();
     if (m_shownCallID == ask->id()) {
         m_shownCallID.reset();

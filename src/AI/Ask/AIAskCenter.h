@@ -7,6 +7,7 @@
 #include "Notch/Core/NotchNotification.h"
 #include "Support/Scheduler.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -95,7 +96,10 @@ public:
     Q_INVOKABLE void setTyping(const QUuid &id, bool typing);
     Q_INVOKABLE void endTyping();
     Q_INVOKABLE void leaveToTerminal(const QUuid &id);
+    // A running known terminal comes forward (the one activated last first).
     Q_INVOKABLE void focusTerminal();
+    // The terminal window of the agent that made this ask's call, else focusTerminal().
+    Q_INVOKABLE void focusAgentTerminal(const QUuid &id);
     void measure(AIAskPending *ask);
 
     // The card actions of the notch views.
@@ -136,6 +140,8 @@ private:
     Task runTimeout(QPointer<AIAskPending> ask, double seconds);
     void replyAndRemove(const QUuid &id, const QString &body);
     void observeTerminals();
+    std::optional<qint64> agentOf(const QUuid &id) const;
+    void bringTerminalForward(std::optional<qint64> agentPid);
 
     Scheduler &m_scheduler;
     Defaults &m_defaults;
@@ -149,4 +155,6 @@ private:
     QList<AIAskPending *> m_asks;
     std::optional<QString> m_lastTerminalBundle;
     std::optional<QUuid> m_shownCallID;
+    // The process that made each held ask's call, read while its connection was open.
+    QHash<QUuid, qint64> m_agentProcesses;
 };

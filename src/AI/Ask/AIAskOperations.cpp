@@ -112,8 +112,27 @@ void AIAskCenter::leaveToTerminal(const QUuid &id)
         if (onKeyboard)
             onKeyboard(false, false);
     }
+    const std::optional<qint64> agent = agentOf(id);
     ask->reply(AskReplies::noDecision());
     remove(ask);
+    bringTerminalForward(agent);
+}
+
+void AIAskCenter::focusAgentTerminal(const QUuid &id)
+{
+    bringTerminalForward(agentOf(id));
+}
+
+std::optional<qint64> AIAskCenter::agentOf(const QUuid &id) const
+{
+    const auto found = m_agentProcesses.constFind(id);
+    return found == m_agentProcesses.cend() ? std::nullopt : std::optional<qint64>(*found);
+}
+
+void AIAskCenter::bringTerminalForward(std::optional<qint64> agentPid)
+{
+    if (agentPid && m_workspace->bringAgentTerminalForward(*agentPid))
+        return;
     focusTerminal();
 }
 
@@ -174,7 +193,7 @@ void AIAskCenter::activate(const QUuid &id)
         setExpanded(id, true);
         break;
     case AIAskInfo::Kind::permission:
-        focusTerminal();
+        focusAgentTerminal(id);
         break;
     }
 }

@@ -49,6 +49,16 @@ double HookConnection::silentFor() const
     return m_scheduler.uptime() - m_lastActivity;
 }
 
+quint16 HookConnection::peerPort() const
+{
+    return m_socket ? m_socket->peerPort() : 0;
+}
+
+quint16 HookConnection::localPort() const
+{
+    return m_socket ? m_socket->localPort() : 0;
+}
+
 void HookConnection::readPending()
 {
     if (m_phase != Phase::Reading || !m_socket || m_socket->state() != QAbstractSocket::ConnectedState)

@@ -44,6 +44,9 @@ public:
     qint64 receivedBytes() const { return m_received; }
     // Seconds since the last byte arrived (or since the connection was accepted).
     double silentFor() const;
+    // The agent's port and ours on the loopback interface; 0 once the socket is gone.
+    quint16 peerPort() const;
+    quint16 localPort() const;
 
     void send(int status, const QString &body);
     void cancel();
