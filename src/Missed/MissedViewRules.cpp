@@ -43,7 +43,10 @@ QString missedRelativeTime(Date date, Date now, const QTimeZone &zone, const QSt
 
 MissedViewRules *MissedViewRules::create(QQmlEngine *, QJSEngine *)
 {
-    return new MissedViewRules;
+    auto *rules = new MissedViewRules;
+    QObject::connect(&SystemMotionSetting::shared(), &SystemMotionSetting::changed, rules,
+                     &MissedViewRules::systemReduceChanged);
+    return rules;
 }
 
 QString MissedViewRules::pillLabel(int count)
