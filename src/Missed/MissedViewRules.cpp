@@ -43,10 +43,7 @@ QString missedRelativeTime(Date date, Date now, const QTimeZone &zone, const QSt
 
 MissedViewRules *MissedViewRules::create(QQmlEngine *, QJSEngine *)
 {
-    auto *rules = new MissedViewRules;
-    QObject::connect(&SystemMotionSetting::shared(), &SystemMotionSetting::changed, rules,
-                     &MissedViewRules::systemReduceChanged);
-    return rules;
+    return new MissedViewRules;
 }
 
 QString MissedViewRules::pillLabel(int count)
@@ -119,6 +116,18 @@ bool MissedViewRules::beaconDrawn(double notchWidth)
 bool MissedViewRules::systemReduceMotion()
 {
     return SystemMotionSetting::shared().reduceMotion();
+}
+
+bool MissedViewRules::systemReduce()
+{
+    SystemMotionSetting &current = SystemMotionSetting::shared();
+    if (m_followed != &current) {
+        if (m_followed)
+            disconnect(m_followed, nullptr, this, nullptr);
+        m_followed = &current;
+        connect(&current, &SystemMotionSetting::changed, this, &MissedViewRules::systemReduceChanged);
+    }
+    return current.reduceMotion();
 }
 
 double MissedViewRules::rowTrailingClearance(bool canExpand, int count)

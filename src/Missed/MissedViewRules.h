@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Platform/SystemMotionSetting.h"
 #include "Support/Date.h"
 
 #include <QColor>
 #include <QObject>
+#include <QPointer>
 #include <QSizeF>
 #include <QString>
 #include <QTimeZone>
@@ -34,7 +36,7 @@ class MissedViewRules : public QObject
     Q_PROPERTY(QColor softRed READ softRed CONSTANT)
     // The system's reduce-motion option, followed as it changes (the missed views ignore the
     // in-app switch).
-    Q_PROPERTY(bool systemReduce READ systemReduceMotion NOTIFY systemReduceChanged)
+    Q_PROPERTY(bool systemReduce READ systemReduce NOTIFY systemReduceChanged)
 
 public:
     static constexpr double rowHeight = 58;
@@ -77,6 +79,8 @@ public:
     Q_INVOKABLE static bool beaconDrawn(double notchWidth);
     // The system's reduce-motion option alone, now.
     static bool systemReduceMotion();
+    // The same, read by the views: follows the option in place now (tests replace it).
+    bool systemReduce();
 
     // Width kept clear of the row's trailing controls: 68 with a chevron or a badge, else 30.
     Q_INVOKABLE static double rowTrailingClearance(bool canExpand, int count);
@@ -95,4 +99,7 @@ public:
 
 Q_SIGNALS:
     void systemReduceChanged();
+
+private:
+    QPointer<SystemMotionSetting> m_followed;
 };
