@@ -52,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!body)
         return 0;
     FUZZ_CHECK(request.method == QLatin1String("POST") && !request.hasHeader(QStringLiteral("origin")));
+    FUZZ_CHECK(!request.isRepeated(QStringLiteral("host")) && !request.isRepeated(QStringLiteral("content-length")));
 
     const AskEvent event = AskEvents::read(*body);
     switch (event.kind) {

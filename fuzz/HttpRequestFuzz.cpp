@@ -30,8 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const AIAskRequest &request = parser.request();
     FUZZ_CHECK(request.method == whole.method && request.path == whole.path);
     FUZZ_CHECK(request.headers == whole.headers && request.body == whole.body);
+    FUZZ_CHECK(request.repeatedHeaders == whole.repeatedHeaders);
     FUZZ_CHECK(!request.method.isEmpty() && !request.path.isEmpty());
     FUZZ_CHECK(request.body.size() <= maxBody);
+    // Two lengths are never read; one is read exactly.
+    if (request.isRepeated(QStringLiteral("content-length"))) {
+        FUZZ_CHECK(request.body.isEmpty());
+        return 0;
+    }
     const std::optional<qint64> length =
         HttpRequestParser::contentLength(request.header(QStringLiteral("content-length")), maxBody);
     FUZZ_CHECK(length && *length == request.body.size());

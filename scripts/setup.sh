@@ -27,7 +27,9 @@ packages=(
   libcanberra-dev sound-theme-freedesktop
   libopus-dev qt6-multimedia-dev
   libsodium-dev minisign
-  libglib2.0-dev libglib2.0-bin gsettings-desktop-schemas dconf-service dconf-gsettings-backend libxcb-xkb-dev xdotool
+  xdotool
+  elfutils
+  libglib2.0-dev libglib2.0-bin gsettings-desktop-schemas dconf-service dconf-gsettings-backend libxcb-xkb-dev
 )
 
 missing=()

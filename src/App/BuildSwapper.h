@@ -18,6 +18,9 @@ public:
     virtual ~BuildSwapper() = default;
     virtual bool swap(const QString &installLocation, const QString &stagedBundle, qint64 pid,
                       const QString &stagingFolder) = 0;
+    // Known before anything is downloaded: a build that cannot be swapped sends the user to the
+    // release page instead.
+    virtual bool canSwap() const { return true; }
 
     // This build runs from a source tree or a distribution package, which only the build tool or
     // the package manager may replace: no swap is possible.
@@ -29,6 +32,7 @@ class UnavailableBuildSwapper final : public BuildSwapper
 {
 public:
     bool swap(const QString &, const QString &, qint64, const QString &) override { return false; }
+    bool canSwap() const override { return false; }
 };
 
 // Tests: records each swap and answers `starts`.

@@ -72,6 +72,7 @@ void PopoverWindow::open(const QRectF &anchor)
     m_window->setPosition(placement(where, size, available).toPoint());
     m_window->show();
     m_window->requestActivate();
+    qCDebug(lcPopoverWindow) << "popover shown at" << m_window->geometry();
 }
 
 void PopoverWindow::close()

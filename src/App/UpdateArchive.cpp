@@ -51,12 +51,26 @@ bool isContainedPath(const QString &path)
 bool isContainedLink(const QString &entryPath, const QString &target)
 {
     if (!isContainedPath(entryPath) || target.isEmpty() || target.startsWith(QLatin1Char('/'))
-        || target.contains(QChar(0)))
+        || target.contains(QChar(0)) || target.contains(QLatin1Char('\\')))
         return false;
-    QStringList pieces = entryPath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    pieces.removeLast(); // the link's own folder
-    pieces += target.split(QLatin1Char('/'));
-    return updateArchiveDepth(pieces) >= 0;
+    // The link's own folders are real ones (nothing is written through a link), so climbing them
+    // is what the text says. Past the first name a piece may itself be a link, and a ".." there
+    // would climb from wherever that link leads: the text can't tell, so it is refused.
+    const int folderDepth = updateArchiveDepth(entryPath.split(QLatin1Char('/'))) - 1;
+    int climbs = 0;
+    bool named = false;
+    for (const QString &piece : target.split(QLatin1Char('/'))) {
+        if (piece.isEmpty() || piece == QLatin1String("."))
+            continue;
+        if (piece == QLatin1String("..")) {
+            if (named)
+                return false;
+            ++climbs;
+            continue;
+        }
+        named = true;
+    }
+    return climbs <= folderDepth;
 }
 
 Result unpack(const QByteArray &bytes, const QString &folder)

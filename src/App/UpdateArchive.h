@@ -23,7 +23,10 @@ Result unpack(const QByteArray &archive, const QString &folder);
 
 // True when `path` (an entry's path, '/'-separated) is relative and stays inside its root.
 bool isContainedPath(const QString &path);
-// True when a symbolic link at `entryPath` pointing to `target` stays inside the root.
+// True when a symbolic link at `entryPath` pointing to `target` stays inside the root whatever
+// other links the archive holds: a relative target whose ".." pieces all come first and climb no
+// higher than the root ("../lib/libx.so", "Versions/Current"). A ".." after a name is refused,
+// since that name may be a link leading elsewhere ("x/.." with x -> "../..").
 bool isContainedLink(const QString &entryPath, const QString &target);
 
 } // namespace UpdateArchive

@@ -5,6 +5,7 @@
 #include "App/UpdateArchive.h"
 #include "App/UpdateSignature.h"
 #include "Support/Defaults.h"
+#include "Support/PrivateFiles.h"
 #include "Support/PropertyList.h"
 
 #include <QCoreApplication>
@@ -118,6 +119,8 @@ void UpdateInstaller::fail(UpdateError error)
 
 std::optional<QString> UpdateInstaller::installLocation() const
 {
+    if (!m_swapper->canSwap())
+        return std::nullopt;
     if (m_locationOverride)
         return *m_locationOverride;
     const QString folder = QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath();
@@ -237,7 +240,7 @@ void UpdateInstaller::verifyAndStage(const QByteArray &archive, const QByteArray
         } else {
             result.stagingFolder = QDir::temp().filePath(
                 QStringLiteral("Quillanthor-staging-%1").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
-            if (!QDir().mkpath(result.stagingFolder)) {
+            if (!PrivateFiles::makeFolder(result.stagingFolder)) {
                 result.error = UpdateError::download;
             } else {
                 switch (UpdateArchive::unpack(archive, result.stagingFolder)) {

@@ -81,8 +81,9 @@ int main(int argc, char *argv[])
     controller.setPanelHost(NotchPanels::forDesktop(controller, engine));
 
     OnboardingControllerPresenter onboarding(engine);
-    UpdateChecker updates(UpdateEndpoints::fromDefaults(Defaults::shared()));
+    // Made before the checker, so it outlives it: the checker lets go of its wake callback on its way out.
     const std::unique_ptr<SleepWakeSource> sleepWake = SleepWakeSource::createDefault();
+    UpdateChecker updates(UpdateEndpoints::fromDefaults(Defaults::shared()));
     updates.setSleepWakeSource(sleepWake.get());
     UpdateInstaller installer(UpdateEndpoints::fromDefaults(Defaults::shared()));
     // The settings' updates group checks and installs through these two.

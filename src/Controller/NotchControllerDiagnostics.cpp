@@ -19,6 +19,7 @@
 #include "Messaging/ReplyNote.h"
 #include "Notifications/NotificationClickThrough.h"
 #include "Devices/SystemPhoneLink.h"
+#include "Messaging/WebMessenger.h"
 #include "Notch/Core/CardFactories.h"
 #include "Notch/Core/MissedList.h"
 #include "Notifications/AppMessageReader.h"
@@ -97,8 +98,8 @@ QString NotchController::diagnosticsText() const
     auto *player = dynamic_cast<NowPlayingModel *>(s.spotify.get());
     r += QStringLiteral("\n\nMusica: ") + musicSourceText() + QStringLiteral(" · altre app: ")
         + (player ? player->system().status() : QString());
-    r += QStringLiteral("\n  WhatsApp Web: off · ultimo invio: ");
-    r += QStringLiteral("\n  Telegram Web: off · ultimo invio: ");
+    r += QStringLiteral("\n  WhatsApp Web: ") + s.whatsAppWeb->diagnosticsLine();
+    r += QStringLiteral("\n  Telegram Web: ") + s.telegramWeb->diagnosticsLine();
     if (const std::optional<QString> refused = WebEngineSandbox::refusal())
         r += QStringLiteral("\n  ") + *refused;
     r += QStringLiteral("\n  Notch adesso: ") + m_model->stateSummary();
@@ -108,7 +109,7 @@ QString NotchController::diagnosticsText() const
     r += QStringLiteral("\n\nClic del pannello (ultimi cambi, più recente in fondo)\n  ")
         + (clicks.isEmpty() ? QStringLiteral("nessuno") : clicks.join(QStringLiteral("\n  ")));
     const MissedList &missed = m_model->missed();
-    const bool missedOff = missed.itemCount() > 0 && missed.shownCount() == 0 && !missed.isPaused();
+    const bool missedOff = !missed.isEnabled();
     r += QStringLiteral("\n  Notifiche perse: ") + QString::number(missed.itemCount())
         + (missedOff ? QStringLiteral(" (opzione spenta)") : QString());
 

@@ -214,6 +214,8 @@ void NotchController::handleDatabaseRow(NotchNotification card)
         return;
     if (card.bundleIdentifier && isExcluded(card.bundleIdentifier->toLower()))
         return;
+    // Seen here even when the card itself is not shown again, so an unfolded missed row finds it.
+    rememberSeenRead(m_model->missed(), card, {});
     if (wasShownInstantly(card)) {
         diary(QStringLiteral("database: %1 già mostrata subito").arg(card.appName));
         return;

@@ -90,10 +90,13 @@ void NotchController::setRealNotificationsEnabled(bool on)
         watcher.setWantsRunning(true);
         watcher.start();
         logWatcher.start();
+        startDesktopNotifications();
     } else {
         // Also ends the reader's wish to run, so a restart queued by the banner switch stays off.
         watcher.stop();
         logWatcher.stop();
+        if (m_sources.desktopNotifications)
+            m_sources.desktopNotifications->stop();
     }
     m_model->missed().setPaused(!on);
     if (m_hideSystemBanners)

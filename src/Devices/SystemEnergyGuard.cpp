@@ -54,7 +54,10 @@ SystemEnergyGuard::~SystemEnergyGuard()
 std::unique_ptr<EnergyGuard> EnergyGuard::create(Scheduler &scheduler)
 {
     return std::unique_ptr<EnergyGuard>(
-        new SystemEnergyGuard(SystemEnergyGuard::Config{SystemEnergyGuard::defaultLogFolder(), QString()}, scheduler));
+        new SystemEnergyGuard(SystemEnergyGuard::Config{SystemEnergyGuard::defaultLogFolder(),
+                                                        QStringLiteral("eu-stack"),
+                                                        {QStringLiteral("-p"), QStringLiteral("{pid}")}},
+                              scheduler));
 }
 
 QString SystemEnergyGuard::defaultLogFolder()
@@ -256,9 +259,15 @@ std::optional<QString> SystemEnergyGuard::takeSample()
         + QStringLiteral(".txt");
     QProcess sampler;
     sampler.setProgram(m_config.sampleCommand);
-    sampler.setArguments(
-        {QString::number(m_probes.processId), QStringLiteral("3"), QStringLiteral("-file"), folder.filePath(name)});
-    sampler.setStandardOutputFile(QProcess::nullDevice());
+    QStringList arguments;
+    bool namesFile = false;
+    for (QString argument : m_config.sampleArguments) {
+        namesFile = namesFile || argument.contains(QLatin1String("{file}"));
+        arguments.append(argument.replace(QLatin1String("{pid}"), QString::number(m_probes.processId))
+                             .replace(QLatin1String("{file}"), folder.filePath(name)));
+    }
+    sampler.setArguments(arguments);
+    sampler.setStandardOutputFile(namesFile ? QProcess::nullDevice() : folder.filePath(name));
     sampler.setStandardErrorFile(QProcess::nullDevice());
     if (!sampler.startDetached()) {
         qCWarning(lcEnergy) << "the process sampler can't be launched:" << m_config.sampleCommand;

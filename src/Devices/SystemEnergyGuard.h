@@ -58,7 +58,9 @@ public:
     struct Config
     {
         QString logFolder;     // the diary and the samples; made when needed
-        QString sampleCommand; // run as COMMAND PID 3 -file PATH; empty: no samples
+        QString sampleCommand; // empty: no samples
+        // "{pid}" and "{file}" are replaced; without a "{file}" argument the sample is the command's output.
+        QStringList sampleArguments;
     };
 
     enum class Threading { worker, inlineCalls }; // inlineCalls: tests run every step on the caller

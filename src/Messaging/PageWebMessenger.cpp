@@ -51,25 +51,6 @@ PageWebMessenger::~PageWebMessenger()
     m_page.reset();
 }
 
-QString PageWebMessenger::statusName() const
-{
-    switch (m_status) {
-    case Status::off:
-        return QStringLiteral("off");
-    case Status::loading:
-        return QStringLiteral("loading");
-    case Status::needsLink:
-        return QStringLiteral("needsLink");
-    case Status::needsPassword:
-        return QStringLiteral("needsPassword");
-    case Status::ready:
-        return QStringLiteral("ready");
-    case Status::failed:
-        return QStringLiteral("failed");
-    }
-    return {};
-}
-
 bool PageWebMessenger::isWaiting() const
 {
     return m_defaults.platformBool(m_definition.enabledKey)
@@ -385,12 +366,4 @@ void PageWebMessenger::unreadChats(std::function<void(const std::optional<QSet<Q
                 [done, service](const MessengerPage::ScriptResult &r) {
                     done(r.ok ? WebMessengerScripts::unreadAnswer(r.value, service) : std::nullopt);
                 });
-}
-
-QString PageWebMessenger::diagnosticsLine() const
-{
-    QString line = m_status == Status::failed ? QStringLiteral("failed(%1)").arg(m_failure) : statusName();
-    if (m_kind == Service::whatsApp && m_status == Status::ready)
-        line += QStringLiteral(" · moduli interni: ") + (m_hasInternalAPI ? QStringLiteral("sì") : QStringLiteral("no"));
-    return line + QStringLiteral(" · ultimo invio: ") + m_lastNote;
 }

@@ -69,11 +69,11 @@ public:
     void hidePage();
 
     Status status() const override { return m_status; }
-    QString failureText() const { return m_failure; }
-    QString statusName() const;
+    QString failureText() const override { return m_failure; }
+    QString statusName() const { return WebMessenger::statusName(m_status); }
     QImage qrImage() const { return m_qrImage; }
     QString lastNote() const override { return m_lastNote; }
-    bool hasInternalAPI() const { return m_hasInternalAPI; }
+    bool hasInternalAPI() const override { return m_hasInternalAPI; }
     bool isPageShown() const { return m_isPageShown; }
     bool isBusy() const { return m_busy; }
     bool canReact() const { return m_status == Status::ready && m_definition.reactScript.has_value(); }
@@ -88,7 +88,6 @@ public:
     // One poll now (tests, and the loop).
     void pollOnce(std::function<void()> done = {});
     // "ready · moduli interni: sì · ultimo invio: sent · pulsante"
-    QString diagnosticsLine() const;
 
 Q_SIGNALS:
     void statusValueChanged();

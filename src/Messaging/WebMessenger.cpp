@@ -41,3 +41,33 @@ QSet<QString> WebMessenger::waitingBundleIDs(const QList<const WebMessenger *> &
     }
     return ids;
 }
+
+QString WebMessenger::statusName(Status status)
+{
+    switch (status) {
+    case Status::off:
+        return QStringLiteral("off");
+    case Status::loading:
+        return QStringLiteral("loading");
+    case Status::needsLink:
+        return QStringLiteral("needsLink");
+    case Status::needsPassword:
+        return QStringLiteral("needsPassword");
+    case Status::ready:
+        return QStringLiteral("ready");
+    case Status::failed:
+        return QStringLiteral("failed");
+    }
+    return {};
+}
+
+QString WebMessenger::diagnosticsLine() const
+{
+    const Status now = status();
+    QString line = statusName(now);
+    if (now == Status::failed)
+        line += QStringLiteral("(\"%1\")").arg(failureText());
+    if (m_service == Service::whatsApp && now == Status::ready)
+        line += QStringLiteral(" · moduli interni: ") + (hasInternalAPI() ? QStringLiteral("sì") : QStringLiteral("no"));
+    return line + QStringLiteral(" · ultimo invio: ") + lastNote();
+}

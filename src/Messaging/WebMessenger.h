@@ -62,6 +62,14 @@ public:
 
     virtual Status status() const { return Status::off; }
     virtual QString lastNote() const { return m_lastNote; }
+    // What the session failed on while its status is failed.
+    virtual QString failureText() const { return {}; }
+    // Whether a ready WhatsApp page found the web application's internal messaging modules.
+    virtual bool hasInternalAPI() const { return false; }
+    // The diagnostics row: the status by its case name, a failure with its text in quotes, the
+    // internal modules of a ready WhatsApp page, then the last note.
+    QString diagnosticsLine() const;
+    static QString statusName(Status status);
     // A typed reply into the chat called `name` (with the contact's phone when known).
     virtual void send(const QString &text, const QString &name, const std::optional<QString> &phone, Answer answer)
     {
@@ -128,6 +136,8 @@ public:
             *m_log << QStringLiteral("webMessenger.start(%1)").arg(name());
     }
     Status status() const override { return currentStatus; }
+    QString failureText() const override { return currentFailure; }
+    bool hasInternalAPI() const override { return currentInternalAPI; }
     void send(const QString &text, const QString &name, const std::optional<QString> &phone, Answer answer) override
     {
         answerLater(QStringLiteral("send"), text, name, phone, std::move(answer));
@@ -150,6 +160,8 @@ public:
     }
 
     Status currentStatus = Status::off;
+    QString currentFailure;
+    bool currentInternalAPI = false;
     QList<std::optional<QPair<QString, QString>>> incomingAnswers;
     QList<std::optional<QSet<QString>>> unreadAnswers;
     // What every unread ask answers once `unreadAnswers` ran out.

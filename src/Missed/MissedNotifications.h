@@ -91,7 +91,7 @@ public:
     // Replaces the entries (nothing is saved; no signal when equal).
     void setItems(QList<Item> items);
     std::optional<Item> item(const QUuid &id) const;
-    bool isEnabled() const { return m_enabled; }
+    bool isEnabled() const override { return m_enabled; }
     void setEnabled(bool enabled);
     int layoutRevision() const { return m_layoutRevision; }
     std::optional<QUuid> expandedID() const { return m_expandedID; }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Quillanthor
 
 // The application's icon, floating gently; under the pointer it stops and grows a little.
@@ -33,4 +34,7 @@ Item {
         drag.target: icon
         onReleased: { icon.x = 0 }
     }
+    ToolTip.visible: area.containsMouse && !area.drag.active
+    ToolTip.delay: 700
+    ToolTip.text: qsTr("Trascinami nell'elenco")
 }

@@ -40,13 +40,14 @@ public:
 
     bool start();
     bool isRunning() const { return m_connection != nullptr; }
+    // Leaves the bus; start() joins it again.
+    void stop();
 
 private:
     void readMessages();
     void notifyCall(DBusMessage *message);
     void methodReturn(DBusMessage *message);
     void closedSignal(DBusMessage *message);
-    void stop();
 
     QString m_address;
     DBusConnection *m_connection = nullptr;

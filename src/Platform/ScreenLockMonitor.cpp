@@ -96,8 +96,12 @@ void DesktopScreenLockMonitor::readLockedHint()
     // Asynchronous: the state known at start is reported after start() returned.
     QDBusPendingCall pending = m_system.asyncCall(call);
     auto *watcher = new QDBusPendingCallWatcher(pending, this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *finished) {
+    const quint64 changesWhenAsked = m_changesSeen;
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, changesWhenAsked](QDBusPendingCallWatcher *finished) {
         finished->deleteLater();
+        // The screen saver (another bus) may have reported a change while logind answered.
+        if (m_changesSeen != changesWhenAsked)
+            return;
         const QDBusReply<QDBusVariant> reply = *finished;
         if (!reply.isValid()) {
             qCWarning(lcScreenLock) << "logind gives no LockedHint:" << reply.error().message();
@@ -123,6 +127,7 @@ void DesktopScreenLockMonitor::sessionPropertiesChanged(const QString &interface
             qCWarning(lcScreenLock) << "logind sent a LockedHint that is no boolean:" << *hint;
             return;
         }
+        ++m_changesSeen;
         setLocked(hint->toBool());
     } else if (invalidated.contains(screenLockedHint)) {
         readLockedHint();
@@ -131,6 +136,7 @@ void DesktopScreenLockMonitor::sessionPropertiesChanged(const QString &interface
 
 void DesktopScreenLockMonitor::screenSaverActiveChanged(bool active)
 {
+    ++m_changesSeen;
     setLocked(active);
 }
 

@@ -72,6 +72,8 @@ private:
     QString m_sessionPath;
     bool m_started = false;
     bool m_lockedNow = false;
+    // Counts the changes the buses reported; an asked-for state older than one of them is stale.
+    quint64 m_changesSeen = 0;
 };
 
 // Tests: lock(), unlock() and wake() report as the desktop would.

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Quillanthor
 
 // Every permission the application uses, with its state on this desktop and, where there is one,
@@ -30,14 +31,29 @@ Column {
                     subtitle: entry.modelData.detail
                     Row {
                         spacing: 10
+                        SymbolIconItem {
+                            objectName: "permissionGranted"
+                            visible: entry.modelData.state === "granted"
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 18
+                            height: 18
+                            pointSize: 15
+                            name: "checkmark.circle.fill"
+                            color: "#34c759"
+                            Accessible.name: qsTr("Concesso")
+                            HoverHandler { id: grantedHover }
+                            ToolTip.visible: grantedHover.hovered
+                            ToolTip.delay: 700
+                            ToolTip.text: qsTr("Concesso")
+                        }
                         Text {
                             objectName: "permissionState"
+                            visible: entry.modelData.state !== "granted"
                             anchors.verticalCenter: parent.verticalCenter
-                            text: entry.modelData.state === "granted" ? "✓" : entry.modelData.stateText
-                            font.pixelSize: entry.modelData.state === "granted" ? 15 : 11
+                            text: entry.modelData.stateText
+                            font.pixelSize: 11
                             font.weight: Font.Medium
-                            color: entry.modelData.state === "granted" ? "#34c759"
-                                 : entry.modelData.state === "unavailable" ? SettingsPalette.secondary : "#ff9500"
+                            color: entry.modelData.state === "unavailable" ? SettingsPalette.secondary : "#ff9500"
                         }
                         TovrinIconButton {
                             visible: entry.modelData.hasButton

@@ -1,9 +1,9 @@
 #include "Support/Defaults.h"
 
+#include "Support/PrivateFiles.h"
 #include "Support/Scheduler.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -78,9 +78,10 @@ void Defaults::load()
 
 bool Defaults::save()
 {
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    // The store holds the hook token and the missed messages: the user's eyes only.
+    PrivateFiles::makeFolder(QFileInfo(m_filePath).absolutePath());
     QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!PrivateFiles::open(file)) {
         qCWarning(lcDefaults) << "cannot write" << m_filePath << file.errorString();
         return false;
     }

@@ -1,5 +1,7 @@
 #include "ControllerTestSupport.h"
 
+#include "Missed/MissedNotifications.h"
+
 #include "Platform/DesktopNotifications/NotificationBusSupport.h"
 #include "Platform/FreedesktopNotificationSource.h"
 #include "Platform/ScreenLockMonitor.h"
@@ -80,4 +82,47 @@ TEST_F(ControllerDesktopNotificationsTest, TheSessionsLockMonitorDrivesLockAndUn
     EXPECT_TRUE(lockedTextHidden());
     screenLock->unlock();
     EXPECT_FALSE(c.isScreenLocked());
+}
+
+TEST_F(ControllerDesktopNotificationsTest, SwitchingNotificationsOnAfterAnOffLaunchStartsTheBusAndOffStopsIt)
+{
+    defaults->set(QStringLiteral("realNotificationsEnabled"), false);
+    NotchController &c = make();
+    c.start();
+    auto *source = c.sources().desktopNotifications.get();
+    EXPECT_FALSE(source->isRunning());
+
+    c.setRealNotificationsEnabled(true);
+    ASSERT_TRUE(source->isRunning());
+    notify(bus, QStringLiteral("Fractal"), QStringLiteral("Anna"), QStringLiteral("ci sei?"));
+    ASSERT_TRUE(waitForDiary(QStringLiteral("testo senza card in arrivo: Fractal")));
+    scheduler->advance(0);
+    ASSERT_TRUE(model().current());
+    EXPECT_EQ(model().current()->title, QStringLiteral("Anna"));
+
+    c.setRealNotificationsEnabled(false);
+    EXPECT_FALSE(source->isRunning());
+}
+
+TEST_F(ControllerDesktopNotificationsTest, ABusNotificationIsRememberedAsSeenForTheMissedList)
+{
+    MissedNotifications *list = nullptr;
+    const auto base = addSources;
+    addSources = [&](NotchControllerSources &s) {
+        base(s);
+        auto real = std::make_unique<MissedNotifications>(defaults.get(), scheduler.get());
+        list = real.get();
+        s.missed = std::move(real);
+        missed = nullptr;
+    };
+    NotchController &c = make();
+    c.start();
+    notify(bus, QStringLiteral("Fractal"), QStringLiteral("Anna"), QStringLiteral("ci sei?"),
+           {{QStringLiteral("desktop-entry"), QStringLiteral("org.gnome.Fractal")}});
+    ASSERT_TRUE(waitForDiary(QStringLiteral("testo senza card in arrivo: Fractal")));
+    const std::optional<QString> key =
+        MissedNotifications::seenKey(QStringLiteral("org.gnome.Fractal"), QStringLiteral("Anna"));
+    ASSERT_TRUE(key);
+    ASSERT_TRUE(list->seen().contains(*key));
+    EXPECT_EQ(list->seen().value(*key).last().body, QStringLiteral("ci sei?"));
 }

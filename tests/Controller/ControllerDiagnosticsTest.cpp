@@ -80,3 +80,22 @@ TEST_F(ControllerTest, TheDiagnosticsCarryTheLastReplyNote)
     setLastReplyNote(QStringLiteral("Telegram Web: inviato (ok)"));
     EXPECT_TRUE(c.diagnosticsText().contains(QStringLiteral("\n  risposta dal notch: Telegram Web: inviato (ok)\n")));
 }
+
+TEST_F(ControllerTest, TheDiagnosticsReadTheWebSessionsAndTheMissedListSwitch)
+{
+    NotchController &c = make();
+    c.start();
+    whatsApp->currentStatus = WebMessenger::Status::ready;
+    whatsApp->currentInternalAPI = true;
+    whatsApp->send(QStringLiteral("ciao"), QStringLiteral("Anna"), std::nullopt, {});
+    telegram->currentStatus = WebMessenger::Status::failed;
+    telegram->currentFailure = QStringLiteral("Connessione rifiutata");
+    missed->setEnabled(false);
+    const QString report = c.diagnosticsText();
+    EXPECT_TRUE(report.contains(QStringLiteral("\n  WhatsApp Web: ready · moduli interni: sì · ultimo invio: ok\n")))
+        << qPrintable(report);
+    EXPECT_TRUE(
+        report.contains(QStringLiteral("\n  Telegram Web: failed(\"Connessione rifiutata\") · ultimo invio: \n")));
+    EXPECT_TRUE(report.contains(QStringLiteral("\n  Notifiche perse: 0 (opzione spenta)\n")))
+        << "an empty list switched off says so";
+}

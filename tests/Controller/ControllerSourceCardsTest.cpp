@@ -137,7 +137,7 @@ TEST_F(ControllerSourceCardsTest, SwitchesGateTheirCards)
     EXPECT_EQ(shownOrQueued(), QList<Kind>{Kind::battery});
 }
 
-TEST_F(ControllerSourceCardsTest, AnApplePhoneWaitsForItsNameAtMostFourSeconds)
+TEST_F(ControllerSourceCardsTest, AnApplePhoneWaitsForItsModelAtMostFourSeconds)
 {
     using Kind = NotchNotification::Kind;
     std::optional<PhoneInfo> details;
@@ -152,7 +152,7 @@ TEST_F(ControllerSourceCardsTest, AnApplePhoneWaitsForItsNameAtMostFourSeconds)
     started();
     ASSERT_TRUE(phoneLink->isRunning());
 
-    // A name that never comes: the card still arrives, 4 s after the attach.
+    // A model that never comes: the card still arrives, 4 s after the attach.
     devices->onPhoneConnected(device(QStringLiteral("iPhone"), true), QStringLiteral("00008110"));
     scheduler->advance(3.9);
     EXPECT_TRUE(shownOrQueued().isEmpty());
@@ -160,14 +160,15 @@ TEST_F(ControllerSourceCardsTest, AnApplePhoneWaitsForItsNameAtMostFourSeconds)
     scheduler->advance(0.11);
     EXPECT_EQ(shownOrQueued(), QList<Kind>{Kind::phone});
 
-    // A name that arrives after a second ends the wait at the next poll.
+    // A name alone does not end the wait; the model code, arriving after a second, does at the next poll.
     controller.reset();
     details.reset();
     started();
     devices->onPhoneConnected(device(QStringLiteral("iPhone"), true), QStringLiteral("00008110"));
+    details = PhoneInfo{QStringLiteral("iPhone di Anna")};
     scheduler->advance(1.0);
     EXPECT_TRUE(shownOrQueued().isEmpty());
-    details = PhoneInfo{QStringLiteral("iPhone di Anna")};
+    details->productType = QStringLiteral("iPhone15,2");
     scheduler->advance(0.1);
     EXPECT_EQ(shownOrQueued(), QList<Kind>{Kind::phone});
 }

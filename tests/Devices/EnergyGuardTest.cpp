@@ -2,7 +2,11 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileSystemWatcher>
+#include <QProcess>
+#include <QTimer>
 #include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -21,21 +25,24 @@ protected:
     {
         VirtualTimeTest::SetUp();
         logFolder = tempDir.filePath(QStringLiteral("logs"));
-        makeGuard(QString());
+        makeGuard({});
     }
     void TearDown() override
     {
         guard.reset();
         VirtualTimeTest::TearDown();
     }
-    void makeGuard(const QString &sampler)
+    // `sampler` runs as "SAMPLER PID 3 -file PATH" unless `arguments` say otherwise.
+    void makeGuard(const QString &sampler, QStringList arguments = {QStringLiteral("{pid}"), QStringLiteral("3"),
+                                                                    QStringLiteral("-file"), QStringLiteral("{file}")},
+                   qint64 processId = pid)
     {
         guard.reset();
         SystemEnergyGuard::Probes probes;
         probes.cpuSeconds = [this] { return cpu; };
         probes.threads = [this] { return threads; };
-        probes.processId = pid;
-        guard = std::make_unique<SystemEnergyGuard>(SystemEnergyGuard::Config{logFolder, sampler}, *scheduler,
+        probes.processId = processId;
+        guard = std::make_unique<SystemEnergyGuard>(SystemEnergyGuard::Config{logFolder, sampler, arguments}, *scheduler,
                                                     SystemEnergyGuard::Threading::inlineCalls, probes);
         guard->onBrake = [this](int level) { brakes.push_back(level); };
         guard->stateProvider = [] { return QStringLiteral("notch: card"); };
@@ -200,6 +207,37 @@ TEST_F(EnergyGuardTest, SamplesAtMostEveryHalfHourKeepingTheNewestThree)
     scheduler->advance(600 - 20);
     ticks(4, 0.9, 0.5);
     EXPECT_EQ(diary().count(QStringLiteral(" · campionamento ")), 1) << "ten minutes later: no sample";
+}
+
+// The desktop's own stack sampler, given only a process id, writes the sample on its standard output.
+TEST_F(EnergyGuardTest, TheSystemSamplerWritesTheStacksOfTheProcessIntoTheSample)
+{
+    QProcess sleeper;
+    sleeper.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(sleeper.waitForStarted());
+    makeGuard(QStringLiteral("eu-stack"), {QStringLiteral("-p"), QStringLiteral("{pid}")}, sleeper.processId());
+    ticks(4, 0.9, 0.5);
+    const QStringList samples = QDir(logFolder).entryList({QStringLiteral("campionamento-*")}, QDir::Files);
+    ASSERT_EQ(samples.size(), 1);
+    EXPECT_TRUE(diary().contains(QStringLiteral(" · campionamento ") + samples.first()));
+
+    // The sampler runs on its own; its file grows as it writes.
+    QFile sample(QDir(logFolder).filePath(samples.first()));
+    QFileSystemWatcher watcher({sample.fileName()});
+    QEventLoop loop;
+    const auto written = [&] {
+        if (sample.open(QIODevice::ReadOnly) && sample.readAll().contains("TID " + QByteArray::number(sleeper.processId())))
+            loop.quit();
+        sample.close();
+    };
+    QObject::connect(&watcher, &QFileSystemWatcher::fileChanged, &loop, written);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(0, &loop, written);
+    loop.exec();
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(sample.readAll().contains("TID " + QByteArray::number(sleeper.processId())));
+    sleeper.kill();
+    sleeper.waitForFinished();
 }
 
 TEST_F(EnergyGuardTest, ASamplerThatCannotStartLeavesTheLineWithoutASample)

@@ -208,7 +208,7 @@ TEST_F(PageWebMessengerTest, FailedLoadsRetryOnlyTheirOwnPage)
     session->start();
     page().onLoadFailed(QStringLiteral("Connessione rifiutata"));
     EXPECT_EQ(session->status(), WebMessenger::Status::failed);
-    EXPECT_EQ(session->diagnosticsLine(), QStringLiteral("failed(Connessione rifiutata) · ultimo invio: mai usato"));
+    EXPECT_EQ(session->diagnosticsLine(), QStringLiteral("failed(\"Connessione rifiutata\") · ultimo invio: mai usato"));
     session->stop();
     session->start();
     const qsizetype loads = page().loads.size();

@@ -23,6 +23,8 @@ public:
     bool startMock(const QStringList &arguments, const QString &busName);
     // Stops the last mock started (its bus name goes away).
     void stopLastMock();
+    // The process id of the `index`th mock started (0 when there is none).
+    qint64 mockPid(int index) const { return index < int(m_mocks.size()) ? m_mocks[index]->processId() : 0; }
     // Waits (up to `timeoutMs`) until `condition` holds, running the event loop meanwhile.
     static bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
 

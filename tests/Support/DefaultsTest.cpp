@@ -1,6 +1,7 @@
 #include "Support/Defaults.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QDir>
 #include <QTemporaryDir>
@@ -118,4 +119,39 @@ TEST(Defaults, WriteLeavesNoTemporaryFilesBehind)
     d.set("b", 2);
     ASSERT_TRUE(d.flush());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"d.json"});
+}
+
+namespace {
+int mode(const QString &path)
+{
+    return int(QFileInfo(path).permissions() & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                               | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                               | QFile::WriteOther | QFile::ExeOther));
+}
+const int ownerReadWrite = int(QFile::ReadOwner | QFile::WriteOwner);
+const int ownerOnlyFolder = int(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+} // namespace
+
+// Used to go wrong: the store (with the hook token and the missed messages' texts) was created
+// readable by every local user, through the umask.
+TEST(Defaults, AFileAndFoldersItCreatesAreTheUsersAloneAndAnExistingFileKeepsItsMode)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config/Quillanthor/defaults.json");
+    {
+        Defaults d(path);
+        d.set("aiAskToken", QString(64, u'a'));
+        ASSERT_TRUE(d.flush());
+    }
+    EXPECT_EQ(mode(path), ownerReadWrite);
+    EXPECT_EQ(mode(dir.filePath("config/Quillanthor")), ownerOnlyFolder);
+    EXPECT_EQ(mode(dir.filePath("config")), ownerOnlyFolder);
+
+    const QString shared = dir.filePath("shared.json");
+    writeFile(shared, "{}");
+    QFile(shared).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    Defaults d(shared);
+    d.set("a", 1);
+    ASSERT_TRUE(d.flush());
+    EXPECT_EQ(mode(shared), int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
 }

@@ -58,16 +58,18 @@ bool RunningApplication::startSessionBus(int timeoutMs)
 
 bool RunningApplication::start(int timeoutMs)
 {
-    if (!m_home.isValid())
+    if (m_options.home.isEmpty() && !m_home.isValid())
         return false;
-    const QString config = m_home.filePath(QStringLiteral(".config"));
-    QDir().mkpath(config + QStringLiteral("/Quillanthor"));
-    QFile defaults(config + QStringLiteral("/Quillanthor/defaults.json"));
-    if (!defaults.open(QIODevice::WriteOnly) || defaults.write(QJsonDocument(m_options.defaults).toJson()) < 0) {
-        m_error = QStringLiteral("cannot write the defaults");
-        return false;
+    const QString config = QDir(home()).filePath(QStringLiteral(".config"));
+    if (!m_options.defaults.isEmpty()) {
+        QDir().mkpath(config + QStringLiteral("/Quillanthor"));
+        QFile defaults(config + QStringLiteral("/Quillanthor/defaults.json"));
+        if (!defaults.open(QIODevice::WriteOnly) || defaults.write(QJsonDocument(m_options.defaults).toJson()) < 0) {
+            m_error = QStringLiteral("cannot write the defaults");
+            return false;
+        }
+        defaults.close();
     }
-    defaults.close();
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const QString &name : {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("WAYLAND_DISPLAY"),
@@ -75,10 +77,10 @@ bool RunningApplication::start(int timeoutMs)
                                 QStringLiteral("XDG_DATA_HOME"), QStringLiteral("XDG_CACHE_HOME"),
                                 QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("DBUS_SESSION_BUS_ADDRESS")})
         environment.remove(name);
-    environment.insert(QStringLiteral("HOME"), m_home.path());
+    environment.insert(QStringLiteral("HOME"), home());
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
                        m_options.systemBusAddress.isEmpty()
-                           ? QStringLiteral("unix:path=") + m_home.filePath(QStringLiteral("no-system-bus"))
+                           ? QStringLiteral("unix:path=") + QDir(home()).filePath(QStringLiteral("no-system-bus"))
                            : m_options.systemBusAddress);
     environment.insert(QStringLiteral("QUILLANTHOR_SIMULATED_NOTCH"), m_options.simulatedNotch);
     if (!m_options.logRules.isEmpty())
@@ -136,7 +138,25 @@ int RunningApplication::terminate(int timeoutMs)
         return -1;
     if (m_app->state() == QProcess::Running)
         ::kill(pid_t(m_app->processId()), SIGTERM);
-    if (!m_app->waitForFinished(timeoutMs))
+    return waitForExit(timeoutMs);
+}
+
+bool RunningApplication::kill(int timeoutMs)
+{
+    if (!m_app)
+        return false;
+    if (m_app->state() == QProcess::Running)
+        ::kill(pid_t(m_app->processId()), SIGKILL);
+    return waitForExit(timeoutMs) != -1;
+}
+
+int RunningApplication::waitForExit(int timeoutMs)
+{
+    if (!m_app)
+        return -1;
+    // Awaited on the process's own end, the event loop turning meanwhile.
+    if (m_app->state() != QProcess::NotRunning
+        && !QTest::qWaitFor([&] { return m_app->state() == QProcess::NotRunning; }, timeoutMs))
         return -1;
     readLog();
     return m_app->exitStatus() == QProcess::CrashExit ? -2 : m_app->exitCode();

@@ -20,12 +20,15 @@ class RunningApplication
 public:
     struct Options
     {
+        // Written as the defaults file before the start; empty: no file at all (a first start).
         QJsonObject defaults{{QStringLiteral("onboardingCompleted.v1"), true}};
         QStringList logRules;               // QT_LOGGING_RULES entries, e.g. "quillanthor.notch.phase.debug=true"
         QString simulatedNotch = QStringLiteral("200x32");
         QString systemBusAddress;           // empty: a path nothing listens on
         QProcessEnvironment extraEnvironment;
         QStringList arguments;
+        // An existing home to run in (another launch's, to start again after it); empty: a new one.
+        QString home;
     };
 
     RunningApplication();
@@ -44,8 +47,12 @@ public:
 
     // SIGTERM, then the exit code (-1 when it did not end in time, -2 when it crashed).
     int terminate(int timeoutMs = 20000);
+    // SIGKILL, as a crash ends it: nothing of it runs any more. False when it did not end in time.
+    bool kill(int timeoutMs = 20000);
+    // Waits for the application to end by itself; its exit code as terminate() gives it.
+    int waitForExit(int timeoutMs = 20000);
 
-    QString home() const { return m_home.path(); }
+    QString home() const { return m_options.home.isEmpty() ? m_home.path() : m_options.home; }
     QByteArray sessionBusAddress() const { return m_sessionBus; }
     // The application's environment (its home, buses and the extra variables): a tool run with it
     // changes what the application sees (gsettings through the session's dconf, say).

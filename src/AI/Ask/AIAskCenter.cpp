@@ -6,6 +6,7 @@
 #include "Platform/AppCatalog.h"
 #include "Support/Defaults.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcAsk, "quillanthor.ai.ask", QtWarningMsg)
@@ -50,6 +51,10 @@ AIAskCenter::AIAskCenter(Scheduler &scheduler, Defaults *defaults, quint16 baseP
         else
             connection->cancel();
     };
+    // While nothing listens, the agent would post prompts, tool input and the token to a port any
+    // local program could take, and could take an "allow" from it.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &AIAskCenter::leaveForQuit);
 }
 
 AIAskCenter::~AIAskCenter()
@@ -119,6 +124,7 @@ void AIAskCenter::listenerReady(quint16 port)
 {
     setPort(port);
     setLastError(m_installer.installHooks(port, m_installer.hookToken()));
+    qCDebug(lcAsk) << "listening on port" << port << (m_lastError ? "without hooks" : "with the hooks installed");
 }
 
 void AIAskCenter::observeTerminals()
@@ -149,6 +155,18 @@ void AIAskCenter::stop()
     m_server->close();
     setPort(std::nullopt);
     m_workspace->stopObserving();
+}
+
+void AIAskCenter::leaveForQuit()
+{
+    if (!m_isEnabled)
+        return;
+    stop();
+    const ClaudeSettingsRead read = m_installer.readClaudeSettings();
+    if (!read.settings || !HookInstaller::holdsOwnHooks(*read.settings))
+        return;
+    if (const std::optional<QString> error = m_installer.removeHooks())
+        qCWarning(lcAsk) << "the hooks stay in the agent's settings after quitting:" << *error;
 }
 
 void AIAskCenter::handle(const AIAskRequest &request, HookConnection *connection)
@@ -196,6 +214,7 @@ void AIAskCenter::watch(AIAskPending *ask)
     HookConnection *connection = ask->connection();
     if (!connection)
         return;
+    qCDebug(lcAsk) << "holding the request until the user answers";
     QPointer<AIAskCenter> self(this);
     QPointer<AIAskPending> held(ask);
     connection->onAbandoned = [self, held](HookConnection *) {

@@ -25,6 +25,10 @@ class Defaults;
 // - The owner sets the callbacks once, before restart(). Only one ask's card is shown at a
 //   time: the oldest held request, or, when none is held, the oldest notice.
 // - Every hook call gets exactly one reply, except one whose connection the agent abandoned.
+// - The hooks point at us only while the application runs: when it quits (quit row, logout, a
+//   termination signal) leaveForQuit() answers the held requests and takes the hooks out of the
+//   agent's settings; the switch stays on, so the next start puts them back once it listens. After
+//   a crash the next start finds them and replaces them.
 // - Operations address an ask by id and do nothing once it is no longer held.
 // - Main thread only.
 class AIAskCenter : public QObject
@@ -69,6 +73,9 @@ public:
     void restart();
     // Answers every held ask "{}", drops them, closes the listener.
     void stop();
+    // The application is quitting (called on QCoreApplication::aboutToQuit): while switched on,
+    // stop() and remove our hooks, unless the settings hold none of them (nothing is rewritten).
+    void leaveForQuit();
 
     // A request that got through the server; checks it and answers or holds it.
     void handle(const AIAskRequest &request, HookConnection *connection);

@@ -93,18 +93,35 @@ Item {
                 implicitHeight: 28
                 radius: 14
                 color: Qt.rgba(1, 1, 1, 0.14)
-                Text {
+                Row {
                     id: terminalLabel
                     anchors.centerIn: parent
-                    text: qsTr("Nel terminale")
-                    font.pixelSize: 11
-                    font.weight: Font.DemiBold
-                    color: "white"
+                    spacing: 4
+                    SymbolIconItem {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 13
+                        height: 13
+                        pointSize: 11
+                        name: "terminal"
+                        color: "white"
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: qsTr("Nel terminale")
+                        font.pixelSize: 11
+                        font.weight: Font.DemiBold
+                        color: "white"
+                    }
                 }
                 MouseArea {
+                    id: terminalMouse
                     anchors.fill: parent
+                    hoverEnabled: true
                     onClicked: AIAskActions.terminal(root.askId)
                 }
+                ToolTip.visible: terminalMouse.containsMouse
+                ToolTip.delay: 700
+                ToolTip.text: qsTr("Lascia la domanda al terminale")
             }
         }
 

@@ -42,6 +42,8 @@ std::optional<QJsonObject> accept(const AIAskRequest &request, const QString &to
         return std::nullopt;
     if (request.hasHeader(QStringLiteral("origin")))
         return std::nullopt;
+    if (request.isRepeated(QStringLiteral("host")) || request.isRepeated(QStringLiteral("content-length")))
+        return std::nullopt;
     if (!isLoopbackHost(request.header(QStringLiteral("host"))))
         return std::nullopt;
     QJsonParseError error;

@@ -152,7 +152,9 @@ void HookConnection::send(int status, const QString &body)
         m_readDeadline = 0;
     }
     m_socket->write(replyBytes(status, body));
-    // disconnectFromHost() flushes what is queued before closing.
+    // Out now where the socket takes it (a reply written while the application quits has no event
+    // loop left to send it later); disconnectFromHost() flushes what is still queued.
+    m_socket->flush();
     connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
     m_socket->disconnectFromHost();
     if (m_socket->state() == QAbstractSocket::UnconnectedState) {

@@ -2,8 +2,8 @@
 
 #include "Platform/HomePaths.h"
 #include "Support/Defaults.h"
+#include "Support/PrivateFiles.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -136,7 +136,8 @@ QByteArray HookInstaller::settingsBytes(const QJsonObject &settings)
 
 std::optional<QString> HookInstaller::writeClaudeSettings(const QJsonObject &settings, bool existed) const
 {
-    if (!QDir().mkpath(claudeFolder())) {
+    // The hook URLs carry the token: what we create is the user's alone.
+    if (!PrivateFiles::makeFolder(claudeFolder())) {
         qCWarning(lcAskHooks) << "cannot create the coding agent's settings folder";
         return unwritableText();
     }
@@ -151,7 +152,7 @@ std::optional<QString> HookInstaller::writeClaudeSettings(const QJsonObject &set
 
     const QByteArray bytes = settingsBytes(settings);
     QSaveFile file(settingsPath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!PrivateFiles::open(file) || file.write(bytes) != bytes.size() || !file.commit()) {
         qCWarning(lcAskHooks) << "cannot write the coding agent's settings:" << file.errorString();
         return unwritableText();
     }
@@ -167,6 +168,12 @@ bool HookInstaller::isOwnHook(const QJsonValue &entry)
         return false;
     const QString text = url.toString();
     return text.startsWith(QStringLiteral("http://127.0.0.1:")) && text.contains(QStringLiteral("/claude/"));
+}
+
+bool HookInstaller::holdsOwnHooks(const QJsonObject &settings)
+{
+    const QJsonValue hooks = settings.value(QStringLiteral("hooks"));
+    return hooks.isObject() && removeOwnHooks(hooks.toObject()) != hooks.toObject();
 }
 
 QJsonObject HookInstaller::removeOwnHooks(const QJsonObject &hooks)

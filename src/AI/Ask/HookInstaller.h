@@ -55,6 +55,8 @@ public:
     std::optional<QString> removeHooks();
 
     static bool isOwnHook(const QJsonValue &entry);
+    // Whether any group of the settings' "hooks" object holds an entry of ours.
+    static bool holdsOwnHooks(const QJsonObject &settings);
     static QJsonObject removeOwnHooks(const QJsonObject &hooks);
 
     // The file's bytes as settings: an empty object for zero bytes, none unless a JSON object.

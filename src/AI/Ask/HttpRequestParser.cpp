@@ -87,14 +87,22 @@ bool HttpRequestParser::parseHead(qsizetype headEnd)
             ++start;
         while (end > start && (value[end - 1] == u' ' || value[end - 1] == u'\t'))
             --end;
-        m_request.headers.insert(line.left(colon).toLower(), value.mid(start, end - start));
+        const QString name = line.left(colon).toLower();
+        if (m_request.headers.contains(name))
+            m_request.repeatedHeaders.insert(name);
+        m_request.headers.insert(name, value.mid(start, end - start));
     }
 
-    const std::optional<qint64> length =
-        contentLength(m_request.headers.value(QStringLiteral("content-length")), m_maxBody);
-    if (!length)
-        return false;
-    m_bodyLength = *length;
+    const QString lengthName = QStringLiteral("content-length");
+    if (m_request.isRepeated(lengthName)) {
+        // Two lengths are two readings of where the body ends; none of them is read.
+        m_bodyLength = 0;
+    } else {
+        const std::optional<qint64> length = contentLength(m_request.headers.value(lengthName), m_maxBody);
+        if (!length)
+            return false;
+        m_bodyLength = *length;
+    }
     m_bodyStart = headEnd + headSeparator.size();
     return true;
 }

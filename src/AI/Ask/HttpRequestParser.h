@@ -2,20 +2,24 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <optional>
 
 // One HTTP request as the hook server sees it. Header names are lower-cased; a later header of
-// the same name replaces an earlier one.
+// the same name replaces an earlier one, and the name is kept in `repeatedHeaders`, so a check can
+// refuse a request whose meaning depends on which copy a reader takes.
 struct AIAskRequest
 {
     QString method;
     QString path;
     QHash<QString, QString> headers;
+    QSet<QString> repeatedHeaders;
     QByteArray body;
 
     QString header(const QString &lowerCaseName) const { return headers.value(lowerCaseName); }
     bool hasHeader(const QString &lowerCaseName) const { return headers.contains(lowerCaseName); }
+    bool isRepeated(const QString &lowerCaseName) const { return repeatedHeaders.contains(lowerCaseName); }
 };
 
 // Incremental parser of one HTTP/1.1 request per connection. Feed it bytes as they arrive; it
@@ -26,7 +30,8 @@ struct AIAskRequest
 // - state() is NeedMore until the head and the whole body are in, then Complete (request() is
 //   valid) or Malformed (the connection should be closed without a reply). Both are final.
 // - Content-Length counts bytes. A value that is not a number counts as 0; a negative value, one
-//   that overflows, or one beyond maxBody is Malformed rather than read.
+//   that overflows, or one beyond maxBody is Malformed rather than read. A repeated Content-Length
+//   leaves the body unread (empty): the request is complete with its head, for the check to refuse.
 // - A request line with fewer than two pieces is Malformed.
 // - Bytes beyond the body are ignored.
 class HttpRequestParser

@@ -1,5 +1,6 @@
 #include "Notch/Core/AppPriority.h"
 
+#include "Notch/Core/CardFactories.h"
 #include "Platform/AppCatalog.h"
 #include "Platform/SymbolCatalog.h"
 #include "Support/Defaults.h"
@@ -259,11 +260,14 @@ QImage AppPriority::appIcon(const QString &bundleIdentifier) const
 {
     const QSize size(iconSize, iconSize);
     SymbolCatalog &symbols = SymbolCatalog::shared();
+    std::optional<QString> symbol;
     if (systemSenderSymbol()) {
-        if (const std::optional<QString> symbol = systemSenderSymbol()(bundleIdentifier);
-            symbol && symbols.exists(*symbol))
-            return symbols.image(*symbol, size);
+        symbol = systemSenderSymbol()(bundleIdentifier);
+    } else if (const std::optional<AppLookup::Sender> sender = AppLookup::shared().systemSender(bundleIdentifier)) {
+        symbol = sender->symbol;
     }
+    if (symbol && symbols.exists(*symbol))
+        return symbols.image(*symbol, size);
     if (const std::optional<InstalledApp> app = AppCatalog::shared().application(bundleIdentifier);
         app && !app->icon.isNull())
         return app->icon;

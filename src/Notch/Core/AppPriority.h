@@ -102,8 +102,8 @@ public:
     // Row title in the settings list for a live-tab id.
     Q_INVOKABLE static QString liveTabTitle(const QString &id);
 
-    // The symbol name of the system sender an identifier stands for, if it is one. Set once by
-    // the card factories, which know the system senders; until then no identifier is one.
+    // The symbol name of the system sender an identifier stands for, if it is one. The card
+    // factories' senders unless another lookup is set (tests).
     using SystemSenderSymbol = std::function<std::optional<QString>(const QString &bundleIdentifier)>;
     static void setSystemSenderSymbol(SystemSenderSymbol lookup);
     static constexpr int iconSize = 32;

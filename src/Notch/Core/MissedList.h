@@ -44,6 +44,8 @@ public:
     virtual void record(const NotchNotification &card) = 0;
     // Forgets every entry of the application with that bundle identifier (compared lower-cased).
     virtual void removeApp(const QString &bundleIdentifier) = 0;
+    // The list's own switch; a list switched off keeps nothing.
+    virtual bool isEnabled() const = 0;
     // A paused list shows no count and takes no card (while real notifications are off).
     virtual bool isPaused() const = 0;
     virtual void setPaused(bool paused) = 0;
@@ -118,6 +120,7 @@ public:
         m_entries = std::move(entries);
         changed();
     }
+    bool isEnabled() const override { return m_enabled; }
     void setEnabled(bool enabled)
     {
         m_enabled = enabled;

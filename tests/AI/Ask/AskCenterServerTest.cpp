@@ -138,6 +138,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RejectCase{"OriginAnyCase", "POST", "", host + "oRiGiN: null\r\n", permissionBody},
                       RejectCase{"MissingHost", "POST", "", "", permissionBody},
                       RejectCase{"ReboundHost", "POST", "", "Host: localhost.attacker.example\r\n", permissionBody},
+                      // Used to take the last of two Host headers: an ambiguous request.
+                      RejectCase{"RepeatedHost", "POST", "", host + host, permissionBody},
+                      RejectCase{"RepeatedHostOneForeign", "POST", "", host + "Host: evil.example\r\n", permissionBody},
+                      RejectCase{"RepeatedLength", "POST", "",
+                                 host + "Content-Length: " + QByteArray::number(permissionBody.size()) + "\r\n",
+                                 permissionBody},
                       RejectCase{"ArrayBody", "POST", "", host, "[1,2]"},
                       RejectCase{"BrokenBody", "POST", "", host, "{\"a\":"}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -198,6 +204,44 @@ TEST_F(AskCenterTest, SwitchingOffAnswersHeldRequestsThenRemovesTheHooks)
 
     RawClient late(base);
     EXPECT_TRUE(late.waitRefused()) << "nothing listens once switched off";
+}
+
+// Used to go wrong: the hooks stayed after the application quit, so the agent went on posting
+// prompts, tool input and the token to a port any local program could take and answer "allow" on.
+TEST_F(AskCenterTest, QuittingAnswersHeldRequestsRemovesTheHooksAndKeepsTheSwitchOn)
+{
+    enable();
+    auto held = postHeld(event("permission-request"));
+    const QByteArray userHooks = R"({"hooks":{"Stop":[{"hooks":[{"type":"command","command":"true"}]}]}})";
+
+    center->leaveForQuit();
+    ASSERT_TRUE(held->waitClosed());
+    EXPECT_EQ(held->status(), 200);
+    EXPECT_EQ(held->body(), "{}");
+    EXPECT_FALSE(settings().contains("hooks"));
+    EXPECT_FALSE(center->port());
+    EXPECT_TRUE(center->isEnabled());
+    EXPECT_EQ(defaults->boolValue("aiAskEnabled"), true) << "the next start installs them again";
+    RawClient late(base);
+    EXPECT_TRUE(late.waitRefused());
+
+    // Settings holding none of ours are not rewritten at quit.
+    QFile file(home + QStringLiteral("/.claude/settings.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(userHooks);
+    file.close();
+    center->leaveForQuit();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), userHooks);
+    file.close();
+
+    // Switched off, the quit touches nothing (the switch-off removed them already).
+    center->restart();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return center->port().has_value(); }, 5000));
+    center->setIsEnabled(false);
+    center->leaveForQuit();
+    EXPECT_TRUE(center->port().has_value());
+    EXPECT_EQ(settings().value("hooks").toObject().size(), 6);
 }
 
 TEST_F(AskCenterTest, FixtureClientPostsTheSixEventsAndPrintsTheReplies)

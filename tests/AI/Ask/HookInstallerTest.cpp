@@ -79,6 +79,26 @@ TEST_F(HookInstallerTest, NoSettingsFileGetsOnlyTheHooksAndNoBackup)
     EXPECT_FALSE(QFile::exists(backupPath()));
 }
 
+// Used to go wrong: the folder and the file, with the token in every hook URL, were created
+// readable by every local user.
+TEST_F(HookInstallerTest, FolderAndFileWeCreateAreTheUsersAloneExistingOnesKeepTheirMode)
+{
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    const auto modeBits = ownerOnly | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+        | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    ASSERT_EQ(installer->installHooks(47653, oldToken), std::nullopt);
+    EXPECT_EQ(QFileInfo(home + "/.claude").permissions() & modeBits, ownerOnly | QFile::ExeOwner);
+    EXPECT_EQ(QFileInfo(settingsPath()).permissions() & modeBits, ownerOnly);
+
+    const auto shared = ownerOnly | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile(settingsPath()).setPermissions(shared));
+    ASSERT_TRUE(QFile(home + "/.claude").setPermissions(shared | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+    ASSERT_EQ(installer->removeHooks(), std::nullopt);
+    EXPECT_EQ(QFileInfo(settingsPath()).permissions() & modeBits, shared);
+    EXPECT_EQ(QFileInfo(home + "/.claude").permissions() & modeBits,
+              shared | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+}
+
 TEST_F(HookInstallerTest, HookTableIsWrittenRowByRow)
 {
     ASSERT_EQ(installer->installHooks(47653, oldToken), std::nullopt);

@@ -54,8 +54,14 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"MissingLengthIsZero", request("POST / HTTP/1.1", "{}"), State::Complete, "POST", "/", ""},
         ParseCase{"UpperCaseHeaderName", request("POST / HTTP/1.1\r\nCONTENT-LENGTH: 2", "{}"), State::Complete, "POST",
                   "/", "{}"},
-        ParseCase{"LaterHeaderWins", request("POST / HTTP/1.1\r\nContent-Length: 1\r\ncontent-length: 2", "{}"),
-                  State::Complete, "POST", "/", "{}"},
+        // Used to read the body by the later of two lengths: which copy counts is ambiguous, so the
+        // request ends with its head and the check refuses it.
+        ParseCase{"RepeatedLengthLeavesTheBodyUnread",
+                  request("POST / HTTP/1.1\r\nContent-Length: 1\r\ncontent-length: 2", "{}"), State::Complete, "POST",
+                  "/", ""},
+        ParseCase{"RepeatedLengthIsNotReadEvenWhenBroken",
+                  request("POST / HTTP/1.1\r\nContent-Length: -1\r\nContent-Length: 99999999999999999999999"),
+                  State::Complete, "POST", "/", ""},
         // Used to be read as a negative body length: now the connection is dropped.
         ParseCase{"NegativeLengthIsMalformed", request("POST / HTTP/1.1\r\nContent-Length: -5", "{}"),
                   State::Malformed},
@@ -81,6 +87,19 @@ TEST(HttpRequestParser, HeadersAreLowerCasedAndTrimmed)
     EXPECT_TRUE(parsed.hasHeader("origin "));
     EXPECT_FALSE(parsed.hasHeader("origin"));
     EXPECT_EQ(parsed.headers.size(), 3);
+}
+
+TEST(HttpRequestParser, RepeatedHeadersAreNamedWhateverTheirCase)
+{
+    AIAskRequest parsed;
+    ASSERT_EQ(HttpRequestParser::parse(request("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-One: a\r\n"
+                                               "HOST: evil.example\r\nContent-Length: 0"),
+                                       &parsed),
+              State::Complete);
+    EXPECT_EQ(parsed.repeatedHeaders, QSet<QString>{QStringLiteral("host")});
+    EXPECT_TRUE(parsed.isRepeated("host"));
+    EXPECT_FALSE(parsed.isRepeated("content-length"));
+    EXPECT_EQ(parsed.header("host"), "evil.example");
 }
 
 TEST(HttpRequestParser, ContentLengthCountsBytesNotCharacters)

@@ -81,6 +81,8 @@ void FixtureSite::read(QTcpSocket *socket)
         answer = fixtureAnswer(200, fixturePage("\n\n{\"five_hour\": {\"utilization\": 12}}"));
     else if (path == "/api/organizations")
         answer = probeAnswers ? fixtureAnswer(200, "[]", {"Content-Type: application/json"}) : fixtureAnswer(401, "{}");
+    else if (path == "/cached")
+        answer = fixtureAnswer(200, "quill-cached-body", {"Content-Type: text/plain", "Cache-Control: max-age=3600"});
     else if (path == "/set-other")
         answer = fixtureAnswer(200, fixturePage("other"), {"Set-Cookie: other=1; Path=/; Max-Age=86400"});
     else

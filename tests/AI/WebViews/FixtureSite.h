@@ -18,6 +18,7 @@ class QTcpSocket;
 //   /json           a page whose text is JSON
 //   /api/organizations   200 or 401 as `probeAnswers` says
 //   /set-other      sets the cookie "other" (for another host name of this server)
+//   /cached         a text the browser may keep for an hour
 //   /never          accepts the request and never answers
 class FixtureSite : public QObject
 {

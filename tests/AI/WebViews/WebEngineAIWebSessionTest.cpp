@@ -1,12 +1,15 @@
 #include "AI/Usage/WebEngine/AILoginWindow.h"
+#include "AI/Usage/WebEngine/SiteWebProfiles.h"
 #include "AI/Usage/WebEngine/WebEngineAIWebSession.h"
 #include "FixtureSite.h"
 #include "support/TestSupport.h"
 
 #include <QQuickWindow>
+#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 // Chromium's sandbox refuses to run as root (CI); the profile lives in a folder of the test run.
@@ -21,6 +24,42 @@ QTemporaryDir &profileDir()
 {
     static QTemporaryDir dir;
     return dir;
+}
+
+int mode(const QString &path)
+{
+    struct stat status = {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+}
+
+// What the site stored while signed in: its cookie, local storage, IndexedDB and a cached answer.
+const QList<QByteArray> siteMarkers{"sk-fixture", "quill-local-value", "quill-idb-name", "quill-idb-value",
+                                    "quill-cached-body"};
+
+// The files below `folder` whose bytes hold one of `markers`, as UTF-8 or as UTF-16.
+QStringList filesHolding(const QString &folder, const QList<QByteArray> &markers)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        for (const QByteArray &marker : markers) {
+            const QString text = QString::fromLatin1(marker);
+            const QByteArray wide(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+            if (bytes.contains(marker) || bytes.contains(wide))
+                found << file.fileName() + QStringLiteral(": ") + text;
+        }
+    }
+    return found;
+}
+
+// Made by the sessions themselves, below the test run's folder.
+QString webFolder()
+{
+    return profileDir().filePath(QStringLiteral("share/web"));
 }
 
 AIWebSessionSite fixtureSite(const FixtureSite &server, const QString &host = QStringLiteral("127.0.0.1"))
@@ -47,7 +86,7 @@ protected:
         Q_UNUSED(webTestEnvironment);
         VirtualTimeTest::SetUp();
         ASSERT_TRUE(server.isListening());
-        WebEngineAIWebSession::setProfileFolder(profileDir().path());
+        WebEngineAIWebSession::setProfileFolder(webFolder());
         session = std::make_unique<WebEngineAIWebSession>(fixtureSite(server), *scheduler);
         session->onLogin = [this] { ++logins; };
         // Each case starts signed out of the shared profile.
@@ -99,6 +138,18 @@ protected:
                     && !view->property("loading").toBool();
             },
             webWaitMs));
+    }
+
+    // What a script run in the site's page answered ("failed: …" when it did not).
+    std::string scriptResult(const QString &script)
+    {
+        Outcome outcome;
+        session->runScript(script, [&](const AIWebSession::TextResult &r) { outcome = {true, r}; });
+        if (!QTest::qWaitFor([&] { return outcome.settled; }, webWaitMs))
+            return "failed: no answer";
+        if (const QString *text = std::get_if<QString>(&outcome.result))
+            return text->toStdString();
+        return "failed: " + std::get<AIUsageFailure>(outcome.result).text().toStdString();
     }
 
     // One tick of the sign-in watch, and the event loop's turn that answers it.
@@ -267,6 +318,61 @@ TEST_F(WebSessionTest, SignOutKeepsOtherHostsCookies)
     ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, webWaitMs));
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(kept.first().name(), "other");
+}
+
+// Used to go wrong: signing out deleted the site's cookies only; its local storage, IndexedDB and
+// cache stayed in the web data folder.
+TEST_F(WebSessionTest, SignOutLeavesNoDataOfTheSite)
+{
+    Outcome signedIn;
+    session->pageText(server.url(QStringLiteral("/login/code")), [&](const AIWebSession::TextResult &r) { signedIn = {true, r}; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return signedIn.settled; }, webWaitMs));
+    ASSERT_TRUE(waitForCookie());
+    const QString store = QStringLiteral(
+        "localStorage.setItem('kept', 'quill-local-value');"
+        "await new Promise((resolve, reject) => {"
+        "  const open = indexedDB.open('quill-idb-name', 1);"
+        "  open.onupgradeneeded = () => open.result.createObjectStore('s');"
+        "  open.onerror = () => reject(open.error);"
+        "  open.onsuccess = () => {"
+        "    const tx = open.result.transaction('s', 'readwrite');"
+        "    tx.objectStore('s').put('quill-idb-value', 'k');"
+        "    tx.oncomplete = () => { open.result.close(); resolve(); };"
+        "  };"
+        "});"
+        "await fetch('/cached'); await fetch('/cached');"
+        "return 'stored';");
+    ASSERT_EQ(scriptResult(store), "stored");
+    ASSERT_EQ(server.count("/cached"), 1) << "the second fetch came from the cache";
+    const QString siteFolder = SiteWebProfiles::siteFolder(session->site().domain);
+    ASSERT_TRUE(QFileInfo(siteFolder).isDir());
+    EXPECT_EQ(mode(siteFolder), 0700) << "sign-ins are the user's alone";
+    EXPECT_EQ(mode(webFolder()), 0700);
+    ASSERT_FALSE(filesHolding(siteFolder, {"quill-idb-value"}).isEmpty()) << "the site's data is on disk";
+
+    // A sign-in window open on the site's profile goes with it.
+    session->showLogin();
+    ASSERT_TRUE(session->loginWindow());
+
+    bool out = false;
+    session->signOut([&] { out = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return out; }, webWaitMs));
+    EXPECT_FALSE(session->loginWindow());
+    EXPECT_EQ(logins, 0);
+    // The engine may write its own bookkeeping there while it lets go of the profile (its
+    // preferences, an empty cache index): nothing of the site.
+    EXPECT_EQ(filesHolding(siteFolder, siteMarkers).join(u'\n').toStdString(), "");
+    bool answered = false, in = true;
+    session->isLoggedIn([&](bool loggedIn) { in = loggedIn, answered = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, webWaitMs));
+    EXPECT_FALSE(in);
+
+    const QString read = QStringLiteral(
+        "const names = (await indexedDB.databases()).map(d => d.name).join(',');"
+        "await fetch('/cached');"
+        "return (localStorage.getItem('kept') || '') + '|' + names + '|' + document.cookie;");
+    EXPECT_EQ(scriptResult(read), "||") << "no local storage, IndexedDB or cookie";
+    EXPECT_EQ(server.count("/cached"), 2) << "the cache went too";
 }
 
 TEST(WebSessionRules, SiteHostsMatchExactlyOrAfterADot)

@@ -129,6 +129,9 @@ TEST_F(UpdateInstallerTest, ASignedNewerReleaseDownloadsVerifiesAndRestartsThrou
     EXPECT_TRUE(swap[1].endsWith(QStringLiteral("/Quillanthor.app")));
     EXPECT_EQ(UpdateInstaller::bundleShortVersion(swap[1]), QStringLiteral("9.9.9"));
     EXPECT_EQ(swap[3], QFileInfo(swap[1]).absolutePath());
+    // Used to be made readable by every local user, in the shared temporary folder.
+    EXPECT_EQ(QFileInfo(swap[3]).permissions() & 0x7077, // owner, group, others
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_TRUE(skipGoodbye);
     EXPECT_EQ(terminations, 1);
 }
@@ -201,21 +204,17 @@ TEST_F(UpdateInstallerTest, AnArchiveReachingOutsideItsFolderIsABadPackageAndWri
     EXPECT_TRUE(stagingFolders().isEmpty());
 }
 
-TEST_F(UpdateInstallerTest, WithoutASwapThisBuildKeepsTheStagedReleaseAndSaysSo)
+TEST_F(UpdateInstallerTest, ABuildThatCannotBeSwappedSendsTheUserToTheReleasePageBeforeDownloading)
 {
     const QByteArray archive = ReleaseFixtures::release(QStringLiteral("9.9.9"));
     serveRelease(archive, signedBy(archive, maker));
-    auto installer = makeInstaller(); // this build's own swapper: none possible
-    installer->install(UpdateRelease{QStringLiteral("9.9.9")});
-    ASSERT_TRUE(settle(*installer));
-    EXPECT_EQ(installer->phase(), UpdateInstaller::Phase::restarting);
-    scheduler->advance(UpdateInstaller::restartPause);
-    EXPECT_EQ(installer->phase(), UpdateInstaller::Phase::failed);
-    EXPECT_EQ(installer->message(),
-              QStringLiteral("Non riesco a installare l'aggiornamento. Riprova o scaricalo dal sito."));
-    EXPECT_FALSE(defaults->contains(justUpdatedKey));
-    EXPECT_EQ(stagingFolders().size(), 1) << "the release stays in staging";
-    EXPECT_FALSE(skipGoodbye);
+    auto installer = makeInstaller(); // this build's own swapper: none possible, although its folder is writable
+    EXPECT_FALSE(installer->canUpdateInPlace());
+    installer->install(UpdateRelease{QStringLiteral("9.9.9"), QUrl(QStringLiteral("https://quillanthor.app/9.9.9"))});
+    EXPECT_EQ(installer->phase(), UpdateInstaller::Phase::idle);
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://quillanthor.app/9.9.9"))});
+    EXPECT_EQ(server.count("/download/Quillanthor.dmg"), 0) << "nothing is downloaded";
+    EXPECT_TRUE(stagingFolders().isEmpty());
     EXPECT_EQ(terminations, 0);
 }
 
@@ -269,6 +268,12 @@ TEST_F(UpdateArchiveTest, UnsafeEntriesMakeABadPackageAndNothingLandsOutside)
         {"hard link", {{QStringLiteral("a"), "a"}, {QStringLiteral("b"), {}, Entry::Type::hardlink, QStringLiteral("a")}}},
         {"device", {{QStringLiteral("null"), {}, Entry::Type::device}}},
         {"parent folder", {{QStringLiteral(".."), {}, Entry::Type::folder}}},
+        // Used to unpack: each target read as text stays inside, but x leads to the root, so y
+        // and z climb out of it.
+        {"link chain",
+         {{QStringLiteral("a/b/x"), {}, Entry::Type::symlink, QStringLiteral("../..")},
+          {QStringLiteral("a/b/y"), {}, Entry::Type::symlink, QStringLiteral("x/..")},
+          {QStringLiteral("a/b/z"), {}, Entry::Type::symlink, QStringLiteral("y/..")}}},
     };
     for (const Case &c : cases) {
         QDir(folder()).removeRecursively();
@@ -292,6 +297,54 @@ TEST_F(UpdateArchiveTest, ALinkInsideTheReleaseAndNestedFoldersUnpack)
               QStringLiteral("2.0"));
     EXPECT_TRUE(QFileInfo(QDir(folder()).filePath(QStringLiteral("Quillanthor.app/Current"))).isSymLink());
 }
+
+TEST_F(UpdateArchiveTest, RelativeLinksOfARealBundleUnpackAndPointInside)
+{
+    QDir().mkpath(folder());
+    const QByteArray archive = ReleaseFixtures::tar(
+        {{QStringLiteral("Quillanthor.app/lib/libquill.so.1"), "elf"},
+         {QStringLiteral("Quillanthor.app/lib/libquill.so"), {}, Entry::Type::symlink, QStringLiteral("libquill.so.1")},
+         {QStringLiteral("Quillanthor.app/bin/libquill.so"), {}, Entry::Type::symlink,
+          QStringLiteral("../lib/./libquill.so")}});
+    ASSERT_EQ(UpdateArchive::unpack(archive, folder()), UpdateArchive::Result::unpacked);
+    QFile linked(QDir(folder()).filePath(QStringLiteral("Quillanthor.app/bin/libquill.so")));
+    ASSERT_TRUE(linked.open(QIODevice::ReadOnly));
+    EXPECT_EQ(linked.readAll(), "elf");
+}
+
+struct LinkCase
+{
+    const char *name;
+    const char *entry;
+    const char *target;
+    bool contained;
+};
+
+class UpdateArchiveLinks : public ::testing::TestWithParam<LinkCase>
+{};
+
+TEST_P(UpdateArchiveLinks, StayInsideOrAreRefused)
+{
+    const LinkCase &c = GetParam();
+    EXPECT_EQ(UpdateArchive::isContainedLink(QString::fromUtf8(c.entry), QString::fromUtf8(c.target)), c.contained);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, UpdateArchiveLinks,
+    ::testing::Values(LinkCase{"Sibling", "a/lib.so", "lib.so.1", true},
+                      LinkCase{"DownIntoAFolder", "a/Current", "Versions/A", true},
+                      LinkCase{"UpThenDown", "a/bin/lib", "../lib/x", true},
+                      LinkCase{"UpToTheRoot", "a/b/x", "../..", true},
+                      LinkCase{"DotPieces", "a/b/x", "./.././c", true},
+                      LinkCase{"AboveTheRoot", "a/x", "../../x", false},
+                      LinkCase{"AtTheRootUp", "x", "..", false},
+                      LinkCase{"ClimbAfterAName", "a/b/y", "x/..", false},
+                      LinkCase{"ClimbAfterANameStillInside", "a/b/c/y", "x/../z", false},
+                      LinkCase{"Absolute", "a/x", "/etc/passwd", false},
+                      LinkCase{"Empty", "a/x", "", false},
+                      LinkCase{"Backslash", "a/x", "..\\..", false},
+                      LinkCase{"EntryOutside", "../x", "y", false}),
+    [](const ::testing::TestParamInfo<LinkCase> &info) { return std::string(info.param.name); });
 
 TEST(UpdateSignatureTest, PublicKeysAndSignatureFilesAreReadStrictly)
 {

@@ -300,6 +300,10 @@ TEST_F(AppPriorityTest, IconsOfTheSettingsRows)
     EXPECT_EQ(priority->appIcon(QStringLiteral("com.unknown.app")), dashed);
     EXPECT_EQ(priority->appIcon(QStringLiteral("com.microsoft.teams2")), dashed);
 
+    // The card factories' system senders, with no lookup set: the system's own notifications.
+    EXPECT_EQ(priority->appIcon(QStringLiteral("_SYSTEM_CENTER_:com.example.unknown")),
+              SymbolCatalog::shared().image(QStringLiteral("bell.fill"), size));
+
     // A system sender shows its symbol, even when an application of that name is installed.
     AppPriority::setSystemSenderSymbol([](const QString &id) -> std::optional<QString> {
         if (id.startsWith(QLatin1String("_SYSTEM_CENTER_")) || id == QLatin1String("net.whatsapp.whatsapp"))

@@ -3,8 +3,10 @@
 
 #include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 namespace {
 
@@ -94,6 +96,31 @@ TEST_F(ScreenLockMonitorTest, TheScreenSaverAndTheWakeSignalSpeakToo)
                QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("ActiveChanged"), false);
     ASSERT_TRUE(PrivateBus::waitFor([this] { return events.contains(QStringLiteral("unlock")); }));
     EXPECT_EQ(events, (QStringList{QStringLiteral("lock"), QStringLiteral("wake"), QStringLiteral("unlock")}));
+}
+
+// Used to go wrong under load: logind's answer to the start's question (unlocked) arrived after
+// the screen saver had reported the lock, and unlocked the notch again.
+TEST_F(ScreenLockMonitorTest, AStartAnswerOlderThanAChangeIsDropped)
+{
+    const qint64 logind = bus.mockPid(0);
+    ASSERT_GT(logind, 0);
+    ASSERT_TRUE(monitor->start());
+    // Its question to logind is on its way: logind answers only once the screen saver has spoken.
+    ::kill(pid_t(logind), SIGSTOP);
+    emitSignal(DesktopScreenLockMonitor::screenSaverService, QStringLiteral("/org/freedesktop/ScreenSaver"),
+               QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("ActiveChanged"), true);
+    ASSERT_TRUE(PrivateBus::waitFor([this] { return events.contains(QStringLiteral("lock")); }));
+    ::kill(pid_t(logind), SIGCONT);
+    // A later call to logind comes back after its answer to the start's question.
+    QDBusMessage later = QDBusMessage::createMethodCall(DesktopScreenLockMonitor::logindService,
+                                                        QStringLiteral("/org/freedesktop/login1"),
+                                                        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+    bool answered = false;
+    QDBusPendingCallWatcher ping(bus.connection().asyncCall(later));
+    QObject::connect(&ping, &QDBusPendingCallWatcher::finished, [&] { answered = true; });
+    ASSERT_TRUE(PrivateBus::waitFor([&] { return answered; }));
+    EXPECT_EQ(events, QStringList{QStringLiteral("lock")});
+    EXPECT_TRUE(monitor->isLocked());
 }
 
 TEST_F(ScreenLockMonitorTest, AMachineAlreadyLockedAtStartIsReportedOnce)

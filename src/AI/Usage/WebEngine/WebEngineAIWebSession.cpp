@@ -1,21 +1,16 @@
 #include "AI/Usage/WebEngine/WebEngineAIWebSession.h"
 
 #include "AI/Usage/WebEngine/AILoginWindow.h"
+#include "AI/Usage/WebEngine/SiteWebProfiles.h"
 #include "Platform/UrlOpener.h"
 #include "Platform/WebEngine/PageScriptRunner.h"
 #include "Platform/Workspace.h"
 
-#include <QCoreApplication>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLoggingCategory>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQmlWebChannel>
 #include <QQuickWebEngineProfile>
 #include <QQuickWindow>
-#include <QStandardPaths>
-#include <QWebEngineCookieStore>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 
@@ -24,71 +19,6 @@ Q_LOGGING_CATEGORY(lcWebEngineSession, "quillanthor.ai.usage.websession", QtWarn
 namespace {
 const QString passwordsBundle = QStringLiteral("com.apple.Passwords");
 const QUrl passwordsSettings(QStringLiteral("x-apple.systempreferences:com.apple.Passwords-Settings.extension"));
-
-QString &profileFolder()
-{
-    static QString folder;
-    return folder;
-}
-
-// The process's one web profile and the mirror of its cookies.
-class SharedWebProfile : public QObject
-{
-public:
-    SharedWebProfile() : QObject(QCoreApplication::instance()), engine(new QQmlEngine(this))
-    {
-        QString folder = profileFolder();
-        if (folder.isEmpty())
-            folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/web");
-        profile = new QQuickWebEngineProfile(this);
-        profile->setStorageName(QStringLiteral("Quillanthor"));
-        profile->setOffTheRecord(false);
-        profile->setPersistentStoragePath(folder);
-        profile->setCachePath(folder + QStringLiteral("/cache"));
-        profile->setPersistentCookiesPolicy(QQuickWebEngineProfile::ForcePersistentCookies);
-        profile->setHttpUserAgent(WebEngineAIWebSession::userAgent);
-        QWebEngineCookieStore *store = profile->cookieStore();
-        connect(store, &QWebEngineCookieStore::cookieAdded, this, [this](const QNetworkCookie &cookie) {
-            forget(cookie);
-            cookies.append(cookie);
-        });
-        connect(store, &QWebEngineCookieStore::cookieRemoved, this,
-                [this](const QNetworkCookie &cookie) { forget(cookie); });
-        store->loadAllCookies();
-    }
-
-    static SharedWebProfile &get()
-    {
-        static QPointer<SharedWebProfile> shared;
-        if (!shared)
-            shared = new SharedWebProfile;
-        return *shared;
-    }
-
-    void forget(const QNetworkCookie &cookie)
-    {
-        cookies.removeIf([&](const QNetworkCookie &kept) { return kept.hasSameIdentifier(cookie); });
-    }
-
-    QQuickWindow *make(const QString &file, const QVariantMap &properties)
-    {
-        QFile source(QStringLiteral(":/QuillanthorWeb/") + file + QStringLiteral(".webqml"));
-        QQmlComponent component(engine);
-        if (source.open(QIODevice::ReadOnly))
-            component.setData(source.readAll(), QUrl(QStringLiteral("qrc:/QuillanthorWeb/") + file + QStringLiteral(".qml")));
-        QObject *made = component.createWithInitialProperties(properties);
-        auto *window = qobject_cast<QQuickWindow *>(made);
-        if (!window) {
-            qCWarning(lcWebEngineSession) << "the web window" << file << "could not be made:" << component.errorString();
-            delete made;
-        }
-        return window;
-    }
-
-    QQmlEngine *engine;
-    QQuickWebEngineProfile *profile = nullptr;
-    QList<QNetworkCookie> cookies;
-};
 
 QString cookieHost(const QNetworkCookie &cookie)
 {
@@ -136,7 +66,17 @@ WebEngineAIWebSession::WebEngineAIWebSession(AIWebSessionSite site, Scheduler &s
       m_scripts(new PageScriptRunner(this)),
       m_probeScripts(new PageScriptRunner(this))
 {
-    SharedWebProfile::get();
+    // Made now, so the cookies on disk are mirrored before the first question about them.
+    SiteWebProfiles &profiles = SiteWebProfiles::shared();
+    profiles.profile(this->site().domain);
+    // The site's profile is about to go (this or another session of the site signs out): its
+    // pages and windows go first.
+    connect(&profiles, &SiteWebProfiles::forgetting, this, [this](const QString &domain) {
+        if (domain != this->site().domain)
+            return;
+        dropPageView();
+        closeLogin();
+    });
 }
 
 WebEngineAIWebSession::~WebEngineAIWebSession()
@@ -151,7 +91,7 @@ WebEngineAIWebSession::~WebEngineAIWebSession()
 
 void WebEngineAIWebSession::setProfileFolder(const QString &folder)
 {
-    profileFolder() = folder;
+    SiteWebProfiles::setFolder(folder);
 }
 
 bool WebEngineAIWebSession::isSiteHost(const QString &host, const QString &domain)
@@ -178,7 +118,7 @@ QObject *WebEngineAIWebSession::pageView() const
 QList<QNetworkCookie> WebEngineAIWebSession::cookiesNow() const
 {
     QList<QNetworkCookie> mine;
-    for (const QNetworkCookie &cookie : SharedWebProfile::get().cookies) {
+    for (const QNetworkCookie &cookie : SiteWebProfiles::shared().cookies(site().domain)) {
         if (isSiteHost(cookieHost(cookie), site().domain))
             mine.append(cookie);
     }
@@ -215,10 +155,10 @@ void WebEngineAIWebSession::siteCookies(std::function<void(const QList<QNetworkC
 QObject *WebEngineAIWebSession::ensurePageView()
 {
     if (!m_pageWindow) {
-        SharedWebProfile &shared = SharedWebProfile::get();
-        m_pageWindow = shared.make(QStringLiteral("HiddenWebPage"),
-                                   {{QStringLiteral("profile"), QVariant::fromValue<QObject *>(shared.profile)},
-                                    {QStringLiteral("channel"), QVariant::fromValue<QObject *>(m_scripts->channel())}});
+        SiteWebProfiles &profiles = SiteWebProfiles::shared();
+        m_pageWindow = profiles.make(QStringLiteral("HiddenWebPage"),
+                                     {{QStringLiteral("profile"), QVariant::fromValue<QObject *>(profiles.profile(site().domain))},
+                                      {QStringLiteral("channel"), QVariant::fromValue<QObject *>(m_scripts->channel())}});
         if (!m_pageWindow)
             return nullptr;
         connect(m_pageWindow, SIGNAL(loadEvent(int, QUrl, QString)), this, SLOT(onPageLoadEvent(int, QUrl, QString)));
@@ -337,14 +277,14 @@ void WebEngineAIWebSession::runScript(const QString &script, std::function<void(
 
 void WebEngineAIWebSession::signOut(std::function<void()> done)
 {
-    dropPageView();
     m_probedLogin = false;
-    QWebEngineCookieStore *store = SharedWebProfile::get().profile->cookieStore();
-    for (const QNetworkCookie &cookie : cookiesNow()) {
-        store->deleteCookie(cookie);
-        SharedWebProfile::get().forget(cookie);
-    }
-    later(std::move(done));
+    // The site's whole profile goes: cookies, local storage, IndexedDB and caches (the hidden page
+    // and an open sign-in window go with it, on `forgetting`).
+    QPointer<WebEngineAIWebSession> self(this);
+    SiteWebProfiles::shared().forget(site().domain, [self, done = std::move(done)] {
+        if (self)
+            done();
+    });
 }
 
 // ---- the sign-in window
@@ -357,9 +297,9 @@ void WebEngineAIWebSession::showLogin()
         m_loginWindow->requestActivate();
         return;
     }
-    SharedWebProfile &shared = SharedWebProfile::get();
-    m_loginWindow = shared.make(QStringLiteral("AILoginWindow"),
-                                {{QStringLiteral("profile"), QVariant::fromValue<QObject *>(shared.profile)},
+    SiteWebProfiles &profiles = SiteWebProfiles::shared();
+    m_loginWindow = profiles.make(QStringLiteral("AILoginWindow"),
+                                  {{QStringLiteral("profile"), QVariant::fromValue<QObject *>(profiles.profile(site().domain))},
                                  {QStringLiteral("channel"), QVariant::fromValue<QObject *>(m_probeScripts->channel())},
                                  {QStringLiteral("loginUrl"), site().loginURL},
                                  {QStringLiteral("hint"), site().loginHint}});

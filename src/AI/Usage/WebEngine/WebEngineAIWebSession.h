@@ -14,9 +14,11 @@ class QQuickWebEngineProfile;
 
 // The vendor web session on Qt WebEngine.
 //
-// One persistent profile serves the whole process (its cookies and site data live in the profile
-// folder), shared by every sign-in window and hidden page, like the system's default website data
-// store. The profile's cookies are mirrored as they change, so cookie questions answer at once.
+// Each site has one persistent profile of its own (SiteWebProfiles), shared by every sign-in window
+// and hidden page of that site. Its cookies are mirrored as they change, so cookie questions
+// answer at once. Signing out drops the site's whole profile: cookies, local storage, IndexedDB
+// and caches (Qt WebEngine deletes none of these per origin); the hidden page and an open sign-in
+// window of the site close with it.
 //
 // Contract, besides AIWebSession's:
 // - The hidden page is a web view in a window that is never shown and never frozen; it is made on
@@ -43,7 +45,7 @@ public:
                                    QObject *parent = nullptr);
     ~WebEngineAIWebSession() override;
 
-    // Where the shared profile keeps its data; only before the first session exists (tests).
+    // Where the sites' profiles keep their data; only before the first session exists (tests).
     static void setProfileFolder(const QString &folder);
     // Whether `host` is `domain` or one of its sub-domains.
     static bool isSiteHost(const QString &host, const QString &domain);

@@ -1,0 +1,208 @@
+#include "support/RunningApplication.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRegularExpressionMatch>
+#include <QScreen>
+#include <QTcpSocket>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+const QStringList quitLogRules{QStringLiteral("quillanthor.ai.ask.debug=true"),
+                               QStringLiteral("quillanthor.notch.phase.debug=true"),
+                               QStringLiteral("quillanthor.app.popover.debug=true")};
+const QRegularExpression listening(QStringLiteral("listening on port (\\d+) with the hooks installed"));
+
+RunningApplication::Options askCentreOn(const QString &home = QString())
+{
+    RunningApplication::Options options;
+    options.defaults.insert(QStringLiteral("aiAskEnabled"), true);
+    options.logRules = quitLogRules;
+    options.home = home;
+    return options;
+}
+
+QString settingsPath(const RunningApplication &app)
+{
+    return QDir(app.home()).filePath(QStringLiteral(".claude/settings.json"));
+}
+
+QJsonObject settings(const RunningApplication &app)
+{
+    QFile file(settingsPath(app));
+    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+}
+
+// The hook URLs of ours in the agent's settings, one per entry.
+QStringList ownHookUrls(const QJsonObject &settings)
+{
+    QStringList urls;
+    const QJsonObject hooks = settings.value(QStringLiteral("hooks")).toObject();
+    for (const QJsonValue &groups : hooks) {
+        for (const QJsonValue &group : groups.toArray()) {
+            for (const QJsonValue &entry : group.toObject().value(QStringLiteral("hooks")).toArray()) {
+                const QString url = entry.toObject().value(QStringLiteral("url")).toString();
+                if (url.startsWith(QStringLiteral("http://127.0.0.1:")) && url.contains(QStringLiteral("/claude/")))
+                    urls << url;
+            }
+        }
+    }
+    return urls;
+}
+
+// The port a running application listens on, from its log; 0 when it did not say.
+quint16 listeningPort(RunningApplication &app)
+{
+    if (!app.waitForLog(listening))
+        return 0;
+    QRegularExpressionMatchIterator it = listening.globalMatch(app.log());
+    quint16 port = 0;
+    while (it.hasNext())
+        port = it.next().captured(1).toUShort();
+    return port;
+}
+
+int mode(const QString &path)
+{
+    struct stat status = {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+}
+
+// A permission request the agent holds open until it is answered.
+QByteArray permissionRequest(const QString &url)
+{
+    const QByteArray body = R"({"hook_event_name":"PermissionRequest","session_id":"s1","cwd":"/tmp/p",)"
+                            R"("tool_name":"Bash","tool_input":{"command":"make"}})";
+    return "POST " + QUrl(url).path().toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+        + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+int litShare(const QImage &image, const QRect &rect)
+{
+    const QRect inside = rect.intersected(image.rect());
+    if (inside.isEmpty())
+        return 0;
+    int lit = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            lit += qGray(image.pixel(x, y)) > 40;
+    }
+    return lit * 100 / (inside.width() * inside.height());
+}
+
+bool xdotool(const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    return tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+} // namespace
+
+// Used to go wrong: every quit was a segmentation fault (the sleep source went before the update
+// checker that lets go of it), and the hooks stayed in the agent's settings pointing at a port
+// nobody listened on any more, which any local program could take.
+TEST(ApplicationQuit, ACrashLeavesTheHooksTheNextStartReplacesThemAndSigtermTakesThemOutWithExitZero)
+{
+    RunningApplication crashed(askCentreOn());
+    ASSERT_TRUE(crashed.start()) << crashed.error().toStdString();
+    const quint16 firstPort = listeningPort(crashed);
+    ASSERT_NE(firstPort, 0) << crashed.log().toStdString();
+    EXPECT_EQ(ownHookUrls(settings(crashed)).size(), 6);
+    // Made by the application on a fresh home: the user's alone.
+    EXPECT_EQ(mode(QDir(crashed.home()).filePath(QStringLiteral(".claude"))), 0700);
+    EXPECT_EQ(mode(settingsPath(crashed)), 0600);
+    ASSERT_TRUE(crashed.kill());
+    EXPECT_EQ(ownHookUrls(settings(crashed)).size(), 6) << "a crash leaves them behind";
+
+    // The user adds a hook of their own meanwhile.
+    QJsonObject edited = settings(crashed);
+    QJsonObject hooks = edited.value(QStringLiteral("hooks")).toObject();
+    QJsonArray stop = hooks.value(QStringLiteral("Stop")).toArray();
+    const QJsonObject userGroup{{QStringLiteral("hooks"), QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("command")},
+                                                                                  {QStringLiteral("command"), QStringLiteral("true")}}}}};
+    stop.prepend(userGroup);
+    hooks.insert(QStringLiteral("Stop"), stop);
+    edited.insert(QStringLiteral("hooks"), hooks);
+    QFile file(settingsPath(crashed));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(edited).toJson());
+    file.close();
+
+    RunningApplication app(askCentreOn(crashed.home()));
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    const quint16 port = listeningPort(app);
+    ASSERT_NE(port, 0) << app.log().toStdString();
+    const QStringList urls = ownHookUrls(settings(app));
+    ASSERT_EQ(urls.size(), 6) << "the stale entries are replaced, not added to";
+    for (const QString &url : urls)
+        EXPECT_EQ(QUrl(url).port(), port);
+
+    QTcpSocket agent;
+    agent.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(agent.waitForConnected(5000));
+    agent.write(permissionRequest(urls.first()));
+    ASSERT_TRUE(agent.waitForBytesWritten(5000));
+    ASSERT_TRUE(app.waitForLog(QRegularExpression(QStringLiteral("holding the request")))) << app.log().toStdString();
+
+    EXPECT_EQ(app.terminate(), 0) << app.log().toStdString();
+    QTest::qWaitFor([&] { return agent.state() == QAbstractSocket::UnconnectedState || agent.bytesAvailable() > 0; }, 5000);
+    const QByteArray reply = agent.readAll();
+    EXPECT_TRUE(reply.startsWith("HTTP/1.1 200 OK\r\n")) << reply.toStdString();
+    EXPECT_TRUE(reply.endsWith("\r\n\r\n{}")) << "no decision: the agent asks in its terminal";
+
+    const QJsonObject left = settings(app);
+    EXPECT_TRUE(ownHookUrls(left).isEmpty()) << QJsonDocument(left).toJson().toStdString();
+    EXPECT_EQ(left.value(QStringLiteral("hooks")).toObject().value(QStringLiteral("Stop")).toArray(),
+              QJsonArray{userGroup});
+    EXPECT_EQ(mode(settingsPath(app)), 0600) << "an existing file keeps its mode";
+    QTcpSocket late;
+    late.connectToHost(QHostAddress::LocalHost, port);
+    EXPECT_FALSE(late.waitForConnected(2000)) << "nothing listens after the quit";
+}
+
+TEST(ApplicationQuit, TheQuitRowOfThePopoverEndsTheApplicationWithExitZeroAndNoHooksLeft)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs the X server the tests run under";
+    RunningApplication app(askCentreOn());
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    ASSERT_NE(listeningPort(app), 0) << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog(QRegularExpression(QStringLiteral("phase shown")))) << app.log().toStdString();
+
+    // A right click on the notch opens the popover under it (this desktop shows no tray icons). The
+    // button is held as a hand holds it: the desktop's pointer is sampled, not interrupted.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(screen.center().x()), QStringLiteral("12"),
+                         QStringLiteral("mousedown"), QStringLiteral("3"), QStringLiteral("sleep"),
+                         QStringLiteral("0.2"), QStringLiteral("mouseup"), QStringLiteral("3")}));
+    const QRegularExpression shown(QStringLiteral("popover shown at QRect\\((-?\\d+),(-?\\d+) (\\d+)x(\\d+)\\)"));
+    ASSERT_TRUE(app.waitForLog(shown)) << app.log().toStdString();
+    const QRegularExpressionMatch at = shown.match(app.log());
+    const QRect popover(at.captured(1).toInt(), at.captured(2).toInt(), at.captured(3).toInt(), at.captured(4).toInt());
+    // Drawn once its rows light up the dark desktop where it hangs.
+    QImage shot;
+    const bool drawn = QTest::qWaitFor(
+        [&] {
+            shot = RunningApplication::grabScreen();
+            return litShare(shot, popover) > 10;
+        },
+        10000);
+    RunningApplication::keepShot(shot, QStringLiteral("quit-popover"));
+    ASSERT_TRUE(drawn) << "the popover is not drawn";
+
+    // The quit row is the popover's last: it leaves through the goodbye card.
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(popover.center().x()),
+                         QString::number(popover.bottom() - 10), QStringLiteral("mousedown"), QStringLiteral("1"),
+                         QStringLiteral("sleep"), QStringLiteral("0.1"), QStringLiteral("mouseup"), QStringLiteral("1")}));
+    EXPECT_EQ(app.waitForExit(20000), 0) << app.log().toStdString();
+    EXPECT_TRUE(ownHookUrls(settings(app)).isEmpty()) << QJsonDocument(settings(app)).toJson().toStdString();
+}
