@@ -34,6 +34,7 @@ packages=(
   libxcb-xinput-dev libxcb-shape0-dev libxcb-xfixes0-dev libxcb-xtest0-dev
   libglib2.0-dev libnotify-bin mpv mpv-mpris
   openbox python3-xlib
+  libglib2.0-bin gsettings-desktop-schemas dconf-service dconf-gsettings-backend libxcb-xkb-dev
 )
 
 missing=()

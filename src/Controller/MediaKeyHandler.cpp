@@ -1,5 +1,7 @@
 #include "Controller/MediaKeyHandler.h"
 
+#include "Controller/SystemChangeHud.h"
+
 #include "Media/ExternalDisplays.h"
 #include "Media/OutputVolume.h"
 #include "Notch/Core/NotchModel.h"
@@ -43,6 +45,9 @@ bool MediaKeyHandler::handleVolume(int direction, double size)
     if (!output || !output->settable())
         return false;
     const double level = ExternalDisplays::stepped(output->volume(), direction, size);
+    // The mute follows the level to and from 0 below.
+    if (m_changes)
+        m_changes->expectVolume(level, level <= 0);
     output->setVolume(level);
     // Reaching 0 mutes the output, leaving 0 unmutes it.
     if (output->muted() != (level <= 0))
@@ -57,8 +62,11 @@ bool MediaKeyHandler::handleMute()
     if (!output || !output->settable())
         return false;
     const bool muted = !output->muted();
+    const double level = output->volume();
+    if (m_changes)
+        m_changes->expectVolume(level, muted);
     output->setMuted(muted);
-    m_model.hud()->show(NotchHUD::Kind::volume, output->volume(), muted, 0, hudHold);
+    m_model.hud()->show(NotchHUD::Kind::volume, level, muted, 0, hudHold);
     return true;
 }
 
@@ -88,6 +96,8 @@ void MediaKeyHandler::rampBrightness(double from, double to)
 {
     m_ramp.cancel();
     m_brightnessTarget = to;
+    if (m_changes)
+        m_changes->expectBrightness(from, to, rampSteps * rampStepPause);
     m_ramp = runRamp(from, to);
 }
 

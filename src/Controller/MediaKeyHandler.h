@@ -13,6 +13,7 @@ class ExternalDisplays;
 class NotchModel;
 class OutputVolume;
 class Scheduler;
+class SystemChangeHud;
 
 // What the notch does with a volume, mute or brightness key: moves the level one step on the
 // grid of 1/16 (1/64 with the fine modifier), drives the output, the built-in panel (through an
@@ -44,6 +45,8 @@ public:
     void rampBrightness(double from, double to);
     // The level a running ramp heads for; none when none runs.
     std::optional<double> brightnessTarget() const { return m_brightnessTarget; }
+    // Told of every write before it is made, so that its echo shows no second HUD; not owned.
+    void setChangeHud(SystemChangeHud *changes) { m_changes = changes; }
 
     static constexpr double step = 1.0 / 16;
     static constexpr double fineStep = 1.0 / 64;
@@ -63,4 +66,5 @@ private:
     Services m_services;
     Task m_ramp;
     std::optional<double> m_brightnessTarget;
+    SystemChangeHud *m_changes = nullptr;
 };

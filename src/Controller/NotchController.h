@@ -38,6 +38,7 @@
 #include <set>
 
 class MediaKeyHandler;
+class SystemChangeHud;
 struct NotchCardActions;
 struct CallActions;
 struct ReplyActions;
@@ -215,6 +216,8 @@ public:
     bool handleMediaKey(MediaKeyInterceptor::Key key, bool fine);
     // The Focus mode changed: its HUD, while "focusHUD" is on.
     void focusChanged(const FocusWatcher::Mode &mode, bool active);
+    // Caps lock went on or off: its HUD, while "capsLockHUD" is on; an unchanged state is nothing.
+    void capsLockChanged(bool on);
     // A new track started playing: the media card, unless the screen is locked.
     void newTrack(bool intro);
     // The level a running brightness ramp heads for; none when none runs.
@@ -508,6 +511,8 @@ private:
     void startMediaAndMeetings();
     void startDevicesAndUsage();
     void installMediaCallbacks();
+    // Follows the output volume and the panel's brightness for the HUDs of changes made elsewhere.
+    void watchSystemLevels();
     void detachMediaCard();
     void detachFromSources();
     // Card text masking while the screen is shared (NotchControllerMasking.cpp).
@@ -560,6 +565,7 @@ private:
     Task m_webReadSyncTask;
     Task m_teamsReadTask;
     std::unique_ptr<MediaKeyHandler> m_mediaKeys;
+    std::unique_ptr<SystemChangeHud> m_systemChanges;
     bool m_started = false;
 
     bool m_realNotificationsEnabled = true;

@@ -6,11 +6,19 @@
 #include "Media/SpotifyController.h"
 #include "Controller/MediaCardRequest.h"
 #include "Controller/MediaKeyHandler.h"
+#include "Controller/SystemChangeHud.h"
+#include "Media/OutputVolume.h"
+#include "Platform/Backlight.h"
+#include "Platform/ModifierKeys.h"
 #include "Notch/Core/CardFactories.h"
 #include "Media/MediaCardLayout.h"
 #include "Support/Defaults.h"
 
 #include <QPointer>
+
+namespace {
+constexpr double capsLockHold = 1.1;
+} // namespace
 
 void NotchController::installMediaCallbacks()
 {
@@ -19,8 +27,15 @@ void NotchController::installMediaCallbacks()
         *m_model, m_scheduler, m_defaults,
         MediaKeyHandler::Services{m_sources.volume.get(), m_sources.brightness.get(),
                                   m_sources.externalDisplays.get(), m_sources.externalDisplayUnderPointer});
+    m_systemChanges = std::make_unique<SystemChangeHud>(*m_model->hud(), m_scheduler.clock(),
+                                                        [self] { return self && self->m_systemHUDEnabled; });
+    m_mediaKeys->setChangeHud(m_systemChanges.get());
     m_sources.mediaKeys->onKey = [self](MediaKeyInterceptor::Key key, bool fine) {
         return self && self->handleMediaKey(key, fine);
+    };
+    m_sources.modifierKeys->onCapsLockChanged = [self](bool on) {
+        if (self)
+            self->capsLockChanged(on);
     };
     m_sources.spotify->onNewTrack = [self](bool intro) {
         if (self)
@@ -46,8 +61,35 @@ void NotchController::installMediaCallbacks()
     };
 }
 
+void NotchController::watchSystemLevels()
+{
+    QPointer<NotchController> self(this);
+    if (OutputVolume *volume = m_sources.volume.get()) {
+        volume->onReading = [self](const std::optional<OutputVolume::Reading> &reading, bool fresh) {
+            if (self)
+                self->m_systemChanges->volumeRead(reading, fresh);
+        };
+        volume->watch();
+    }
+    if (BuiltInBrightness *panel = m_sources.brightness.get()) {
+        panel->onLevelChanged = [self](double level) {
+            if (self)
+                self->m_systemChanges->brightnessRead(level);
+        };
+        if (panel->watch()) {
+            if (const std::optional<double> level = panel->level())
+                m_systemChanges->brightnessRead(*level, true);
+        }
+    }
+}
+
 void NotchController::detachMediaCard()
 {
+    m_sources.modifierKeys->onCapsLockChanged = nullptr;
+    if (m_sources.volume)
+        m_sources.volume->onReading = nullptr;
+    if (m_sources.brightness)
+        m_sources.brightness->onLevelChanged = nullptr;
     MediaCardServices &card = MediaCardLayout::services();
     if (card.player.data() == dynamic_cast<NowPlayingModel *>(m_sources.spotify.get())
         || card.output.data() == m_sources.audioOutput.get())
@@ -68,6 +110,15 @@ void NotchController::focusChanged(const FocusWatcher::Mode &mode, bool active)
 {
     if (m_defaults.boolSwitch(QStringLiteral("focusHUD"), true))
         m_model->hud()->showFocus(mode.name, mode.symbol, active);
+}
+
+void NotchController::capsLockChanged(bool on)
+{
+    if (on == m_capsLockOn)
+        return;
+    m_capsLockOn = on;
+    if (m_defaults.boolSwitch(QStringLiteral("capsLockHUD"), true))
+        m_model->hud()->show(NotchHUD::Kind::capsLock, 0, !on, 0, capsLockHold);
 }
 
 void NotchController::newTrack(bool intro)

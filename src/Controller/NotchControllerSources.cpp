@@ -47,6 +47,7 @@
 #include "Platform/ScreenProvider.h"
 #include "Platform/Workspace.h"
 #include "Platform/KeyEventTap.h"
+#include "Platform/DesktopMotionSetting.h"
 #include "Pomodoro/PomodoroTimer.h"
 #include "Support/Defaults.h"
 #include "Tray/AirDropSender.h"
@@ -93,13 +94,20 @@ NotchControllerSources NotchControllerSources::createDefault(Scheduler &schedule
     sources.meetings = MeetingMonitor::create(scheduler);
     sources.tray = std::make_unique<FileTray>(scheduler);
     sources.airdrop = AirDropSender::create();
-    sources.banners = std::make_unique<SystemBanners>(nullptr, &scheduler.clock());
+    auto banners = std::make_unique<SystemBanners>(nullptr, &scheduler.clock());
+    // GNOME's per-application banners, on GNOME only: elsewhere they would hide nothing.
+    const QStringList desktops = QString::fromUtf8(qgetenv("XDG_CURRENT_DESKTOP")).split(QLatin1Char(':'));
+    if (desktops.contains(QStringLiteral("GNOME"), Qt::CaseInsensitive))
+        banners->setGnome(GnomeAppBanners::open());
+    sources.banners = std::move(banners);
     sources.aiAsk = std::make_unique<AIAskCenter>(scheduler);
     auto appReader = std::make_unique<AppMessageReader>(&scheduler.clock());
     MessageMediaLoading::startFrom(*appReader, scheduler);
     sources.appReader = std::move(appReader);
     sources.callWatcher = CallWatcher::create();
-    sources.focus = std::make_unique<DesktopFocusWatcher>(scheduler);
+    sources.focus = DesktopFocusWatcher::create(scheduler);
+    // The desktop's reduce-motion option, for the whole process and its views (kept for its life).
+    SystemMotionSetting::setShared(DesktopMotionSetting::create().release());
 
     sources.whatsAppWeb = WebMessenger::create(WebMessenger::Service::whatsApp);
     sources.telegramWeb = WebMessenger::create(WebMessenger::Service::telegram);

@@ -205,6 +205,7 @@ void NotchController::startMediaAndMeetings()
     QPointer<NotchController> self(this);
     if (m_systemHUDEnabled)
         m_sources.mediaKeys->start(true);
+    watchSystemLevels();
     m_sources.spotify->start();
 
     MeetingMonitor &meetings = *m_sources.meetings;

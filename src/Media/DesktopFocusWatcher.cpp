@@ -20,6 +20,7 @@ namespace {
 
 constexpr double kPollInterval = 1.5;
 const QString kNotifications = QStringLiteral("org.freedesktop.Notifications");
+const QString kShowBanners = QStringLiteral("show-banners");
 
 std::optional<QByteArray> readWhole(const QString &path)
 {
@@ -31,9 +32,23 @@ std::optional<QByteArray> readWhole(const QString &path)
 
 } // namespace
 
-DesktopFocusWatcher::DesktopFocusWatcher(Scheduler &scheduler, QObject *parent)
-    : QObject(parent), m_scheduler(scheduler)
+DesktopFocusWatcher::DesktopFocusWatcher(Scheduler &scheduler, std::unique_ptr<GioSettings> gnome, QObject *parent)
+    : QObject(parent), m_scheduler(scheduler), m_gnome(std::move(gnome))
 {
+    if (m_gnome) {
+        connect(m_gnome.get(), &GioSettings::changed, this, [this](const QString &key) {
+            if (key == kShowBanners)
+                gnomeChanged();
+        });
+    }
+}
+
+std::unique_ptr<DesktopFocusWatcher> DesktopFocusWatcher::create(Scheduler &scheduler, const GioSettingsPlace &place)
+{
+    std::unique_ptr<GioSettings> gnome = GioSettings::open(gnomeSchema, {}, place);
+    if (gnome && !gnome->boolean(kShowBanners))
+        gnome.reset(); // a schema of that name without the key is not GNOME's
+    return std::make_unique<DesktopFocusWatcher>(scheduler, std::move(gnome));
 }
 
 QString DesktopFocusWatcher::databaseFolder() const
@@ -49,6 +64,15 @@ FocusWatcher::Mode DesktopFocusWatcher::inhibitedMode()
 
 void DesktopFocusWatcher::start()
 {
+    if (m_gnome) {
+        // Read once with the handler connected: GSettings reports changes of keys read before.
+        m_gnomeOn = !m_gnome->boolean(kShowBanners).value_or(true);
+    } else {
+        static bool told = false;
+        if (!std::exchange(told, true))
+            qCInfo(lcFocus) << "GNOME's Do Not Disturb is not followed: its settings schema" << gnomeSchema
+                            << "is not installed";
+    }
     if (m_timer)
         m_scheduler.cancel(m_timer);
     m_timer = m_scheduler.every(kPollInterval, this, [this] { poll(); });
@@ -99,13 +123,34 @@ void DesktopFocusWatcher::pollNotificationServer()
         m_asking = false;
         const QDBusPendingReply<QDBusVariant> reply = *watcher;
         if (reply.isError()) {
-            // A server without the state: Focus is never on, silently.
+            // A server without the state (GNOME's among them): never inhibited, silently.
             qCDebug(lcFocus) << "no Inhibited state:" << reply.error().message();
-            complete(std::nullopt);
-            return;
+            m_inhibited = false;
+        } else {
+            m_inhibited = reply.value().variant().toBool();
         }
-        complete(reply.value().variant().toBool() ? std::optional<Mode>(inhibitedMode()) : std::nullopt);
+        completeDesktop();
     });
+}
+
+void DesktopFocusWatcher::gnomeChanged()
+{
+    const bool on = !m_gnome->boolean(kShowBanners).value_or(true);
+    if (on == m_gnomeOn)
+        return;
+    m_gnomeOn = on;
+    qCDebug(lcFocus) << "GNOME's Do Not Disturb" << (on ? "on" : "off");
+    // Until the notification server first answers, the first read is not complete.
+    if (m_inhibited)
+        completeDesktop();
+}
+
+void DesktopFocusWatcher::completeDesktop()
+{
+    if (QDir(databaseFolder()).exists())
+        return; // the Focus files speak for the mode
+    const bool on = m_gnomeOn || m_inhibited.value_or(false);
+    complete(on ? std::optional<Mode>(inhibitedMode()) : std::nullopt);
 }
 
 FocusWatcher::Mode DesktopFocusWatcher::lookupMode(const QString &identifier) const

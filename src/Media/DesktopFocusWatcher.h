@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Media/FocusWatcher.h"
+#include "Platform/GioSettings.h"
 #include "Support/Scheduler.h"
 
 #include <QDateTime>
@@ -8,16 +9,24 @@
 #include <optional>
 
 // Follows the Focus (do not disturb) mode: from the Focus state files under the user's Library
-// when they exist, else from the desktop notification server's "Inhibited" state, polled every
-// 1.5 s. The state found by the first complete read is recorded silently.
+// when they exist; else from GNOME's Do Not Disturb (org.gnome.desktop.notifications
+// "show-banners" off), followed as it changes, together with the desktop notification server's
+// "Inhibited" state (KDE's), polled every 1.5 s. The state found by the first complete read is
+// recorded silently.
 //
 // Contract: main thread. The owner sets onChange and calls start(); onChange(mode, true) when a
-// mode comes on or replaces another, onChange(previous, false) when it goes off.
+// mode comes on or replaces another, onChange(previous, false) when it goes off. Without GNOME's
+// settings (`gnome` null) that road is off, which start() logs once.
 class DesktopFocusWatcher final : public QObject, public FocusWatcher
 {
     Q_OBJECT
 public:
-    DesktopFocusWatcher(Scheduler &scheduler, QObject *parent = nullptr);
+    static inline const QString gnomeSchema = QStringLiteral("org.gnome.desktop.notifications");
+
+    DesktopFocusWatcher(Scheduler &scheduler, std::unique_ptr<GioSettings> gnome = nullptr, QObject *parent = nullptr);
+    // With GNOME's notification settings from `place` when they are installed there.
+    static std::unique_ptr<DesktopFocusWatcher> create(Scheduler &scheduler,
+                                                       const GioSettingsPlace &place = GioSettingsPlace::desktop());
 
     void start() override;
     void poll();
@@ -25,12 +34,19 @@ public:
     std::optional<Mode> current() const { return m_current; }
 
     QString databaseFolder() const;
-    // The mode the notification server's "Inhibited" stands for.
+    // The mode GNOME's Do Not Disturb and the notification server's "Inhibited" stand for.
     static Mode inhibitedMode();
+    bool followsGnome() const { return m_gnome != nullptr; }
+    // The two desktop roads as last read: GNOME's Do Not Disturb, and the notification server's
+    // "Inhibited" (none before its first answer).
+    bool gnomeOn() const { return m_gnomeOn; }
+    std::optional<bool> inhibited() const { return m_inhibited; }
 
 private:
     void pollFiles();
     void pollNotificationServer();
+    void gnomeChanged();
+    void completeDesktop();
     Mode lookupMode(const QString &identifier) const;
     void complete(const std::optional<Mode> &mode);
 
@@ -41,4 +57,7 @@ private:
     bool m_primed = false;
     std::optional<QDateTime> m_lastModified;
     bool m_asking = false;
+    std::unique_ptr<GioSettings> m_gnome;
+    bool m_gnomeOn = false;
+    std::optional<bool> m_inhibited; // none until the notification server first answered
 };

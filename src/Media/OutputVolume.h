@@ -1,19 +1,39 @@
 #pragma once
 
 #include <QList>
+#include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class PulseAudio;
 
-// The volume and mute of the current default output, as the volume and mute keys drive them.
+// The volume and mute of the current default output, as the volume and mute keys drive them,
+// and their changes, whoever makes them.
 //
 // Contract: main thread; every call acts on the output that is default at that moment. Without
 // an output, settable() is false, volume() 0, muted() false and the setters do nothing.
-// setVolume() clamps to 0…1.
+// setVolume() clamps to 0…1. After watch(), onReading hears every new reading of the default
+// output (our own writes included).
 class OutputVolume
 {
 public:
+    // The default output as the sound server last described it.
+    struct Reading
+    {
+        QString output;   // which output (the server's name for it)
+        double level = 0; // 0…1
+        bool muted = false;
+        bool hasVolume = false;
+        bool operator==(const Reading &) const = default;
+    };
+
     virtual ~OutputVolume() = default;
+
+    // A new reading; none when there is no output or no sound server. `fresh`: the first reading
+    // of a new connection to the server, which tells nothing about a change.
+    std::function<void(const std::optional<Reading> &reading, bool fresh)> onReading;
+    virtual void watch() {}
 
     virtual bool settable() = 0;
     virtual double volume() = 0;
@@ -35,6 +55,8 @@ public:
     bool muted() override;
     void setMuted(bool muted) override;
 
+    void watch() override;
+
     // The connection, shared with the output device's name and symbol (AudioOutput).
     PulseAudio &pulse() { return *m_pulse; }
 
@@ -42,10 +64,18 @@ private:
     std::unique_ptr<PulseAudio> m_pulse;
 };
 
-// Tests: a settable output at the level the test sets; records the writes.
+// Tests: a settable output at the level the test sets; records the writes; report() plays a
+// reading once watch() ran.
 class ScriptedOutputVolume final : public OutputVolume
 {
 public:
+    void watch() override { watching = true; }
+    void report(const std::optional<Reading> &reading, bool fresh = false)
+    {
+        if (watching && onReading)
+            onReading(reading, fresh);
+    }
+
     bool settable() override { return isSettable; }
     double volume() override { return level; }
     void setVolume(double value) override
@@ -63,6 +93,7 @@ public:
     bool isSettable = true;
     double level = 0.5;
     bool isMuted = false;
+    bool watching = false;
     QList<double> volumeWrites;
     QList<bool> muteWrites;
 };

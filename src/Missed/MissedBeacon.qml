@@ -17,7 +17,7 @@ Item {
     property bool active: false
     // How far the glow has faded in, 0 … 1.
     property real shown: active ? 1 : 0
-    property bool reduceMotion: MissedViewRules.systemReduceMotion()
+    property bool reduceMotion: MissedViewRules.systemReduce
     // Frame time, seconds since the reference date.
     property real time: 0
 

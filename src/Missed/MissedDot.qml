@@ -13,7 +13,7 @@ Item {
     // The pointer is over the card: a stronger glow.
     property bool hovering: false
     // The system's reduce-motion option.
-    property bool reduceMotion: MissedViewRules.systemReduceMotion()
+    property bool reduceMotion: MissedViewRules.systemReduce
     // Frame time, seconds since the reference date.
     property real time: 0
 

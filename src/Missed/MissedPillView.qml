@@ -16,7 +16,7 @@ Item {
     readonly property MissedNotifications missed: MissedCardSource.missed
     readonly property int count: missed ? missed.shownCount : 0
     readonly property bool hovering: render ? render.hovering : false
-    readonly property bool reduceMotion: MissedViewRules.systemReduceMotion()
+    readonly property bool reduceMotion: MissedViewRules.systemReduce
     readonly property real t: render ? render.time : 0
     readonly property bool sheenShown: MissedViewRules.beaconEnabled()
 

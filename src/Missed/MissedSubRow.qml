@@ -16,7 +16,7 @@ Item {
     property int position: 0
     // A click on the bubble.
     signal activated()
-    property bool reduceMotion: MissedViewRules.systemReduceMotion()
+    property bool reduceMotion: MissedViewRules.systemReduce
     // 0: not yet on screen, 1: in place.
     property real shown: 1
 

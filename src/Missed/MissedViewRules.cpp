@@ -118,6 +118,18 @@ bool MissedViewRules::systemReduceMotion()
     return SystemMotionSetting::shared().reduceMotion();
 }
 
+bool MissedViewRules::systemReduce()
+{
+    SystemMotionSetting &current = SystemMotionSetting::shared();
+    if (m_followed != &current) {
+        if (m_followed)
+            disconnect(m_followed, nullptr, this, nullptr);
+        m_followed = &current;
+        connect(&current, &SystemMotionSetting::changed, this, &MissedViewRules::systemReduceChanged);
+    }
+    return current.reduceMotion();
+}
+
 double MissedViewRules::rowTrailingClearance(bool canExpand, int count)
 {
     return canExpand || count >= 2 ? 68 : 30;

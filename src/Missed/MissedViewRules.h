@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Platform/SystemMotionSetting.h"
 #include "Support/Date.h"
 
 #include <QColor>
 #include <QObject>
+#include <QPointer>
 #include <QSizeF>
 #include <QString>
 #include <QTimeZone>
@@ -32,6 +34,9 @@ class MissedViewRules : public QObject
     Q_PROPERTY(QColor accentRed READ accentRed CONSTANT)
     // The clear button's text, sRGB (1.0, 0.478, 0.439).
     Q_PROPERTY(QColor softRed READ softRed CONSTANT)
+    // The system's reduce-motion option, followed as it changes (the missed views ignore the
+    // in-app switch).
+    Q_PROPERTY(bool systemReduce READ systemReduce NOTIFY systemReduceChanged)
 
 public:
     static constexpr double rowHeight = 58;
@@ -75,8 +80,10 @@ public:
     Q_INVOKABLE static bool beaconEnabled();
     // The beacon draws only when enabled and the notch is wider than 1 point.
     Q_INVOKABLE static bool beaconDrawn(double notchWidth);
-    // The system's reduce-motion option alone (the missed views ignore the in-app switch).
-    Q_INVOKABLE static bool systemReduceMotion();
+    // The system's reduce-motion option alone, now.
+    static bool systemReduceMotion();
+    // The same, read by the views: follows the option in place now (tests replace it).
+    bool systemReduce();
 
     // Width kept clear of the row's trailing controls: 68 with a chevron or a badge, else 30.
     Q_INVOKABLE static double rowTrailingClearance(bool canExpand, int count);
@@ -92,4 +99,10 @@ public:
     Q_INVOKABLE static double subRowOffset(double shown, bool reduceMotion);
     Q_INVOKABLE static QString relativeTime(double date, double now);
     Q_INVOKABLE static QString chevronTooltip(bool expanded);
+
+Q_SIGNALS:
+    void systemReduceChanged();
+
+private:
+    QPointer<SystemMotionSetting> m_followed;
 };

@@ -148,10 +148,26 @@ QSet<QString> SystemBanners::bannersThatStay() const
     return stay;
 }
 
+void SystemBanners::storeSavedStyles(const QMap<QString, qint64> &styles)
+{
+    QJsonObject stored;
+    for (auto it = styles.cbegin(); it != styles.cend(); ++it)
+        stored.insert(it.key(), double(it.value()));
+    defaults().set(savedStylesKey, stored);
+}
+
 bool SystemBanners::apply(bool hide, bool restart)
 {
+    if (m_gnome)
+        return applyGnome(hide);
     std::optional<Found> found = loadPreferences();
     if (!found) {
+        const QStringList files = NotificationApps::preferenceFiles();
+        if (std::none_of(files.cbegin(), files.cend(), [](const QString &path) { return QFileInfo::exists(path); })) {
+            setLastResult(QStringLiteral("Il desktop non ha un'impostazione dei banner per ogni app: non cambio nulla"));
+            setFailure(tr("Questo desktop non permette di nascondere i banner delle singole app: restano come sono."));
+            return false;
+        }
         setLastResult(QStringLiteral("Preferenze delle notifiche non trovate (serve l'Accesso completo al disco?)"));
         setFailure(tr("Preferenze delle notifiche non trovate: serve l'Accesso completo al disco."));
         return false;
@@ -160,12 +176,8 @@ bool SystemBanners::apply(bool hide, bool restart)
     setFailure(std::nullopt);
 
     const BannerStylePlan plan = planBannerStyles(found->preferences.apps(), hide, savedStyles(), bannersThatStay());
-    if (hide) {
-        QJsonObject stored;
-        for (auto it = plan.savedStyles.cbegin(); it != plan.savedStyles.cend(); ++it)
-            stored.insert(it.key(), double(it.value()));
-        defaults().set(savedStylesKey, stored);
-    }
+    if (hide)
+        storeSavedStyles(plan.savedStyles);
 
     if (plan.changed == 0) {
         if (hide) {
@@ -192,6 +204,53 @@ bool SystemBanners::apply(bool hide, bool restart)
     setLastResult(hide ? QStringLiteral("Banner di macOS nascosti: %1 app messe su \"Nessuno\"").arg(plan.changed)
                        : QStringLiteral("Stili originali rimessi a %1 app").arg(plan.changed));
     return true;
+}
+
+bool SystemBanners::applyGnome(bool hide)
+{
+    const QList<GnomeAppBanners::App> apps = m_gnome->apps();
+    m_lastApply = now();
+    setFailure(std::nullopt);
+    // GNOME's switch as a style: banners shown are the "banner" style, hidden ones none.
+    QList<NotificationPreferences::App> styled;
+    for (qsizetype i = 0; i < apps.size(); ++i)
+        styled.append({i, apps[i].bundleID, apps[i].showBanners ? 0x08 : 0});
+    const BannerStylePlan plan = planBannerStyles(styled, hide, savedStyles(), bannersThatStay());
+    if (hide)
+        storeSavedStyles(plan.savedStyles);
+
+    if (plan.changed == 0) {
+        if (hide) {
+            setLastResult(QStringLiteral("Banner di GNOME nascosti (%1 app)").arg(apps.size()));
+        } else {
+            defaults().remove(savedStylesKey);
+            setLastResult(QStringLiteral("Stili originali già a posto"));
+        }
+        return true;
+    }
+    for (const auto &[index, flags] : plan.newFlags) {
+        if (!m_gnome->setShowBanners(apps[index].child, (flags & styleMask) != 0)) {
+            setLastResult(QStringLiteral("Non riesco a scrivere le impostazioni dei banner di GNOME"));
+            setFailure(tr("Non riesco a modificare le impostazioni delle notifiche di GNOME."));
+            return false;
+        }
+    }
+    GioSettings::sync();
+    if (!hide)
+        defaults().remove(savedStylesKey);
+    setLastResult(hide ? QStringLiteral("Banner di GNOME nascosti: %1 app senza banner").arg(plan.changed)
+                       : QStringLiteral("Stili originali rimessi a %1 app").arg(plan.changed));
+    return true;
+}
+
+QString SystemBanners::gnomeDiagnostics() const
+{
+    QStringList lines{QStringLiteral("Banner di GNOME"), QStringLiteral("  ") + m_lastResult};
+    const QList<GnomeAppBanners::App> apps = m_gnome->apps();
+    for (qsizetype i = 0; i < apps.size() && i < diagnosticsAppLimit; ++i)
+        lines.append(QStringLiteral("  %1 · banner %2")
+                         .arg(apps[i].bundleID, apps[i].showBanners ? QStringLiteral("sì") : QStringLiteral("no")));
+    return lines.join(QLatin1Char('\n'));
 }
 
 bool SystemBanners::writePreferences(const NotificationPreferences &edited, const QString &path) const
@@ -226,6 +285,8 @@ bool SystemBanners::writePreferences(const NotificationPreferences &edited, cons
 
 QString SystemBanners::diagnosticsText() const
 {
+    if (m_gnome)
+        return gnomeDiagnostics();
     QStringList lines{QStringLiteral("Banner di macOS"), QStringLiteral("  ") + m_lastResult};
     const QStringList candidates = NotificationApps::preferenceFiles();
     for (const QString &path : candidates) {

@@ -2,6 +2,7 @@
 
 #include "Notifications/BannerSwitch.h"
 #include "Notifications/NotificationPreferences.h"
+#include "Notifications/SystemBannersGnome.h"
 #include "Support/Clock.h"
 #include "Support/Date.h"
 
@@ -33,9 +34,12 @@ BannerStylePlan planBannerStyles(const QList<NotificationPreferences::App> &apps
                                  QMap<QString, qint64> savedStyles, const QSet<QString> &keep);
 
 // Switches the system's own banners off for the applications whose notifications the notch
-// shows, by editing the system's notification preference file, and puts the saved styles back
-// when asked. The replaced styles persist in the user defaults ("SystemBanners.savedStyles":
-// bundle identifier → style bits 8, 16 or 24), so a later launch can still restore them.
+// shows, and puts the saved styles back when asked: on GNOME through each application's own
+// "show-banners" (GnomeAppBanners, given with setGnome()), else by editing the notification
+// preference file of the macOS layout under the home. The replaced styles persist in the user
+// defaults ("SystemBanners.savedStyles": bundle identifier → style bits 8, 16 or 24; GNOME's
+// banners shown are 8), so a later launch can still restore them. Where the desktop has neither,
+// apply() says so and changes nothing.
 //
 // Contract:
 // - Main thread; apply() reads and writes synchronously and waits for the tools it runs.
@@ -70,6 +74,8 @@ public:
     // The lower-cased bundle identifiers of the applications whose web messenger still waits to
     // be linked, whose banners stay; set once by the owner. None means no such application.
     std::function<QSet<QString>()> waitingBundleIDs;
+    // GNOME's per-application banners, used instead of the preference file; null: not GNOME.
+    void setGnome(std::unique_ptr<GnomeAppBanners> gnome) { m_gnome = std::move(gnome); }
 
     // Hides (`hide`) or restores the banner styles; after a write, `restart` restarts the
     // notification service ("killall usernoted"). True on success or when nothing had to change.
@@ -97,6 +103,9 @@ private:
         NotificationPreferences preferences;
     };
     std::optional<Found> loadPreferences() const;
+    bool applyGnome(bool hide);
+    void storeSavedStyles(const QMap<QString, qint64> &styles);
+    QString gnomeDiagnostics() const;
     bool writePreferences(const NotificationPreferences &edited, const QString &path) const;
     QMap<QString, qint64> savedStyles() const;
     QSet<QString> bannersThatStay() const;
@@ -108,4 +117,5 @@ private:
     QString m_lastResult;
     std::optional<QString> m_failure;
     Date m_lastApply;
+    std::unique_ptr<GnomeAppBanners> m_gnome;
 };

@@ -1,5 +1,7 @@
 #include "Platform/Backlight.h"
 
+#include "Support/FileEventSource.h"
+
 #include <QDBusMessage>
 #include <QDir>
 #include <QFile>
@@ -45,6 +47,53 @@ std::unique_ptr<BuiltInBrightness> BuiltInBrightness::create()
 LogindBacklight::LogindBacklight(QDBusConnection systemBus, QString root)
     : m_bus(std::move(systemBus)), m_root(std::move(root))
 {
+}
+
+LogindBacklight::~LogindBacklight() = default;
+
+bool LogindBacklight::watch()
+{
+    if (m_watch)
+        return true;
+    const std::optional<Panel> found = panel();
+    if (!found) {
+        qCInfo(lcBacklight) << "no built-in backlight under" << m_root << ": its changes are not followed";
+        return false;
+    }
+    const QString folder = m_root + QLatin1Char('/') + found->name;
+    // actual_brightness is what the hardware does; brightness only what was asked of it.
+    QString file = folder + QStringLiteral("/actual_brightness");
+    if (!backlightReadNumber(file))
+        file = folder + QStringLiteral("/brightness");
+    const int max = found->maxBrightness;
+    m_watch.reset(FileEventSource::watch(file, [this, file, max](FileEventSource::Events events) {
+        if (events & (FileEventSource::Delete | FileEventSource::Rename)) {
+            qCWarning(lcBacklight) << "the backlight" << file << "went away: its changes are no longer followed";
+            m_watch->cancel();
+            return;
+        }
+        panelChanged(file, max);
+    }));
+    if (!m_watch) {
+        qCWarning(lcBacklight) << "cannot watch" << file << ": brightness changes are not followed";
+        return false;
+    }
+    if (const std::optional<int> value = backlightReadNumber(file))
+        m_reported = double(std::min(*value, max)) / max;
+    return true;
+}
+
+void LogindBacklight::panelChanged(const QString &file, int maxBrightness)
+{
+    const std::optional<int> value = backlightReadNumber(file);
+    if (!value)
+        return; // caught mid-write: the write's own event follows
+    const double level = double(std::min(*value, maxBrightness)) / maxBrightness;
+    if (m_reported && std::abs(*m_reported - level) < 1e-9)
+        return;
+    m_reported = level;
+    if (onLevelChanged)
+        onLevelChanged(level);
 }
 
 std::optional<LogindBacklight::Panel> LogindBacklight::panel() const

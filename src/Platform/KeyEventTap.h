@@ -31,10 +31,11 @@ public:
     virtual void enable() = 0;
     virtual void remove() = 0;
 
+    // The X server's key grabs where there is one, else the unavailable tap.
     static std::unique_ptr<KeyEventTap> create();
 };
 
-// The desktop lets no application filter other applications' keys: never trusted, nothing
+// No X server to take keys on (Wayland without XWayland, offscreen): never trusted, nothing
 // installs, and every key keeps the desktop's own handling.
 class UnavailableKeyEventTap final : public KeyEventTap
 {
@@ -71,8 +72,3 @@ public:
     int prompts = 0, installs = 0, enables = 0;
     std::function<bool(const RawKeyEvent &)> handler;
 };
-
-inline std::unique_ptr<KeyEventTap> KeyEventTap::create()
-{
-    return std::make_unique<UnavailableKeyEventTap>();
-}

@@ -17,11 +17,12 @@ public:
     virtual void start() = 0;
     std::function<void(bool on)> onCapsLockChanged;
 
+    // The X server's keyboard extension where there is one, else the unavailable state.
     static std::unique_ptr<ModifierKeys> create();
 };
 
-// This build does not read the desktop's caps-lock state: caps lock reads as off and never
-// changes, so no caps-lock HUD appears.
+// No X server to read caps lock from: it reads as off and never changes, so no caps-lock HUD
+// appears.
 class UnavailableModifierKeys final : public ModifierKeys
 {
 public:
@@ -55,8 +56,3 @@ private:
     bool m_on = false;
     bool m_started = false;
 };
-
-inline std::unique_ptr<ModifierKeys> ModifierKeys::create()
-{
-    return std::make_unique<UnavailableModifierKeys>();
-}

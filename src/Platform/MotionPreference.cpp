@@ -3,6 +3,10 @@
 #include "Platform/SystemMotionSetting.h"
 #include "Support/Defaults.h"
 
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcMotionPreference, "quillanthor.platform.motionpreference", QtWarningMsg)
+
 namespace {
 const QString kAppReduceKey = QStringLiteral("reduceMotionInApp");
 MotionPreference *s_motionPreferenceOverride = nullptr;
@@ -40,7 +44,11 @@ void MotionPreference::refresh()
         m_appReduce = appReduce;
         Q_EMIT appReduceChanged();
     }
-    setReduced(m_systemReduce || m_appReduce);
+    const bool reduce = m_systemReduce || m_appReduce;
+    if (reduce != reduced())
+        qCDebug(lcMotionPreference) << "reduced motion" << (reduce ? "on" : "off") << "(system" << m_systemReduce
+                                    << "· application" << m_appReduce << ")";
+    setReduced(reduce);
 }
 
 void MotionPreference::start()

@@ -87,6 +87,58 @@ TEST(BacklightTest, WithoutAPanelNothingIsWrittenAndTheAnswerIsFalse)
     EXPECT_FALSE(backlight.setLevel(0.5));
 }
 
+// The kernel as a folder of files: a write to actual_brightness is what the kernel's own
+// notification of a change looks like to inotify.
+TEST(BacklightTest, AWatchedPanelReportsEachChangeOfItsActualLevel)
+{
+    QTemporaryDir root;
+    makePanels(root.path(), {{"intel_backlight", "raw", "1200\n", "600\n"}});
+    const QString actual = root.filePath(QStringLiteral("intel_backlight/actual_brightness"));
+    writeFile(actual, "600\n");
+    LogindBacklight backlight(QDBusConnection(QStringLiteral("none")), root.path());
+    QList<double> levels;
+    backlight.onLevelChanged = [&](double level) { levels << level; };
+    ASSERT_TRUE(backlight.watch());
+    EXPECT_TRUE(backlight.watch()) << "a second watch keeps the first";
+
+    writeFile(actual, "900\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !levels.isEmpty(); }, 5000));
+    EXPECT_EQ(levels, QList<double>{0.75});
+    // A write of the same level, and one caught half-written, report nothing.
+    writeFile(actual, "900\n");
+    writeFile(actual, "");
+    writeFile(actual, "1500\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return levels.size() >= 2; }, 5000));
+    EXPECT_EQ(levels, (QList<double>{0.75, 1.0})) << "above the maximum reads as full";
+}
+
+TEST(BacklightTest, WatchingNeedsAPanel)
+{
+    const struct
+    {
+        const char *name;
+        QList<FixturePanel> panels;
+        bool watches;
+    } cases[] = {
+        {"no backlight", {}, false},
+        {"a zero maximum", {{"acpi_video0", "firmware", "0\n", "0\n"}}, false},
+        {"no actual_brightness: brightness is watched", {{"intel_backlight", "raw", "100\n", "40\n"}}, true},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir root;
+        makePanels(root.path(), c.panels);
+        LogindBacklight backlight(QDBusConnection(QStringLiteral("none")), root.path());
+        QList<double> levels;
+        backlight.onLevelChanged = [&](double level) { levels << level; };
+        EXPECT_EQ(backlight.watch(), c.watches) << c.name;
+        if (!c.watches)
+            continue;
+        writeFile(root.filePath(QStringLiteral("intel_backlight/brightness")), "80\n");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !levels.isEmpty(); }, 5000)) << c.name;
+        EXPECT_EQ(levels, QList<double>{0.8}) << c.name;
+    }
+}
+
 // logind as python3-dbusmock serves it on a private bus, with a session whose SetBrightness
 // writes the fixture's brightness file as the real one writes the kernel's.
 class LogindBacklightBusTest : public ::testing::Test

@@ -1,6 +1,8 @@
 #include "MessageStoreFixture.h"
 #include "Notifications/NotificationApps.h"
 #include "Notifications/SystemBanners.h"
+#include "Platform/GioSettings.h"
+#include "support/DesktopSchemas.h"
 #include "Platform/SystemPreferences.h"
 #include "Platform/ToolRunner.h"
 
@@ -245,11 +247,21 @@ TEST_F(SystemBannersTest, AFailedWriteSaysSoAndKeepsTheSavedStyles)
 
 TEST_F(SystemBannersTest, WithoutPreferencesNothingIsWritten)
 {
+    // A desktop with neither the preference file nor GNOME's settings says so.
+    EXPECT_FALSE(banners->apply(true, true));
+    EXPECT_EQ(banners->lastResult(), "Il desktop non ha un'impostazione dei banner per ogni app: non cambio nulla");
+    EXPECT_EQ(banners->failure(),
+              "Questo desktop non permette di nascondere i banner delle singole app: restano come sono.");
+    EXPECT_LT(banners->lastApply(), Date(0));
+    EXPECT_FALSE(defaults->contains(SystemBanners::savedStylesKey));
+    EXPECT_TRUE(tools.runs.isEmpty());
+
+    // A file that is there but cannot be used points to the permission.
+    buildStoreFixture({{"cmd", "plist"}, {"path", usernoted()}, {"value", QJsonObject{{"zeta", 1}}}});
     EXPECT_FALSE(banners->apply(true, true));
     EXPECT_EQ(banners->lastResult(), "Preferenze delle notifiche non trovate (serve l'Accesso completo al disco?)");
     EXPECT_EQ(banners->failure(), "Preferenze delle notifiche non trovate: serve l'Accesso completo al disco.");
     EXPECT_LT(banners->lastApply(), Date(0));
-    EXPECT_FALSE(defaults->contains(SystemBanners::savedStylesKey));
 
     writeStandardPreferences();
     EXPECT_TRUE(banners->apply(true, false));
@@ -296,4 +308,106 @@ TEST_F(SystemBannersTest, DiagnosticsWithoutAUsableFileNameItsKeys)
     EXPECT_EQ(banners->diagnosticsText(),
               "Banner di macOS\n  non ancora applicato\n  " + usernoted() + " → non leggibile o assente\n  " + ncprefs()
                   + " → leggibile\n  Nessun elenco apps con flags. Chiavi: alfa,zeta");
+}
+
+namespace {
+
+// GNOME as GNOME Shell leaves it once three applications have notified: their settings under
+// /org/gnome/desktop/notifications/application/<id>/, in memory.
+class GnomeBannersTest : public SystemBannersTest
+{
+protected:
+    void SetUp() override
+    {
+        SystemBannersTest::SetUp();
+        if (!schemas.ok())
+            GTEST_SKIP() << schemas.error().toStdString();
+        place = std::make_unique<GioSettingsPlace>(GioSettingsPlace::inMemory(schemas.path()));
+        addApp(QStringLiteral("org-gnome-evolution"), QStringLiteral("org.gnome.Evolution.desktop"), true);
+        addApp(QStringLiteral("org-telegram-desktop"), QStringLiteral("org.telegram.desktop.desktop"), true);
+        addApp(QStringLiteral("firefox-esr"), QStringLiteral("firefox-esr.desktop"), false);
+        addApp(QStringLiteral("no-desktop-entry"), QString(), true);
+        std::unique_ptr<GioSettings> notifications = GioSettings::open(GnomeAppBanners::schema, {}, *place);
+        ASSERT_TRUE(notifications->setStrings(QStringLiteral("application-children"), children));
+        banners->setGnome(GnomeAppBanners::open(*place));
+    }
+    void addApp(const QString &child, const QString &desktopEntry, bool showBanners)
+    {
+        std::unique_ptr<GioSettings> app = settingsOf(child);
+        ASSERT_TRUE(app);
+        ASSERT_TRUE(app->setString(QStringLiteral("application-id"), desktopEntry));
+        ASSERT_TRUE(app->setBoolean(QStringLiteral("show-banners"), showBanners));
+        children << child;
+    }
+    std::unique_ptr<GioSettings> settingsOf(const QString &child) const
+    {
+        return GioSettings::open(GnomeAppBanners::appSchema,
+                               "/org/gnome/desktop/notifications/application/" + child + '/', *place);
+    }
+    QMap<QString, bool> shown() const
+    {
+        QMap<QString, bool> result;
+        for (const QString &child : children)
+            result.insert(child, settingsOf(child)->boolean(QStringLiteral("show-banners")).value());
+        return result;
+    }
+
+    DesktopSchemas schemas;
+    std::unique_ptr<GioSettingsPlace> place;
+    QStringList children;
+};
+
+} // namespace
+
+TEST_F(GnomeBannersTest, HidesEachApplicationsBannersAndPutsThemBack)
+{
+    defaults->set("notificationExcludedApps", QJsonArray{"org.telegram.desktop"});
+    EXPECT_TRUE(banners->apply(true, true));
+    EXPECT_EQ(shown(), (QMap<QString, bool>{{"org-gnome-evolution", false},
+                                            {"org-telegram-desktop", true},
+                                            {"firefox-esr", false},
+                                            {"no-desktop-entry", false}}))
+        << "an excluded application keeps its banners";
+    EXPECT_EQ(saved(), (QJsonObject{{"org.gnome.Evolution", 8}, {"no-desktop-entry", 8}}))
+        << "firefox's were off already: not remembered";
+    EXPECT_EQ(banners->lastResult(), "Banner di GNOME nascosti: 2 app senza banner");
+    EXPECT_TRUE(tools.runs.isEmpty()) << "GNOME Shell takes the change without a restart";
+
+    EXPECT_TRUE(banners->apply(true, true));
+    EXPECT_EQ(banners->lastResult(), "Banner di GNOME nascosti (4 app)") << "nothing more to hide";
+
+    // The user excludes Evolution after its banners were hidden: they come back at the next hide.
+    defaults->set("notificationExcludedApps", QJsonArray{"org.gnome.evolution"});
+    EXPECT_TRUE(banners->apply(true, false));
+    EXPECT_TRUE(shown().value("org-gnome-evolution"));
+    EXPECT_FALSE(shown().value("org-telegram-desktop"));
+    EXPECT_EQ(saved(), (QJsonObject{{"no-desktop-entry", 8}, {"org.telegram.desktop", 8}}));
+
+    EXPECT_TRUE(banners->apply(false, true));
+    EXPECT_EQ(shown(), (QMap<QString, bool>{{"org-gnome-evolution", true},
+                                            {"org-telegram-desktop", true},
+                                            {"firefox-esr", false},
+                                            {"no-desktop-entry", true}}));
+    EXPECT_EQ(banners->lastResult(), "Stili originali rimessi a 2 app");
+    EXPECT_FALSE(defaults->contains(SystemBanners::savedStylesKey));
+    EXPECT_TRUE(banners->apply(false, true));
+    EXPECT_EQ(banners->lastResult(), "Stili originali già a posto");
+    EXPECT_EQ(banners->failure(), std::nullopt);
+}
+
+TEST_F(GnomeBannersTest, ApplicationsGnomeAddsLaterAreHiddenAtTheNextApply)
+{
+    EXPECT_TRUE(banners->apply(true, true));
+    addApp(QStringLiteral("org-gnome-nautilus"), QStringLiteral("org.gnome.Nautilus.desktop"), true);
+    // A child whose name cannot be a settings path is left out.
+    children << QStringLiteral("bad/name");
+    std::unique_ptr<GioSettings> notifications = GioSettings::open(GnomeAppBanners::schema, {}, *place);
+    ASSERT_TRUE(notifications->setStrings(QStringLiteral("application-children"), children));
+    children.removeLast();
+    EXPECT_TRUE(banners->apply(true, false));
+    EXPECT_FALSE(shown().value("org-gnome-nautilus"));
+    EXPECT_EQ(saved().value("org.gnome.Nautilus"), 8);
+    EXPECT_TRUE(banners->diagnosticsText().startsWith("Banner di GNOME\n  Banner di GNOME nascosti: 1 app"))
+        << banners->diagnosticsText().toStdString();
+    EXPECT_TRUE(banners->diagnosticsText().contains("  org.gnome.Nautilus · banner no"));
 }

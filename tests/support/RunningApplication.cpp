@@ -43,15 +43,9 @@ QString RunningApplication::binaryPath()
 bool RunningApplication::startSessionBus(int timeoutMs)
 {
     m_bus = std::make_unique<QProcess>();
-    // Services the bus activates (the desktop's calendar service, say) live in the test's home,
-    // never the user's.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString &name : {QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("XDG_DATA_HOME"),
-                                QStringLiteral("XDG_CACHE_HOME"), QStringLiteral("XDG_RUNTIME_DIR"),
-                                QStringLiteral("DBUS_SESSION_BUS_ADDRESS")})
-        environment.remove(name);
-    environment.insert(QStringLiteral("HOME"), m_home.path());
-    m_bus->setProcessEnvironment(environment);
+    // Services the bus starts on demand (the desktop's calendar service, say) live in the
+    // application's home, never the user's.
+    m_bus->setProcessEnvironment(m_environment);
     m_bus->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_bus->setChildProcessModifier(dieWithParent);
     m_bus->start(QStringLiteral("dbus-daemon"),
@@ -65,7 +59,7 @@ bool RunningApplication::startSessionBus(int timeoutMs)
 
 bool RunningApplication::start(int timeoutMs)
 {
-    if ((m_options.home.isEmpty() && !m_home.isValid()) || !startSessionBus(timeoutMs))
+    if (m_options.home.isEmpty() && !m_home.isValid())
         return false;
     const QString config = QDir(home()).filePath(QStringLiteral(".config"));
     if (!m_options.defaults.isEmpty()) {
@@ -82,10 +76,9 @@ bool RunningApplication::start(int timeoutMs)
     for (const QString &name : {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("WAYLAND_DISPLAY"),
                                 QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("XDG_CONFIG_HOME"),
                                 QStringLiteral("XDG_DATA_HOME"), QStringLiteral("XDG_CACHE_HOME"),
-                                QStringLiteral("XDG_RUNTIME_DIR")})
+                                QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("DBUS_SESSION_BUS_ADDRESS")})
         environment.remove(name);
     environment.insert(QStringLiteral("HOME"), home());
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(m_sessionBus));
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
                        m_options.systemBusAddress.isEmpty()
                            ? QStringLiteral("unix:path=") + QDir(home()).filePath(QStringLiteral("no-system-bus"))
@@ -94,9 +87,13 @@ bool RunningApplication::start(int timeoutMs)
     if (!m_options.logRules.isEmpty())
         environment.insert(QStringLiteral("QT_LOGGING_RULES"), m_options.logRules.join(QLatin1Char(';')));
     environment.insert(m_options.extraEnvironment);
+    m_environment = environment;
+    if (!startSessionBus(timeoutMs))
+        return false;
+    m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(m_sessionBus));
 
     m_app = std::make_unique<QProcess>();
-    m_app->setProcessEnvironment(environment);
+    m_app->setProcessEnvironment(m_environment);
     m_app->setProcessChannelMode(QProcess::MergedChannels);
     m_app->setChildProcessModifier(dieWithParent);
     QObject::connect(m_app.get(), &QProcess::readyReadStandardOutput, m_app.get(), [this] { readLog(); });

@@ -12,8 +12,8 @@
 #include <memory>
 
 // The built application as a user starts it: a home of its own (setup already completed unless
-// the defaults say otherwise), a private session bus, no reachable system bus unless given, and
-// the test's X display. Its log lines are kept and can be awaited; everything started is stopped
+// the defaults say otherwise), a private session bus (whose services, dconf's among them, run in
+// that home too), no reachable system bus unless given, and the test's X display. Its log lines are kept and can be awaited; everything started is stopped
 // when this object goes.
 class RunningApplication
 {
@@ -54,6 +54,9 @@ public:
 
     QString home() const { return m_options.home.isEmpty() ? m_home.path() : m_options.home; }
     QByteArray sessionBusAddress() const { return m_sessionBus; }
+    // The application's environment (its home, buses and the extra variables): a tool run with it
+    // changes what the application sees (gsettings through the session's dconf, say).
+    QProcessEnvironment environment() const { return m_environment; }
 
     // The screen as the X server shows it now.
     static QImage grabScreen();
@@ -72,6 +75,7 @@ private:
     std::unique_ptr<QProcess> m_bus;
     std::unique_ptr<QProcess> m_app;
     QByteArray m_sessionBus;
+    QProcessEnvironment m_environment;
     QString m_log;
     QString m_error;
 };

@@ -3,6 +3,7 @@
 #include "Notch/Core/NotchModel.h"
 
 #include <QLoggingCategory>
+#include <QMetaEnum>
 #include <algorithm>
 #include <cmath>
 
@@ -147,6 +148,8 @@ void NotchHUD::show(Kind kind, double level, bool muted, double direction, doubl
     // Keys report levels from other programs: never let one outside the meter reach a frame.
     level = std::clamp(level, 0.0, 1.0);
     direction = std::isnan(direction) ? 0.0 : (direction > 0 ? 1.0 : (direction < 0 ? -1.0 : 0.0));
+    qCDebug(lcNotchHUD).noquote() << "show" << QMetaEnum::fromType<Kind>().valueToKey(int(kind))
+                                  << QString::number(level, 'f', 2) << (muted ? "muted" : "unmuted");
 
     const double t = m_model.now();
     const Kind previous = m_kind;

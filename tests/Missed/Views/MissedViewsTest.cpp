@@ -577,3 +577,23 @@ TEST_F(MissedViewsTest, TicksEndWithTheirViews)
     root.reset();
     EXPECT_EQ(scheduler->pendingCount(), withRoot - 3) << "the dot's, the sheen's and the beacon's ticks end with the notch view";
 }
+
+// Used to go wrong: the views read the system's reduce-motion option once, when they were made,
+// so turning it on while the pill stood on show left the dot breathing.
+TEST_F(MissedViewsTest, TheSystemsReduceMotionOptionReachesViewsOnShow)
+{
+    ScriptedSystemMotionSetting system;
+    SystemMotionSetting::setShared(&system);
+    NotchFrame *frame = rootView();
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(pillShownAndSettled(frame));
+    auto *dot = inRoot<MissedTimeline>(QStringLiteral("missedDotTimeline"));
+    ASSERT_TRUE(dot);
+    EXPECT_EQ(dot->interval(), MissedTimeline::tickInterval);
+
+    system.setReduceMotion(true);
+    EXPECT_EQ(dot->interval(), 0) << "the dot stands still at once";
+    EXPECT_EQ(inRoot<MissedTimeline>(QStringLiteral("missedBeaconTimeline"))->interval(), 3600);
+    system.setReduceMotion(false);
+    EXPECT_EQ(dot->interval(), MissedTimeline::tickInterval) << "and breathes again";
+}
