@@ -19,8 +19,9 @@ DesktopMotionSetting::DesktopMotionSetting(std::unique_ptr<GioSettings> gnome, c
 {
     if (m_gnome) {
         connect(m_gnome.get(), &GioSettings::changed, this, [this](const QString &key) {
+            // Both are read afresh: the other one's event may still be on its way.
             if (key == kEnableAnimations)
-                update(readGnome(), m_kdeReduce);
+                update(readGnome(), readKde());
         });
     }
     const QString folder = m_kdeglobals.isEmpty() ? QString() : QFileInfo(m_kdeglobals).path();
@@ -29,7 +30,7 @@ DesktopMotionSetting::DesktopMotionSetting(std::unique_ptr<GioSettings> gnome, c
             folder,
             [this](FileEventSource::Events events) {
                 if (events & FileEventSource::Write)
-                    update(m_gnomeReduce, readKde());
+                    update(readGnome(), readKde());
             },
             this);
     }

@@ -10,10 +10,13 @@ MicrophoneUsers &MicrophoneUsers::shared()
 {
     if (s_microphoneUsersOverride)
         return *s_microphoneUsersOverride;
-    static PulseMicrophoneUsers users;
-    static const bool started = (users.start(), true);
-    Q_UNUSED(started);
-    return users;
+    // Lives as long as the process: at exit the scheduler its retries wait on may already be gone.
+    static PulseMicrophoneUsers *users = [] {
+        auto *made = new PulseMicrophoneUsers;
+        made->start();
+        return made;
+    }();
+    return *users;
 }
 
 void MicrophoneUsers::setShared(MicrophoneUsers *users)
