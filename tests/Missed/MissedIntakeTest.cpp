@@ -131,12 +131,14 @@ TEST_F(MissedIntakeTest, ARowReReadFromTheAppsStoreIsRememberedToo)
     EXPECT_EQ(seenBodies(annaSeen()), (QStringList{QStringLiteral("tre"), QStringLiteral("due"), QStringLiteral("uno")}));
 }
 
-TEST_F(MissedIntakeTest, PlaceholdersAndRowsWithoutTheAppsTextAreNotRemembered)
+TEST_F(MissedIntakeTest, PlaceholdersAreNotRememberedButRowsWithoutTheAppsTextAre)
 {
     NotchController &c = startWithReader();
     c.handlePresented(seenWhatsApp); // nothing in the store yet: a placeholder
-    c.handleDatabaseRow(seenCard(QStringLiteral("Anna"), QStringLiteral("dal Centro Notifiche"), scheduler->now()));
     EXPECT_TRUE(seenList->seen().isEmpty());
+    c.handleDatabaseRow(seenCard(QStringLiteral("Anna"), QStringLiteral("dal Centro Notifiche"), scheduler->now()));
+    EXPECT_EQ(seenBodies(annaSeen()), QStringList{QStringLiteral("dal Centro Notifiche")});
+    const MissedStore::SeenMap before = seenList->seen();
 
     // The helper itself: a placeholder or another kind stays out, a list without a store is fine.
     NotchNotification placeholder = seenCard(QStringLiteral("Anna"), QStringLiteral("x"), scheduler->now());
@@ -145,7 +147,7 @@ TEST_F(MissedIntakeTest, PlaceholdersAndRowsWithoutTheAppsTextAreNotRemembered)
     NotchNotification pill = seenCard(QStringLiteral("Anna"), QStringLiteral("x"), scheduler->now());
     pill.kind = NotchNotification::Kind::missedPill;
     rememberSeenRead(*seenList, pill, {});
-    EXPECT_TRUE(seenList->seen().isEmpty());
+    EXPECT_EQ(seenList->seen(), before);
     InMemoryMissedList plain;
     rememberSeenRead(plain, seenCard(QStringLiteral("Anna"), QStringLiteral("x"), scheduler->now()), {});
 }

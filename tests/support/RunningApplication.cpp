@@ -91,6 +91,10 @@ bool RunningApplication::start(int timeoutMs)
     if (!startSessionBus(timeoutMs))
         return false;
     m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(m_sessionBus));
+    // A test that brings its own session bus (with its services already on it) keeps it.
+    if (m_options.extraEnvironment.contains(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")))
+        m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                             m_options.extraEnvironment.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")));
 
     m_app = std::make_unique<QProcess>();
     m_app->setProcessEnvironment(m_environment);

@@ -52,7 +52,13 @@ protected:
     bool routedToPanel(QPointF point, bool expected)
     {
         const quint32 panelWindow = quint32(windows.first()->window()->winId());
-        return QTest::qWaitFor([&] { return (xWindowAt(point) == panelWindow) == expected; }, 5000);
+        // Without a compositing manager the panel is cut to what it drew, read back on virtual time.
+        return QTest::qWaitFor(
+            [&] {
+                scheduler->advance(0.05);
+                return (xWindowAt(point) == panelWindow) == expected;
+            },
+            5000);
     }
 
     // Counts the mouse events the window system delivered to the windows.
@@ -86,7 +92,7 @@ TEST_F(NotchPanelWindowTest, MainPanelIsABorderlessTopCentreWindowThatTakesNoFoc
     const Qt::WindowFlags flags = window->flags();
     for (Qt::WindowType wanted :
          {Qt::FramelessWindowHint, Qt::Tool, Qt::WindowStaysOnTopHint, Qt::WindowDoesNotAcceptFocus,
-          Qt::X11BypassWindowManagerHint, Qt::WindowTransparentForInput})
+          Qt::X11BypassWindowManagerHint})
         EXPECT_TRUE(flags.testFlag(wanted)) << int(wanted);
     EXPECT_EQ(window->color(), QColor(Qt::transparent));
     EXPECT_EQ(window->format().alphaBufferSize(), 8);
@@ -150,13 +156,17 @@ TEST_F(NotchPanelWindowTest, ReleaseSentThroughTheXServerReachesTheWindowUnderTh
     startPanels();
     QQuickWindow *window = windows.first()->window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    panel().setIgnoresMouseEvents(false);
-    const QPointF inside = window->geometry().center();
+    // Over a shown card the X server routes the pointer to the panel.
+    showCard();
+    const QPointF inside = desktop(blob().center());
+    pointer.send(PointerEventType::moved, inside);
     ASSERT_TRUE(routedToPanel(inside, true));
 
     QList<PointerEventType> seen;
     panel().onPointerEvent = [&](PointerEventType type) {
-        if (type != PointerEventType::moved)
+        // Moves (with or without a button the server thinks is held) are not what is counted here.
+        if (type != PointerEventType::moved && type != PointerEventType::leftDragged
+            && type != PointerEventType::rightDragged && type != PointerEventType::otherDragged)
             seen << type;
     };
     ASSERT_TRUE(X11Pointer::sendRelease(PointerEventType::rightUp, inside));

@@ -182,9 +182,10 @@ TEST_F(PaneViewTest, TheAppListIsReadAgainAMomentAfterTheWindowOpens)
     navigation.setOpen(true);
     scheduler->advance(0.11);
     EXPECT_EQ(host->notificationApps()->apps().size(), 3);
-    // No notification preferences in this home: the reload finds none.
+    // The reload reads what the desktop knows, which holds none of the three the test put in.
     scheduler->advance(0.02);
-    EXPECT_TRUE(host->notificationApps()->apps().isEmpty());
+    for (const NotificationApp &app : host->notificationApps()->apps())
+        EXPECT_FALSE(app.id().startsWith(QLatin1String("com.example.app"))) << app.id().toStdString();
     HomePaths::shared().reset();
 }
 
