@@ -99,8 +99,8 @@ std::optional<DesktopEntry> DesktopEntry::read(const QString &path, const QStrin
         qCDebug(lcDesktopEntry) << "not an installed application:" << path;
         return std::nullopt;
     }
-    // GIO lets an entry without a name or a command pass; the specification requires both (a
-    // D-Bus activatable one needs no command).
+    // GIO lets an entry without a name or a command pass; a desktop entry needs both (a D-Bus
+    // activatable one needs no command).
     const QString commandLine = text(g_app_info_get_commandline(G_APP_INFO(info)));
     if (!g_desktop_app_info_has_key(info, "Name")
         || (commandLine.isEmpty() && !g_desktop_app_info_get_boolean(info, "DBusActivatable"))) {

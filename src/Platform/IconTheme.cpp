@@ -272,7 +272,7 @@ QString IconTheme::lookup(const QString &name, int size) const
         return {};
     if (QDir::isAbsolutePath(name))
         return QFileInfo(name).isFile() ? QDir::cleanPath(name) : QString();
-    // Entries written before the specification settled name the file with its extension.
+    // Older entries name the icon file with its extension.
     QString bare = name;
     for (const QString &extension : iconExtensions) {
         if (bare.endsWith(extension)) {

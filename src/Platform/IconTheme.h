@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <memory>
 
-// Turns an icon name into pixels the way the freedesktop icon theme specification says: the
+// Turns an icon name into pixels the way freedesktop icon themes are looked up: the
 // user's theme, its parents, then "hicolor", each searched through every icon folder for the
 // folder whose size fits best; then the unthemed folders (pixmaps). An absolute path names the
 // file itself.

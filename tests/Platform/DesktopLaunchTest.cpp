@@ -25,7 +25,7 @@ protected:
 
 } // namespace
 
-// The entry alone says what runs: its field codes are expanded as the specification says, with
+// The entry alone says what runs: its field codes are expanded as desktop entries define them, with
 // no file or link of ours, and quoting stays quoting: nothing in Exec reaches a shell.
 TEST_F(DesktopLaunchTest, RunsTheEntrysCommandWithItsFieldCodesExpandedAndNoShell)
 {
