@@ -38,6 +38,7 @@
 #include <set>
 
 class MediaKeyHandler;
+class SharingTextMask;
 class SystemChangeHud;
 struct NotchCardActions;
 struct CallActions;
@@ -515,9 +516,6 @@ private:
     void watchSystemLevels();
     void detachMediaCard();
     void detachFromSources();
-    // Card text masking while the screen is shared (NotchControllerMasking.cpp).
-    void wireTextMasking();
-    void updateSharingMask();
     void installIntakeCallbacks();
     void startDesktopNotifications();
     void observeScreenLock();
@@ -606,9 +604,8 @@ private:
     // What a card click uses to open a WhatsApp chat; installed at start.
     std::unique_ptr<NotchChatOpener> m_chatOpener;
     double m_lastHoverMeetingRead = -1e9;
-    // Re-reads the meeting's screen share while it hides card text.
-    TimerId m_sharingRecheck = 0;
     // Last, so they go before the model and the tray they act on.
+    std::unique_ptr<SharingTextMask> m_sharingMask;
     std::unique_ptr<NotchTrayActions> m_trayActions;
     std::unique_ptr<TrayDropDelegate> m_trayDrop;
 };

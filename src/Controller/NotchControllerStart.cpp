@@ -1,4 +1,5 @@
 #include "Controller/NotchController.h"
+#include "Controller/SharingTextMask.h"
 
 #include "AI/Ask/AIAskActions.h"
 #include "AI/Ask/AIAskCenter.h"
@@ -70,7 +71,8 @@ void NotchController::start()
     startMessagingAndSystemHooks();
     startAskCentreAndBanners();
     startMediaAndMeetings();
-    wireTextMasking();
+    m_sharingMask = std::make_unique<SharingTextMask>(*m_sources.meetings, m_sources.screenCast.get(), *m_model,
+                                                      m_defaults, m_scheduler);
     startDevicesAndUsage();
     observeScreenLock();
 }
@@ -271,11 +273,7 @@ void NotchController::detachFromSources()
         AIAskActions::shared().setCenter(nullptr);
     AIUsageCardModel::onIntroEnded() = nullptr;
     m_sources.meetings->onVisible = nullptr;
-    m_sources.meetings->onHidesTextChanged = nullptr;
-    if (m_sources.screenCast)
-        m_sources.screenCast->onChange = nullptr;
-    if (m_sharingRecheck)
-        m_scheduler.cancel(m_sharingRecheck);
+    m_sharingMask.reset();
     m_sources.mediaKeys->onKey = nullptr;
     m_sources.spotify->onNewTrack = nullptr;
     m_sources.focus->onChange = nullptr;

@@ -1,8 +1,7 @@
-// Card text hidden while the screen is shared: the running meeting's screen share and the
-// desktop's own screen casts, under the user's "hideTextWhileSharing" switch.
-#include "Controller/NotchController.h"
+#include "Controller/SharingTextMask.h"
 
 #include "Meetings/MeetingMonitor.h"
+#include "Notch/Core/NotchModel.h"
 #include "Notch/Views/CardTextMasking.h"
 #include "Platform/ScreenCastWatch.h"
 #include "Support/Defaults.h"
@@ -19,43 +18,60 @@ constexpr double sharingRecheckSeconds = 2.0;
 
 } // namespace
 
-void NotchController::wireTextMasking()
+SharingTextMask::SharingTextMask(MeetingMonitor &meetings, ScreenCastWatch *screenCast, NotchModel &model,
+                                 Defaults &defaults, Scheduler &scheduler, QObject *parent)
+    : QObject(parent),
+      m_meetings(meetings),
+      m_screenCast(screenCast),
+      m_model(model),
+      m_defaults(defaults),
+      m_scheduler(scheduler)
 {
-    QPointer<NotchController> self(this);
-    MeetingMonitor *meetings = m_sources.meetings.get();
-    meetings->onHidesTextChanged = [self] {
+    QPointer<SharingTextMask> self(this);
+    m_meetings.onHidesTextChanged = [self] {
         if (self)
-            self->updateSharingMask();
+            self->update();
     };
     // The model asks before it shows a card, so a card never shows text a fresh read would hide.
-    m_model->services.refreshScreenSharing = [meetings] { meetings->hidesTextNow(); };
-    if (ScreenCastWatch *cast = m_sources.screenCast.get()) {
-        cast->onChange = [self] {
+    MeetingMonitor *monitor = &m_meetings;
+    m_model.services.refreshScreenSharing = [monitor] { monitor->hidesTextNow(); };
+    if (m_screenCast) {
+        m_screenCast->onChange = [self] {
             if (self)
-                self->updateSharingMask();
+                self->update();
         };
-        cast->start();
+        m_screenCast->start();
     }
     // The settings write the switch straight into the user defaults.
     connect(&m_defaults, &Defaults::changed, this, [this](const QString &key) {
         if (key == hideWhileSharingKey)
-            m_sources.meetings->setHideTextWhileSharing(m_defaults.boolSwitch(hideWhileSharingKey, true));
+            m_meetings.setHideTextWhileSharing(m_defaults.boolSwitch(hideWhileSharingKey, true));
         if (key == hideWhileSharingKey || key == meetingControlsKey)
-            updateSharingMask();
+            update();
     });
-    updateSharingMask();
+    update();
 }
 
-void NotchController::updateSharingMask()
+SharingTextMask::~SharingTextMask()
 {
-    const bool meetingShares = m_sources.meetings->hidesText();
-    const bool desktopCasts = m_sources.screenCast && m_sources.screenCast->isCasting()
-        && m_defaults.boolSwitch(hideWhileSharingKey, true);
+    m_meetings.onHidesTextChanged = nullptr;
+    m_model.services.refreshScreenSharing = nullptr;
+    if (m_screenCast)
+        m_screenCast->onChange = nullptr;
+    if (m_recheck)
+        m_scheduler.cancel(m_recheck);
+}
+
+void SharingTextMask::update()
+{
+    const bool meetingShares = m_meetings.hidesText();
+    const bool desktopCasts =
+        m_screenCast && m_screenCast->isCasting() && m_defaults.boolSwitch(hideWhileSharingKey, true);
     CardTextMasking::shared().setSharingHidesText(meetingShares || desktopCasts);
-    if (meetingShares && !m_sharingRecheck) {
-        m_sharingRecheck = m_scheduler.every(sharingRecheckSeconds, this, [this] { m_sources.meetings->hidesTextNow(); });
-    } else if (!meetingShares && m_sharingRecheck) {
-        m_scheduler.cancel(m_sharingRecheck);
-        m_sharingRecheck = 0;
+    if (meetingShares && !m_recheck) {
+        m_recheck = m_scheduler.every(sharingRecheckSeconds, this, [this] { m_meetings.hidesTextNow(); });
+    } else if (!meetingShares && m_recheck) {
+        m_scheduler.cancel(m_recheck);
+        m_recheck = 0;
     }
 }
