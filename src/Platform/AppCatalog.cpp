@@ -82,8 +82,9 @@ AppCatalog &AppCatalog::shared()
 {
     if (s_appCatalogOverride)
         return *s_appCatalogOverride;
-    static DesktopAppCatalog catalog;
-    return catalog;
+    // Lives as long as the process: at exit its reading thread may still be at work.
+    static DesktopAppCatalog *catalog = new DesktopAppCatalog;
+    return *catalog;
 }
 
 void AppCatalog::setShared(AppCatalog *catalog)
