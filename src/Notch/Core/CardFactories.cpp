@@ -149,7 +149,7 @@ std::optional<AppLookup::Sender> AppLookup::systemSender(const std::optional<QSt
             if (auto sender = knownSender(service))
                 return sender;
         }
-        return Sender{tr("Sistema"), QStringLiteral("bell.fill")};
+        return Sender{QCoreApplication::translate("CardFactories", "Sistema"), QStringLiteral("bell.fill")};
     }
     // An installed application speaks for itself.
     if (catalog().isInstalled(identifier))
