@@ -36,14 +36,17 @@ QString installStatusText(const Installer &installer, const QString &appVersion)
 QString relativeDate(const Date &date, const Date &now)
 {
     const double seconds = std::max(0.0, now.seconds() - date.seconds());
-    const char *context = "UpdateSettings";
+    // The counts are named first: lupdate stalls on a division inside translate()'s arguments.
+    const int minutes = int(seconds / 60);
+    const int hours = int(seconds / 3600);
+    const int days = int(seconds / 86400);
     if (seconds < 60)
-        return QCoreApplication::translate(context, "adesso");
+        return QCoreApplication::translate("UpdateSettings", "adesso");
     if (seconds < 3600)
-        return QCoreApplication::translate(context, "%n minuti fa", nullptr, int(seconds / 60));
+        return QCoreApplication::translate("UpdateSettings", "%n minuti fa", nullptr, minutes);
     if (seconds < 86400)
-        return QCoreApplication::translate(context, "%n ore fa", nullptr, int(seconds / 3600));
-    return QCoreApplication::translate(context, "%n giorni fa", nullptr, int(seconds / 86400));
+        return QCoreApplication::translate("UpdateSettings", "%n ore fa", nullptr, hours);
+    return QCoreApplication::translate("UpdateSettings", "%n giorni fa", nullptr, days);
 }
 
 QString checkStatusText(CheckState state, const std::optional<Date> &lastCheck, const Installer &installer,
