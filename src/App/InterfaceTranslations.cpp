@@ -70,5 +70,7 @@ QStringList InterfaceTranslations::install(const QString &code)
     }
     if (loaded.isEmpty())
         qCInfo(lcTranslations) << "no translations for" << code << ": the interface stays in Italian";
+    else
+        qCDebug(lcTranslations).noquote() << "translations for" << code << "loaded:" << loaded.join(QLatin1Char(' '));
     return loaded;
 }
