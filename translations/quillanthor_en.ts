@@ -1917,14 +1917,6 @@ in the drop icon in the menu bar.</translation>
         <translation>Show all (%1)</translation>
     </message>
     <message>
-        <source>%1 app</source>
-        <translation>%1 apps</translation>
-    </message>
-    <message>
-        <source>%1 app · %2 spente</source>
-        <translation>%1 apps · %2 off</translation>
-    </message>
-    <message>
         <source>Le app spente tornano ai banner di macOS.</source>
         <translation>Apps turned off go back to macOS banners.</translation>
     </message>
@@ -1943,6 +1935,20 @@ in the drop icon in the menu bar.</translation>
     <message>
         <source>Nascondi il testo a computer bloccato</source>
         <translation>Hide text while locked</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n app</source>
+        <translation>
+            <numerusform>%n app</numerusform>
+            <numerusform>%n apps</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n app · %1 spente</source>
+        <translation>
+            <numerusform>%n app · %1 off</numerusform>
+            <numerusform>%n apps · %1 off</numerusform>
+        </translation>
     </message>
 </context>
 <context>
