@@ -11,17 +11,17 @@
 namespace {
 
 // The screen once it differs from `before` and two grabs in a row agree (the card has dropped
-// and its content has faded in).
-QImage settledScreenUnlike(const QImage &before)
+// and its content has faded in); `settled` says whether that came before the time-out.
+QImage settledScreenUnlike(const QImage &before, bool *settled)
 {
     QImage last = RunningApplication::grabScreen();
     QImage shot;
-    QTest::qWaitFor(
+    *settled = QTest::qWaitFor(
         [&] {
             shot = RunningApplication::grabScreen();
-            const bool settled = shot == last && shot != before;
+            const bool still = shot == last && shot != before;
             last = shot;
-            return settled;
+            return still;
         },
         5000);
     return shot;
@@ -48,7 +48,9 @@ TEST(LanguageLaunch, EnglishChosenInTheDefaultsLoadsTheShippedCatalogueForTheGre
         << app.log().toStdString();
 
     ASSERT_TRUE(app.waitForLog(QRegularExpression(QStringLiteral("phase shown")))) << app.log().toStdString();
-    RunningApplication::keepShot(settledScreenUnlike(empty), QStringLiteral("launch-english-greeting"));
+    bool settled = false;
+    RunningApplication::keepShot(settledScreenUnlike(empty, &settled), QStringLiteral("launch-english-greeting"));
+    EXPECT_TRUE(settled) << "the greeting did not settle on screen";
     ASSERT_TRUE(app.waitForLog(QRegularExpression(QStringLiteral("phase idle")))) << app.log().toStdString();
     const QImage idle = RunningApplication::grabScreen();
 
@@ -76,7 +78,8 @@ TEST(LanguageLaunch, EnglishChosenInTheDefaultsLoadsTheShippedCatalogueForTheGre
     ASSERT_EQ(send.exitCode(), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return app.log().count(QStringLiteral("phase shown")) > shownBefore; }, 20000))
         << app.log().toStdString();
-    RunningApplication::keepShot(settledScreenUnlike(idle), QStringLiteral("launch-english-notification"));
+    RunningApplication::keepShot(settledScreenUnlike(idle, &settled), QStringLiteral("launch-english-notification"));
+    EXPECT_TRUE(settled) << "the notification card did not settle on screen";
     EXPECT_TRUE(app.isRunning());
     server.kill();
     server.waitForFinished();
