@@ -10,20 +10,21 @@
 
 namespace {
 
-// The screen once it differs from `before` and two grabs in a row agree (the card has dropped
+// The screen once it differs from `before` and six grabs in a row agree (the card has dropped
 // and its content has faded in); `settled` says whether that came before the time-out.
 QImage settledScreenUnlike(const QImage &before, bool *settled)
 {
     QImage last = RunningApplication::grabScreen();
     QImage shot;
+    int unchanged = 0;
     *settled = QTest::qWaitFor(
         [&] {
             shot = RunningApplication::grabScreen();
-            const bool still = shot == last && shot != before;
+            unchanged = shot == last && shot != before ? unchanged + 1 : 0;
             last = shot;
-            return still;
+            return unchanged >= 5;
         },
-        5000);
+        8000);
     return shot;
 }
 
