@@ -246,7 +246,7 @@ NotchNotification SystemMacBatteryMonitor::makeNotification(const MacBatteryAler
 QString SystemMacBatteryMonitor::diagnostics() const
 {
     const auto flag = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
-    QString text = QStringLiteral("Batteria del Mac: ")
+    QString text = QStringLiteral("Batteria del computer: ")
         + (m_state ? MacBatteryTexts::summary(*m_state) : QStringLiteral("nessuna batteria interna"));
     if (m_state) {
         text += QStringLiteral("\n  alimentatore ") + flag(m_state->onAC) + QStringLiteral(", in carica ")

@@ -9,11 +9,6 @@
 
 namespace {
 
-QString meetingCardText(const char *text)
-{
-    return QCoreApplication::translate("MeetingCards", text);
-}
-
 double fraction(double value)
 {
     return value - std::floor(value);
@@ -37,13 +32,13 @@ qint64 countdownSeconds(Date start, Date now)
 QString meetingCountdownLabel(qint64 seconds)
 {
     if (seconds <= 0)
-        return meetingCardText("È iniziata");
+        return QCoreApplication::translate("MeetingCards", "È iniziata");
     if (seconds <= 90) {
         const QString time = QString::asprintf("%d:%02d", int(seconds / 60), int(seconds % 60));
-        return meetingCardText("Inizia tra %1").arg(time);
+        return QCoreApplication::translate("MeetingCards", "Inizia tra %1").arg(time);
     }
     const qint64 minutes = qint64(std::ceil(double(seconds) / 60.0));
-    return meetingCardText("Inizia tra %1 min").arg(minutes);
+    return QCoreApplication::translate("MeetingCards", "Inizia tra %1 min").arg(minutes);
 }
 
 double ringProgress(double remaining)
@@ -128,8 +123,8 @@ int glyphPointSize(double diameter)
 QString joinTooltip(MeetingJoin::Service service)
 {
     if (service == MeetingJoin::Service::other)
-        return meetingCardText("Entra nella riunione");
-    return meetingCardText("Entra nella riunione (%1)").arg(MeetingJoin::rawValue(service));
+        return QCoreApplication::translate("MeetingCards", "Entra nella riunione");
+    return QCoreApplication::translate("MeetingCards", "Entra nella riunione (%1)").arg(MeetingJoin::rawValue(service));
 }
 
 QColor mint()

@@ -41,7 +41,7 @@ QString placeholderSymbol(MessageMedia::Kind kind)
 
 QString voiceTooltip(bool hasVoice, bool gaveUp, bool active)
 {
-    auto tr = [](const char *text) { return QCoreApplication::translate("MessageMediaViews", text); };
+    auto tr = [](const char *text) { return QCoreApplication::translate("MediaViewRules", text); };
     if (!hasVoice)
         return gaveUp ? tr("Vocale non ancora scaricato: aprilo nell'app") : tr("Scaricamento del vocale…");
     return active ? tr("Pausa") : tr("Ascolta il vocale");

@@ -14,11 +14,6 @@ Q_LOGGING_CATEGORY(lcPageWebMessenger, "quillanthor.messaging.webmessenger", QtW
 std::function<void()> PageWebMessenger::onWaitingChange;
 
 namespace {
-QString pageWebMessengerText(const char *text)
-{
-    return QCoreApplication::translate("WebMessenger", text);
-}
-
 QString pageWebMessengerString(const QJsonObject &map, const QString &key)
 {
     return map.value(key).isString() ? map.value(key).toString() : QString();
@@ -305,7 +300,7 @@ void PageWebMessenger::run(const QString &script, const QList<QPair<QString, QSt
     if (!answer)
         answer = [](const Outcome &) {};
     if (!m_page || m_status != Status::ready)
-        return answer(Outcome::failed(m_definition.name + pageWebMessengerText(" Web non collegato")));
+        return answer(Outcome::failed(QCoreApplication::translate("WebMessenger", "%1 Web non collegato").arg(m_definition.name)));
     m_busy = true;
     QPointer<PageWebMessenger> self(this);
     m_page->run(WebMessengerScripts::call(script, arguments), [self, answer](const MessengerPage::ScriptResult &result) {

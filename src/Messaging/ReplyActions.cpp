@@ -10,11 +10,6 @@
 
 namespace {
 
-QString replyActionsText(const char *text)
-{
-    return QCoreApplication::translate("Reply", text);
-}
-
 bool replyActionsReady(const WebMessenger *session)
 {
     return session && session->status() == WebMessenger::Status::ready;
@@ -82,8 +77,8 @@ Task replyActionsWhatsAppWeb(QString text, QString name, std::optional<QString> 
     case WebMessenger::Outcome::Kind::uncertain:
         setLastReplyNote(QStringLiteral("WhatsApp Web: incerto (%1)").arg(web->note));
         *failure = web->outcome->text.isEmpty()
-                       ? replyActionsText("Controlla su WhatsApp: forse non è partito")
-                       : replyActionsText("Controlla su WhatsApp: %1").arg(web->outcome->text);
+                       ? QCoreApplication::translate("Reply", "Controlla su WhatsApp: forse non è partito")
+                       : QCoreApplication::translate("Reply", "Controlla su WhatsApp: %1").arg(web->outcome->text);
         break;
     case WebMessenger::Outcome::Kind::failed:
         setLastReplyNote(QStringLiteral("WhatsApp Web: non inviato (%1)").arg(web->note));
@@ -105,14 +100,14 @@ Task replyActionsTelegramWeb(QString text, QString chat, ReplyServices services,
     case WebMessenger::Outcome::Kind::uncertain:
         setLastReplyNote(QStringLiteral("Telegram Web: incerto (%1)").arg(web->note));
         *failure = web->outcome->text.isEmpty()
-                       ? replyActionsText("Controlla su Telegram: forse non è partito")
-                       : replyActionsText("Controlla su Telegram: %1").arg(web->outcome->text);
+                       ? QCoreApplication::translate("Reply", "Controlla su Telegram: forse non è partito")
+                       : QCoreApplication::translate("Reply", "Controlla su Telegram: %1").arg(web->outcome->text);
         break;
     case WebMessenger::Outcome::Kind::failed:
         setLastReplyNote(QStringLiteral("Telegram Web: non inviato (%1)").arg(web->note));
         *failure = web->outcome->text == QLatin1String("chat-not-found")
-                       ? replyActionsText("Chat non trovata in Telegram Web")
-                       : replyActionsText("Telegram Web non ha inviato la risposta");
+                       ? QCoreApplication::translate("Reply", "Chat non trovata in Telegram Web")
+                       : QCoreApplication::translate("Reply", "Telegram Web non ha inviato la risposta");
         break;
     }
 }
@@ -165,7 +160,7 @@ Task ReplyActions::sendReaction(QString emoji, ReplyTarget target, ReplyServices
     if (std::holds_alternative<ReplyTarget::Messages>(target.service)
         || std::holds_alternative<ReplyTarget::Telegram>(target.service)) {
         setLastReplyNote(QStringLiteral("reazione %1: non riuscita (non è una chat WhatsApp)").arg(emoji));
-        *result = {replyActionsText("Reazione non riuscita"), false};
+        *result = {QCoreApplication::translate("Reply", "Reazione non riuscita"), false};
         co_return;
     }
     QString name;
@@ -185,13 +180,13 @@ Task ReplyActions::sendReaction(QString emoji, ReplyTarget target, ReplyServices
         break;
     case WebMessenger::Outcome::Kind::uncertain:
         setLastReplyNote(QStringLiteral("reazione %1: incerta (%2)").arg(emoji, web->note));
-        *result = {replyActionsText("Controlla su WhatsApp"), true};
+        *result = {QCoreApplication::translate("Reply", "Controlla su WhatsApp"), true};
         break;
     case WebMessenger::Outcome::Kind::failed: {
         setLastReplyNote(QStringLiteral("reazione %1: non riuscita (%2)").arg(emoji, web->note));
         const QString &step = web->outcome->text;
         const bool named = step == QLatin1String("chat-not-found") || step == QLatin1String("chat-ambiguous");
-        *result = {named ? webFailureText(step, QStringLiteral("WhatsApp")) : replyActionsText("Reazione non riuscita"),
+        *result = {named ? webFailureText(step, QStringLiteral("WhatsApp")) : QCoreApplication::translate("Reply", "Reazione non riuscita"),
                    false};
         break;
     }

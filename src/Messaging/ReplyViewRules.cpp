@@ -6,7 +6,7 @@ namespace ReplyViewRules {
 
 QString replyPrompt(const ReplyTarget &target)
 {
-    auto tr = [](const char *text) { return QCoreApplication::translate("ReplyViews", text); };
+    auto tr = [](const char *text) { return QCoreApplication::translate("ReplyViewRules", text); };
     if (target.isGroup)
         return tr("Rispondi nel gruppo %1…").arg(target.name);
     if (std::holds_alternative<ReplyTarget::WhatsApp>(target.service)

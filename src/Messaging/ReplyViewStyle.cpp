@@ -73,7 +73,7 @@ QColor ReplyViewStyle::failureRed()
 
 QString ReplyViewStyle::sentText(const QString &name)
 {
-    return QCoreApplication::translate("ReplyViews", "Inviato a ") + name;
+    return QCoreApplication::translate("ReplyViews", "Inviato a %1").arg(name);
 }
 
 double ReplyViewStyle::replyLabelWidth()

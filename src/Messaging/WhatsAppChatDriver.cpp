@@ -104,41 +104,41 @@ Task reply(QString text, QString chatName, std::optional<RunningApplication> pre
     };
     const QString name = clean(chatName);
     if (!services.tree().isTrusted()) {
-        fail("Serve il permesso Accessibilità", QStringLiteral("manca l'Accessibilità"), false);
+        fail(QT_TRANSLATE_NOOP("WhatsAppChatDriver", "Serve il permesso Accessibilità"), QStringLiteral("manca l'Accessibilità"), false);
         co_return;
     }
     if (name.isEmpty()) {
-        fail("Chat senza nome", QStringLiteral("nome vuoto"), false);
+        fail(QT_TRANSLATE_NOOP("WhatsAppChatDriver", "Chat senza nome"), QStringLiteral("nome vuoto"), false);
         co_return;
     }
     auto app = std::make_shared<std::optional<RunningApplication>>();
     auto missing = std::make_shared<bool>(false);
     co_await bringForward(services, app, missing);
     if (*missing) {
-        fail("WhatsApp non si è aperto", whatsAppText("WhatsApp non in esecuzione"), false);
+        fail(QT_TRANSLATE_NOOP("WhatsAppChatDriver", "WhatsApp non si è aperto"), QCoreApplication::translate("WhatsAppChatDriver", "WhatsApp non in esecuzione"), false);
         co_return;
     }
     if (!*app) {
-        fail("WhatsApp non è venuto davanti", QStringLiteral("non davanti"), false);
+        fail(QT_TRANSLATE_NOOP("WhatsAppChatDriver", "WhatsApp non è venuto davanti"), QStringLiteral("non davanti"), false);
         co_return;
     }
     const AXElement element = services.tree().application((*app)->pid);
     auto found = std::make_shared<std::optional<WindowReading>>();
     co_await waitForReading(element, services, found);
     if (!*found) {
-        fail("Finestra di WhatsApp non leggibile", QStringLiteral("finestra senza elenco/campo"), false);
+        fail(QT_TRANSLATE_NOOP("WhatsAppChatDriver", "Finestra di WhatsApp non leggibile"), QStringLiteral("finestra senza elenco/campo"), false);
         co_return;
     }
     WindowReading reading = **found;
     if (reading.header != name) {
         const QList<Row> matching = whatsAppMatchingRows(reading, name);
         if (matching.size() != 1) {
-            fail(matching.isEmpty() ? "Chat non trovata tra le recenti di WhatsApp" : "Più chat con lo stesso nome",
+            fail(matching.isEmpty() ? QT_TRANSLATE_NOOP("WhatsAppChatDriver", "Chat non trovata tra le recenti di WhatsApp") : QT_TRANSLATE_NOOP("WhatsAppChatDriver", "Più chat con lo stesso nome"),
                  QStringLiteral("righe col nome: %1 su %2").arg(matching.size()).arg(reading.rows.size()), true);
             co_return;
         }
         if (services.tree().performAction(matching.first().element, QStringLiteral("AXPress")) != AXError::success) {
-            fail("Non riesco ad aprire la chat", QStringLiteral("AXPress sulla riga fallito"), true);
+            fail(QT_TRANSLATE_NOOP("WhatsAppChatDriver", "Non riesco ad aprire la chat"), QStringLiteral("AXPress sulla riga fallito"), true);
             co_return;
         }
         std::optional<WindowReading> verified;
@@ -150,14 +150,14 @@ Task reply(QString text, QString chatName, std::optional<RunningApplication> pre
             verified.reset();
         }
         if (!verified) {
-            fail("La chat aperta non corrisponde", QStringLiteral("intestazione diversa dopo il clic"), true);
+            fail(QT_TRANSLATE_NOOP("WhatsAppChatDriver", "La chat aperta non corrisponde"), QStringLiteral("intestazione diversa dopo il clic"), true);
             co_return;
         }
         reading = *verified;
     }
     const AXElement field = reading.field;
     if (!fieldText(field).isEmpty()) {
-        fail("C'è una bozza nella chat: rispondi da WhatsApp", QStringLiteral("campo non vuoto"), true);
+        fail(QT_TRANSLATE_NOOP("WhatsAppChatDriver", "C'è una bozza nella chat: rispondi da WhatsApp"), QStringLiteral("campo non vuoto"), true);
         co_return;
     }
     services.tree().setAttribute(field, QStringLiteral("AXFocused"), AXValue(1.0));
@@ -179,12 +179,12 @@ Task reply(QString text, QString chatName, std::optional<RunningApplication> pre
         co_await sleepFor(whatsAppVisibleWait.interval, nullptr, services.clock());
     }
     if (!visible) {
-        fail("Non riesco a scrivere nella chat", QStringLiteral("testo non comparso nel campo (%1)").arg(method), true);
+        fail(QT_TRANSLATE_NOOP("WhatsAppChatDriver", "Non riesco a scrivere nella chat"), QStringLiteral("testo non comparso nel campo (%1)").arg(method), true);
         co_return;
     }
     const std::optional<WindowReading> last = isFrontmost(services.apps()) ? readWindow(element) : std::nullopt;
     if (!last || last->header != name) {
-        fail("Invio annullato: la chat è cambiata",
+        fail(QT_TRANSLATE_NOOP("WhatsAppChatDriver", "Invio annullato: la chat è cambiata"),
              QStringLiteral("controllo finale fallito (testo lasciato nel campo)"), false);
         co_return;
     }

@@ -22,11 +22,6 @@ struct PhoneSenderLimits
 constexpr PhoneSenderLimits phoneSenderRunning{4.0, 2.5};
 constexpr PhoneSenderLimits phoneSenderLaunched{10.0, 5.0};
 
-QString phoneSenderText(const char *text)
-{
-    return QCoreApplication::translate("WhatsAppPhoneSender", text);
-}
-
 } // namespace
 
 std::optional<QString> whatsAppSendUrl(const QString &text, const QString &phone)
@@ -58,12 +53,12 @@ Task sendWhatsAppReplyByPhone(QString text, QString phone, std::optional<Running
     Workspace &workspace = services.apps();
     if (!services.tree().isTrusted()) {
         setLastReplyNote(QStringLiteral("WhatsApp: manca l'Accessibilità"));
-        *failure = phoneSenderText("Serve il permesso Accessibilità per premere Invio");
+        *failure = QCoreApplication::translate("WhatsAppPhoneSender", "Serve il permesso Accessibilità per premere Invio");
         co_return;
     }
     const std::optional<QString> url = whatsAppSendUrl(text, phone);
     if (!url) {
-        *failure = phoneSenderText("Testo non valido");
+        *failure = QCoreApplication::translate("WhatsAppPhoneSender", "Testo non valido");
         co_return;
     }
     const QList<RunningApplication> running = workspace.runningApplications();
@@ -79,7 +74,7 @@ Task sendWhatsAppReplyByPhone(QString text, QString phone, std::optional<Running
     const std::optional<RunningApplication> front = workspace.frontmostApplication();
     if (!front || !WhatsAppChatDriver::isFrontmost(workspace)) {
         setLastReplyNote(QStringLiteral("WhatsApp: non è venuto davanti"));
-        *failure = phoneSenderText("WhatsApp non si è aperto");
+        *failure = QCoreApplication::translate("WhatsAppPhoneSender", "WhatsApp non si è aperto");
         co_return;
     }
 
@@ -96,7 +91,7 @@ Task sendWhatsAppReplyByPhone(QString text, QString phone, std::optional<Running
     }
     if (!WhatsAppChatDriver::isFrontmost(workspace)) {
         setLastReplyNote(QStringLiteral("WhatsApp: non più davanti, Invio non premuto"));
-        *failure = phoneSenderText("Invio annullato: WhatsApp non è più davanti");
+        *failure = QCoreApplication::translate("WhatsAppPhoneSender", "Invio annullato: WhatsApp non è più davanti");
         co_return;
     }
     WhatsAppChatDriver::postKey(WhatsAppChatDriver::returnKey, 0, services);

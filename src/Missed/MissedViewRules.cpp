@@ -16,27 +16,22 @@
 
 namespace {
 
-QString missedRulesTr(const char *text)
-{
-    return QCoreApplication::translate("MissedListCard", text);
-}
-
 } // namespace
 
 QString missedRelativeTime(Date date, Date now, const QTimeZone &zone, const QString &languageCode)
 {
     const double elapsed = now.secondsSince(date);
     if (elapsed < 60)
-        return missedRulesTr("ora");
+        return QCoreApplication::translate("MissedListCard", "ora");
     if (elapsed < 3600)
-        return missedRulesTr("%1 min fa").arg(qint64(elapsed / 60));
+        return QCoreApplication::translate("MissedListCard", "%1 min fa").arg(qint64(elapsed / 60));
     const QDateTime when = date.toDateTime().toTimeZone(zone);
     const QDateTime today = now.toDateTime().toTimeZone(zone);
     const QString clock = when.toString(QStringLiteral("HH:mm"));
     if (when.date() == today.date())
         return clock;
     if (when.date() == today.date().addDays(-1))
-        return missedRulesTr("ieri %1").arg(clock);
+        return QCoreApplication::translate("MissedListCard", "ieri %1").arg(clock);
     const QLocale locale(languageCode.isEmpty() ? preferredLanguageCode() : languageCode);
     return locale.toString(when.date(), QStringLiteral("d MMM"));
 }
@@ -167,5 +162,5 @@ QString MissedViewRules::relativeTime(double date, double now)
 
 QString MissedViewRules::chevronTooltip(bool expanded)
 {
-    return expanded ? missedRulesTr("Richiudi i messaggi") : missedRulesTr("Mostra tutti i messaggi");
+    return expanded ? QCoreApplication::translate("MissedListCard", "Richiudi i messaggi") : QCoreApplication::translate("MissedListCard", "Mostra tutti i messaggi");
 }

@@ -12,11 +12,6 @@ constexpr qsizetype bytesAfterClassName = 5;
 constexpr quint8 twoByteLength = 0x81;
 constexpr quint8 fourByteLength = 0x82;
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("AppMessageReader", text);
-}
-
 // A little-endian length of `width` bytes at `pos`; none when those bytes run past the data.
 std::optional<quint64> littleEndian(const QByteArray &data, qsizetype pos, int width)
 {
@@ -101,22 +96,22 @@ std::optional<MessageMediaKind> attachmentKind(const QString &mimeType, const QS
 QString attachmentPlaceholder(const QList<std::optional<MessageMediaKind>> &kinds)
 {
     if (kinds.isEmpty())
-        return tr("Nuovo messaggio");
+        return QCoreApplication::translate("AppMessageReader", "Nuovo messaggio");
     if (kinds.contains(std::nullopt))
-        return tr("📎 Allegato");
+        return QCoreApplication::translate("AppMessageReader", "📎 Allegato");
     switch (*kinds.first()) {
     case MessageMediaKind::video:
-        return tr("🎥 Video");
+        return QCoreApplication::translate("AppMessageReader", "🎥 Video");
     case MessageMediaKind::sticker:
-        return tr("Adesivo");
+        return QCoreApplication::translate("AppMessageReader", "Adesivo");
     case MessageMediaKind::voice:
-        return tr("🎤 Messaggio vocale");
+        return QCoreApplication::translate("AppMessageReader", "🎤 Messaggio vocale");
     case MessageMediaKind::photo:
     case MessageMediaKind::gif:
         break;
     }
     const qsizetype pictures = std::count_if(kinds.begin(), kinds.end(), isPicture);
     if (pictures >= 2)
-        return tr("📷 %1 foto").arg(pictures);
-    return kinds.first() == MessageMediaKind::gif ? QStringLiteral("GIF") : tr("📷 Foto");
+        return QCoreApplication::translate("AppMessageReader", "📷 %1 foto").arg(pictures);
+    return kinds.first() == MessageMediaKind::gif ? QStringLiteral("GIF") : QCoreApplication::translate("AppMessageReader", "📷 Foto");
 }

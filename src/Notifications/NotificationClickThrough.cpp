@@ -24,14 +24,9 @@ QString &clickNote()
     return note;
 }
 
-QString trClick(const char *text)
-{
-    return QCoreApplication::translate("NotificationClickThrough", text);
-}
-
 QString outcomeNote(const QString &appName, bool exact)
 {
-    return appName + QStringLiteral(": ") + (exact ? trClick("aperta la schermata esatta") : trClick("aperta l'app"));
+    return appName + QStringLiteral(": ") + (exact ? QCoreApplication::translate("NotificationClickThrough", "aperta la schermata esatta") : QCoreApplication::translate("NotificationClickThrough", "aperta l'app"));
 }
 
 // What an opener did: opened, didn't (the caller opens the application), or ran a script that
@@ -86,7 +81,7 @@ void runScriptOpener(const QString &label, const QString &script, const QStringL
             done(Opened::yes);
             return;
         }
-        clickNote() = label + QStringLiteral(": ") + trClick("errore") + QStringLiteral(" %1 · ").arg(result.status)
+        clickNote() = label + QStringLiteral(": ") + QCoreApplication::translate("NotificationClickThrough", "errore") + QStringLiteral(" %1 · ").arg(result.status)
             + trimmedText(result.errorText);
         done(Opened::scriptFailed);
     });
@@ -115,7 +110,7 @@ void showCalendarEvent(const NotchNotification &card, const std::function<void(O
     const int month = known ? start.date().month() : 1;
     const int day = known ? start.date().day() : 1;
     const int seconds = known ? start.time().hour() * 3600 + start.time().minute() * 60 : 0;
-    runScriptOpener(trClick("Calendario"), calendarShowScript(),
+    runScriptOpener(QCoreApplication::translate("NotificationClickThrough", "Calendario"), calendarShowScript(),
                     {event->externalIdentifier.value_or(QString()), QString::number(year), QString::number(month),
                      QString::number(day), QString::number(seconds)},
                     done);

@@ -76,7 +76,7 @@ Item {
             objectName: "demoMissedPill"
             anchors.centerIn: parent
             opacity: root.state.missedPillOpacity
-            text: root.state.missedCount === 1 ? qsTr("1 notifica persa") : qsTr("%1 notifiche perse").arg(root.state.missedCount)
+            text: root.state.missedCount === 1 ? qsTr("1 notifica persa") : qsTr("%n notifiche perse", "", root.state.missedCount)
             color: "white"
             font.pixelSize: 13
             font.weight: Font.DemiBold

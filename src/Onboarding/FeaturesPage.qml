@@ -40,7 +40,7 @@ Column {
             y: 6
             width: 720
             horizontalAlignment: Text.AlignHCenter
-            text: root.page === 0 ? qsTr("Quello che prima era uno spazio vuoto diventa il centro del tuo Mac.")
+            text: root.page === 0 ? qsTr("Quello che prima era uno spazio vuoto diventa il centro del tuo computer.")
                                   : qsTr("Riunioni, intelligenza artificiale e batterie, sempre a colpo d'occhio.")
             color: Qt.rgba(1, 1, 1, 0.7)
             font.pixelSize: 14

@@ -33,7 +33,7 @@ const FeatureRow &row(OnboardingFeature feature)
         {QT_TRANSLATE_NOOP("Onboarding", "Vassoio file"), QT_TRANSLATE_NOOP("Onboarding", "File sul notch: AirDrop, ZIP, conversioni."), "tray.and.arrow.down.fill", kNearWhite},
         {QT_TRANSLATE_NOOP("Onboarding", "Riunioni"), QT_TRANSLATE_NOOP("Onboarding", "Microfono, video e schermo dal notch."), "video.fill", kMidGrey},
         {QT_TRANSLATE_NOOP("Onboarding", "Consumi AI"), QT_TRANSLATE_NOOP("Onboarding", "Limiti di Claude e ChatGPT, con avvisi."), "sparkles", kWarmAccent},
-        {QT_TRANSLATE_NOOP("Onboarding", "Batteria del Mac"), QT_TRANSLATE_NOOP("Onboarding", "Carica completa e batteria bassa."), "battery.100percent.bolt", kLavender},
+        {QT_TRANSLATE_NOOP("Onboarding", "Batteria del computer"), QT_TRANSLATE_NOOP("Onboarding", "Carica completa e batteria bassa."), "battery.100percent.bolt", kLavender},
         {QT_TRANSLATE_NOOP("Onboarding", "Notifiche perse"), QT_TRANSLATE_NOOP("Onboarding", "Quelle arrivate mentre eri via."), "tray.full.fill", kRose},
         {QT_TRANSLATE_NOOP("Onboarding", "Smartphone"), QT_TRANSLATE_NOOP("Onboarding", "iPhone e Android col cavo."), "iphone", kMidGrey},
         {QT_TRANSLATE_NOOP("Onboarding", "Batteria dei dispositivi"), QT_TRANSLATE_NOOP("Onboarding", "Avviso se mouse e cuffie si scaricano."), "computermouse.fill", kLavender},

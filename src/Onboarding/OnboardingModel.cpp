@@ -11,11 +11,6 @@ constexpr double kOpenExtraHeight = 476;
 constexpr double kCompactWidth = 452;
 constexpr double kCompactExtraHeight = 86;
 
-QString onboardingText(const char *text)
-{
-    return QCoreApplication::translate("Onboarding", text);
-}
-
 } // namespace
 
 const QList<OnboardingModel::Permission> &OnboardingModel::allPermissions()
@@ -69,13 +64,13 @@ QString OnboardingModel::continueLabel() const
 {
     switch (m_step) {
     case welcome:
-        return onboardingText("Inizia");
+        return QCoreApplication::translate("Onboarding", "Inizia");
     case permissions:
-        return allGranted() ? onboardingText("Continua") : onboardingText("Più tardi");
+        return allGranted() ? QCoreApplication::translate("Onboarding", "Continua") : QCoreApplication::translate("Onboarding", "Più tardi");
     case done:
-        return onboardingText("Inizia a usarlo");
+        return QCoreApplication::translate("Onboarding", "Inizia a usarlo");
     default:
-        return onboardingText("Continua");
+        return QCoreApplication::translate("Onboarding", "Continua");
     }
 }
 
@@ -88,9 +83,9 @@ QString OnboardingModel::title(int permission)
 {
     switch (permission) {
     case fullDiskAccess:
-        return onboardingText("Accesso completo al disco");
+        return QCoreApplication::translate("Onboarding", "Accesso completo al disco");
     case accessibility:
-        return onboardingText("Accessibilità");
+        return QCoreApplication::translate("Onboarding", "Accessibilità");
     case bluetooth:
         return QStringLiteral("Bluetooth");
     }
@@ -101,11 +96,11 @@ QString OnboardingModel::subtitle(int permission)
 {
     switch (permission) {
     case fullDiskAccess:
-        return onboardingText("Per leggere le notifiche delle app.");
+        return QCoreApplication::translate("Onboarding", "Per leggere le notifiche delle app.");
     case accessibility:
-        return onboardingText("Per volume, luminosità e risposte rapide.");
+        return QCoreApplication::translate("Onboarding", "Per volume, luminosità e risposte rapide.");
     case bluetooth:
-        return onboardingText("Per i dispositivi e la loro batteria.");
+        return QCoreApplication::translate("Onboarding", "Per i dispositivi e la loro batteria.");
     }
     return {};
 }
@@ -116,11 +111,11 @@ QString OnboardingModel::guideText(int permission)
 {
     switch (permission) {
     case fullDiskAccess:
-        return onboardingText("Su Linux basta un servizio di notifiche attivo nella sessione.");
+        return QCoreApplication::translate("Onboarding", "Su Linux basta un servizio di notifiche attivo nella sessione.");
     case accessibility:
-        return onboardingText("Trascina l'icona nell'elenco e attiva l'interruttore.");
+        return QCoreApplication::translate("Onboarding", "Trascina l'icona nell'elenco e attiva l'interruttore.");
     case bluetooth:
-        return onboardingText("Accendi il Bluetooth nelle impostazioni.");
+        return QCoreApplication::translate("Onboarding", "Accendi il Bluetooth nelle impostazioni.");
     }
     return {};
 }
@@ -266,7 +261,7 @@ int OnboardingModel::askedCount() const
 
 QString OnboardingModel::countText() const
 {
-    return onboardingText("%1 di %2").arg(grantedCount()).arg(askedCount());
+    return QCoreApplication::translate("Onboarding", "%1 di %2").arg(grantedCount()).arg(askedCount());
 }
 
 void OnboardingModel::reset(QSizeF notch)

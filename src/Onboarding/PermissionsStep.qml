@@ -14,7 +14,7 @@ Column {
     OnbReveal {
         delay: 0.05
         width: 720; height: title.height
-        OnbTitle { id: title; width: 720; lead: qsTr("Tutto resta sul tuo "); mark: qsTr("Mac."); size: 34 }
+        OnbTitle { id: title; width: 720; lead: qsTr("Tutto resta sul tuo "); mark: qsTr("computer."); size: 34 }
     }
     OnbReveal {
         delay: 0.12

@@ -25,11 +25,6 @@ QColor pomodoroGreen()
 
 namespace {
 
-QString pomodoroStyleTr(const char *text)
-{
-    return QCoreApplication::translate("PomodoroCard", text);
-}
-
 QVariantMap pomodoroStyleDrop(const PomodoroMotion::DropPosition &p, double diameter)
 {
     return {{QStringLiteral("dx"), p.dx},
@@ -44,7 +39,7 @@ PomodoroCardLook PomodoroCardLook::of(bool done, bool paused, const QString &far
 {
     PomodoroCardLook look;
     const bool splat = farewell == QLatin1String("splat");
-    look.closeHelp = done ? pomodoroStyleTr("Chiudi") : pomodoroStyleTr("Ferma");
+    look.closeHelp = done ? QCoreApplication::translate("PomodoroCard", "Chiudi") : QCoreApplication::translate("PomodoroCard", "Ferma");
     look.ringOpacity = splat ? 0 : 1;
     look.showRing = !done;
     if (!farewell.isEmpty())
@@ -56,16 +51,16 @@ PomodoroCardLook PomodoroCardLook::of(bool done, bool paused, const QString &far
     else
         look.glyph = QStringLiteral("tomato");
     if (done) {
-        look.stateWord = pomodoroStyleTr("Tempo scaduto");
-        look.subtitle = pomodoroStyleTr("Pomodoro da %1 min completato").arg(qint64(duration / 60));
-        look.buttonTitle = pomodoroStyleTr("Ricomincia");
+        look.stateWord = QCoreApplication::translate("PomodoroCard", "Tempo scaduto");
+        look.subtitle = QCoreApplication::translate("PomodoroCard", "Pomodoro da %1 min completato").arg(qint64(duration / 60));
+        look.buttonTitle = QCoreApplication::translate("PomodoroCard", "Ricomincia");
         look.buttonSymbol = QStringLiteral("arrow.counterclockwise");
         return look;
     }
-    look.stateWord = splat ? pomodoroStyleTr("Fermato")
-                           : paused ? pomodoroStyleTr("In pausa") : pomodoroStyleTr("Concentrazione");
+    look.stateWord = splat ? QCoreApplication::translate("PomodoroCard", "Fermato")
+                           : paused ? QCoreApplication::translate("PomodoroCard", "In pausa") : QCoreApplication::translate("PomodoroCard", "Concentrazione");
     look.timeDimmed = paused;
-    look.buttonTitle = paused ? pomodoroStyleTr("Riprendi") : pomodoroStyleTr("Pausa");
+    look.buttonTitle = paused ? QCoreApplication::translate("PomodoroCard", "Riprendi") : QCoreApplication::translate("PomodoroCard", "Pausa");
     look.buttonSymbol = paused ? QStringLiteral("play.fill") : QStringLiteral("pause.fill");
     look.buttonDisabled = splat;
     return look;

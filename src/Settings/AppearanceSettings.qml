@@ -46,7 +46,7 @@ Column {
             icon: "display"
             tint: "#8e8e93"
             title: qsTr("Notch fisso sul monitor esterno")
-            subtitle: qsTr("A Mac chiuso il notch apparirà sul monitor esterno.")
+            subtitle: qsTr("A computer chiuso il notch apparirà sul monitor esterno.")
             TovrinSwitch {
                 objectName: "fakeNotchSwitch"
                 accessibleName: qsTr("Notch fisso sul monitor esterno")

@@ -28,7 +28,7 @@ Column {
     SettingsGroup {
         id: macGroup
         objectName: "macBatteryGroup"
-        title: qsTr("Batteria del Mac")
+        title: qsTr("Batteria del computer")
         readonly property bool hasBattery: root.host ? root.host.hasMacBattery : false
         SettingRow {
             objectName: "noBatteryRow"
@@ -36,7 +36,7 @@ Column {
             icon: "desktopcomputer"
             tint: "#8e8e93"
             title: qsTr("Nessuna batteria")
-            subtitle: qsTr("Questo Mac non ha una batteria.")
+            subtitle: qsTr("Questo computer non ha una batteria.")
         }
         Column {
             visible: macGroup.hasBattery

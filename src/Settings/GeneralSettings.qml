@@ -80,7 +80,7 @@ Column {
             icon: "lock.open.fill"
             tint: SettingsPalette.settingsInk
             title: qsTr("Lucchetto e sblocco")
-            subtitle: qsTr("Il lucchetto si apre quando sblocchi il Mac.")
+            subtitle: qsTr("Il lucchetto si apre quando sblocchi il computer.")
             TovrinSwitch {
                 objectName: "unlockSwitch"
                 accessibleName: qsTr("Lucchetto e sblocco")

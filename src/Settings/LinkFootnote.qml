@@ -22,8 +22,8 @@ Text {
     color: SettingsPalette.secondary
     linkColor: SettingsPalette.primary
     text: escaped(qsTr("Le 5 app con più notifiche. Trascina: chi sta in alto passa avanti.")) + "<br>"
-          + escaped(qsTr("Se vuoi modificare le app che possono mandarti notifiche, "))
-          + "<a href=\"" + root.url + "\"><u>" + escaped(qsTr("vai qui")) + "</u></a>."
+          + escaped(qsTr("Se vuoi modificare le app che possono mandarti notifiche, %1."))
+                .arg("<a href=\"" + root.url + "\"><u>" + escaped(qsTr("vai qui")) + "</u></a>")
     Accessible.role: Accessible.StaticText
     Accessible.name: qsTr("vai qui")
     onLinkActivated: root.tapped()

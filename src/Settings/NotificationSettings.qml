@@ -18,7 +18,7 @@ Column {
             icon: "bell.badge.fill"
             tint: "#ff3b30"
             title: qsTr("Mostra le notifiche delle app")
-            subtitle: qsTr("Le notifiche del Mac compaiono nel notch.")
+            subtitle: qsTr("Le notifiche del computer compaiono nel notch.")
             TovrinSwitch {
                 objectName: "masterSwitch"
                 accessibleName: qsTr("Mostra le notifiche delle app")
@@ -128,11 +128,11 @@ Column {
             opacity: enabled ? 1 : 0.45
             icon: "lock.fill"
             tint: "#8e8e93"
-            title: qsTr("Notifiche a Mac bloccato")
+            title: qsTr("Notifiche a computer bloccato")
             subtitle: qsTr("Mostrale anche sulla schermata di blocco.")
             TovrinSwitch {
                 objectName: "lockSwitch"
-                accessibleName: qsTr("Notifiche a Mac bloccato")
+                accessibleName: qsTr("Notifiche a computer bloccato")
                 isOn: root.host ? root.host.lockScreenNotificationsEnabled : false
                 onToggled: (on) => root.host.lockScreenNotificationsEnabled = on
             }
@@ -144,11 +144,11 @@ Column {
             opacity: enabled ? 1 : 0.45
             icon: "eye.slash"
             tint: "#8e8e93"
-            title: qsTr("Nascondi il testo a Mac bloccato")
+            title: qsTr("Nascondi il testo a computer bloccato")
             subtitle: qsTr("Sul blocco schermo: app, numero di notifiche e \"Sblocca per leggere\".")
             TovrinSwitch {
                 objectName: "lockTextSwitch"
-                accessibleName: qsTr("Nascondi il testo a Mac bloccato")
+                accessibleName: qsTr("Nascondi il testo a computer bloccato")
                 isOn: root.host ? root.host.hideTextWhenLocked : false
                 onToggled: (on) => root.host.hideTextWhenLocked = on
             }

@@ -34,7 +34,7 @@ Item {
             }
             Text {
                 objectName: "versionText"
-                text: qsTr("Versione ") + SettingsCatalog.appVersion()
+                text: qsTr("Versione %1").arg(SettingsCatalog.appVersion())
                 font.pixelSize: 11
                 color: SettingsPalette.secondary
             }

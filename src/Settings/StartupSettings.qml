@@ -15,11 +15,11 @@ Column {
         SettingRow {
             icon: "power"
             tint: "#34c759"
-            title: qsTr("Apri all'avvio del Mac")
+            title: qsTr("Apri all'avvio del computer")
             subtitle: qsTr("Quillanthor parte da solo quando accedi.")
             TovrinSwitch {
                 objectName: "loginSwitch"
-                accessibleName: qsTr("Apri all'avvio del Mac")
+                accessibleName: qsTr("Apri all'avvio del computer")
                 isOn: SettingsPanes.loginSwitchOn
                 onToggled: (on) => SettingsPanes.setLoginEnabled(on)
             }

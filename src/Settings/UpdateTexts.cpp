@@ -6,10 +6,6 @@
 namespace UpdateTexts {
 
 namespace {
-QString updateText(const char *text)
-{
-    return QCoreApplication::translate("UpdateSettings", text);
-}
 } // namespace
 
 int percent(double fraction)
@@ -28,9 +24,9 @@ QString installStatusText(const Installer &installer, const QString &appVersion)
         return QCoreApplication::translate("UpdateSettings", "Scarico l'aggiornamento… %1%")
             .arg(percent(installer.fraction));
     case InstallPhase::verifying:
-        return updateText("Controllo e preparo l'installazione…");
+        return QCoreApplication::translate("UpdateSettings", "Controllo e preparo l'installazione…");
     case InstallPhase::restarting:
-        return updateText("Fatto: Quillanthor si riapre aggiornata.");
+        return QCoreApplication::translate("UpdateSettings", "Fatto: Quillanthor si riapre aggiornata.");
     case InstallPhase::failed:
         break;
     }
@@ -40,14 +36,17 @@ QString installStatusText(const Installer &installer, const QString &appVersion)
 QString relativeDate(const Date &date, const Date &now)
 {
     const double seconds = std::max(0.0, now.seconds() - date.seconds());
-    const char *context = "UpdateSettings";
+    // The counts are named first: lupdate stalls on a division inside translate()'s arguments.
+    const int minutes = int(seconds / 60);
+    const int hours = int(seconds / 3600);
+    const int days = int(seconds / 86400);
     if (seconds < 60)
-        return QCoreApplication::translate(context, "adesso");
+        return QCoreApplication::translate("UpdateSettings", "adesso");
     if (seconds < 3600)
-        return QCoreApplication::translate(context, "%n minuti fa", nullptr, int(seconds / 60));
+        return QCoreApplication::translate("UpdateSettings", "%n minuti fa", nullptr, minutes);
     if (seconds < 86400)
-        return QCoreApplication::translate(context, "%n ore fa", nullptr, int(seconds / 3600));
-    return QCoreApplication::translate(context, "%n giorni fa", nullptr, int(seconds / 86400));
+        return QCoreApplication::translate("UpdateSettings", "%n ore fa", nullptr, hours);
+    return QCoreApplication::translate("UpdateSettings", "%n giorni fa", nullptr, days);
 }
 
 QString checkStatusText(CheckState state, const std::optional<Date> &lastCheck, const Installer &installer,
@@ -58,14 +57,14 @@ QString checkStatusText(CheckState state, const std::optional<Date> &lastCheck, 
         if (lastCheck)
             return QCoreApplication::translate("UpdateSettings", "Ultimo controllo %1.")
                 .arg(relativeDate(*lastCheck, now));
-        return updateText("Non hai ancora controllato.");
+        return QCoreApplication::translate("UpdateSettings", "Non hai ancora controllato.");
     case CheckState::checking:
-        return updateText("Controllo in corso…");
+        return QCoreApplication::translate("UpdateSettings", "Controllo in corso…");
     case CheckState::upToDate:
         return QCoreApplication::translate("UpdateSettings", "Nessuna novità · controllato %1.")
             .arg(relativeDate(lastCheck.value_or(now), now));
     case CheckState::failed:
-        return updateText("Non riesco a controllare: sei connesso a internet?");
+        return QCoreApplication::translate("UpdateSettings", "Non riesco a controllare: sei connesso a internet?");
     case CheckState::available:
         break;
     }
@@ -76,32 +75,32 @@ QString moveHint(bool offered, bool canUpdateInPlace)
 {
     if (!offered || canUpdateInPlace)
         return {};
-    return updateText("Per aggiornare con un clic, sposta Quillanthor nella cartella Applicazioni.");
+    return QCoreApplication::translate("UpdateSettings", "Per aggiornare con un clic, sposta Quillanthor nella cartella Applicazioni.");
 }
 
 InstallButton installButton(const Installer &installer)
 {
     if (!installer.canUpdateInPlace)
-        return {updateText("Scarica"), true, QStringLiteral("download")};
+        return {QCoreApplication::translate("UpdateSettings", "Scarica"), true, QStringLiteral("download")};
     switch (installer.phase) {
     case InstallPhase::failed:
-        return {updateText("Riprova"), true, QStringLiteral("retry")};
+        return {QCoreApplication::translate("UpdateSettings", "Riprova"), true, QStringLiteral("retry")};
     case InstallPhase::idle:
-        return {updateText("Aggiorna"), true, QStringLiteral("install")};
+        return {QCoreApplication::translate("UpdateSettings", "Aggiorna"), true, QStringLiteral("install")};
     case InstallPhase::downloading:
     case InstallPhase::verifying:
     case InstallPhase::restarting:
         break;
     }
-    return {updateText("Aggiorno…"), false, QStringLiteral("install")};
+    return {QCoreApplication::translate("UpdateSettings", "Aggiorno…"), false, QStringLiteral("install")};
 }
 
 QString installedBadge(bool hasUpdate, bool isCurrent)
 {
     if (hasUpdate)
-        return updateText("Da aggiornare");
+        return QCoreApplication::translate("UpdateSettings", "Da aggiornare");
     if (isCurrent)
-        return updateText("Ultima versione");
+        return QCoreApplication::translate("UpdateSettings", "Ultima versione");
     return {};
 }
 

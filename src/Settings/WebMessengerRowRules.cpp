@@ -5,25 +5,21 @@
 namespace WebMessengerRowRules {
 
 namespace {
-QString webRowsText(const char *text)
-{
-    return QCoreApplication::translate("WebMessengerRows", text);
-}
 } // namespace
 
 QString badgeText(Status status)
 {
     switch (status) {
     case Status::off:
-        return webRowsText("Non collegato");
+        return QCoreApplication::translate("WebMessengerRows", "Non collegato");
     case Status::loading:
-        return webRowsText("Caricamento…");
+        return QCoreApplication::translate("WebMessengerRows", "Caricamento…");
     case Status::needsLink:
-        return webRowsText("Da collegare");
+        return QCoreApplication::translate("WebMessengerRows", "Da collegare");
     case Status::needsPassword:
-        return webRowsText("Serve la password");
+        return QCoreApplication::translate("WebMessengerRows", "Serve la password");
     case Status::failed:
-        return webRowsText("Errore");
+        return QCoreApplication::translate("WebMessengerRows", "Errore");
     case Status::ready:
         break;
     }
@@ -64,7 +60,7 @@ QString levelName(Level level)
 
 QString buttonTitle(Status status)
 {
-    return status == Status::off ? webRowsText("Collega…") : webRowsText("Scollega");
+    return status == Status::off ? QCoreApplication::translate("WebMessengerRows", "Collega…") : QCoreApplication::translate("WebMessengerRows", "Scollega");
 }
 
 bool qrBlockShown(Status status, bool enabledKey)
@@ -81,7 +77,7 @@ QString passwordHintText(const QString &serviceName)
 
 QString pageButtonTitle(bool pageShown)
 {
-    return pageShown ? webRowsText("Nascondi") : webRowsText("Mostra la pagina");
+    return pageShown ? QCoreApplication::translate("WebMessengerRows", "Nascondi") : QCoreApplication::translate("WebMessengerRows", "Mostra la pagina");
 }
 
 QString failureHintText(const QString &serviceName, const QString &message)

@@ -253,15 +253,17 @@ void FileTray::finishJob(const std::optional<QList<TrayOutput>> &outputs, const 
     switch (job.kind) {
     case TrayJob::Kind::zipAll:
     case TrayJob::Kind::zipEach:
-        title = n == 1 ? tr("ZIP creato") : QString::number(n) + tr(" ZIP creati");
+        title = n == 1 ? tr("ZIP creato") : tr("%n ZIP creati", nullptr, int(n));
         break;
     case TrayJob::Kind::shrinkPDF:
-        title = n == 1 ? tr("PDF ridotto") : QString::number(n) + tr(" PDF ridotti");
         if (savedPercent)
-            title += tr(" del ") + QString::number(*savedPercent) + QStringLiteral("%");
+            title = n == 1 ? tr("PDF ridotto del %1%").arg(*savedPercent)
+                           : tr("%n PDF ridotti del %1%", nullptr, int(n)).arg(*savedPercent);
+        else
+            title = n == 1 ? tr("PDF ridotto") : tr("%n PDF ridotti", nullptr, int(n));
         break;
     case TrayJob::Kind::convert:
-        title = n == 1 ? tr("Convertito") : QString::number(n) + tr(" convertiti");
+        title = n == 1 ? tr("Convertito") : tr("%n convertiti", nullptr, int(n));
         break;
     }
     setResult(TrayResult{title, made, false});

@@ -9,11 +9,6 @@
 
 namespace {
 
-QString trayCardText(const char *text)
-{
-    return QCoreApplication::translate("TrayCard", text);
-}
-
 } // namespace
 
 TrayCardModel::TrayCardModel(QObject *parent) : QObject(parent)
@@ -46,15 +41,15 @@ std::optional<QString> TrayCardModel::statusText(const FileTray &tray)
 {
     using S = FileTray::SendState;
     if (tray.sendState() == S::unavailable)
-        return trayCardText("AirDrop spento: attiva Wi-Fi e Bluetooth");
+        return QCoreApplication::translate("TrayCard", "AirDrop spento: attiva Wi-Fi e Bluetooth");
     if (tray.sendState() == S::sending)
-        return trayCardText("Scegli il dispositivo…");
+        return QCoreApplication::translate("TrayCard", "Scegli il dispositivo…");
     if (tray.working())
         return tray.working()->title();
     if (tray.toolNote())
         return *tray.toolNote();
     if (tray.isDraggingOut())
-        return trayCardText("Rilascia in una cartella");
+        return QCoreApplication::translate("TrayCard", "Rilascia in una cartella");
     return std::nullopt;
 }
 
@@ -62,22 +57,27 @@ QString TrayCardModel::sentTitle(FileTray::SendState state, int count)
 {
     using S = FileTray::SendState;
     if (state == S::moved)
-        return count == 1 ? trayCardText("Spostato") : trayCardText("Spostati");
+        return count == 1 ? QCoreApplication::translate("TrayCard", "Spostato") : QCoreApplication::translate("TrayCard", "Spostati");
     if (state == S::copied)
-        return count == 1 ? trayCardText("Copiato") : trayCardText("Copiati");
-    return trayCardText("Inviato");
+        return count == 1 ? QCoreApplication::translate("TrayCard", "Copiato") : QCoreApplication::translate("TrayCard", "Copiati");
+    return QCoreApplication::translate("TrayCard", "Inviato");
 }
 
 QString TrayCardModel::sentDetail(FileTray::SendState state, int count)
 {
     using S = FileTray::SendState;
-    const QString amount = count == 1 ? trayCardText("1 elemento")
-                                      : QLocale().toString(count) + trayCardText(" elementi");
+    const auto text = [count](const char *one, const char *many) {
+        return count == 1 ? QCoreApplication::translate("TrayCard", one)
+                          : QCoreApplication::translate("TrayCard", many, nullptr, count);
+    };
     if (state == S::moved)
-        return amount + (count == 1 ? trayCardText(" spostato nella cartella") : trayCardText(" spostati nella cartella"));
+        return text(QT_TRANSLATE_NOOP("TrayCard", "1 elemento spostato nella cartella"),
+                    QT_TRANSLATE_NOOP("TrayCard", "%Ln elementi spostati nella cartella"));
     if (state == S::copied)
-        return amount + (count == 1 ? trayCardText(" copiato nella cartella") : trayCardText(" copiati nella cartella"));
-    return amount + (count == 1 ? trayCardText(" inviato con AirDrop") : trayCardText(" inviati con AirDrop"));
+        return text(QT_TRANSLATE_NOOP("TrayCard", "1 elemento copiato nella cartella"),
+                    QT_TRANSLATE_NOOP("TrayCard", "%Ln elementi copiati nella cartella"));
+    return text(QT_TRANSLATE_NOOP("TrayCard", "1 elemento inviato con AirDrop"),
+                QT_TRANSLATE_NOOP("TrayCard", "%Ln elementi inviati con AirDrop"));
 }
 
 QString TrayCardModel::jobTitle(const std::optional<TrayJob> &job, const std::optional<TrayResult> &result)

@@ -9,11 +9,6 @@
 
 namespace {
 
-QString trayToolText(const char *text)
-{
-    return QCoreApplication::translate("TrayToolBar", text);
-}
-
 HapticFeedback &trayToolBarNoHaptics()
 {
     static NoHapticFeedback none;
@@ -96,7 +91,7 @@ TrayToolBarModel::Pill TrayToolBarModel::backPill() const
 {
     Pill back;
     back.symbol = QStringLiteral("chevron.left");
-    back.help = trayToolText("Indietro");
+    back.help = QCoreApplication::translate("TrayToolBar", "Indietro");
     back.enabled = m_tray && !m_tray->working();
     back.action = [this] { const_cast<TrayToolBarModel *>(this)->switchTool(std::nullopt); };
     return back;
@@ -117,18 +112,18 @@ QList<TrayToolBarModel::Pill> TrayToolBarModel::compressRow() const
         return p;
     };
     QList<Pill> row{backPill()};
-    const QString allHelp = trayToolText("Tutti i file in Archivio.zip");
+    const QString allHelp = QCoreApplication::translate("TrayToolBar", "Tutti i file in Archivio.zip");
     if (n == 1) {
-        row << text(1, trayToolText("Crea ZIP"), trayToolText("Crea lo ZIP accanto al file"), QStringLiteral("zipAll"));
+        row << text(1, QCoreApplication::translate("TrayToolBar", "Crea ZIP"), QCoreApplication::translate("TrayToolBar", "Crea lo ZIP accanto al file"), QStringLiteral("zipAll"));
     } else {
-        row << text(1, pdfs >= 1 ? trayToolText("ZIP unico") : trayToolText("Un unico ZIP"), allHelp,
+        row << text(1, pdfs >= 1 ? QCoreApplication::translate("TrayToolBar", "ZIP unico") : QCoreApplication::translate("TrayToolBar", "Un unico ZIP"), allHelp,
                     QStringLiteral("zipAll"));
-        row << text(2, pdfs >= 1 ? trayToolText("ZIP per file") : trayToolText("Uno per file"),
-                    trayToolText("Uno ZIP per ogni file"), QStringLiteral("zipEach"));
+        row << text(2, pdfs >= 1 ? QCoreApplication::translate("TrayToolBar", "ZIP per file") : QCoreApplication::translate("TrayToolBar", "Uno per file"),
+                    QCoreApplication::translate("TrayToolBar", "Uno ZIP per ogni file"), QStringLiteral("zipEach"));
     }
     if (pdfs >= 1)
-        row << text(n == 1 ? 2 : 3, trayToolText("Riduci PDF"),
-                    trayToolText("Crea una copia più leggera del PDF (immagini compresse), accanto all'originale"),
+        row << text(n == 1 ? 2 : 3, QCoreApplication::translate("TrayToolBar", "Riduci PDF"),
+                    QCoreApplication::translate("TrayToolBar", "Crea una copia più leggera del PDF (immagini compresse), accanto all'originale"),
                     QStringLiteral("shrinkPDF"));
     return row;
 }
@@ -144,8 +139,8 @@ QList<TrayToolBarModel::Pill> TrayToolBarModel::convertRow() const
         p.text = true;
         p.index = index++;
         p.title = raw;
-        p.help = format == TrayImageFormat::pdf ? trayToolText("Le immagini in un PDF")
-                                                : trayToolText("Converti in %1").arg(raw);
+        p.help = format == TrayImageFormat::pdf ? QCoreApplication::translate("TrayToolBar", "Le immagini in un PDF")
+                                                : QCoreApplication::translate("TrayToolBar", "Converti in %1").arg(raw);
         p.enabled = enabled;
         p.action = [this, raw] { runTool(QStringLiteral("convert"), raw); };
         row << p;
@@ -161,8 +156,8 @@ QList<TrayToolBarModel::Pill> TrayToolBarModel::pills() const
     case Row::done: {
         Pill done;
         done.text = true;
-        done.title = trayToolText("Fine");
-        done.help = trayToolText("Richiudi la pila");
+        done.title = QCoreApplication::translate("TrayToolBar", "Fine");
+        done.help = QCoreApplication::translate("TrayToolBar", "Richiudi la pila");
         done.action = [this] {
             if (m_actions)
                 QMetaObject::invokeMethod(m_actions, "expand", Q_ARG(bool, false));
@@ -180,17 +175,17 @@ QList<TrayToolBarModel::Pill> TrayToolBarModel::pills() const
             p.fills = true;
             return p;
         };
-        Pill airDrop = icon(0, airDropSymbol(), trayToolText("Invia con AirDrop"), act);
+        Pill airDrop = icon(0, airDropSymbol(), QCoreApplication::translate("TrayToolBar", "Invia con AirDrop"), act);
         airDrop.glyph = QStringLiteral("airDrop");
         airDrop.busy = m_tray->sendState() == FileTray::SendState::sending;
         airDrop.action = [this] { call("send"); };
-        Pill compress = icon(1, QStringLiteral("rectangle.compress.vertical"), trayToolText("Comprimi in ZIP"), act);
+        Pill compress = icon(1, QStringLiteral("rectangle.compress.vertical"), QCoreApplication::translate("TrayToolBar", "Comprimi in ZIP"), act);
         compress.action = [this] { const_cast<TrayToolBarModel *>(this)->switchTool(TrayTool::compress); };
-        Pill convert = icon(2, QStringLiteral("photo.on.rectangle.angled"), trayToolText("Converti le immagini"),
+        Pill convert = icon(2, QStringLiteral("photo.on.rectangle.angled"), QCoreApplication::translate("TrayToolBar", "Converti le immagini"),
                             act && m_tray->imageCount() > 0);
         convert.action = [this] { const_cast<TrayToolBarModel *>(this)->switchTool(TrayTool::convert); };
         Pill copy = icon(3, QStringLiteral("doc.on.doc"),
-                         trayToolText("Copia i file: poi incollali in una cartella con ⌘V"), act);
+                         QCoreApplication::translate("TrayToolBar", "Copia i file: poi incollali in una cartella con ⌘V"), act);
         copy.doneSymbol = QStringLiteral("checkmark");
         copy.action = [this] { call("copyAll"); };
         return {airDrop, compress, convert, copy};

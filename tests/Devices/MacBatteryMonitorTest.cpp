@@ -219,7 +219,7 @@ TEST_F(MacBatteryMonitorTest, DiagnosticsShowTheStateAndNotifications)
 {
     launchOn(Reading{57, false, false, false, 200});
     EXPECT_EQ(monitor->diagnostics().section(QLatin1Char('\n'), 0, 2),
-              QStringLiteral("Batteria del Mac: 57% · a batteria · 3 h 20 min rimasti\n"
+              QStringLiteral("Batteria del computer: 57% · a batteria · 3 h 20 min rimasti\n"
                              "  alimentatore false, in carica false, carica false\n"
                              "  notifiche IOKit: attive"));
 }

@@ -98,9 +98,9 @@ TEST(PhoneCardRules, StatusTitleAndCharging)
         bool charging;
     } rows[] = {
         {"no information", std::nullopt, "Collegato via cavo", Tone::neutral, true},
-        {"untrusted", untrusted, "Autorizza il Mac sull'iPhone", Tone::orange, true},
-        {"full", trusted(100, true), "Carico · collegato al Mac", Tone::green, false},
-        {"charging", trusted(15, true), "In carica dal Mac", Tone::green, true},
+        {"untrusted", untrusted, "Autorizza il computer sull'iPhone", Tone::orange, true},
+        {"full", trusted(100, true), "Carico · collegato al computer", Tone::green, false},
+        {"charging", trusted(15, true), "In carica dal computer", Tone::green, true},
         {"not charging", trusted(15, false), "Collegato via cavo", Tone::neutral, false},
         {"charging unknown", trusted(15, std::nullopt), "Collegato via cavo", Tone::neutral, true},
     };

@@ -10,11 +10,6 @@
 namespace {
 
 // The card texts belong to the centre's translation context.
-QString centreText(const char *text)
-{
-    return QCoreApplication::translate("AIAskCenter", text);
-}
-
 QString textMember(const QJsonObject &object, const QString &key)
 {
     const QJsonValue value = object.value(key);
@@ -48,7 +43,7 @@ AIAskInfo questionInfo(const QJsonObject &input, const QString &sessionID, const
     AIAskInfo info;
     info.sessionID = sessionID;
     info.project = project;
-    info.headline = centreText("Claude Code ha una domanda");
+    info.headline = QCoreApplication::translate("AIAskCenter", "Claude Code ha una domanda");
     if (!questions.isEmpty() && questions.size() == raw.size()) {
         info.kind = AIAskInfo::Kind::question;
         info.detail = AskFormatting::shortened(questions.first().question);
@@ -59,7 +54,7 @@ AIAskInfo questionInfo(const QJsonObject &input, const QString &sessionID, const
 
     const QJsonValue first = raw.isEmpty() ? QJsonValue() : raw.first().toObject().value(QStringLiteral("question"));
     info.kind = AIAskInfo::Kind::info;
-    info.detail = AskFormatting::shortened(first.isString() ? first.toString() : centreText("Ha una domanda per te."));
+    info.detail = AskFormatting::shortened(first.isString() ? first.toString() : QCoreApplication::translate("AIAskCenter", "Ha una domanda per te."));
     return info;
 }
 
@@ -84,7 +79,7 @@ AskEvent read(const QJsonObject &body)
         event.info.kind = AIAskInfo::Kind::permission;
         event.info.sessionID = event.sessionID;
         event.info.project = project;
-        event.info.headline = centreText("Claude Code chiede il permesso");
+        event.info.headline = QCoreApplication::translate("AIAskCenter", "Claude Code chiede il permesso");
         event.info.detail = AskFormatting::askSummary(tool, input);
         return event;
     }
@@ -97,10 +92,10 @@ AskEvent read(const QJsonObject &body)
         event.info.sessionID = event.sessionID;
         event.info.project = project;
         event.info.headline = type == QLatin1String("elicitation_dialog") || type == QLatin1String("agent_needs_input")
-            ? centreText("Claude Code ha bisogno di te")
-            : centreText("Claude Code ti sta aspettando");
+            ? QCoreApplication::translate("AIAskCenter", "Claude Code ha bisogno di te")
+            : QCoreApplication::translate("AIAskCenter", "Claude Code ti sta aspettando");
         event.info.detail =
-            AskFormatting::shortened(message.isEmpty() ? centreText("Aspetta una tua risposta.") : message);
+            AskFormatting::shortened(message.isEmpty() ? QCoreApplication::translate("AIAskCenter", "Aspetta una tua risposta.") : message);
         return event;
     }
 

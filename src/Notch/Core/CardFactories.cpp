@@ -149,7 +149,7 @@ std::optional<AppLookup::Sender> AppLookup::systemSender(const std::optional<QSt
             if (auto sender = knownSender(service))
                 return sender;
         }
-        return Sender{tr("Sistema"), QStringLiteral("bell.fill")};
+        return Sender{QCoreApplication::translate("CardFactories", "Sistema"), QStringLiteral("bell.fill")};
     }
     // An installed application speaks for itself.
     if (catalog().isInstalled(identifier))
@@ -267,7 +267,7 @@ QList<NotchNotification> samples()
                   tr("In allegato trovi il riepilogo dei movimenti del mese."), "envelope.fill", Tint::white);
     installedCard(QStringLiteral("com.apple.iCal"), tr("Calendario"), tr("Call di progetto tra 10 minuti"),
                   tr("Sala Riunioni 2 · 15:30 – 16:00"), "calendar", Tint::red);
-    cards.append(makeCard(std::nullopt, tr("Batteria"), tr("Ricarica completata"), tr("Il MacBook è carico al 100%."),
+    cards.append(makeCard(std::nullopt, tr("Batteria"), tr("Ricarica completata"), tr("Il computer è carico al 100%."),
                           NotchNotification::Icon::symbol(QStringLiteral("battery.100.bolt"), Tint::green)));
     installedCard(QStringLiteral("com.apple.Music"), tr("Musica"), tr("In riproduzione"),
                   tr("Nuovo brano aggiunto alla tua playlist"), "music.note", Tint::pink);
@@ -282,7 +282,7 @@ QList<NotchNotification> samples()
                   tr("Ho finito l'analisi: trovi il riepilogo nella conversazione."), "sparkle", Tint::orange);
     installedCard(firstInstalled({QStringLiteral("com.hnc.Discord"), QStringLiteral("com.hnc.DiscordPTB"),
                                   QStringLiteral("com.hnc.DiscordCanary")}),
-                  QStringLiteral("Discord"), QStringLiteral("Luca") + tr(" (#sviluppo, Quillanthor)"),
+                  QStringLiteral("Discord"), tr("%1 (#sviluppo, Quillanthor)").arg(QStringLiteral("Luca")),
                   tr("Ho provato la nuova animazione, è super fluida!"), "bubble.left.and.bubble.right.fill",
                   Tint::purple);
     installedCard(QStringLiteral("com.apple.dt.Xcode"), QStringLiteral("Xcode"), tr("Build riuscita"),

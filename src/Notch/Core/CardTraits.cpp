@@ -54,7 +54,7 @@ QString missedPillLabel(int count)
 {
     if (count == 1)
         return QCoreApplication::translate("MissedPillView", "1 notifica persa");
-    return QCoreApplication::translate("MissedPillView", "%1 notifiche perse").arg(count);
+    return QCoreApplication::translate("MissedPillView", "%n notifiche perse", nullptr, count);
 }
 
 QSizeF missedPillSize(int count, const TextMeasurer &measurer)

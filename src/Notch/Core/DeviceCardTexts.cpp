@@ -14,11 +14,6 @@ namespace {
 using DeviceTextStatus = ConnectedDevice::Status;
 using DeviceTextWeight = TextMeasurer::Weight;
 
-QString deviceCardTr(const char *text)
-{
-    return QCoreApplication::translate("DeviceCard", text);
-}
-
 double deviceTextWidth(const TextMeasurer &measurer, const QString &text, double pointSize, DeviceTextWeight weight,
                        double kerning = 0)
 {
@@ -54,17 +49,17 @@ DeviceStatusText deviceStatusText(const ConnectedDevice &device)
     case DeviceTextStatus::connected: {
         const std::optional<int> lowest = DeviceCategories::lowestLevel(device);
         if (lowest && *lowest <= 20)
-            return {QStringLiteral("checkmark.circle.fill"), std::nullopt, deviceCardTr("Connesso · batteria bassa")};
-        return {QStringLiteral("checkmark.circle.fill"), brandPrefix, deviceCardTr("Connesso")};
+            return {QStringLiteral("checkmark.circle.fill"), std::nullopt, QCoreApplication::translate("DeviceCard", "Connesso · batteria bassa")};
+        return {QStringLiteral("checkmark.circle.fill"), brandPrefix, QCoreApplication::translate("DeviceCard", "Connesso")};
     }
     case DeviceTextStatus::lowBattery:
-        return {QStringLiteral("battery.25percent"), std::nullopt, deviceCardTr("Batteria quasi scarica")};
+        return {QStringLiteral("battery.25percent"), std::nullopt, QCoreApplication::translate("DeviceCard", "Batteria quasi scarica")};
     case DeviceTextStatus::criticalBattery:
-        return {QStringLiteral("battery.0percent"), std::nullopt, deviceCardTr("Batteria scarica, ricaricalo")};
+        return {QStringLiteral("battery.0percent"), std::nullopt, QCoreApplication::translate("DeviceCard", "Batteria scarica, ricaricalo")};
     case DeviceTextStatus::depleted:
-        return {QStringLiteral("battery.0percent"), std::nullopt, deviceCardTr("Spento: batteria esaurita")};
+        return {QStringLiteral("battery.0percent"), std::nullopt, QCoreApplication::translate("DeviceCard", "Spento: batteria esaurita")};
     case DeviceTextStatus::disconnected:
-        return {QStringLiteral("xmark.circle.fill"), brandPrefix, deviceCardTr("Disconnesso")};
+        return {QStringLiteral("xmark.circle.fill"), brandPrefix, QCoreApplication::translate("DeviceCard", "Disconnesso")};
     }
     return {};
 }
@@ -73,15 +68,15 @@ QString deviceEyebrowText(const ConnectedDevice &device)
 {
     switch (device.status) {
     case DeviceTextStatus::connected:
-        return deviceCardTr("Dispositivo collegato");
+        return QCoreApplication::translate("DeviceCard", "Dispositivo collegato");
     case DeviceTextStatus::disconnected:
-        return deviceCardTr("Dispositivo disconnesso");
+        return QCoreApplication::translate("DeviceCard", "Dispositivo disconnesso");
     case DeviceTextStatus::lowBattery:
     case DeviceTextStatus::criticalBattery:
     case DeviceTextStatus::depleted:
         break;
     }
-    return deviceCardTr("Batteria del dispositivo");
+    return QCoreApplication::translate("DeviceCard", "Batteria del dispositivo");
 }
 
 double deviceCardWidth(const ConnectedDevice &device, double minimumWidth, const TextMeasurer &measurer)

@@ -10,7 +10,7 @@ namespace {
 
 QString tr(const char *text)
 {
-    return QCoreApplication::translate("ConnectionAlert", text);
+    return QCoreApplication::translate("ConnectionTexts", text);
 }
 
 bool isWifiLike(ConnectionLink link)

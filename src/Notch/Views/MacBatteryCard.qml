@@ -53,7 +53,7 @@ Item {
             spacing: 1
             CardEyebrow {
                 Layout.fillWidth: true
-                text: qsTr("Batteria del Mac")
+                text: qsTr("Batteria del computer")
             }
             Text {
                 objectName: "macBatteryTitle"

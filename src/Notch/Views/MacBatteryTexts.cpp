@@ -9,7 +9,7 @@ namespace {
 
 QString tr(const char *text)
 {
-    return QCoreApplication::translate("MacBatteryAlert", text);
+    return QCoreApplication::translate("MacBatteryTexts", text);
 }
 
 bool isFull(const MacBatteryState &state)

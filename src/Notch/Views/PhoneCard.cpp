@@ -164,11 +164,11 @@ PhoneCard::Status PhoneCard::status(const PhoneConnection &phone, const std::opt
     if (!info)
         return {cable, Tone::neutral};
     if (!info->trusted)
-        return {tr("Autorizza il Mac sull'iPhone"), Tone::orange};
+        return {tr("Autorizza il computer sull'iPhone"), Tone::orange};
     if (info->level && *info->level >= 100)
-        return {tr("Carico · collegato al Mac"), Tone::green};
+        return {tr("Carico · collegato al computer"), Tone::green};
     if (info->isCharging == true)
-        return {tr("In carica dal Mac"), Tone::green};
+        return {tr("In carica dal computer"), Tone::green};
     return {cable, Tone::neutral};
 }
 

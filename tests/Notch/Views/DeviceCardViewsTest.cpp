@@ -192,7 +192,7 @@ TEST_F(DeviceCardViewsTest, AnUntrustedPhoneAsksInOrange)
     PhoneInfo info;
     info.productType = QStringLiteral("iPhone12,1");
     DeviceCard view(QStringLiteral("PhoneCard"), SystemPhoneLink::makeNotification(demoPhone(info)), 1, *scheduler);
-    EXPECT_EQ(view.text("phoneStatus"), QStringLiteral("Autorizza il Mac sull'iPhone"));
+    EXPECT_EQ(view.text("phoneStatus"), QStringLiteral("Autorizza il computer sull'iPhone"));
     EXPECT_TRUE(sameColor(view.color("phoneStatus"), StatusColors::orange()));
     EXPECT_TRUE(sameColor(view.color("cableSymbol"), StatusColors::orange()));
     EXPECT_FALSE(view.value("phoneBattery", "visible").toBool());
@@ -208,7 +208,7 @@ TEST_F(DeviceCardViewsTest, ATrustedPhoneChargingAtFifteen)
     info.name = QStringLiteral("iPhone di Anna");
     DeviceCard view(QStringLiteral("PhoneCard"), SystemPhoneLink::makeNotification(demoPhone(info)), 1, *scheduler);
     EXPECT_EQ(view.text("phoneTitle"), QStringLiteral("iPhone di Anna"));
-    EXPECT_EQ(view.text("phoneStatus"), QStringLiteral("In carica dal Mac"));
+    EXPECT_EQ(view.text("phoneStatus"), QStringLiteral("In carica dal computer"));
     EXPECT_TRUE(sameColor(view.color("cableSymbol"), StatusColors::green()));
     EXPECT_NEAR(view.color("phoneStatus").alphaF(), 0.65, 1.0 / 255) << "green colours only the symbol";
     EXPECT_TRUE(view.value("phoneBattery", "visible").toBool());
@@ -239,7 +239,7 @@ TEST_F(DeviceCardViewsTest, TheArtStaysFrozenWhileTheStatusFollowsTheLink)
     phone.level = 100;
     device->attach(phone);
     QCoreApplication::processEvents();
-    EXPECT_EQ(view.text("phoneStatus"), QStringLiteral("Carico · collegato al Mac"));
+    EXPECT_EQ(view.text("phoneStatus"), QStringLiteral("Carico · collegato al computer"));
     EXPECT_EQ(view.value("phoneSymbol", "name").toString(), QStringLiteral("iphone"))
         << "frozen when it came on screen";
     EXPECT_EQ(view.text("phoneTitle"), QStringLiteral("iPhone"));

@@ -1,0 +1,2614 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR" sourcelanguage="it">
+<context>
+    <name>AIAskCard</name>
+    <message>
+        <source>Nel terminale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nega</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Consenti</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mostra domanda</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apri</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chiede il permesso</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AIAskCenter</name>
+    <message>
+        <source>Non riesco ad aprire la porta locale per Claude Code.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AILimitColumn</name>
+    <message>
+        <source>Reset sessione in </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset settimanale in </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset %1 in</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AILoginWindow</name>
+    <message>
+        <source>Accedi a %1 · Quillanthor</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AIQuestionOtherRow</name>
+    <message>
+        <source>Altro…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AIQuestionPanel</name>
+    <message>
+        <source>Richiudi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nel terminale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lascia la domanda al terminale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scrivi la tua risposta…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AISendButton</name>
+    <message>
+        <source>Invia</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AITool</name>
+    <message>
+        <source>Limiti, avvisi e notifiche.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Limiti di Codex, avvisi e notifiche.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AIToolCard</name>
+    <message>
+        <source>Copia diagnostica</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Avvisi vicino al limite</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Al 90%, al 100% e quando si azzera.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Richieste di Claude Code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mostrale nel notch.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scollega</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Collega</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Non riesco a leggere i limiti.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Riprova</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accedi a %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notifiche di %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Permessi e domande di Claude Code, con risposta direttamente dal notch.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AIUsageCard</name>
+    <message>
+        <source>Consumi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Corrente</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settimanale</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AIUsageCardInfo</name>
+    <message>
+        <source>Limite sessione ripristinato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Limite settimanale ripristinato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>del modello</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Limite %1 ripristinato</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AIUsageCards</name>
+    <message>
+        <source>Consumi</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AIUsageError</name>
+    <message>
+        <source>errore HTTP %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>accesso non trovato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>permesso del Portachiavi negato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>accesso scaduto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>serve l&apos;accesso</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>troppe richieste, riprovo tra qualche minuto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>richiesta bloccata dal sito</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>risposta non riconosciuta</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AIUsageLimit</name>
+    <message>
+        <source>Corrente</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settimanale</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AIUsageSnapshot</name>
+    <message>
+        <source>Prova</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AIUsageTexts</name>
+    <message>
+        <source>Tramite %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&apos;domani&apos; HH:mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1g %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1g %2h</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clicca per collegare il tuo account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sto leggendo i consumi…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Non riesco a leggere i consumi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Collegato.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accedi per vedere i limiti.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Non riesco a leggere i limiti.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AIWebSession</name>
+    <message>
+        <source>Non serve la password: inserisci l&apos;email e ti arriva un codice.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le password salvate non si compilano qui: copiala dall&apos;app Password e incollala.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AppLanguage</name>
+    <message>
+        <source>Come il sistema</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Français</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Español</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AppMessageReader</name>
+    <message>
+        <source>(senza oggetto)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>📷 Foto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>🎥 Video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>🎤 Messaggio vocale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>👤 Contatto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>📍 Posizione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>📄 Documento</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adesivo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuovo messaggio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gruppo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>📎 Allegato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>📷 %1 foto</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AppPriority</name>
+    <message>
+        <source>Riunione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pomodoro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Musica</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AppSearchRow</name>
+    <message>
+        <source>Cerca un&apos;app</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AppearanceSettings</name>
+    <message>
+        <source>&quot;Riduci movimento&quot; è attivo anche in Impostazioni di Sistema: resta acceso.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Feedback aptico</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Un colpetto sul trackpad mentre usi il notch.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Riduci movimento</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Niente rimbalzi né effetti elastici nelle animazioni.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notch fisso sul monitor esterno</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A Mac chiuso il notch apparirà sul monitor esterno.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Barra dei menu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accanto alla goccia compare un cerchio con la percentuale. Dal 90% diventa rosso.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cosa mostrare</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Il limite AI accanto all&apos;icona.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Collega</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Indicatore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tacche come nel notch, oppure un anello continuo.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sfondo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Come appare la pillola nella barra.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nessuno</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Collega %1 per vedere la percentuale.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anello</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tacche</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fondo scuro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fondo opacizzato</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AppleScriptRun</name>
+    <message>
+        <source>nessuna risposta dopo 10 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BatteryRing</name>
+    <message>
+        <source>%1%</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CardColors</name>
+    <message>
+        <source>Sinistro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Destro</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CardFactories</name>
+    <message>
+        <source>AirDrop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aggiornamento software</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elementi in background</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 nuova notifica</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notifiche collegate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Da ora le notifiche delle tue app arrivano qui nel notch.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Riunione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connesso</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disconnesso</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Batteria scarica</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Collega le tue notifiche</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clicca qui e attiva Quillanthor in Accesso completo al disco.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pomodoro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillanthor è attivo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notifiche, musica e dispositivi ora passano dal notch.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Messaggi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ci vediamo alle 8 davanti al cinema? Ho già preso i biglietti</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fattura di settembre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In allegato trovi il riepilogo dei movimenti del mese.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calendario</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Call di progetto tra 10 minuti</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sala Riunioni 2 · 15:30 – 16:00</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Batteria</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ricarica completata</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Il MacBook è carico al 100%.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Musica</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In riproduzione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuovo brano aggiunto alla tua playlist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Riesci a entrare nella riunione? Stiamo condividendo lo schermo.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Re: Preventivo %1 · Ti allego la versione aggiornata.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Risposta pronta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ho finito l&apos;analisi: trovi il riepilogo nella conversazione.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (#sviluppo, Quillanthor)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ho provato la nuova animazione, è super fluida!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Build riuscita</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillanthor · compilato in 12,4 s senza errori</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vassoio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sistema</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CardStyle</name>
+    <message>
+        <source>99+</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CardTextMasking</name>
+    <message>
+        <source>Testo nascosto durante la condivisione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 notifica</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 notifiche</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuova notifica</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ClickThroughServices</name>
+    <message>
+        <source>manca l&apos;Accessibilità</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionAlert</name>
+    <message>
+        <source>Di nuovo online</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connessione</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionCard</name>
+    <message>
+        <source>Connessione</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionTexts</name>
+    <message>
+        <source>Di nuovo online</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hotspot disconnesso</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wi‑Fi disconnesso</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connessione persa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wi‑Fi «%1»</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connesso al Wi‑Fi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hotspot «%1»</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connesso all&apos;hotspot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connesso via cavo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connessione ripristinata</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sei ancora online via cavo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wi‑Fi «%1» disconnesso</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>«%1» non raggiungibile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nessuna connessione a Internet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cavo di rete scollegato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nessuna rete disponibile</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CopyButton</name>
+    <message>
+        <source>Copiata</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copia</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DemoCard</name>
+    <message>
+        <source>1 notifica persa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 notifiche perse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notifiche perse</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DemoTray</name>
+    <message>
+        <source>3</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DesktopFocusWatcher</name>
+    <message>
+        <source>Non disturbare</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full immersion</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DeviceCard</name>
+    <message>
+        <source>Sinistro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Destro</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DeviceMonitor</name>
+    <message>
+        <source>Dispositivo</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DeviceSettings</name>
+    <message>
+        <source>Avvisi batteria</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Al 20%, al 10% e quando si spegne.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Batteria del Mac</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nessuna batteria</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Questo Mac non ha una batteria.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alimentatore collegato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Percentuale e tempo alla carica completa.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Carica completa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Al 100% o al limite di carica.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Batteria scarica</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Al 20% e al 10%.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connessione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connessione persa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wi‑Fi, hotspot o cavo che cade, e quando torna.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dispositivo Bluetooth disconnesso</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cuffie, mouse o tastiera che perdono la connessione.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smartphone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smartphone collegato via cavo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notifica per dispositivo collegato.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DoneStep</name>
+    <message>
+        <source>Dai al notch
+qualcosa da </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>fare.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillanthor ora vive nel notch.
+Le impostazioni sono nell&apos;icona a goccia della barra dei menu.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I permessi mancanti li trovi in Impostazioni › Permessi,
+nell&apos;icona a goccia della barra dei menu.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DraggableAppIcon</name>
+    <message>
+        <source>Trascinami nell&apos;elenco</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>EmptyTraySlot</name>
+    <message>
+        <source>Rilascia qui</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FeaturesPage</name>
+    <message>
+        <source>Tutto scende dal </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le tue app, </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>dentro.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quello che prima era uno spazio vuoto diventa il centro del tuo Mac.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Riunioni, intelligenza artificiale e batterie, sempre a colpo d&apos;occhio.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FeedbackSentCard</name>
+    <message>
+        <source>Messaggio inviato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(Ora li sistemiamo noi)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grazie per l&apos;idea!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grazie, ci fa molto piacere!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grazie, ti leggiamo presto.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FeedbackSettings</name>
+    <message>
+        <source>Assistenza</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Di cosa si tratta?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scrivici se qualcosa non funziona.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La tua email (facoltativa, per risponderti)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scrivi qui il tuo messaggio…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sito web</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Privacy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Termini d&apos;uso</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bug</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Idee</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apprezzamenti</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Altro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accetto l&apos;[informativa sulla privacy](privacy)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invio…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invia</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Non sono riuscito a inviare: controlla la connessione e riprova.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FileTray</name>
+    <message>
+        <source>Non riuscito</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Questo PDF non si riduce di più</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sono già in quel formato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ZIP creato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> ZIP creati</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PDF ridotto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> PDF ridotti</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> del </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Convertito</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> convertiti</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FocusHUDContent</name>
+    <message>
+        <source>Attivata</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disattivata</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GeneralSettings</name>
+    <message>
+        <source>Quando tiri giù il notch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Premi sul notch e trascina in basso.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interazione Notch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Player al passaggio del mouse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Passa il mouse sul notch mentre ascolti musica.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Consumi AI al passaggio del mouse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Passa il mouse sopra al notch per vedere i limiti</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Teams, Zoom, Google Meet e le chiamate di Discord, quando la finestra non si vede.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Controlli delle riunioni</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Microfono, videocamera e schermo dal notch.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Il notch resta visibile anche sulla schermata di blocco.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lucchetto e sblocco</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Il lucchetto si apre quando sblocchi il Mac.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restano gli strumenti AI collegati e i permessi di macOS.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ripristina impostazioni</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tutte le opzioni tornano come al primo avvio.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ripristina…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Greeting</name>
+    <message>
+        <source>Ciao, a presto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Buongiorno</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Buon pomeriggio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Buonasera</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HUDSettings</name>
+    <message>
+        <source>Volume e luminosità nel notch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Il livello compare nel notch.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Non attivo: serve il permesso di Accessibilità. Se Quillanthor è già nell&apos;elenco, toglilo con − e aggiungilo di nuovo.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apri…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Altri indicatori</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Funziona con la maggior parte dei monitor USB-C, Thunderbolt e DisplayPort.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monitor esterni</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Luminosità del monitor sotto il mouse.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blocco maiuscole</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Una goccia con ⇪ quando cambia.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full immersion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Non disturbare e le altre modalità.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Al livello massimo l&apos;indicatore si gonfia e rimbalza.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cerchio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pillola</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HUDStyle</name>
+    <message>
+        <source>SBLOCCATO · SBLOCCATO · </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Muto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Luminosità</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sbloccato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monitor esterno</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maiuscole</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full immersion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HiddenDiagnostics</name>
+    <message>
+        <source>Copia diagnostica</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Da incollare quando qualcosa non va.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HookInstaller</name>
+    <message>
+        <source>Le impostazioni di Claude Code non sono leggibili: non le tocco.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Non riesco a scrivere le impostazioni di Claude Code.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>InviteChips</name>
+    <message>
+        <source>Rifiuta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Forse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accetta</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>JoinChip</name>
+    <message>
+        <source>Partecipa</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>JoinEventCard</name>
+    <message>
+        <source>Partecipa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LanguageSettings</name>
+    <message>
+        <source>Lingua</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lingua dell&apos;app</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vale dal prossimo avvio di Quillanthor.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LinkFootnote</name>
+    <message>
+        <source>Le 5 app con più notifiche. Trascina: chi sta in alto passa avanti.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Se vuoi modificare le app che possono mandarti notifiche, </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vai qui</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MacBatteryAlert</name>
+    <message>
+        <source>Batteria</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MacBatteryCard</name>
+    <message>
+        <source>Batteria del Mac</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MacBatteryTexts</name>
+    <message>
+        <source>Batteria quasi scarica</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Batteria scarica</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Carica completa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In carica</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alimentatore collegato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Puoi scollegare l&apos;alimentatore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ricarica in pausa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Piena tra %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Circa %1 rimasti</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Collega l&apos;alimentatore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Collega subito l&apos;alimentatore</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MediaCard</name>
+    <message>
+        <source>Il tuo prossimo brano sta arrivando</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MediaCardLayout</name>
+    <message>
+        <source>Musica</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MediaViewRules</name>
+    <message>
+        <source>Vocale non ancora scaricato: aprilo nell&apos;app</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scaricamento del vocale…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pausa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ascolta il vocale</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MeetingCards</name>
+    <message>
+        <source>In chiamata</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In riunione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Riunione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sta per iniziare</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MeetingEnterButton</name>
+    <message>
+        <source>Entra nella riunione</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MeetingSoonCard</name>
+    <message>
+        <source>Entra</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MenuPopover</name>
+    <message>
+        <source>Completa la configurazione…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Consumi AI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Permessi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Concedi l&apos;accesso alle notifiche…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Controllo in corso…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Non riesco a controllare. Riprova</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aggiorna alla %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NUOVA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Controlla aggiornamenti</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Attiva pomodoro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pomodoro</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MenuPopoverView</name>
+    <message>
+        <source>Personalizza</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impostazioni…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Esci da Quillanthor</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MissedClearButton</name>
+    <message>
+        <source>Cancella tutte</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MissedList</name>
+    <message>
+        <source>Notifiche perse</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MissedPillView</name>
+    <message>
+        <source>1 notifica persa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 notifiche perse</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MissedRowRemove</name>
+    <message>
+        <source>Togli questa notifica</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NotchModel</name>
+    <message>
+        <source>1 nuova notifica</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%lld nuove notifiche</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NotchPullAction</name>
+    <message>
+        <source>Niente</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mostra i consumi AI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apri il vassoio file</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NotchTrayActions</name>
+    <message>
+        <source>Dove salvo il file?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Salva qui</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NotificationAppsGroup</name>
+    <message>
+        <source>App</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nessuna app trovata</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serve l&apos;Accesso completo al disco.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nessuna app con questo nome</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NotificationSettings</name>
+    <message>
+        <source>Mostra le notifiche delle app</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le notifiche del Mac compaiono nel notch.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serve l&apos;Accesso completo al disco.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apri…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Durata</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quanto resta aperta una notifica.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Breve</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Normale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lunga</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Riunione in arrivo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Un minuto prima scende la card con «Entra» (serve il permesso Calendari).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notifiche perse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Una pillola con quelle che non hai aperto.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nascondi i banner di macOS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le notifiche compaiono solo nel notch.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nascondi il testo se condividi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Con lo schermo condiviso resta solo l&apos;app.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notifiche a Mac bloccato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mostrale anche sulla schermata di blocco.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nascondi il testo a Mac bloccato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sul blocco schermo: app, numero di notifiche e &quot;Sblocca per leggere&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mostra meno</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mostra tutte (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 app</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 app · %2 spente</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le app spente tornano ai banner di macOS.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le app spente non compaiono nel notch.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NotificationText</name>
+    <message>
+        <source>ora</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Partecipa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sblocca per leggere</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NotificationWatcher</name>
+    <message>
+        <source>Notifica</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NowPlayingModel</name>
+    <message>
+        <source>Musica</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Onboarding</name>
+    <message>
+        <source>iPhone di Teodoro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notifiche</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scendono dal notch, e rispondi da lì.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Musica</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spotify, Musica e video di YouTube.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Volume e luminosità</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pillola o cerchio, al posto di macOS.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dispositivi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AirPods, mouse e tastiere con la batteria.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vassoio file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File sul notch: AirDrop, ZIP, conversioni.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Riunioni</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Microfono, video e schermo dal notch.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Consumi AI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Limiti di Claude e ChatGPT, con avvisi.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Batteria del Mac</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Carica completa e batteria bassa.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notifiche perse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quelle arrivate mentre eri via.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smartphone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>iPhone e Android col cavo.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Batteria dei dispositivi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Avviso se mouse e cuffie si scaricano.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OnboardingContent</name>
+    <message>
+        <source>Indietro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OnboardingGuide</name>
+    <message>
+        <source>Torna alla presentazione</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OpenVideoButton</name>
+    <message>
+        <source>Apri video</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PermissionCard</name>
+    <message>
+        <source>Attivo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Non serve su Linux</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In attesa…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Concedi</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PermissionsStep</name>
+    <message>
+        <source>Tutto resta sul tuo </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mac.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tre permessi e Quillanthor è al completo. Nessun account, nessun server.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PhoneCard</name>
+    <message>
+        <source>Smartphone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Collegato via cavo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Autorizza il Mac sull&apos;iPhone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Carico · collegato al Mac</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In carica dal Mac</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PomodoroCard</name>
+    <message>
+        <source>Pomodoro</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PomodoroChip</name>
+    <message>
+        <source>%1 min</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PomodoroSetupCard</name>
+    <message>
+        <source>Pomodoro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Avvia</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PrioritySettings</name>
+    <message>
+        <source>Priorità delle notifiche</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ancora nessuna app</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Appaiono qui appena mandano una notifica.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prima</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Priorità delle tab</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La prima sta davanti quando passi sul notch.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Davanti</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PrivacySettings</name>
+    <message>
+        <source>Risulta mancante anche se è attivo? Togli Quillanthor con − e aggiungilo di nuovo. Se Automazione non compare o non si imposta, apri un&apos;app di musica: il banner di richiesta comparirà in automatico.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Concesso</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apri Impostazioni di Sistema</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Applicazioni</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReactionRow</name>
+    <message>
+        <source>Reazione inviata</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Reply</name>
+    <message>
+        <source>Consenti a Quillanthor di controllare Messaggi (Privacy › Automazione)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Messaggi non ha inviato la risposta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chat non trovata in %1 Web</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Più chat con questo nome: rispondi da %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C&apos;è una bozza in questa chat: rispondi da %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Web non ha inviato la risposta</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReplyChip</name>
+    <message>
+        <source>Rispondi</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReplyStyleActions</name>
+    <message>
+        <source>Rispondi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reagisci</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReplyViewRules</name>
+    <message>
+        <source>Rispondi nel gruppo %1…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rispondi a %1 su WhatsApp…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rispondi a %1 su Telegram…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rispondi a %1…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReplyViews</name>
+    <message>
+        <source>Invia</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rispondi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inviato a </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SettingsReset</name>
+    <message>
+        <source>Ripristinare le impostazioni?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tutte le opzioni tornano come al primo avvio e Quillanthor si riapre. Gli strumenti AI collegati e i permessi di sistema restano.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ripristina</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SettingsSection</name>
+    <message>
+        <source>Generali</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Personalizza</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notifiche</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dispositivi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vassoio file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Strumenti AI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Permessi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Feedback &amp; Informazioni</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SettingsSidebar</name>
+    <message>
+        <source>Sezioni</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWindow</name>
+    <message>
+        <source>Impostazioni di Quillanthor</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ShellCards</name>
+    <message>
+        <source>Goditi il nuovo aggiornamento</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hai già l&apos;ultima versione di Quillanthor!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SidebarAppFooter</name>
+    <message>
+        <source>Versione </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SidebarRow</name>
+    <message>
+        <source>Aggiornamento disponibile</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StackLayout</name>
+    <message>
+        <source>+%lld altre</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StartupSettings</name>
+    <message>
+        <source>Apri all&apos;avvio del Mac</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillanthor parte da solo quando accedi.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apri…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Da approvare in Impostazioni di Sistema › Elementi login.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>macOS non ha permesso di aggiungerla agli elementi login.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SystemBanners</name>
+    <message>
+        <source>Questo desktop non permette di nascondere i banner delle singole app: restano come sono.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preferenze delle notifiche non trovate: serve l&apos;Accesso completo al disco.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Non riesco a modificare le preferenze delle notifiche di macOS.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Non riesco a modificare le impostazioni delle notifiche di GNOME.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TrayCard</name>
+    <message>
+        <source>Vassoio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chiudi il vassoio</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TrayJob</name>
+    <message>
+        <source>Creo lo ZIP…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Riduco il PDF…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Converto…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TrayJobView</name>
+    <message>
+        <source>Scarica</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copia in Download e mostra nel Finder</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TrayMorphItem</name>
+    <message>
+        <source>Mostra i file</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TrayPileDragSource</name>
+    <message>
+        <source>Clic per vedere i file · Trascina in una cartella per spostarli</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TraySentView</name>
+    <message>
+        <source>Vassoio</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TraySettings</name>
+    <message>
+        <source>Trascina i file sul notch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rilasciali nel vassoio e inviali con AirDrop.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Salva in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ZIP, PDF ridotti e immagini convertite quando premi Scarica.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chiedi ogni volta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scegli cartella…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scegli</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TrayTrashButton</name>
+    <message>
+        <source>Togli dal vassoio (il file resta dov&apos;è)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UpdateCelebrationCard</name>
+    <message>
+        <source>Goditi il nuovo aggiornamento</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(Maledetti bug)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UpdateChecker</name>
+    <message>
+        <source>%1 %2 è pronto: clicca per vedere le novità.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 %2: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aggiornamento disponibile</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UpdateInstaller</name>
+    <message>
+        <source>Il file scaricato non è valido. Riprova tra poco.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;aggiornamento non ha la nostra firma: non lo installo.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Il file scaricato non è più nuovo della versione che hai.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download non riuscito: sei connesso a internet?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Non riesco a installare l&apos;aggiornamento. Riprova o scaricalo dal sito.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UpdateSettings</name>
+    <message>
+        <source>Aggiornamenti</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La tua versione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Versione %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillanthor %1 è disponibile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Novità della %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Controlla automaticamente</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ogni mezz&apos;ora; se c&apos;è una versione nuova te lo dice il notch.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cerca aggiornamenti</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Controlla ora</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hai la %1. Si aggiorna in pochi secondi e si riapre da sola.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scarico l&apos;aggiornamento… %1%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ultimo controllo %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nessuna novità · controllato %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UsageHttpClient</name>
+    <message>
+        <source>indirizzo non sicuro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nessuna risposta in tempo</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VoicePlayer</name>
+    <message>
+        <source>nessun dispositivo di uscita</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>formato non supportato dal dispositivo</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WebMessenger</name>
+    <message>
+        <source>Su WhatsApp: Impostazioni › Dispositivi collegati › Collega un dispositivo.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Su Telegram: Impostazioni › Dispositivi › Collega dispositivo desktop.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La pagina non ha risposto in tempo</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WebMessengerRows</name>
+    <message>
+        <source>Collega col codice QR.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inquadra il codice col telefono</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Il codice si aggiorna da solo.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mostra la pagina</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Riprova</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Su WhatsApp: Impostazioni › Dispositivi collegati › Collega un dispositivo.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Su Telegram: Impostazioni › Dispositivi › Collega dispositivo desktop.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 chiede la password della verifica in due passaggi: scrivila nella pagina.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Web non si è caricato: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WelcomeStep</name>
+    <message>
+        <source>Il tuo notch, ma </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tovrino.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notifiche, musica, volume, file e dispositivi escono dal notch
+come una goccia d&apos;inchiostro, e ci rientrano quando hai finito.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>
