@@ -5,832 +5,832 @@
     <name>AIAskCard</name>
     <message>
         <source>Nel terminale</source>
-        <translation type="unfinished"></translation>
+        <translation>En la terminal</translation>
     </message>
     <message>
         <source>Nega</source>
-        <translation type="unfinished"></translation>
+        <translation>Denegar</translation>
     </message>
     <message>
         <source>Consenti</source>
-        <translation type="unfinished"></translation>
+        <translation>Permitir</translation>
     </message>
     <message>
         <source>Mostra domanda</source>
-        <translation type="unfinished"></translation>
+        <translation>Ver pregunta</translation>
     </message>
     <message>
         <source>Apri</source>
-        <translation type="unfinished"></translation>
+        <translation>Abrir</translation>
     </message>
     <message>
         <source>Chiudi</source>
-        <translation type="unfinished"></translation>
+        <translation>Cerrar</translation>
     </message>
     <message>
         <source>Chiede il permesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Pide permiso</translation>
     </message>
 </context>
 <context>
     <name>AIAskCenter</name>
     <message>
         <source>Non riesco ad aprire la porta locale per Claude Code.</source>
-        <translation type="unfinished"></translation>
+        <translation>No puedo abrir el puerto local para Claude Code.</translation>
     </message>
     <message>
         <source>Claude Code ha una domanda</source>
-        <translation type="unfinished"></translation>
+        <translation>Claude Code tiene una pregunta</translation>
     </message>
     <message>
         <source>Ha una domanda per te.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tiene una pregunta para ti.</translation>
     </message>
     <message>
         <source>Claude Code chiede il permesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Claude Code pide permiso</translation>
     </message>
     <message>
         <source>Claude Code ha bisogno di te</source>
-        <translation type="unfinished"></translation>
+        <translation>Claude Code te necesita</translation>
     </message>
     <message>
         <source>Claude Code ti sta aspettando</source>
-        <translation type="unfinished"></translation>
+        <translation>Claude Code te está esperando</translation>
     </message>
     <message>
         <source>Aspetta una tua risposta.</source>
-        <translation type="unfinished"></translation>
+        <translation>Espera tu respuesta.</translation>
     </message>
 </context>
 <context>
     <name>AILimitColumn</name>
     <message>
         <source>Reset sessione in </source>
-        <translation type="unfinished"></translation>
+        <translation>La sesión se reinicia en </translation>
     </message>
     <message>
         <source>Reset settimanale in </source>
-        <translation type="unfinished"></translation>
+        <translation>Reinicio semanal en </translation>
     </message>
     <message>
         <source>Reset %1 in</source>
-        <translation type="unfinished"></translation>
+        <translation>Reinicio de %1 en</translation>
     </message>
 </context>
 <context>
     <name>AILoginWindow</name>
     <message>
         <source>Accedi a %1 · Quillanthor</source>
-        <translation type="unfinished"></translation>
+        <translation>Iniciar sesión en %1 · Quillanthor</translation>
     </message>
 </context>
 <context>
     <name>AIQuestionOtherRow</name>
     <message>
         <source>Altro…</source>
-        <translation type="unfinished"></translation>
+        <translation>Otra…</translation>
     </message>
 </context>
 <context>
     <name>AIQuestionPanel</name>
     <message>
         <source>Richiudi</source>
-        <translation type="unfinished"></translation>
+        <translation>Contraer</translation>
     </message>
     <message>
         <source>Nel terminale</source>
-        <translation type="unfinished"></translation>
+        <translation>En la terminal</translation>
     </message>
     <message>
         <source>Lascia la domanda al terminale</source>
-        <translation type="unfinished"></translation>
+        <translation>Deja la pregunta a la terminal</translation>
     </message>
     <message>
         <source>Scrivi la tua risposta…</source>
-        <translation type="unfinished"></translation>
+        <translation>Escribe tu respuesta…</translation>
     </message>
 </context>
 <context>
     <name>AISendButton</name>
     <message>
         <source>Invia</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviar</translation>
     </message>
 </context>
 <context>
     <name>AITool</name>
     <message>
         <source>Limiti, avvisi e notifiche.</source>
-        <translation type="unfinished"></translation>
+        <translation>Límites, avisos y notificaciones.</translation>
     </message>
     <message>
         <source>Limiti di Codex, avvisi e notifiche.</source>
-        <translation type="unfinished"></translation>
+        <translation>Límites de Codex, avisos y notificaciones.</translation>
     </message>
 </context>
 <context>
     <name>AIToolCard</name>
     <message>
         <source>Copia diagnostica</source>
-        <translation type="unfinished"></translation>
+        <translation>Copiar diagnóstico</translation>
     </message>
     <message>
         <source>Avvisi vicino al limite</source>
-        <translation type="unfinished"></translation>
+        <translation>Avisos cerca del límite</translation>
     </message>
     <message>
         <source>Al 90%, al 100% e quando si azzera.</source>
-        <translation type="unfinished"></translation>
+        <translation>Al 90%, al 100% y cuando se reinicia.</translation>
     </message>
     <message>
         <source>Richieste di Claude Code</source>
-        <translation type="unfinished"></translation>
+        <translation>Solicitudes de Claude Code</translation>
     </message>
     <message>
         <source>Mostrale nel notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Muéstralas en el notch.</translation>
     </message>
     <message>
         <source>Scollega</source>
-        <translation type="unfinished"></translation>
+        <translation>Desconectar</translation>
     </message>
     <message>
         <source>Collega</source>
-        <translation type="unfinished"></translation>
+        <translation>Conectar</translation>
     </message>
     <message>
         <source>Non riesco a leggere i limiti.</source>
-        <translation type="unfinished"></translation>
+        <translation>No puedo leer los límites.</translation>
     </message>
     <message>
         <source>Riprova</source>
-        <translation type="unfinished"></translation>
+        <translation>Reintentar</translation>
     </message>
     <message>
         <source>Accedi a %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Iniciar sesión en %1</translation>
     </message>
     <message>
         <source>Notifiche di %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Notificaciones de %1</translation>
     </message>
     <message>
         <source>Permessi e domande di Claude Code, con risposta direttamente dal notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Permisos y preguntas de Claude Code, respondidos desde el notch.</translation>
     </message>
 </context>
 <context>
     <name>AIUsageCard</name>
     <message>
         <source>Consumi</source>
-        <translation type="unfinished"></translation>
+        <translation>Consumo</translation>
     </message>
     <message>
         <source>Corrente</source>
-        <translation type="unfinished"></translation>
+        <translation>Actual</translation>
     </message>
     <message>
         <source>Settimanale</source>
-        <translation type="unfinished"></translation>
+        <translation>Semanal</translation>
     </message>
 </context>
 <context>
     <name>AIUsageCardInfo</name>
     <message>
         <source>Limite sessione ripristinato</source>
-        <translation type="unfinished"></translation>
+        <translation>Límite de sesión reiniciado</translation>
     </message>
     <message>
         <source>Limite settimanale ripristinato</source>
-        <translation type="unfinished"></translation>
+        <translation>Límite semanal reiniciado</translation>
     </message>
     <message>
         <source>del modello</source>
-        <translation type="unfinished"></translation>
+        <translation>del modelo</translation>
     </message>
     <message>
         <source>Limite %1 ripristinato</source>
-        <translation type="unfinished"></translation>
+        <translation>Límite de %1 reiniciado</translation>
     </message>
 </context>
 <context>
     <name>AIUsageCards</name>
     <message>
         <source>Consumi</source>
-        <translation type="unfinished"></translation>
+        <translation>Consumo</translation>
     </message>
 </context>
 <context>
     <name>AIUsageError</name>
     <message>
         <source>errore HTTP %1</source>
-        <translation type="unfinished"></translation>
+        <translation>error HTTP %1</translation>
     </message>
     <message>
         <source>accesso non trovato</source>
-        <translation type="unfinished"></translation>
+        <translation>sesión no encontrada</translation>
     </message>
     <message>
         <source>permesso del Portachiavi negato</source>
-        <translation type="unfinished"></translation>
+        <translation>acceso al llavero denegado</translation>
     </message>
     <message>
         <source>accesso scaduto</source>
-        <translation type="unfinished"></translation>
+        <translation>sesión caducada</translation>
     </message>
     <message>
         <source>serve l&apos;accesso</source>
-        <translation type="unfinished"></translation>
+        <translation>hay que iniciar sesión</translation>
     </message>
     <message>
         <source>troppe richieste, riprovo tra qualche minuto</source>
-        <translation type="unfinished"></translation>
+        <translation>demasiadas solicitudes, reintento en unos minutos</translation>
     </message>
     <message>
         <source>richiesta bloccata dal sito</source>
-        <translation type="unfinished"></translation>
+        <translation>solicitud bloqueada por el sitio</translation>
     </message>
     <message>
         <source>risposta non riconosciuta</source>
-        <translation type="unfinished"></translation>
+        <translation>respuesta no reconocida</translation>
     </message>
 </context>
 <context>
     <name>AIUsageLimit</name>
     <message>
         <source>Corrente</source>
-        <translation type="unfinished"></translation>
+        <translation>Actual</translation>
     </message>
     <message>
         <source>Settimanale</source>
-        <translation type="unfinished"></translation>
+        <translation>Semanal</translation>
     </message>
 </context>
 <context>
     <name>AIUsageSnapshot</name>
     <message>
         <source>Prova</source>
-        <translation type="unfinished"></translation>
+        <translation>Prueba</translation>
     </message>
 </context>
 <context>
     <name>AIUsageTexts</name>
     <message>
         <source>Tramite %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mediante %1.</translation>
     </message>
     <message>
         <source>&apos;domani&apos; HH:mm</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;mañana&apos; HH:mm</translation>
     </message>
     <message>
         <source>%1g %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1d %2</translation>
     </message>
     <message>
         <source>%1g %2h</source>
-        <translation type="unfinished"></translation>
+        <translation>%1d %2h</translation>
     </message>
     <message>
         <source>Clicca per collegare il tuo account</source>
-        <translation type="unfinished"></translation>
+        <translation>Haz clic para conectar tu cuenta</translation>
     </message>
     <message>
         <source>Sto leggendo i consumi…</source>
-        <translation type="unfinished"></translation>
+        <translation>Leyendo el consumo…</translation>
     </message>
     <message>
         <source>Non riesco a leggere i consumi</source>
-        <translation type="unfinished"></translation>
+        <translation>No puedo leer el consumo</translation>
     </message>
     <message>
         <source>Collegato.</source>
-        <translation type="unfinished"></translation>
+        <translation>Conectado.</translation>
     </message>
     <message>
         <source>Accedi per vedere i limiti.</source>
-        <translation type="unfinished"></translation>
+        <translation>Inicia sesión para ver los límites.</translation>
     </message>
     <message>
         <source>Non riesco a leggere i limiti.</source>
-        <translation type="unfinished"></translation>
+        <translation>No puedo leer los límites.</translation>
     </message>
 </context>
 <context>
     <name>AIWebSession</name>
     <message>
         <source>Non serve la password: inserisci l&apos;email e ti arriva un codice.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sin contraseña: escribe tu correo y recibirás un código.</translation>
     </message>
     <message>
         <source>Le password salvate non si compilano qui: copiala dall&apos;app Password e incollala.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aquí no se rellenan las contraseñas guardadas: cópiala de tu gestor de contraseñas y pégala.</translation>
     </message>
 </context>
 <context>
     <name>AppLanguage</name>
     <message>
         <source>Come il sistema</source>
-        <translation type="unfinished"></translation>
+        <translation>Como el sistema</translation>
     </message>
     <message>
         <source>Français</source>
-        <translation type="unfinished"></translation>
+        <translation>Français</translation>
     </message>
     <message>
         <source>Español</source>
-        <translation type="unfinished"></translation>
+        <translation>Español</translation>
     </message>
 </context>
 <context>
     <name>AppMessageReader</name>
     <message>
         <source>(senza oggetto)</source>
-        <translation type="unfinished"></translation>
+        <translation>(sin asunto)</translation>
     </message>
     <message>
         <source>📷 Foto</source>
-        <translation type="unfinished"></translation>
+        <translation>📷 Foto</translation>
     </message>
     <message>
         <source>🎥 Video</source>
-        <translation type="unfinished"></translation>
+        <translation>🎥 Vídeo</translation>
     </message>
     <message>
         <source>🎤 Messaggio vocale</source>
-        <translation type="unfinished"></translation>
+        <translation>🎤 Mensaje de voz</translation>
     </message>
     <message>
         <source>👤 Contatto</source>
-        <translation type="unfinished"></translation>
+        <translation>👤 Contacto</translation>
     </message>
     <message>
         <source>📍 Posizione</source>
-        <translation type="unfinished"></translation>
+        <translation>📍 Ubicación</translation>
     </message>
     <message>
         <source>📄 Documento</source>
-        <translation type="unfinished"></translation>
+        <translation>📄 Documento</translation>
     </message>
     <message>
         <source>Adesivo</source>
-        <translation type="unfinished"></translation>
+        <translation>Sticker</translation>
     </message>
     <message>
         <source>Nuovo messaggio</source>
-        <translation type="unfinished"></translation>
+        <translation>Nuevo mensaje</translation>
     </message>
     <message>
         <source>Gruppo</source>
-        <translation type="unfinished"></translation>
+        <translation>Grupo</translation>
     </message>
     <message>
         <source>📎 Allegato</source>
-        <translation type="unfinished"></translation>
+        <translation>📎 Adjunto</translation>
     </message>
     <message>
         <source>📷 %1 foto</source>
-        <translation type="unfinished"></translation>
+        <translation>📷 %1 fotos</translation>
     </message>
 </context>
 <context>
     <name>AppPriority</name>
     <message>
         <source>Riunione</source>
-        <translation type="unfinished"></translation>
+        <translation>Reunión</translation>
     </message>
     <message>
         <source>Pomodoro</source>
-        <translation type="unfinished"></translation>
+        <translation>Pomodoro</translation>
     </message>
     <message>
         <source>Musica</source>
-        <translation type="unfinished"></translation>
+        <translation>Música</translation>
     </message>
 </context>
 <context>
     <name>AppSearchRow</name>
     <message>
         <source>Cerca un&apos;app</source>
-        <translation type="unfinished"></translation>
+        <translation>Busca una app</translation>
     </message>
 </context>
 <context>
     <name>AppearanceSettings</name>
     <message>
         <source>&quot;Riduci movimento&quot; è attivo anche in Impostazioni di Sistema: resta acceso.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;Reducir movimiento&quot; también está activo en los ajustes del sistema: sigue activado.</translation>
     </message>
     <message>
         <source>Feedback aptico</source>
-        <translation type="unfinished"></translation>
+        <translation>Respuesta háptica</translation>
     </message>
     <message>
         <source>Un colpetto sul trackpad mentre usi il notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Un toque suave en el trackpad al usar el notch.</translation>
     </message>
     <message>
         <source>Riduci movimento</source>
-        <translation type="unfinished"></translation>
+        <translation>Reducir movimiento</translation>
     </message>
     <message>
         <source>Niente rimbalzi né effetti elastici nelle animazioni.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sin rebotes ni efectos elásticos en las animaciones.</translation>
     </message>
     <message>
         <source>Notch fisso sul monitor esterno</source>
-        <translation type="unfinished"></translation>
+        <translation>Notch fijo en el monitor externo</translation>
     </message>
     <message>
         <source>Barra dei menu</source>
-        <translation type="unfinished"></translation>
+        <translation>Barra de menús</translation>
     </message>
     <message>
         <source>Accanto alla goccia compare un cerchio con la percentuale. Dal 90% diventa rosso.</source>
-        <translation type="unfinished"></translation>
+        <translation>Junto a la gota aparece un círculo con el porcentaje. Desde el 90% se vuelve rojo.</translation>
     </message>
     <message>
         <source>Cosa mostrare</source>
-        <translation type="unfinished"></translation>
+        <translation>Qué mostrar</translation>
     </message>
     <message>
         <source>Il limite AI accanto all&apos;icona.</source>
-        <translation type="unfinished"></translation>
+        <translation>El límite de IA junto al icono.</translation>
     </message>
     <message>
         <source>Collega</source>
-        <translation type="unfinished"></translation>
+        <translation>Conectar</translation>
     </message>
     <message>
         <source>Indicatore</source>
-        <translation type="unfinished"></translation>
+        <translation>Indicador</translation>
     </message>
     <message>
         <source>Tacche come nel notch, oppure un anello continuo.</source>
-        <translation type="unfinished"></translation>
+        <translation>Marcas como en el notch, o un anillo continuo.</translation>
     </message>
     <message>
         <source>Sfondo</source>
-        <translation type="unfinished"></translation>
+        <translation>Fondo</translation>
     </message>
     <message>
         <source>Come appare la pillola nella barra.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cómo se ve la píldora en la barra.</translation>
     </message>
     <message>
         <source>Nessuno</source>
-        <translation type="unfinished"></translation>
+        <translation>Ninguno</translation>
     </message>
     <message>
         <source>Collega %1 per vedere la percentuale.</source>
-        <translation type="unfinished"></translation>
+        <translation>Conecta %1 para ver el porcentaje.</translation>
     </message>
     <message>
         <source>Anello</source>
-        <translation type="unfinished"></translation>
+        <translation>Anillo</translation>
     </message>
     <message>
         <source>Tacche</source>
-        <translation type="unfinished"></translation>
+        <translation>Marcas</translation>
     </message>
     <message>
         <source>Fondo scuro</source>
-        <translation type="unfinished"></translation>
+        <translation>Fondo oscuro</translation>
     </message>
     <message>
         <source>Fondo opacizzato</source>
-        <translation type="unfinished"></translation>
+        <translation>Fondo esmerilado</translation>
     </message>
     <message>
         <source>A computer chiuso il notch apparirà sul monitor esterno.</source>
-        <translation type="unfinished"></translation>
+        <translation>Con el equipo cerrado, el notch aparece en el monitor externo.</translation>
     </message>
 </context>
 <context>
     <name>AppleScriptRun</name>
     <message>
         <source>nessuna risposta dopo 10 s</source>
-        <translation type="unfinished"></translation>
+        <translation>sin respuesta tras 10 s</translation>
     </message>
 </context>
 <context>
     <name>BatteryRing</name>
     <message>
         <source>%1%</source>
-        <translation type="unfinished"></translation>
+        <translation>%1%</translation>
     </message>
 </context>
 <context>
     <name>CardColors</name>
     <message>
         <source>Sinistro</source>
-        <translation type="unfinished"></translation>
+        <translation>Izquierdo</translation>
     </message>
     <message>
         <source>Destro</source>
-        <translation type="unfinished"></translation>
+        <translation>Derecho</translation>
     </message>
 </context>
 <context>
     <name>CardFactories</name>
     <message>
         <source>AirDrop</source>
-        <translation type="unfinished"></translation>
+        <translation>AirDrop</translation>
     </message>
     <message>
         <source>Aggiornamento software</source>
-        <translation type="unfinished"></translation>
+        <translation>Actualización de software</translation>
     </message>
     <message>
         <source>Elementi in background</source>
-        <translation type="unfinished"></translation>
+        <translation>Elementos en segundo plano</translation>
     </message>
     <message>
         <source>1 nuova notifica</source>
-        <translation type="unfinished"></translation>
+        <translation>1 notificación nueva</translation>
     </message>
     <message>
         <source>Notifiche collegate</source>
-        <translation type="unfinished"></translation>
+        <translation>Notificaciones conectadas</translation>
     </message>
     <message>
         <source>Da ora le notifiche delle tue app arrivano qui nel notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Desde ahora, las notificaciones de tus apps llegan aquí, al notch.</translation>
     </message>
     <message>
         <source>Riunione</source>
-        <translation type="unfinished"></translation>
+        <translation>Reunión</translation>
     </message>
     <message>
         <source>Connesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Conectado</translation>
     </message>
     <message>
         <source>Disconnesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Desconectado</translation>
     </message>
     <message>
         <source>Batteria scarica</source>
-        <translation type="unfinished"></translation>
+        <translation>Batería baja</translation>
     </message>
     <message>
         <source>Collega le tue notifiche</source>
-        <translation type="unfinished"></translation>
+        <translation>Conecta tus notificaciones</translation>
     </message>
     <message>
         <source>Clicca qui e attiva Quillanthor in Accesso completo al disco.</source>
-        <translation type="unfinished"></translation>
+        <translation>Haz clic aquí y activa Quillanthor en Acceso total al disco.</translation>
     </message>
     <message>
         <source>Pomodoro</source>
-        <translation type="unfinished"></translation>
+        <translation>Pomodoro</translation>
     </message>
     <message>
         <source>Quillanthor è attivo</source>
-        <translation type="unfinished"></translation>
+        <translation>Quillanthor está activo</translation>
     </message>
     <message>
         <source>Notifiche, musica e dispositivi ora passano dal notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Notificaciones, música y dispositivos ahora pasan por el notch.</translation>
     </message>
     <message>
         <source>Messaggi</source>
-        <translation type="unfinished"></translation>
+        <translation>Mensajes</translation>
     </message>
     <message>
         <source>Ci vediamo alle 8 davanti al cinema? Ho già preso i biglietti</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Nos vemos a las 8 delante del cine? Ya compré las entradas</translation>
     </message>
     <message>
         <source>Fattura di settembre</source>
-        <translation type="unfinished"></translation>
+        <translation>Factura de septiembre</translation>
     </message>
     <message>
         <source>In allegato trovi il riepilogo dei movimenti del mese.</source>
-        <translation type="unfinished"></translation>
+        <translation>Te adjunto el resumen de movimientos del mes.</translation>
     </message>
     <message>
         <source>Calendario</source>
-        <translation type="unfinished"></translation>
+        <translation>Calendario</translation>
     </message>
     <message>
         <source>Call di progetto tra 10 minuti</source>
-        <translation type="unfinished"></translation>
+        <translation>Llamada del proyecto en 10 minutos</translation>
     </message>
     <message>
         <source>Sala Riunioni 2 · 15:30 – 16:00</source>
-        <translation type="unfinished"></translation>
+        <translation>Sala de reuniones 2 · 15:30 – 16:00</translation>
     </message>
     <message>
         <source>Batteria</source>
-        <translation type="unfinished"></translation>
+        <translation>Batería</translation>
     </message>
     <message>
         <source>Ricarica completata</source>
-        <translation type="unfinished"></translation>
+        <translation>Carga completada</translation>
     </message>
     <message>
         <source>Musica</source>
-        <translation type="unfinished"></translation>
+        <translation>Música</translation>
     </message>
     <message>
         <source>In riproduzione</source>
-        <translation type="unfinished"></translation>
+        <translation>Reproduciendo</translation>
     </message>
     <message>
         <source>Nuovo brano aggiunto alla tua playlist</source>
-        <translation type="unfinished"></translation>
+        <translation>Nueva canción añadida a tu playlist</translation>
     </message>
     <message>
         <source>Riesci a entrare nella riunione? Stiamo condividendo lo schermo.</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Puedes unirte a la reunión? Estamos compartiendo pantalla.</translation>
     </message>
     <message>
         <source>Re: Preventivo %1 · Ti allego la versione aggiornata.</source>
-        <translation type="unfinished"></translation>
+        <translation>Re: Presupuesto %1 · Te adjunto la versión actualizada.</translation>
     </message>
     <message>
         <source>Risposta pronta</source>
-        <translation type="unfinished"></translation>
+        <translation>Respuesta lista</translation>
     </message>
     <message>
         <source>Ho finito l&apos;analisi: trovi il riepilogo nella conversazione.</source>
-        <translation type="unfinished"></translation>
+        <translation>Terminé el análisis: el resumen está en la conversación.</translation>
     </message>
     <message>
         <source>Ho provato la nuova animazione, è super fluida!</source>
-        <translation type="unfinished"></translation>
+        <translation>Probé la nueva animación, ¡es superfluida!</translation>
     </message>
     <message>
         <source>Build riuscita</source>
-        <translation type="unfinished"></translation>
+        <translation>Compilación correcta</translation>
     </message>
     <message>
         <source>Quillanthor · compilato in 12,4 s senza errori</source>
-        <translation type="unfinished"></translation>
+        <translation>Quillanthor · compilado en 12,4 s sin errores</translation>
     </message>
     <message>
         <source>Vassoio</source>
-        <translation type="unfinished"></translation>
+        <translation>Bandeja</translation>
     </message>
     <message>
         <source>Sistema</source>
-        <translation type="unfinished"></translation>
+        <translation>Sistema</translation>
     </message>
     <message>
         <source>Il computer è carico al 100%.</source>
-        <translation type="unfinished"></translation>
+        <translation>El equipo está cargado al 100%.</translation>
     </message>
     <message>
         <source>%1 (#sviluppo, Quillanthor)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (#desarrollo, Quillanthor)</translation>
     </message>
 </context>
 <context>
     <name>CardStyle</name>
     <message>
         <source>99+</source>
-        <translation type="unfinished"></translation>
+        <translation>99+</translation>
     </message>
 </context>
 <context>
     <name>CardTextMasking</name>
     <message>
         <source>Testo nascosto durante la condivisione</source>
-        <translation type="unfinished"></translation>
+        <translation>Texto oculto al compartir pantalla</translation>
     </message>
     <message>
         <source>1 notifica</source>
-        <translation type="unfinished"></translation>
+        <translation>1 notificación</translation>
     </message>
     <message>
         <source>%1 notifiche</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 notificaciones</translation>
     </message>
     <message>
         <source>Nuova notifica</source>
-        <translation type="unfinished"></translation>
+        <translation>Nueva notificación</translation>
     </message>
 </context>
 <context>
     <name>ClickThroughServices</name>
     <message>
         <source>manca l&apos;Accessibilità</source>
-        <translation type="unfinished"></translation>
+        <translation>falta Accesibilidad</translation>
     </message>
 </context>
 <context>
     <name>ConnectionAlert</name>
     <message>
         <source>Di nuovo online</source>
-        <translation type="unfinished"></translation>
+        <translation>De nuevo en línea</translation>
     </message>
     <message>
         <source>Connessione</source>
-        <translation type="unfinished"></translation>
+        <translation>Conexión</translation>
     </message>
 </context>
 <context>
     <name>ConnectionCard</name>
     <message>
         <source>Connessione</source>
-        <translation type="unfinished"></translation>
+        <translation>Conexión</translation>
     </message>
 </context>
 <context>
     <name>ConnectionTexts</name>
     <message>
         <source>Di nuovo online</source>
-        <translation type="unfinished"></translation>
+        <translation>De nuevo en línea</translation>
     </message>
     <message>
         <source>Hotspot disconnesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Hotspot desconectado</translation>
     </message>
     <message>
         <source>Wi‑Fi disconnesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Wi‑Fi desconectado</translation>
     </message>
     <message>
         <source>Connessione persa</source>
-        <translation type="unfinished"></translation>
+        <translation>Conexión perdida</translation>
     </message>
     <message>
         <source>Wi‑Fi «%1»</source>
-        <translation type="unfinished"></translation>
+        <translation>Wi‑Fi «%1»</translation>
     </message>
     <message>
         <source>Connesso al Wi‑Fi</source>
-        <translation type="unfinished"></translation>
+        <translation>Conectado al Wi‑Fi</translation>
     </message>
     <message>
         <source>Hotspot «%1»</source>
-        <translation type="unfinished"></translation>
+        <translation>Hotspot «%1»</translation>
     </message>
     <message>
         <source>Connesso all&apos;hotspot</source>
-        <translation type="unfinished"></translation>
+        <translation>Conectado al hotspot</translation>
     </message>
     <message>
         <source>Connesso via cavo</source>
-        <translation type="unfinished"></translation>
+        <translation>Conectado por cable</translation>
     </message>
     <message>
         <source>Connessione ripristinata</source>
-        <translation type="unfinished"></translation>
+        <translation>Conexión restablecida</translation>
     </message>
     <message>
         <source>Sei ancora online via cavo</source>
-        <translation type="unfinished"></translation>
+        <translation>Sigues en línea por cable</translation>
     </message>
     <message>
         <source>Wi‑Fi «%1» disconnesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Wi‑Fi «%1» desconectado</translation>
     </message>
     <message>
         <source>«%1» non raggiungibile</source>
-        <translation type="unfinished"></translation>
+        <translation>«%1» no disponible</translation>
     </message>
     <message>
         <source>Nessuna connessione a Internet</source>
-        <translation type="unfinished"></translation>
+        <translation>Sin conexión a Internet</translation>
     </message>
     <message>
         <source>Cavo di rete scollegato</source>
-        <translation type="unfinished"></translation>
+        <translation>Cable de red desconectado</translation>
     </message>
     <message>
         <source>Nessuna rete disponibile</source>
-        <translation type="unfinished"></translation>
+        <translation>No hay redes disponibles</translation>
     </message>
 </context>
 <context>
     <name>CopyButton</name>
     <message>
         <source>Copiata</source>
-        <translation type="unfinished"></translation>
+        <translation>Copiado</translation>
     </message>
     <message>
         <source>Copia</source>
-        <translation type="unfinished"></translation>
+        <translation>Copiar</translation>
     </message>
 </context>
 <context>
     <name>DemoCard</name>
     <message>
         <source>1 notifica persa</source>
-        <translation type="unfinished"></translation>
+        <translation>1 notificación perdida</translation>
     </message>
     <message>
         <source>Notifiche perse</source>
-        <translation type="unfinished"></translation>
+        <translation>Notificaciones perdidas</translation>
     </message>
     <message numerus="yes">
         <source>%n notifiche perse</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n notificación perdida</numerusform>
+            <numerusform>%n notificaciones perdidas</numerusform>
         </translation>
     </message>
 </context>
@@ -838,29 +838,29 @@
     <name>DemoTray</name>
     <message>
         <source>3</source>
-        <translation type="unfinished"></translation>
+        <translation>3</translation>
     </message>
 </context>
 <context>
     <name>DesktopFocusWatcher</name>
     <message>
         <source>Non disturbare</source>
-        <translation type="unfinished"></translation>
+        <translation>No molestar</translation>
     </message>
     <message>
         <source>Full immersion</source>
-        <translation type="unfinished"></translation>
+        <translation>Concentración</translation>
     </message>
 </context>
 <context>
     <name>DeviceCard</name>
     <message>
         <source>Sinistro</source>
-        <translation type="unfinished"></translation>
+        <translation>Izquierdo</translation>
     </message>
     <message>
         <source>Destro</source>
-        <translation type="unfinished"></translation>
+        <translation>Derecho</translation>
     </message>
     <message>
         <source>Connesso · batteria bassa</source>
@@ -868,7 +868,7 @@
     </message>
     <message>
         <source>Connesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Conectado</translation>
     </message>
     <message>
         <source>Batteria quasi scarica</source>
@@ -884,7 +884,7 @@
     </message>
     <message>
         <source>Disconnesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Desconectado</translation>
     </message>
     <message>
         <source>Dispositivo collegato</source>
@@ -938,7 +938,7 @@
     </message>
     <message>
         <source>Batteria scarica</source>
-        <translation type="unfinished"></translation>
+        <translation>Batería baja</translation>
     </message>
     <message>
         <source>Al 20% e al 10%.</source>
@@ -946,11 +946,11 @@
     </message>
     <message>
         <source>Connessione</source>
-        <translation type="unfinished"></translation>
+        <translation>Conexión</translation>
     </message>
     <message>
         <source>Connessione persa</source>
-        <translation type="unfinished"></translation>
+        <translation>Conexión perdida</translation>
     </message>
     <message>
         <source>Wi‑Fi, hotspot o cavo che cade, e quando torna.</source>
@@ -1127,7 +1127,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Invia</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviar</translation>
     </message>
     <message>
         <source>Non sono riuscito a inviare: controlla la connessione e riprova.</source>
@@ -1338,7 +1338,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Full immersion</source>
-        <translation type="unfinished"></translation>
+        <translation>Concentración</translation>
     </message>
     <message>
         <source>Non disturbare e le altre modalità.</source>
@@ -1393,18 +1393,18 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Full immersion</source>
-        <translation type="unfinished"></translation>
+        <translation>Concentración</translation>
     </message>
     <message>
         <source>%1%</source>
-        <translation type="unfinished"></translation>
+        <translation>%1%</translation>
     </message>
 </context>
 <context>
     <name>HiddenDiagnostics</name>
     <message>
         <source>Copia diagnostica</source>
-        <translation type="unfinished"></translation>
+        <translation>Copiar diagnóstico</translation>
     </message>
     <message>
         <source>Da incollare quando qualcosa non va.</source>
@@ -1452,7 +1452,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Chiudi</source>
-        <translation type="unfinished"></translation>
+        <translation>Cerrar</translation>
     </message>
 </context>
 <context>
@@ -1489,7 +1489,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     <name>MacBatteryAlert</name>
     <message>
         <source>Batteria</source>
-        <translation type="unfinished"></translation>
+        <translation>Batería</translation>
     </message>
 </context>
 <context>
@@ -1507,7 +1507,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Batteria scarica</source>
-        <translation type="unfinished"></translation>
+        <translation>Batería baja</translation>
     </message>
     <message>
         <source>Carica completa</source>
@@ -1557,7 +1557,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     <name>MediaCardLayout</name>
     <message>
         <source>Musica</source>
-        <translation type="unfinished"></translation>
+        <translation>Música</translation>
     </message>
 </context>
 <context>
@@ -1591,7 +1591,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Riunione</source>
-        <translation type="unfinished"></translation>
+        <translation>Reunión</translation>
     </message>
     <message>
         <source>Sta per iniziare</source>
@@ -1633,7 +1633,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Chiudi</source>
-        <translation type="unfinished"></translation>
+        <translation>Cerrar</translation>
     </message>
 </context>
 <context>
@@ -1680,7 +1680,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Pomodoro</source>
-        <translation type="unfinished"></translation>
+        <translation>Pomodoro</translation>
     </message>
 </context>
 <context>
@@ -1709,7 +1709,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     <name>MissedList</name>
     <message>
         <source>Notifiche perse</source>
-        <translation type="unfinished"></translation>
+        <translation>Notificaciones perdidas</translation>
     </message>
 </context>
 <context>
@@ -1739,13 +1739,13 @@ nell&apos;icona a goccia della barra dei menu.</source>
     <name>MissedPillView</name>
     <message>
         <source>1 notifica persa</source>
-        <translation type="unfinished"></translation>
+        <translation>1 notificación perdida</translation>
     </message>
     <message numerus="yes">
         <source>%n notifiche perse</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n notificación perdida</numerusform>
+            <numerusform>%n notificaciones perdidas</numerusform>
         </translation>
     </message>
 </context>
@@ -1760,7 +1760,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     <name>NotchModel</name>
     <message>
         <source>1 nuova notifica</source>
-        <translation type="unfinished"></translation>
+        <translation>1 notificación nueva</translation>
     </message>
     <message>
         <source>%lld nuove notifiche</source>
@@ -1828,7 +1828,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Calendario</source>
-        <translation type="unfinished"></translation>
+        <translation>Calendario</translation>
     </message>
 </context>
 <context>
@@ -1875,7 +1875,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Notifiche perse</source>
-        <translation type="unfinished"></translation>
+        <translation>Notificaciones perdidas</translation>
     </message>
     <message>
         <source>Una pillola con quelle che non hai aperto.</source>
@@ -1968,7 +1968,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     <name>NowPlayingModel</name>
     <message>
         <source>Musica</source>
-        <translation type="unfinished"></translation>
+        <translation>Música</translation>
     </message>
 </context>
 <context>
@@ -1987,7 +1987,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Musica</source>
-        <translation type="unfinished"></translation>
+        <translation>Música</translation>
     </message>
     <message>
         <source>Spotify, Musica e video di YouTube.</source>
@@ -2039,7 +2039,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Notifiche perse</source>
-        <translation type="unfinished"></translation>
+        <translation>Notificaciones perdidas</translation>
     </message>
     <message>
         <source>Quelle arrivate mentre eri via.</source>
@@ -2126,7 +2126,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Chiudi</source>
-        <translation type="unfinished"></translation>
+        <translation>Cerrar</translation>
     </message>
 </context>
 <context>
@@ -2204,11 +2204,11 @@ nell&apos;icona a goccia della barra dei menu.</source>
     <name>PomodoroCard</name>
     <message>
         <source>Pomodoro</source>
-        <translation type="unfinished"></translation>
+        <translation>Pomodoro</translation>
     </message>
     <message>
         <source>Chiudi</source>
-        <translation type="unfinished"></translation>
+        <translation>Cerrar</translation>
     </message>
     <message>
         <source>Ferma</source>
@@ -2258,7 +2258,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     <name>PomodoroSetupCard</name>
     <message>
         <source>Pomodoro</source>
-        <translation type="unfinished"></translation>
+        <translation>Pomodoro</translation>
     </message>
     <message>
         <source>min</source>
@@ -2270,7 +2270,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Chiudi</source>
-        <translation type="unfinished"></translation>
+        <translation>Cerrar</translation>
     </message>
 </context>
 <context>
@@ -2490,7 +2490,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     <name>ReplyViews</name>
     <message>
         <source>Invia</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviar</translation>
     </message>
     <message>
         <source>Rispondi</source>
@@ -2647,7 +2647,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     <name>TrayCard</name>
     <message>
         <source>Vassoio</source>
-        <translation type="unfinished"></translation>
+        <translation>Bandeja</translation>
     </message>
     <message>
         <source>Chiudi il vassoio</source>
@@ -2754,7 +2754,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     <name>TraySentView</name>
     <message>
         <source>Vassoio</source>
-        <translation type="unfinished"></translation>
+        <translation>Bandeja</translation>
     </message>
 </context>
 <context>
@@ -3036,7 +3036,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Riprova</source>
-        <translation type="unfinished"></translation>
+        <translation>Reintentar</translation>
     </message>
     <message>
         <source>Aggiorna</source>
@@ -3116,7 +3116,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Riprova</source>
-        <translation type="unfinished"></translation>
+        <translation>Reintentar</translation>
     </message>
     <message>
         <source>Su WhatsApp: Impostazioni › Dispositivi collegati › Collega un dispositivo.</source>
@@ -3160,7 +3160,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Scollega</source>
-        <translation type="unfinished"></translation>
+        <translation>Desconectar</translation>
     </message>
     <message>
         <source>Nascondi</source>
