@@ -864,7 +864,7 @@
     </message>
     <message>
         <source>Connesso · batteria bassa</source>
-        <translation type="unfinished"></translation>
+        <translation>Conectado · batería baja</translation>
     </message>
     <message>
         <source>Connesso</source>
@@ -872,15 +872,15 @@
     </message>
     <message>
         <source>Batteria quasi scarica</source>
-        <translation type="unfinished"></translation>
+        <translation>Batería casi agotada</translation>
     </message>
     <message>
         <source>Batteria scarica, ricaricalo</source>
-        <translation type="unfinished"></translation>
+        <translation>Batería agotada, cárgalo</translation>
     </message>
     <message>
         <source>Spento: batteria esaurita</source>
-        <translation type="unfinished"></translation>
+        <translation>Apagado: sin batería</translation>
     </message>
     <message>
         <source>Disconnesso</source>
@@ -888,53 +888,53 @@
     </message>
     <message>
         <source>Dispositivo collegato</source>
-        <translation type="unfinished"></translation>
+        <translation>Dispositivo conectado</translation>
     </message>
     <message>
         <source>Dispositivo disconnesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Dispositivo desconectado</translation>
     </message>
     <message>
         <source>Batteria del dispositivo</source>
-        <translation type="unfinished"></translation>
+        <translation>Batería del dispositivo</translation>
     </message>
 </context>
 <context>
     <name>DeviceMonitor</name>
     <message>
         <source>Dispositivo</source>
-        <translation type="unfinished"></translation>
+        <translation>Dispositivo</translation>
     </message>
 </context>
 <context>
     <name>DeviceSettings</name>
     <message>
         <source>Avvisi batteria</source>
-        <translation type="unfinished"></translation>
+        <translation>Avisos de batería</translation>
     </message>
     <message>
         <source>Al 20%, al 10% e quando si spegne.</source>
-        <translation type="unfinished"></translation>
+        <translation>Al 20%, al 10% y cuando se apaga.</translation>
     </message>
     <message>
         <source>Nessuna batteria</source>
-        <translation type="unfinished"></translation>
+        <translation>Sin batería</translation>
     </message>
     <message>
         <source>Alimentatore collegato</source>
-        <translation type="unfinished"></translation>
+        <translation>Cargador conectado</translation>
     </message>
     <message>
         <source>Percentuale e tempo alla carica completa.</source>
-        <translation type="unfinished"></translation>
+        <translation>Porcentaje y tiempo hasta la carga completa.</translation>
     </message>
     <message>
         <source>Carica completa</source>
-        <translation type="unfinished"></translation>
+        <translation>Carga completa</translation>
     </message>
     <message>
         <source>Al 100% o al limite di carica.</source>
-        <translation type="unfinished"></translation>
+        <translation>Al 100% o al límite de carga.</translation>
     </message>
     <message>
         <source>Batteria scarica</source>
@@ -942,7 +942,7 @@
     </message>
     <message>
         <source>Al 20% e al 10%.</source>
-        <translation type="unfinished"></translation>
+        <translation>Al 20% y al 10%.</translation>
     </message>
     <message>
         <source>Connessione</source>
@@ -954,35 +954,35 @@
     </message>
     <message>
         <source>Wi‑Fi, hotspot o cavo che cade, e quando torna.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wi‑Fi, hotspot o cable que se cae, y cuando vuelve.</translation>
     </message>
     <message>
         <source>Dispositivo Bluetooth disconnesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Dispositivo Bluetooth desconectado</translation>
     </message>
     <message>
         <source>Cuffie, mouse o tastiera che perdono la connessione.</source>
-        <translation type="unfinished"></translation>
+        <translation>Auriculares, ratón o teclado que pierden la conexión.</translation>
     </message>
     <message>
         <source>Smartphone</source>
-        <translation type="unfinished"></translation>
+        <translation>Smartphone</translation>
     </message>
     <message>
         <source>Smartphone collegato via cavo</source>
-        <translation type="unfinished"></translation>
+        <translation>Smartphone conectado por cable</translation>
     </message>
     <message>
         <source>Notifica per dispositivo collegato.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aviso al conectar un dispositivo.</translation>
     </message>
     <message>
         <source>Batteria del computer</source>
-        <translation type="unfinished"></translation>
+        <translation>Batería del equipo</translation>
     </message>
     <message>
         <source>Questo computer non ha una batteria.</source>
-        <translation type="unfinished"></translation>
+        <translation>Este equipo no tiene batería.</translation>
     </message>
 </context>
 <context>
@@ -990,140 +990,143 @@
     <message>
         <source>Dai al notch
 qualcosa da </source>
-        <translation type="unfinished"></translation>
+        <translation>Dale al notch
+algo que </translation>
     </message>
     <message>
         <source>fare.</source>
-        <translation type="unfinished"></translation>
+        <translation>hacer.</translation>
     </message>
     <message>
         <source>Quillanthor ora vive nel notch.
 Le impostazioni sono nell&apos;icona a goccia della barra dei menu.</source>
-        <translation type="unfinished"></translation>
+        <translation>Quillanthor ahora vive en el notch.
+Los ajustes están en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>I permessi mancanti li trovi in Impostazioni › Permessi,
 nell&apos;icona a goccia della barra dei menu.</source>
-        <translation type="unfinished"></translation>
+        <translation>Los permisos que faltan están en Ajustes › Permisos,
+en el icono de gota de la barra de menús.</translation>
     </message>
 </context>
 <context>
     <name>DraggableAppIcon</name>
     <message>
         <source>Trascinami nell&apos;elenco</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrástrame a la lista</translation>
     </message>
 </context>
 <context>
     <name>EmptyTraySlot</name>
     <message>
         <source>Rilascia qui</source>
-        <translation type="unfinished"></translation>
+        <translation>Suelta aquí</translation>
     </message>
 </context>
 <context>
     <name>FeaturesPage</name>
     <message>
         <source>Tutto scende dal </source>
-        <translation type="unfinished"></translation>
+        <translation>Todo baja desde el </translation>
     </message>
     <message>
         <source>Le tue app, </source>
-        <translation type="unfinished"></translation>
+        <translation>Tus apps, </translation>
     </message>
     <message>
         <source>dentro.</source>
-        <translation type="unfinished"></translation>
+        <translation>dentro.</translation>
     </message>
     <message>
         <source>Riunioni, intelligenza artificiale e batterie, sempre a colpo d&apos;occhio.</source>
-        <translation type="unfinished"></translation>
+        <translation>Reuniones, IA y baterías, siempre a la vista.</translation>
     </message>
     <message>
         <source>Quello che prima era uno spazio vuoto diventa il centro del tuo computer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Lo que antes era un espacio vacío se vuelve el centro de tu equipo.</translation>
     </message>
 </context>
 <context>
     <name>FeedbackSentCard</name>
     <message>
         <source>Messaggio inviato</source>
-        <translation type="unfinished"></translation>
+        <translation>Mensaje enviado</translation>
     </message>
     <message>
         <source>(Ora li sistemiamo noi)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Ahora los arreglamos)</translation>
     </message>
     <message>
         <source>Grazie per l&apos;idea!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Gracias por la idea!</translation>
     </message>
     <message>
         <source>Grazie, ci fa molto piacere!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Gracias, nos alegra mucho!</translation>
     </message>
     <message>
         <source>Grazie, ti leggiamo presto.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gracias, lo leeremos pronto.</translation>
     </message>
 </context>
 <context>
     <name>FeedbackSettings</name>
     <message>
         <source>Assistenza</source>
-        <translation type="unfinished"></translation>
+        <translation>Soporte</translation>
     </message>
     <message>
         <source>Di cosa si tratta?</source>
-        <translation type="unfinished"></translation>
+        <translation>¿De qué se trata?</translation>
     </message>
     <message>
         <source>Scrivici se qualcosa non funziona.</source>
-        <translation type="unfinished"></translation>
+        <translation>Escríbenos si algo no funciona.</translation>
     </message>
     <message>
         <source>La tua email (facoltativa, per risponderti)</source>
-        <translation type="unfinished"></translation>
+        <translation>Tu correo (opcional, para responderte)</translation>
     </message>
     <message>
         <source>Scrivi qui il tuo messaggio…</source>
-        <translation type="unfinished"></translation>
+        <translation>Escribe aquí tu mensaje…</translation>
     </message>
     <message>
         <source>Sito web</source>
-        <translation type="unfinished"></translation>
+        <translation>Sitio web</translation>
     </message>
     <message>
         <source>Privacy</source>
-        <translation type="unfinished"></translation>
+        <translation>Privacidad</translation>
     </message>
     <message>
         <source>Termini d&apos;uso</source>
-        <translation type="unfinished"></translation>
+        <translation>Términos de uso</translation>
     </message>
     <message>
         <source>Bug</source>
-        <translation type="unfinished"></translation>
+        <translation>Errores</translation>
     </message>
     <message>
         <source>Idee</source>
-        <translation type="unfinished"></translation>
+        <translation>Ideas</translation>
     </message>
     <message>
         <source>Apprezzamenti</source>
-        <translation type="unfinished"></translation>
+        <translation>Elogios</translation>
     </message>
     <message>
         <source>Altro</source>
-        <translation type="unfinished"></translation>
+        <translation>Otro</translation>
     </message>
     <message>
         <source>Accetto l&apos;[informativa sulla privacy](privacy)</source>
-        <translation type="unfinished"></translation>
+        <translation>Acepto la [política de privacidad](privacy)</translation>
     </message>
     <message>
         <source>Invio…</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviando…</translation>
     </message>
     <message>
         <source>Invia</source>
@@ -1131,65 +1134,65 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Non sono riuscito a inviare: controlla la connessione e riprova.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo enviar: revisa la conexión y reintenta.</translation>
     </message>
 </context>
 <context>
     <name>FileTray</name>
     <message>
         <source>Non riuscito</source>
-        <translation type="unfinished"></translation>
+        <translation>Error</translation>
     </message>
     <message>
         <source>Questo PDF non si riduce di più</source>
-        <translation type="unfinished"></translation>
+        <translation>Este PDF no se puede reducir más</translation>
     </message>
     <message>
         <source>Sono già in quel formato</source>
-        <translation type="unfinished"></translation>
+        <translation>Ya están en ese formato</translation>
     </message>
     <message>
         <source>ZIP creato</source>
-        <translation type="unfinished"></translation>
+        <translation>ZIP creado</translation>
     </message>
     <message>
         <source>PDF ridotto</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF reducido</translation>
     </message>
     <message>
         <source>Convertito</source>
-        <translation type="unfinished"></translation>
+        <translation>Convertido</translation>
     </message>
     <message numerus="yes">
         <source>%n ZIP creati</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n ZIP creado</numerusform>
+            <numerusform>%n ZIP creados</numerusform>
         </translation>
     </message>
     <message>
         <source>PDF ridotto del %1%</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF reducido un %1%</translation>
     </message>
     <message numerus="yes">
         <source>%n PDF ridotti del %1%</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n PDF reducido un %1%</numerusform>
+            <numerusform>%n PDF reducidos un %1%</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n PDF ridotti</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n PDF reducido</numerusform>
+            <numerusform>%n PDF reducidos</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n convertiti</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n convertido</numerusform>
+            <numerusform>%n convertidos</numerusform>
         </translation>
     </message>
 </context>
@@ -1197,144 +1200,144 @@ nell&apos;icona a goccia della barra dei menu.</source>
     <name>FocusHUDContent</name>
     <message>
         <source>Attivata</source>
-        <translation type="unfinished"></translation>
+        <translation>Activado</translation>
     </message>
     <message>
         <source>Disattivata</source>
-        <translation type="unfinished"></translation>
+        <translation>Desactivado</translation>
     </message>
 </context>
 <context>
     <name>GeneralSettings</name>
     <message>
         <source>Quando tiri giù il notch</source>
-        <translation type="unfinished"></translation>
+        <translation>Al tirar del notch hacia abajo</translation>
     </message>
     <message>
         <source>Premi sul notch e trascina in basso.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pulsa el notch y arrastra hacia abajo.</translation>
     </message>
     <message>
         <source>Interazione Notch</source>
-        <translation type="unfinished"></translation>
+        <translation>Interacción con el notch</translation>
     </message>
     <message>
         <source>Player al passaggio del mouse</source>
-        <translation type="unfinished"></translation>
+        <translation>Reproductor al pasar el ratón</translation>
     </message>
     <message>
         <source>Passa il mouse sul notch mentre ascolti musica.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pasa el ratón por el notch mientras escuchas música.</translation>
     </message>
     <message>
         <source>Consumi AI al passaggio del mouse</source>
-        <translation type="unfinished"></translation>
+        <translation>Consumo de IA al pasar el ratón</translation>
     </message>
     <message>
         <source>Passa il mouse sopra al notch per vedere i limiti</source>
-        <translation type="unfinished"></translation>
+        <translation>Pasa el ratón por el notch para ver los límites</translation>
     </message>
     <message>
         <source>Teams, Zoom, Google Meet e le chiamate di Discord, quando la finestra non si vede.</source>
-        <translation type="unfinished"></translation>
+        <translation>Teams, Zoom, Google Meet y las llamadas de Discord, cuando la ventana no se ve.</translation>
     </message>
     <message>
         <source>Controlli delle riunioni</source>
-        <translation type="unfinished"></translation>
+        <translation>Controles de reunión</translation>
     </message>
     <message>
         <source>Microfono, videocamera e schermo dal notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Micrófono, cámara y pantalla desde el notch.</translation>
     </message>
     <message>
         <source>Il notch resta visibile anche sulla schermata di blocco.</source>
-        <translation type="unfinished"></translation>
+        <translation>El notch sigue visible también en la pantalla de bloqueo.</translation>
     </message>
     <message>
         <source>Lucchetto e sblocco</source>
-        <translation type="unfinished"></translation>
+        <translation>Candado y desbloqueo</translation>
     </message>
     <message>
         <source>Restano gli strumenti AI collegati e i permessi di macOS.</source>
-        <translation type="unfinished"></translation>
+        <translation>Se conservan las herramientas de IA conectadas y los permisos del sistema.</translation>
     </message>
     <message>
         <source>Ripristina impostazioni</source>
-        <translation type="unfinished"></translation>
+        <translation>Restablecer ajustes</translation>
     </message>
     <message>
         <source>Tutte le opzioni tornano come al primo avvio.</source>
-        <translation type="unfinished"></translation>
+        <translation>Todas las opciones vuelven a como estaban al principio.</translation>
     </message>
     <message>
         <source>Ripristina…</source>
-        <translation type="unfinished"></translation>
+        <translation>Restablecer…</translation>
     </message>
     <message>
         <source>Il lucchetto si apre quando sblocchi il computer.</source>
-        <translation type="unfinished"></translation>
+        <translation>El candado se abre al desbloquear el equipo.</translation>
     </message>
 </context>
 <context>
     <name>Greeting</name>
     <message>
         <source>Ciao, a presto</source>
-        <translation type="unfinished"></translation>
+        <translation>Adiós, hasta pronto</translation>
     </message>
     <message>
         <source>Buongiorno</source>
-        <translation type="unfinished"></translation>
+        <translation>Buenos días</translation>
     </message>
     <message>
         <source>Buon pomeriggio</source>
-        <translation type="unfinished"></translation>
+        <translation>Buenas tardes</translation>
     </message>
     <message>
         <source>Buonasera</source>
-        <translation type="unfinished"></translation>
+        <translation>Buenas noches</translation>
     </message>
 </context>
 <context>
     <name>HUDSettings</name>
     <message>
         <source>Volume e luminosità nel notch</source>
-        <translation type="unfinished"></translation>
+        <translation>Volumen y brillo en el notch</translation>
     </message>
     <message>
         <source>Il livello compare nel notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>El nivel aparece en el notch.</translation>
     </message>
     <message>
         <source>Non attivo: serve il permesso di Accessibilità. Se Quillanthor è già nell&apos;elenco, toglilo con − e aggiungilo di nuovo.</source>
-        <translation type="unfinished"></translation>
+        <translation>Inactivo: necesita el permiso de Accesibilidad. Si Quillanthor ya está en la lista, quítalo con − y vuelve a añadirlo.</translation>
     </message>
     <message>
         <source>Apri…</source>
-        <translation type="unfinished"></translation>
+        <translation>Abrir…</translation>
     </message>
     <message>
         <source>Altri indicatori</source>
-        <translation type="unfinished"></translation>
+        <translation>Otros indicadores</translation>
     </message>
     <message>
         <source>Funziona con la maggior parte dei monitor USB-C, Thunderbolt e DisplayPort.</source>
-        <translation type="unfinished"></translation>
+        <translation>Funciona con la mayoría de los monitores USB-C, Thunderbolt y DisplayPort.</translation>
     </message>
     <message>
         <source>Monitor esterni</source>
-        <translation type="unfinished"></translation>
+        <translation>Monitores externos</translation>
     </message>
     <message>
         <source>Luminosità del monitor sotto il mouse.</source>
-        <translation type="unfinished"></translation>
+        <translation>Brillo del monitor bajo el ratón.</translation>
     </message>
     <message>
         <source>Blocco maiuscole</source>
-        <translation type="unfinished"></translation>
+        <translation>Bloq Mayús</translation>
     </message>
     <message>
         <source>Una goccia con ⇪ quando cambia.</source>
-        <translation type="unfinished"></translation>
+        <translation>Una gota con ⇪ cuando cambia.</translation>
     </message>
     <message>
         <source>Full immersion</source>
@@ -1342,54 +1345,54 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Non disturbare e le altre modalità.</source>
-        <translation type="unfinished"></translation>
+        <translation>No molestar y los demás modos.</translation>
     </message>
     <message>
         <source>Stile</source>
-        <translation type="unfinished"></translation>
+        <translation>Estilo</translation>
     </message>
     <message>
         <source>Al livello massimo l&apos;indicatore si gonfia e rimbalza.</source>
-        <translation type="unfinished"></translation>
+        <translation>Al nivel máximo, el indicador se hincha y rebota.</translation>
     </message>
     <message>
         <source>Cerchio</source>
-        <translation type="unfinished"></translation>
+        <translation>Círculo</translation>
     </message>
     <message>
         <source>Pillola</source>
-        <translation type="unfinished"></translation>
+        <translation>Píldora</translation>
     </message>
 </context>
 <context>
     <name>HUDStyle</name>
     <message>
         <source>SBLOCCATO · SBLOCCATO · </source>
-        <translation type="unfinished"></translation>
+        <translation>DESBLOQUEADO · DESBLOQUEADO · </translation>
     </message>
     <message>
         <source>Muto</source>
-        <translation type="unfinished"></translation>
+        <translation>Silencio</translation>
     </message>
     <message>
         <source>Volume</source>
-        <translation type="unfinished"></translation>
+        <translation>Volumen</translation>
     </message>
     <message>
         <source>Luminosità</source>
-        <translation type="unfinished"></translation>
+        <translation>Brillo</translation>
     </message>
     <message>
         <source>Sbloccato</source>
-        <translation type="unfinished"></translation>
+        <translation>Desbloqueado</translation>
     </message>
     <message>
         <source>Monitor esterno</source>
-        <translation type="unfinished"></translation>
+        <translation>Monitor externo</translation>
     </message>
     <message>
         <source>Maiuscole</source>
-        <translation type="unfinished"></translation>
+        <translation>Mayúsculas</translation>
     </message>
     <message>
         <source>Full immersion</source>
@@ -1408,47 +1411,47 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Da incollare quando qualcosa non va.</source>
-        <translation type="unfinished"></translation>
+        <translation>Para pegar cuando algo falla.</translation>
     </message>
 </context>
 <context>
     <name>HookInstaller</name>
     <message>
         <source>Le impostazioni di Claude Code non sono leggibili: non le tocco.</source>
-        <translation type="unfinished"></translation>
+        <translation>No puedo leer los ajustes de Claude Code: no los toco.</translation>
     </message>
     <message>
         <source>Non riesco a scrivere le impostazioni di Claude Code.</source>
-        <translation type="unfinished"></translation>
+        <translation>No puedo escribir los ajustes de Claude Code.</translation>
     </message>
 </context>
 <context>
     <name>InviteChips</name>
     <message>
         <source>Rifiuta</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechazar</translation>
     </message>
     <message>
         <source>Forse</source>
-        <translation type="unfinished"></translation>
+        <translation>Quizás</translation>
     </message>
     <message>
         <source>Accetta</source>
-        <translation type="unfinished"></translation>
+        <translation>Aceptar</translation>
     </message>
 </context>
 <context>
     <name>JoinChip</name>
     <message>
         <source>Partecipa</source>
-        <translation type="unfinished"></translation>
+        <translation>Unirse</translation>
     </message>
 </context>
 <context>
     <name>JoinEventCard</name>
     <message>
         <source>Partecipa</source>
-        <translation type="unfinished"></translation>
+        <translation>Unirse</translation>
     </message>
     <message>
         <source>Chiudi</source>
@@ -1459,30 +1462,30 @@ nell&apos;icona a goccia della barra dei menu.</source>
     <name>LanguageSettings</name>
     <message>
         <source>Lingua</source>
-        <translation type="unfinished"></translation>
+        <translation>Idioma</translation>
     </message>
     <message>
         <source>Lingua dell&apos;app</source>
-        <translation type="unfinished"></translation>
+        <translation>Idioma de la app</translation>
     </message>
     <message>
         <source>Vale dal prossimo avvio di Quillanthor.</source>
-        <translation type="unfinished"></translation>
+        <translation>Se aplica al próximo inicio de Quillanthor.</translation>
     </message>
 </context>
 <context>
     <name>LinkFootnote</name>
     <message>
         <source>Le 5 app con più notifiche. Trascina: chi sta in alto passa avanti.</source>
-        <translation type="unfinished"></translation>
+        <translation>Las 5 apps con más notificaciones. Arrastra: la de arriba va primero.</translation>
     </message>
     <message>
         <source>vai qui</source>
-        <translation type="unfinished"></translation>
+        <translation>ve aquí</translation>
     </message>
     <message>
         <source>Se vuoi modificare le app che possono mandarti notifiche, %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Para cambiar qué apps pueden enviarte notificaciones, %1.</translation>
     </message>
 </context>
 <context>
@@ -1496,14 +1499,14 @@ nell&apos;icona a goccia della barra dei menu.</source>
     <name>MacBatteryCard</name>
     <message>
         <source>Batteria del computer</source>
-        <translation type="unfinished"></translation>
+        <translation>Batería del equipo</translation>
     </message>
 </context>
 <context>
     <name>MacBatteryTexts</name>
     <message>
         <source>Batteria quasi scarica</source>
-        <translation type="unfinished"></translation>
+        <translation>Batería casi agotada</translation>
     </message>
     <message>
         <source>Batteria scarica</source>
@@ -1511,46 +1514,46 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Carica completa</source>
-        <translation type="unfinished"></translation>
+        <translation>Carga completa</translation>
     </message>
     <message>
         <source>In carica</source>
-        <translation type="unfinished"></translation>
+        <translation>Cargando</translation>
     </message>
     <message>
         <source>Alimentatore collegato</source>
-        <translation type="unfinished"></translation>
+        <translation>Cargador conectado</translation>
     </message>
     <message>
         <source>Puoi scollegare l&apos;alimentatore</source>
-        <translation type="unfinished"></translation>
+        <translation>Puedes desconectar el cargador</translation>
     </message>
     <message>
         <source>Ricarica in pausa</source>
-        <translation type="unfinished"></translation>
+        <translation>Carga en pausa</translation>
     </message>
     <message>
         <source>Piena tra %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Llena en %1</translation>
     </message>
     <message>
         <source>Circa %1 rimasti</source>
-        <translation type="unfinished"></translation>
+        <translation>Quedan unos %1</translation>
     </message>
     <message>
         <source>Collega l&apos;alimentatore</source>
-        <translation type="unfinished"></translation>
+        <translation>Conecta el cargador</translation>
     </message>
     <message>
         <source>Collega subito l&apos;alimentatore</source>
-        <translation type="unfinished"></translation>
+        <translation>Conecta ya el cargador</translation>
     </message>
 </context>
 <context>
     <name>MediaCard</name>
     <message>
         <source>Il tuo prossimo brano sta arrivando</source>
-        <translation type="unfinished"></translation>
+        <translation>Tu próxima canción está en camino</translation>
     </message>
 </context>
 <context>
@@ -1564,30 +1567,30 @@ nell&apos;icona a goccia della barra dei menu.</source>
     <name>MediaViewRules</name>
     <message>
         <source>Vocale non ancora scaricato: aprilo nell&apos;app</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio aún no descargado: ábrelo en la app</translation>
     </message>
     <message>
         <source>Scaricamento del vocale…</source>
-        <translation type="unfinished"></translation>
+        <translation>Descargando el audio…</translation>
     </message>
     <message>
         <source>Pausa</source>
-        <translation type="unfinished"></translation>
+        <translation>Pausa</translation>
     </message>
     <message>
         <source>Ascolta il vocale</source>
-        <translation type="unfinished"></translation>
+        <translation>Escuchar el audio</translation>
     </message>
 </context>
 <context>
     <name>MeetingCards</name>
     <message>
         <source>In chiamata</source>
-        <translation type="unfinished"></translation>
+        <translation>En llamada</translation>
     </message>
     <message>
         <source>In riunione</source>
-        <translation type="unfinished"></translation>
+        <translation>En reunión</translation>
     </message>
     <message>
         <source>Riunione</source>
@@ -1595,41 +1598,41 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Sta per iniziare</source>
-        <translation type="unfinished"></translation>
+        <translation>Está por empezar</translation>
     </message>
     <message>
         <source>È iniziata</source>
-        <translation type="unfinished"></translation>
+        <translation>Ya empezó</translation>
     </message>
     <message>
         <source>Inizia tra %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Empieza en %1</translation>
     </message>
     <message>
         <source>Inizia tra %1 min</source>
-        <translation type="unfinished"></translation>
+        <translation>Empieza en %1 min</translation>
     </message>
     <message>
         <source>Entra nella riunione</source>
-        <translation type="unfinished"></translation>
+        <translation>Unirse a la reunión</translation>
     </message>
     <message>
         <source>Entra nella riunione (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Unirse a la reunión (%1)</translation>
     </message>
 </context>
 <context>
     <name>MeetingEnterButton</name>
     <message>
         <source>Entra nella riunione</source>
-        <translation type="unfinished"></translation>
+        <translation>Unirse a la reunión</translation>
     </message>
 </context>
 <context>
     <name>MeetingSoonCard</name>
     <message>
         <source>Entra</source>
-        <translation type="unfinished"></translation>
+        <translation>Entrar</translation>
     </message>
     <message>
         <source>Chiudi</source>
@@ -1640,43 +1643,43 @@ nell&apos;icona a goccia della barra dei menu.</source>
     <name>MenuPopover</name>
     <message>
         <source>Completa la configurazione…</source>
-        <translation type="unfinished"></translation>
+        <translation>Completar la configuración…</translation>
     </message>
     <message>
         <source>Consumi AI</source>
-        <translation type="unfinished"></translation>
+        <translation>Consumo de IA</translation>
     </message>
     <message>
         <source>Permessi</source>
-        <translation type="unfinished"></translation>
+        <translation>Permisos</translation>
     </message>
     <message>
         <source>Concedi l&apos;accesso alle notifiche…</source>
-        <translation type="unfinished"></translation>
+        <translation>Permitir acceso a las notificaciones…</translation>
     </message>
     <message>
         <source>Controllo in corso…</source>
-        <translation type="unfinished"></translation>
+        <translation>Comprobando…</translation>
     </message>
     <message>
         <source>Non riesco a controllare. Riprova</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo comprobar. Reintentar</translation>
     </message>
     <message>
         <source>Aggiorna alla %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Actualizar a la %1</translation>
     </message>
     <message>
         <source>NUOVA</source>
-        <translation type="unfinished"></translation>
+        <translation>NUEVA</translation>
     </message>
     <message>
         <source>Controlla aggiornamenti</source>
-        <translation type="unfinished"></translation>
+        <translation>Buscar actualizaciones</translation>
     </message>
     <message>
         <source>Attiva pomodoro</source>
-        <translation type="unfinished"></translation>
+        <translation>Iniciar pomodoro</translation>
     </message>
     <message>
         <source>Pomodoro</source>
@@ -1687,22 +1690,22 @@ nell&apos;icona a goccia della barra dei menu.</source>
     <name>MenuPopoverView</name>
     <message>
         <source>Personalizza</source>
-        <translation type="unfinished"></translation>
+        <translation>Personalizar</translation>
     </message>
     <message>
         <source>Impostazioni…</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajustes…</translation>
     </message>
     <message>
         <source>Esci da Quillanthor</source>
-        <translation type="unfinished"></translation>
+        <translation>Salir de Quillanthor</translation>
     </message>
 </context>
 <context>
     <name>MissedClearButton</name>
     <message>
         <source>Cancella tutte</source>
-        <translation type="unfinished"></translation>
+        <translation>Borrar todas</translation>
     </message>
 </context>
 <context>
@@ -1716,23 +1719,23 @@ nell&apos;icona a goccia della barra dei menu.</source>
     <name>MissedListCard</name>
     <message>
         <source>ora</source>
-        <translation type="unfinished"></translation>
+        <translation>ahora</translation>
     </message>
     <message>
         <source>%1 min fa</source>
-        <translation type="unfinished"></translation>
+        <translation>hace %1 min</translation>
     </message>
     <message>
         <source>ieri %1</source>
-        <translation type="unfinished"></translation>
+        <translation>ayer %1</translation>
     </message>
     <message>
         <source>Richiudi i messaggi</source>
-        <translation type="unfinished"></translation>
+        <translation>Contraer los mensajes</translation>
     </message>
     <message>
         <source>Mostra tutti i messaggi</source>
-        <translation type="unfinished"></translation>
+        <translation>Ver todos los mensajes</translation>
     </message>
 </context>
 <context>
@@ -1753,7 +1756,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     <name>MissedRowRemove</name>
     <message>
         <source>Togli questa notifica</source>
-        <translation type="unfinished"></translation>
+        <translation>Quitar esta notificación</translation>
     </message>
 </context>
 <context>
@@ -1764,67 +1767,67 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>%lld nuove notifiche</source>
-        <translation type="unfinished"></translation>
+        <translation>%lld notificaciones nuevas</translation>
     </message>
 </context>
 <context>
     <name>NotchPullAction</name>
     <message>
         <source>Niente</source>
-        <translation type="unfinished"></translation>
+        <translation>Nada</translation>
     </message>
     <message>
         <source>Mostra i consumi AI</source>
-        <translation type="unfinished"></translation>
+        <translation>Ver el consumo de IA</translation>
     </message>
     <message>
         <source>Apri il vassoio file</source>
-        <translation type="unfinished"></translation>
+        <translation>Abrir la bandeja de archivos</translation>
     </message>
 </context>
 <context>
     <name>NotchTrayActions</name>
     <message>
         <source>Dove salvo il file?</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Dónde guardo el archivo?</translation>
     </message>
     <message>
         <source>Salva qui</source>
-        <translation type="unfinished"></translation>
+        <translation>Guardar aquí</translation>
     </message>
 </context>
 <context>
     <name>NotificationAppsGroup</name>
     <message>
         <source>App</source>
-        <translation type="unfinished"></translation>
+        <translation>Apps</translation>
     </message>
     <message>
         <source>Nessuna app trovata</source>
-        <translation type="unfinished"></translation>
+        <translation>No se encontraron apps</translation>
     </message>
     <message>
         <source>Serve l&apos;Accesso completo al disco.</source>
-        <translation type="unfinished"></translation>
+        <translation>Se necesita Acceso total al disco.</translation>
     </message>
     <message>
         <source>Nessuna app con questo nome</source>
-        <translation type="unfinished"></translation>
+        <translation>Ninguna app con ese nombre</translation>
     </message>
 </context>
 <context>
     <name>NotificationClickThrough</name>
     <message>
         <source>aperta la schermata esatta</source>
-        <translation type="unfinished"></translation>
+        <translation>abierta la pantalla exacta</translation>
     </message>
     <message>
         <source>aperta l&apos;app</source>
-        <translation type="unfinished"></translation>
+        <translation>abierta la app</translation>
     </message>
     <message>
         <source>errore</source>
-        <translation type="unfinished"></translation>
+        <translation>error</translation>
     </message>
     <message>
         <source>Calendario</source>
@@ -1839,11 +1842,11 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Serve l&apos;Accesso completo al disco.</source>
-        <translation type="unfinished"></translation>
+        <translation>Se necesita Acceso total al disco.</translation>
     </message>
     <message>
         <source>Apri…</source>
-        <translation type="unfinished"></translation>
+        <translation>Abrir…</translation>
     </message>
     <message>
         <source>Durata</source>
@@ -1946,11 +1949,11 @@ nell&apos;icona a goccia della barra dei menu.</source>
     <name>NotificationText</name>
     <message>
         <source>ora</source>
-        <translation type="unfinished"></translation>
+        <translation>ahora</translation>
     </message>
     <message>
         <source>Partecipa</source>
-        <translation type="unfinished"></translation>
+        <translation>Unirse</translation>
     </message>
     <message>
         <source>Sblocca per leggere</source>
@@ -2027,7 +2030,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Consumi AI</source>
-        <translation type="unfinished"></translation>
+        <translation>Consumo de IA</translation>
     </message>
     <message>
         <source>Limiti di Claude e ChatGPT, con avvisi.</source>
@@ -2047,7 +2050,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Smartphone</source>
-        <translation type="unfinished"></translation>
+        <translation>Smartphone</translation>
     </message>
     <message>
         <source>iPhone e Android col cavo.</source>
@@ -2063,7 +2066,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Batteria del computer</source>
-        <translation type="unfinished"></translation>
+        <translation>Batería del equipo</translation>
     </message>
     <message>
         <source>Inizia</source>
@@ -2181,7 +2184,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     <name>PhoneCard</name>
     <message>
         <source>Smartphone</source>
-        <translation type="unfinished"></translation>
+        <translation>Smartphone</translation>
     </message>
     <message>
         <source>Collegato via cavo</source>
@@ -2244,7 +2247,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Pausa</source>
-        <translation type="unfinished"></translation>
+        <translation>Pausa</translation>
     </message>
 </context>
 <context>
@@ -2528,7 +2531,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Personalizza</source>
-        <translation type="unfinished"></translation>
+        <translation>Personalizar</translation>
     </message>
     <message>
         <source>Notifiche</source>
@@ -2548,7 +2551,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Permessi</source>
-        <translation type="unfinished"></translation>
+        <translation>Permisos</translation>
     </message>
     <message>
         <source>Feedback &amp; Informazioni</source>
@@ -2609,7 +2612,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Apri…</source>
-        <translation type="unfinished"></translation>
+        <translation>Abrir…</translation>
     </message>
     <message>
         <source>Da approvare in Impostazioni di Sistema › Elementi login.</source>
@@ -3020,7 +3023,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Controllo in corso…</source>
-        <translation type="unfinished"></translation>
+        <translation>Comprobando…</translation>
     </message>
     <message>
         <source>Non riesco a controllare: sei connesso a internet?</source>
