@@ -67,7 +67,7 @@
     <name>AILimitColumn</name>
     <message>
         <source>Reset sessione in </source>
-        <translation>La sesión se reinicia en </translation>
+        <translation>Reinicio de sesión en </translation>
     </message>
     <message>
         <source>Reset settimanale in </source>
@@ -82,7 +82,7 @@
     <name>AILoginWindow</name>
     <message>
         <source>Accedi a %1 · Quillanthor</source>
-        <translation>Iniciar sesión en %1 · Quillanthor</translation>
+        <translation>Acceder a %1 · Quillanthor</translation>
     </message>
 </context>
 <context>
@@ -169,7 +169,7 @@
     </message>
     <message>
         <source>Accedi a %1</source>
-        <translation>Iniciar sesión en %1</translation>
+        <translation>Acceder a %1</translation>
     </message>
     <message>
         <source>Notifiche di %1</source>
@@ -241,7 +241,7 @@
     </message>
     <message>
         <source>serve l&apos;accesso</source>
-        <translation>hay que iniciar sesión</translation>
+        <translation>requiere acceso</translation>
     </message>
     <message>
         <source>troppe richieste, riprovo tra qualche minuto</source>
@@ -310,7 +310,7 @@
     </message>
     <message>
         <source>Accedi per vedere i limiti.</source>
-        <translation>Inicia sesión para ver los límites.</translation>
+        <translation>Accede para ver los límites.</translation>
     </message>
     <message>
         <source>Non riesco a leggere i limiti.</source>
@@ -355,7 +355,7 @@
     </message>
     <message>
         <source>🎥 Video</source>
-        <translation>🎥 Vídeo</translation>
+        <translation>🎥 Video</translation>
     </message>
     <message>
         <source>🎤 Messaggio vocale</source>
@@ -962,7 +962,7 @@
     </message>
     <message>
         <source>Cuffie, mouse o tastiera che perdono la connessione.</source>
-        <translation>Auriculares, ratón o teclado que pierden la conexión.</translation>
+        <translation>Auriculares, mouse o teclado que pierden la conexión.</translation>
     </message>
     <message>
         <source>Smartphone</source>
@@ -1141,7 +1141,7 @@ en el icono de gota de la barra de menús.</translation>
     <name>FileTray</name>
     <message>
         <source>Non riuscito</source>
-        <translation>Error</translation>
+        <translation>Falló</translation>
     </message>
     <message>
         <source>Questo PDF non si riduce di più</source>
@@ -1200,11 +1200,11 @@ en el icono de gota de la barra de menús.</translation>
     <name>FocusHUDContent</name>
     <message>
         <source>Attivata</source>
-        <translation>Activado</translation>
+        <translation>Activada</translation>
     </message>
     <message>
         <source>Disattivata</source>
-        <translation>Desactivado</translation>
+        <translation>Desactivada</translation>
     </message>
 </context>
 <context>
@@ -1219,23 +1219,23 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>Interazione Notch</source>
-        <translation>Interacción con el notch</translation>
+        <translation>Uso del notch</translation>
     </message>
     <message>
         <source>Player al passaggio del mouse</source>
-        <translation>Reproductor al pasar el ratón</translation>
+        <translation>Reproductor al pasar el cursor</translation>
     </message>
     <message>
         <source>Passa il mouse sul notch mentre ascolti musica.</source>
-        <translation>Pasa el ratón por el notch mientras escuchas música.</translation>
+        <translation>Pasa el cursor por el notch mientras escuchas música.</translation>
     </message>
     <message>
         <source>Consumi AI al passaggio del mouse</source>
-        <translation>Consumo de IA al pasar el ratón</translation>
+        <translation>Consumo de IA al pasar el cursor</translation>
     </message>
     <message>
         <source>Passa il mouse sopra al notch per vedere i limiti</source>
-        <translation>Pasa el ratón por el notch para ver los límites</translation>
+        <translation>Pasa el cursor por el notch para ver los límites</translation>
     </message>
     <message>
         <source>Teams, Zoom, Google Meet e le chiamate di Discord, quando la finestra non si vede.</source>
@@ -1259,7 +1259,7 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>Restano gli strumenti AI collegati e i permessi di macOS.</source>
-        <translation>Se conservan las herramientas de IA conectadas y los permisos del sistema.</translation>
+        <translation>Se conservan las herramientas de IA y los permisos del sistema.</translation>
     </message>
     <message>
         <source>Ripristina impostazioni</source>
@@ -1282,7 +1282,7 @@ en el icono de gota de la barra de menús.</translation>
     <name>Greeting</name>
     <message>
         <source>Ciao, a presto</source>
-        <translation>Adiós, hasta pronto</translation>
+        <translation>Hasta pronto</translation>
     </message>
     <message>
         <source>Buongiorno</source>
@@ -1329,7 +1329,7 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>Luminosità del monitor sotto il mouse.</source>
-        <translation>Brillo del monitor bajo el ratón.</translation>
+        <translation>Brillo del monitor bajo el cursor.</translation>
     </message>
     <message>
         <source>Blocco maiuscole</source>
@@ -1598,11 +1598,11 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>Sta per iniziare</source>
-        <translation>Está por empezar</translation>
+        <translation>A punto de empezar</translation>
     </message>
     <message>
         <source>È iniziata</source>
-        <translation>Ya empezó</translation>
+        <translation>Ha empezado</translation>
     </message>
     <message>
         <source>Inizia tra %1</source>
@@ -1838,7 +1838,7 @@ en el icono de gota de la barra de menús.</translation>
     <name>NotificationSettings</name>
     <message>
         <source>Mostra le notifiche delle app</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostrar notificaciones de apps</translation>
     </message>
     <message>
         <source>Serve l&apos;Accesso completo al disco.</source>
@@ -1850,31 +1850,31 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>Durata</source>
-        <translation type="unfinished"></translation>
+        <translation>Duración</translation>
     </message>
     <message>
         <source>Quanto resta aperta una notifica.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cuánto queda abierta una notificación.</translation>
     </message>
     <message>
         <source>Breve</source>
-        <translation type="unfinished"></translation>
+        <translation>Corta</translation>
     </message>
     <message>
         <source>Normale</source>
-        <translation type="unfinished"></translation>
+        <translation>Normal</translation>
     </message>
     <message>
         <source>Lunga</source>
-        <translation type="unfinished"></translation>
+        <translation>Larga</translation>
     </message>
     <message>
         <source>Riunione in arrivo</source>
-        <translation type="unfinished"></translation>
+        <translation>Reunión próxima</translation>
     </message>
     <message>
         <source>Un minuto prima scende la card con «Entra» (serve il permesso Calendari).</source>
-        <translation type="unfinished"></translation>
+        <translation>Un minuto antes baja la tarjeta con «Entrar» (requiere el permiso Calendarios).</translation>
     </message>
     <message>
         <source>Notifiche perse</source>
@@ -1882,67 +1882,67 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>Una pillola con quelle che non hai aperto.</source>
-        <translation type="unfinished"></translation>
+        <translation>Una píldora con las que no abriste.</translation>
     </message>
     <message>
         <source>Nascondi i banner di macOS</source>
-        <translation type="unfinished"></translation>
+        <translation>Ocultar los banners de macOS</translation>
     </message>
     <message>
         <source>Le notifiche compaiono solo nel notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Las notificaciones solo aparecen en el notch.</translation>
     </message>
     <message>
         <source>Nascondi il testo se condividi</source>
-        <translation type="unfinished"></translation>
+        <translation>Ocultar el texto al compartir</translation>
     </message>
     <message>
         <source>Con lo schermo condiviso resta solo l&apos;app.</source>
-        <translation type="unfinished"></translation>
+        <translation>Con la pantalla compartida solo se ve la app.</translation>
     </message>
     <message>
         <source>Mostrale anche sulla schermata di blocco.</source>
-        <translation type="unfinished"></translation>
+        <translation>Muéstralas también en la pantalla de bloqueo.</translation>
     </message>
     <message>
         <source>Sul blocco schermo: app, numero di notifiche e &quot;Sblocca per leggere&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>En la pantalla de bloqueo: app, número de notificaciones y &quot;Desbloquea para leer&quot;.</translation>
     </message>
     <message>
         <source>Mostra meno</source>
-        <translation type="unfinished"></translation>
+        <translation>Ver menos</translation>
     </message>
     <message>
         <source>Mostra tutte (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Ver todas (%1)</translation>
     </message>
     <message>
         <source>%1 app</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 apps</translation>
     </message>
     <message>
         <source>%1 app · %2 spente</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 apps · %2 desactivadas</translation>
     </message>
     <message>
         <source>Le app spente tornano ai banner di macOS.</source>
-        <translation type="unfinished"></translation>
+        <translation>Las apps desactivadas vuelven a los banners de macOS.</translation>
     </message>
     <message>
         <source>Le app spente non compaiono nel notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Las apps desactivadas no aparecen en el notch.</translation>
     </message>
     <message>
         <source>Le notifiche del computer compaiono nel notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Las notificaciones del equipo aparecen en el notch.</translation>
     </message>
     <message>
         <source>Notifiche a computer bloccato</source>
-        <translation type="unfinished"></translation>
+        <translation>Notificaciones con el equipo bloqueado</translation>
     </message>
     <message>
         <source>Nascondi il testo a computer bloccato</source>
-        <translation type="unfinished"></translation>
+        <translation>Ocultar el texto con el equipo bloqueado</translation>
     </message>
 </context>
 <context>
@@ -1957,14 +1957,14 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>Sblocca per leggere</source>
-        <translation type="unfinished"></translation>
+        <translation>Desbloquea para leer</translation>
     </message>
 </context>
 <context>
     <name>NotificationWatcher</name>
     <message>
         <source>Notifica</source>
-        <translation type="unfinished"></translation>
+        <translation>Notificación</translation>
     </message>
 </context>
 <context>
@@ -1978,15 +1978,15 @@ en el icono de gota de la barra de menús.</translation>
     <name>Onboarding</name>
     <message>
         <source>iPhone di Teodoro</source>
-        <translation type="unfinished"></translation>
+        <translation>iPhone de Teodoro</translation>
     </message>
     <message>
         <source>Notifiche</source>
-        <translation type="unfinished"></translation>
+        <translation>Notificaciones</translation>
     </message>
     <message>
         <source>Scendono dal notch, e rispondi da lì.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bajan del notch y respondes desde ahí.</translation>
     </message>
     <message>
         <source>Musica</source>
@@ -1994,39 +1994,39 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>Spotify, Musica e video di YouTube.</source>
-        <translation type="unfinished"></translation>
+        <translation>Spotify, Música y videos de YouTube.</translation>
     </message>
     <message>
         <source>Volume e luminosità</source>
-        <translation type="unfinished"></translation>
+        <translation>Volumen y brillo</translation>
     </message>
     <message>
         <source>Pillola o cerchio, al posto di macOS.</source>
-        <translation type="unfinished"></translation>
+        <translation>Píldora o círculo, en lugar de macOS.</translation>
     </message>
     <message>
         <source>Dispositivi</source>
-        <translation type="unfinished"></translation>
+        <translation>Dispositivos</translation>
     </message>
     <message>
         <source>AirPods, mouse e tastiere con la batteria.</source>
-        <translation type="unfinished"></translation>
+        <translation>AirPods, mouse y teclados con su batería.</translation>
     </message>
     <message>
         <source>Vassoio file</source>
-        <translation type="unfinished"></translation>
+        <translation>Bandeja de archivos</translation>
     </message>
     <message>
         <source>File sul notch: AirDrop, ZIP, conversioni.</source>
-        <translation type="unfinished"></translation>
+        <translation>Archivos en el notch: AirDrop, ZIP, conversiones.</translation>
     </message>
     <message>
         <source>Riunioni</source>
-        <translation type="unfinished"></translation>
+        <translation>Reuniones</translation>
     </message>
     <message>
         <source>Microfono, video e schermo dal notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Micrófono, video y pantalla desde el notch.</translation>
     </message>
     <message>
         <source>Consumi AI</source>
@@ -2034,11 +2034,11 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>Limiti di Claude e ChatGPT, con avvisi.</source>
-        <translation type="unfinished"></translation>
+        <translation>Límites de Claude y ChatGPT, con avisos.</translation>
     </message>
     <message>
         <source>Carica completa e batteria bassa.</source>
-        <translation type="unfinished"></translation>
+        <translation>Carga completa y batería baja.</translation>
     </message>
     <message>
         <source>Notifiche perse</source>
@@ -2046,7 +2046,7 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>Quelle arrivate mentre eri via.</source>
-        <translation type="unfinished"></translation>
+        <translation>Las que llegaron mientras no estabas.</translation>
     </message>
     <message>
         <source>Smartphone</source>
@@ -2054,15 +2054,15 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>iPhone e Android col cavo.</source>
-        <translation type="unfinished"></translation>
+        <translation>iPhone y Android por cable.</translation>
     </message>
     <message>
         <source>Batteria dei dispositivi</source>
-        <translation type="unfinished"></translation>
+        <translation>Batería de dispositivos</translation>
     </message>
     <message>
         <source>Avviso se mouse e cuffie si scaricano.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aviso si mouse o auriculares se descargan.</translation>
     </message>
     <message>
         <source>Batteria del computer</source>
@@ -2070,62 +2070,62 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>Inizia</source>
-        <translation type="unfinished"></translation>
+        <translation>Empezar</translation>
     </message>
     <message>
         <source>Continua</source>
-        <translation type="unfinished"></translation>
+        <translation>Continuar</translation>
     </message>
     <message>
         <source>Più tardi</source>
-        <translation type="unfinished"></translation>
+        <translation>Más tarde</translation>
     </message>
     <message>
         <source>Inizia a usarlo</source>
-        <translation type="unfinished"></translation>
+        <translation>Empezar a usarlo</translation>
     </message>
     <message>
         <source>Accesso completo al disco</source>
-        <translation type="unfinished"></translation>
+        <translation>Acceso total al disco</translation>
     </message>
     <message>
         <source>Accessibilità</source>
-        <translation type="unfinished"></translation>
+        <translation>Accesibilidad</translation>
     </message>
     <message>
         <source>Per leggere le notifiche delle app.</source>
-        <translation type="unfinished"></translation>
+        <translation>Para leer las notificaciones de las apps.</translation>
     </message>
     <message>
         <source>Per volume, luminosità e risposte rapide.</source>
-        <translation type="unfinished"></translation>
+        <translation>Para volumen, brillo y respuestas rápidas.</translation>
     </message>
     <message>
         <source>Per i dispositivi e la loro batteria.</source>
-        <translation type="unfinished"></translation>
+        <translation>Para los dispositivos y su batería.</translation>
     </message>
     <message>
         <source>Su Linux basta un servizio di notifiche attivo nella sessione.</source>
-        <translation type="unfinished"></translation>
+        <translation>En Linux basta un servicio de notificaciones activo en la sesión.</translation>
     </message>
     <message>
         <source>Trascina l&apos;icona nell&apos;elenco e attiva l&apos;interruttore.</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrastra el icono a la lista y activa el interruptor.</translation>
     </message>
     <message>
         <source>Accendi il Bluetooth nelle impostazioni.</source>
-        <translation type="unfinished"></translation>
+        <translation>Activa el Bluetooth en los ajustes.</translation>
     </message>
     <message>
         <source>%1 di %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 de %2</translation>
     </message>
 </context>
 <context>
     <name>OnboardingContent</name>
     <message>
         <source>Indietro</source>
-        <translation type="unfinished"></translation>
+        <translation>Atrás</translation>
     </message>
     <message>
         <source>Chiudi</source>
@@ -2136,48 +2136,48 @@ en el icono de gota de la barra de menús.</translation>
     <name>OnboardingGuide</name>
     <message>
         <source>Torna alla presentazione</source>
-        <translation type="unfinished"></translation>
+        <translation>Volver a la presentación</translation>
     </message>
 </context>
 <context>
     <name>OpenVideoButton</name>
     <message>
         <source>Apri video</source>
-        <translation type="unfinished"></translation>
+        <translation>Abrir video</translation>
     </message>
 </context>
 <context>
     <name>PermissionCard</name>
     <message>
         <source>Attivo</source>
-        <translation type="unfinished"></translation>
+        <translation>Activo</translation>
     </message>
     <message>
         <source>Non serve su Linux</source>
-        <translation type="unfinished"></translation>
+        <translation>No hace falta en Linux</translation>
     </message>
     <message>
         <source>In attesa…</source>
-        <translation type="unfinished"></translation>
+        <translation>Esperando…</translation>
     </message>
     <message>
         <source>Concedi</source>
-        <translation type="unfinished"></translation>
+        <translation>Permitir</translation>
     </message>
 </context>
 <context>
     <name>PermissionsStep</name>
     <message>
         <source>Tutto resta sul tuo </source>
-        <translation type="unfinished"></translation>
+        <translation>Todo se queda en tu </translation>
     </message>
     <message>
         <source>Tre permessi e Quillanthor è al completo. Nessun account, nessun server.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tres permisos y Quillanthor está completo. Sin cuentas ni servidores.</translation>
     </message>
     <message>
         <source>computer.</source>
-        <translation type="unfinished"></translation>
+        <translation>equipo.</translation>
     </message>
 </context>
 <context>
@@ -2188,19 +2188,19 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>Collegato via cavo</source>
-        <translation type="unfinished"></translation>
+        <translation>Conectado por cable</translation>
     </message>
     <message>
         <source>Autorizza il computer sull&apos;iPhone</source>
-        <translation type="unfinished"></translation>
+        <translation>Confía en este equipo desde el iPhone</translation>
     </message>
     <message>
         <source>Carico · collegato al computer</source>
-        <translation type="unfinished"></translation>
+        <translation>Cargado · conectado al equipo</translation>
     </message>
     <message>
         <source>In carica dal computer</source>
-        <translation type="unfinished"></translation>
+        <translation>Cargando desde el equipo</translation>
     </message>
 </context>
 <context>
@@ -2215,35 +2215,35 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>Ferma</source>
-        <translation type="unfinished"></translation>
+        <translation>Detener</translation>
     </message>
     <message>
         <source>Tempo scaduto</source>
-        <translation type="unfinished"></translation>
+        <translation>Tiempo agotado</translation>
     </message>
     <message>
         <source>Pomodoro da %1 min completato</source>
-        <translation type="unfinished"></translation>
+        <translation>Pomodoro de %1 min completado</translation>
     </message>
     <message>
         <source>Ricomincia</source>
-        <translation type="unfinished"></translation>
+        <translation>Reiniciar</translation>
     </message>
     <message>
         <source>Fermato</source>
-        <translation type="unfinished"></translation>
+        <translation>Detenido</translation>
     </message>
     <message>
         <source>In pausa</source>
-        <translation type="unfinished"></translation>
+        <translation>En pausa</translation>
     </message>
     <message>
         <source>Concentrazione</source>
-        <translation type="unfinished"></translation>
+        <translation>Concentración</translation>
     </message>
     <message>
         <source>Riprendi</source>
-        <translation type="unfinished"></translation>
+        <translation>Reanudar</translation>
     </message>
     <message>
         <source>Pausa</source>
@@ -2254,7 +2254,7 @@ en el icono de gota de la barra de menús.</translation>
     <name>PomodoroChip</name>
     <message>
         <source>%1 min</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 min</translation>
     </message>
 </context>
 <context>
@@ -2265,11 +2265,11 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>min</source>
-        <translation type="unfinished"></translation>
+        <translation>min</translation>
     </message>
     <message>
         <source>Avvia</source>
-        <translation type="unfinished"></translation>
+        <translation>Iniciar</translation>
     </message>
     <message>
         <source>Chiudi</source>
@@ -2280,213 +2280,213 @@ en el icono de gota de la barra de menús.</translation>
     <name>PrioritySettings</name>
     <message>
         <source>Priorità delle notifiche</source>
-        <translation type="unfinished"></translation>
+        <translation>Prioridad de notificaciones</translation>
     </message>
     <message>
         <source>Ancora nessuna app</source>
-        <translation type="unfinished"></translation>
+        <translation>Aún no hay apps</translation>
     </message>
     <message>
         <source>Appaiono qui appena mandano una notifica.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aparecen aquí en cuanto envían una notificación.</translation>
     </message>
     <message>
         <source>Prima</source>
-        <translation type="unfinished"></translation>
+        <translation>Primera</translation>
     </message>
     <message>
         <source>Priorità delle tab</source>
-        <translation type="unfinished"></translation>
+        <translation>Prioridad de pestañas</translation>
     </message>
     <message>
         <source>La prima sta davanti quando passi sul notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>La primera queda delante al pasar por el notch.</translation>
     </message>
     <message>
         <source>Davanti</source>
-        <translation type="unfinished"></translation>
+        <translation>Delante</translation>
     </message>
 </context>
 <context>
     <name>PrivacySettings</name>
     <message>
         <source>Risulta mancante anche se è attivo? Togli Quillanthor con − e aggiungilo di nuovo. Se Automazione non compare o non si imposta, apri un&apos;app di musica: il banner di richiesta comparirà in automatico.</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Aparece como pendiente aunque está activo? Quita Quillanthor con − y vuelve a añadirlo. Si Automatización no aparece o no se puede activar, abre una app de música: el aviso de solicitud saldrá solo.</translation>
     </message>
     <message>
         <source>Concesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Concedido</translation>
     </message>
     <message>
         <source>Apri Impostazioni di Sistema</source>
-        <translation type="unfinished"></translation>
+        <translation>Abrir Ajustes del Sistema</translation>
     </message>
     <message>
         <source>Applicazioni</source>
-        <translation type="unfinished"></translation>
+        <translation>Aplicaciones</translation>
     </message>
     <message>
         <source>Da concedere</source>
-        <translation type="unfinished"></translation>
+        <translation>Por conceder</translation>
     </message>
     <message>
         <source>Accesso completo al disco</source>
-        <translation type="unfinished"></translation>
+        <translation>Acceso total al disco</translation>
     </message>
     <message>
         <source>Per leggere le notifiche.</source>
-        <translation type="unfinished"></translation>
+        <translation>Para leer las notificaciones.</translation>
     </message>
     <message>
         <source>Su Linux basta un servizio di notifiche attivo nella sessione.</source>
-        <translation type="unfinished"></translation>
+        <translation>En Linux basta un servicio de notificaciones activo en la sesión.</translation>
     </message>
     <message>
         <source>Accessibilità</source>
-        <translation type="unfinished"></translation>
+        <translation>Accesibilidad</translation>
     </message>
     <message>
         <source>Per sostituire gli indicatori di macOS.</source>
-        <translation type="unfinished"></translation>
+        <translation>Para sustituir los indicadores de macOS.</translation>
     </message>
     <message>
         <source>Non serve su Linux</source>
-        <translation type="unfinished"></translation>
+        <translation>No hace falta en Linux</translation>
     </message>
     <message>
         <source>Per i dispositivi e la loro batteria.</source>
-        <translation type="unfinished"></translation>
+        <translation>Para los dispositivos y su batería.</translation>
     </message>
     <message>
         <source>Questo desktop non ha una pagina di impostazioni per il Bluetooth.</source>
-        <translation type="unfinished"></translation>
+        <translation>Este escritorio no tiene una página de ajustes para el Bluetooth.</translation>
     </message>
     <message>
         <source>Non disponibile su Linux</source>
-        <translation type="unfinished"></translation>
+        <translation>No disponible en Linux</translation>
     </message>
     <message>
         <source>Calendari</source>
-        <translation type="unfinished"></translation>
+        <translation>Calendarios</translation>
     </message>
     <message>
         <source>Per il pulsante Partecipa nelle notifiche delle riunioni.</source>
-        <translation type="unfinished"></translation>
+        <translation>Para el botón Unirse en las notificaciones de reuniones.</translation>
     </message>
     <message>
         <source>Per i comandi di Spotify e per rispondere da Messaggi.</source>
-        <translation type="unfinished"></translation>
+        <translation>Para controlar Spotify y responder desde Mensajes.</translation>
     </message>
     <message>
         <source>Automazione</source>
-        <translation type="unfinished"></translation>
+        <translation>Automatización</translation>
     </message>
     <message>
         <source>Per i comandi di Spotify e per rispondere da Messaggi. Già concesso? Apri Spotify e fai partire un brano: lo stato si aggiorna da solo.</source>
-        <translation type="unfinished"></translation>
+        <translation>Para controlar Spotify y responder desde Mensajes. ¿Ya lo concediste? Abre Spotify y reproduce una canción: el estado se actualiza solo.</translation>
     </message>
 </context>
 <context>
     <name>ReactionRow</name>
     <message>
         <source>Reazione inviata</source>
-        <translation type="unfinished"></translation>
+        <translation>Reacción enviada</translation>
     </message>
 </context>
 <context>
     <name>Reply</name>
     <message>
         <source>Consenti a Quillanthor di controllare Messaggi (Privacy › Automazione)</source>
-        <translation type="unfinished"></translation>
+        <translation>Permite que Quillanthor controle Mensajes (Privacidad › Automatización)</translation>
     </message>
     <message>
         <source>Messaggi non ha inviato la risposta</source>
-        <translation type="unfinished"></translation>
+        <translation>Mensajes no envió la respuesta</translation>
     </message>
     <message>
         <source>Chat non trovata in %1 Web</source>
-        <translation type="unfinished"></translation>
+        <translation>Chat no encontrado en %1 Web</translation>
     </message>
     <message>
         <source>Più chat con questo nome: rispondi da %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Varios chats con este nombre: responde desde %1</translation>
     </message>
     <message>
         <source>C&apos;è una bozza in questa chat: rispondi da %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Hay un borrador en este chat: responde desde %1</translation>
     </message>
     <message>
         <source>%1 Web non ha inviato la risposta</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Web no envió la respuesta</translation>
     </message>
     <message>
         <source>Controlla su WhatsApp: forse non è partito</source>
-        <translation type="unfinished"></translation>
+        <translation>Revisa WhatsApp: puede que no se enviara</translation>
     </message>
     <message>
         <source>Controlla su WhatsApp: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Revisa WhatsApp: %1</translation>
     </message>
     <message>
         <source>Controlla su Telegram: forse non è partito</source>
-        <translation type="unfinished"></translation>
+        <translation>Revisa Telegram: puede que no se enviara</translation>
     </message>
     <message>
         <source>Controlla su Telegram: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Revisa Telegram: %1</translation>
     </message>
     <message>
         <source>Chat non trovata in Telegram Web</source>
-        <translation type="unfinished"></translation>
+        <translation>Chat no encontrado en Telegram Web</translation>
     </message>
     <message>
         <source>Telegram Web non ha inviato la risposta</source>
-        <translation type="unfinished"></translation>
+        <translation>Telegram Web no envió la respuesta</translation>
     </message>
     <message>
         <source>Reazione non riuscita</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo reaccionar</translation>
     </message>
     <message>
         <source>Controlla su WhatsApp</source>
-        <translation type="unfinished"></translation>
+        <translation>Revisa WhatsApp</translation>
     </message>
 </context>
 <context>
     <name>ReplyChip</name>
     <message>
         <source>Rispondi</source>
-        <translation type="unfinished"></translation>
+        <translation>Responder</translation>
     </message>
 </context>
 <context>
     <name>ReplyStyleActions</name>
     <message>
         <source>Rispondi</source>
-        <translation type="unfinished"></translation>
+        <translation>Responder</translation>
     </message>
     <message>
         <source>Reagisci</source>
-        <translation type="unfinished"></translation>
+        <translation>Reaccionar</translation>
     </message>
 </context>
 <context>
     <name>ReplyViewRules</name>
     <message>
         <source>Rispondi nel gruppo %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>Responder en el grupo %1…</translation>
     </message>
     <message>
         <source>Rispondi a %1 su WhatsApp…</source>
-        <translation type="unfinished"></translation>
+        <translation>Responder a %1 en WhatsApp…</translation>
     </message>
     <message>
         <source>Rispondi a %1 su Telegram…</source>
-        <translation type="unfinished"></translation>
+        <translation>Responder a %1 en Telegram…</translation>
     </message>
     <message>
         <source>Rispondi a %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>Responder a %1…</translation>
     </message>
 </context>
 <context>
@@ -2497,37 +2497,37 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>Rispondi</source>
-        <translation type="unfinished"></translation>
+        <translation>Responder</translation>
     </message>
     <message>
         <source>Inviato a %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviado a %1</translation>
     </message>
 </context>
 <context>
     <name>SettingsReset</name>
     <message>
         <source>Ripristinare le impostazioni?</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Restablecer los ajustes?</translation>
     </message>
     <message>
         <source>Tutte le opzioni tornano come al primo avvio e Quillanthor si riapre. Gli strumenti AI collegati e i permessi di sistema restano.</source>
-        <translation type="unfinished"></translation>
+        <translation>Todas las opciones vuelven a como estaban al principio y Quillanthor se reabre. Se conservan las herramientas de IA conectadas y los permisos del sistema.</translation>
     </message>
     <message>
         <source>Ripristina</source>
-        <translation type="unfinished"></translation>
+        <translation>Restablecer</translation>
     </message>
     <message>
         <source>Annulla</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
 </context>
 <context>
     <name>SettingsSection</name>
     <message>
         <source>Generali</source>
-        <translation type="unfinished"></translation>
+        <translation>General</translation>
     </message>
     <message>
         <source>Personalizza</source>
@@ -2535,19 +2535,19 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>Notifiche</source>
-        <translation type="unfinished"></translation>
+        <translation>Notificaciones</translation>
     </message>
     <message>
         <source>Dispositivi</source>
-        <translation type="unfinished"></translation>
+        <translation>Dispositivos</translation>
     </message>
     <message>
         <source>Vassoio file</source>
-        <translation type="unfinished"></translation>
+        <translation>Bandeja de archivos</translation>
     </message>
     <message>
         <source>Strumenti AI</source>
-        <translation type="unfinished"></translation>
+        <translation>Herramientas de IA</translation>
     </message>
     <message>
         <source>Permessi</source>
@@ -2555,60 +2555,60 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>Feedback &amp; Informazioni</source>
-        <translation type="unfinished"></translation>
+        <translation>Comentarios e información</translation>
     </message>
 </context>
 <context>
     <name>SettingsSidebar</name>
     <message>
         <source>Sezioni</source>
-        <translation type="unfinished"></translation>
+        <translation>Secciones</translation>
     </message>
 </context>
 <context>
     <name>SettingsWindow</name>
     <message>
         <source>Impostazioni di Quillanthor</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajustes de Quillanthor</translation>
     </message>
 </context>
 <context>
     <name>ShellCards</name>
     <message>
         <source>Goditi il nuovo aggiornamento</source>
-        <translation type="unfinished"></translation>
+        <translation>Disfruta de la nueva actualización</translation>
     </message>
     <message>
         <source>Hai già l&apos;ultima versione di Quillanthor!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Ya tienes la última versión de Quillanthor!</translation>
     </message>
 </context>
 <context>
     <name>SidebarAppFooter</name>
     <message>
         <source>Versione %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Versión %1</translation>
     </message>
 </context>
 <context>
     <name>SidebarRow</name>
     <message>
         <source>Aggiornamento disponibile</source>
-        <translation type="unfinished"></translation>
+        <translation>Actualización disponible</translation>
     </message>
 </context>
 <context>
     <name>StackLayout</name>
     <message>
         <source>+%lld altre</source>
-        <translation type="unfinished"></translation>
+        <translation>+%lld más</translation>
     </message>
 </context>
 <context>
     <name>StartupSettings</name>
     <message>
         <source>Quillanthor parte da solo quando accedi.</source>
-        <translation type="unfinished"></translation>
+        <translation>Quillanthor se abre solo al iniciar sesión.</translation>
     </message>
     <message>
         <source>Apri…</source>
@@ -2616,34 +2616,34 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>Da approvare in Impostazioni di Sistema › Elementi login.</source>
-        <translation type="unfinished"></translation>
+        <translation>Apruébalo en Ajustes del Sistema › Ítems de inicio.</translation>
     </message>
     <message>
         <source>macOS non ha permesso di aggiungerla agli elementi login.</source>
-        <translation type="unfinished"></translation>
+        <translation>macOS no permitió añadirla a los ítems de inicio.</translation>
     </message>
     <message>
         <source>Apri all&apos;avvio del computer</source>
-        <translation type="unfinished"></translation>
+        <translation>Abrir al iniciar el equipo</translation>
     </message>
 </context>
 <context>
     <name>SystemBanners</name>
     <message>
         <source>Questo desktop non permette di nascondere i banner delle singole app: restano come sono.</source>
-        <translation type="unfinished"></translation>
+        <translation>Este escritorio no permite ocultar los banners de cada app: se quedan como están.</translation>
     </message>
     <message>
         <source>Preferenze delle notifiche non trovate: serve l&apos;Accesso completo al disco.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se encontraron las preferencias de notificaciones: se necesita Acceso total al disco.</translation>
     </message>
     <message>
         <source>Non riesco a modificare le preferenze delle notifiche di macOS.</source>
-        <translation type="unfinished"></translation>
+        <translation>No puedo cambiar las preferencias de notificaciones de macOS.</translation>
     </message>
     <message>
         <source>Non riesco a modificare le impostazioni delle notifiche di GNOME.</source>
-        <translation type="unfinished"></translation>
+        <translation>No puedo cambiar los ajustes de notificaciones de GNOME.</translation>
     </message>
 </context>
 <context>
@@ -2654,103 +2654,103 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>Chiudi il vassoio</source>
-        <translation type="unfinished"></translation>
+        <translation>Cerrar la bandeja</translation>
     </message>
     <message>
         <source>AirDrop spento: attiva Wi-Fi e Bluetooth</source>
-        <translation type="unfinished"></translation>
+        <translation>AirDrop apagado: activa Wi-Fi y Bluetooth</translation>
     </message>
     <message>
         <source>Scegli il dispositivo…</source>
-        <translation type="unfinished"></translation>
+        <translation>Elige el dispositivo…</translation>
     </message>
     <message>
         <source>Rilascia in una cartella</source>
-        <translation type="unfinished"></translation>
+        <translation>Suelta en una carpeta</translation>
     </message>
     <message>
         <source>Spostato</source>
-        <translation type="unfinished"></translation>
+        <translation>Movido</translation>
     </message>
     <message>
         <source>Spostati</source>
-        <translation type="unfinished"></translation>
+        <translation>Movidos</translation>
     </message>
     <message>
         <source>Copiato</source>
-        <translation type="unfinished"></translation>
+        <translation>Copiado</translation>
     </message>
     <message>
         <source>Copiati</source>
-        <translation type="unfinished"></translation>
+        <translation>Copiados</translation>
     </message>
     <message>
         <source>Inviato</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviado</translation>
     </message>
     <message>
         <source>1 elemento spostato nella cartella</source>
-        <translation type="unfinished"></translation>
+        <translation>1 elemento movido a la carpeta</translation>
     </message>
     <message>
         <source>%Ln elementi spostati nella cartella</source>
-        <translation type="unfinished"></translation>
+        <translation>%Ln elementos movidos a la carpeta</translation>
     </message>
     <message>
         <source>1 elemento copiato nella cartella</source>
-        <translation type="unfinished"></translation>
+        <translation>1 elemento copiado en la carpeta</translation>
     </message>
     <message>
         <source>%Ln elementi copiati nella cartella</source>
-        <translation type="unfinished"></translation>
+        <translation>%Ln elementos copiados en la carpeta</translation>
     </message>
     <message>
         <source>1 elemento inviato con AirDrop</source>
-        <translation type="unfinished"></translation>
+        <translation>1 elemento enviado con AirDrop</translation>
     </message>
     <message>
         <source>%Ln elementi inviati con AirDrop</source>
-        <translation type="unfinished"></translation>
+        <translation>%Ln elementos enviados con AirDrop</translation>
     </message>
 </context>
 <context>
     <name>TrayJob</name>
     <message>
         <source>Creo lo ZIP…</source>
-        <translation type="unfinished"></translation>
+        <translation>Creando el ZIP…</translation>
     </message>
     <message>
         <source>Riduco il PDF…</source>
-        <translation type="unfinished"></translation>
+        <translation>Reduciendo el PDF…</translation>
     </message>
     <message>
         <source>Converto…</source>
-        <translation type="unfinished"></translation>
+        <translation>Convirtiendo…</translation>
     </message>
 </context>
 <context>
     <name>TrayJobView</name>
     <message>
         <source>Scarica</source>
-        <translation type="unfinished"></translation>
+        <translation>Descargar</translation>
     </message>
     <message>
         <source>Copia in Download e mostra nel Finder</source>
-        <translation type="unfinished"></translation>
+        <translation>Copiar a Descargas y mostrar el archivo</translation>
     </message>
 </context>
 <context>
     <name>TrayMorphItem</name>
     <message>
         <source>Mostra i file</source>
-        <translation type="unfinished"></translation>
+        <translation>Ver los archivos</translation>
     </message>
 </context>
 <context>
     <name>TrayPileDragSource</name>
     <message>
         <source>Clic per vedere i file · Trascina in una cartella per spostarli</source>
-        <translation type="unfinished"></translation>
+        <translation>Clic para ver los archivos · Arrastra a una carpeta para moverlos</translation>
     </message>
 </context>
 <context>
@@ -2764,262 +2764,262 @@ en el icono de gota de la barra de menús.</translation>
     <name>TraySettings</name>
     <message>
         <source>Trascina i file sul notch</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrastra archivos al notch</translation>
     </message>
     <message>
         <source>Rilasciali nel vassoio e inviali con AirDrop.</source>
-        <translation type="unfinished"></translation>
+        <translation>Suéltalos en la bandeja y envíalos con AirDrop.</translation>
     </message>
     <message>
         <source>Salva in</source>
-        <translation type="unfinished"></translation>
+        <translation>Guardar en</translation>
     </message>
     <message>
         <source>ZIP, PDF ridotti e immagini convertite quando premi Scarica.</source>
-        <translation type="unfinished"></translation>
+        <translation>ZIP, PDF reducidos e imágenes convertidas al pulsar Descargar.</translation>
     </message>
     <message>
         <source>Chiedi ogni volta</source>
-        <translation type="unfinished"></translation>
+        <translation>Preguntar siempre</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation type="unfinished"></translation>
+        <translation>Descargas</translation>
     </message>
     <message>
         <source>Scegli cartella…</source>
-        <translation type="unfinished"></translation>
+        <translation>Elegir carpeta…</translation>
     </message>
     <message>
         <source>Scegli</source>
-        <translation type="unfinished"></translation>
+        <translation>Elegir</translation>
     </message>
 </context>
 <context>
     <name>TrayToolBar</name>
     <message>
         <source>Indietro</source>
-        <translation type="unfinished"></translation>
+        <translation>Atrás</translation>
     </message>
     <message>
         <source>Tutti i file in Archivio.zip</source>
-        <translation type="unfinished"></translation>
+        <translation>Todos los archivos en Archivo.zip</translation>
     </message>
     <message>
         <source>Crea ZIP</source>
-        <translation type="unfinished"></translation>
+        <translation>Crear ZIP</translation>
     </message>
     <message>
         <source>Crea lo ZIP accanto al file</source>
-        <translation type="unfinished"></translation>
+        <translation>Crear el ZIP junto al archivo</translation>
     </message>
     <message>
         <source>ZIP unico</source>
-        <translation type="unfinished"></translation>
+        <translation>ZIP único</translation>
     </message>
     <message>
         <source>Un unico ZIP</source>
-        <translation type="unfinished"></translation>
+        <translation>Un solo ZIP</translation>
     </message>
     <message>
         <source>ZIP per file</source>
-        <translation type="unfinished"></translation>
+        <translation>ZIP por archivo</translation>
     </message>
     <message>
         <source>Uno per file</source>
-        <translation type="unfinished"></translation>
+        <translation>Uno por archivo</translation>
     </message>
     <message>
         <source>Uno ZIP per ogni file</source>
-        <translation type="unfinished"></translation>
+        <translation>Un ZIP por cada archivo</translation>
     </message>
     <message>
         <source>Riduci PDF</source>
-        <translation type="unfinished"></translation>
+        <translation>Reducir PDF</translation>
     </message>
     <message>
         <source>Crea una copia più leggera del PDF (immagini compresse), accanto all&apos;originale</source>
-        <translation type="unfinished"></translation>
+        <translation>Crear una copia más ligera del PDF (imágenes comprimidas), junto al original</translation>
     </message>
     <message>
         <source>Le immagini in un PDF</source>
-        <translation type="unfinished"></translation>
+        <translation>Las imágenes en un PDF</translation>
     </message>
     <message>
         <source>Converti in %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Convertir a %1</translation>
     </message>
     <message>
         <source>Fine</source>
-        <translation type="unfinished"></translation>
+        <translation>Listo</translation>
     </message>
     <message>
         <source>Richiudi la pila</source>
-        <translation type="unfinished"></translation>
+        <translation>Cerrar la pila</translation>
     </message>
     <message>
         <source>Invia con AirDrop</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviar con AirDrop</translation>
     </message>
     <message>
         <source>Comprimi in ZIP</source>
-        <translation type="unfinished"></translation>
+        <translation>Comprimir en ZIP</translation>
     </message>
     <message>
         <source>Converti le immagini</source>
-        <translation type="unfinished"></translation>
+        <translation>Convertir las imágenes</translation>
     </message>
     <message>
         <source>Copia i file: poi incollali in una cartella con ⌘V</source>
-        <translation type="unfinished"></translation>
+        <translation>Copia los archivos: luego pégalos en una carpeta con Ctrl+V</translation>
     </message>
 </context>
 <context>
     <name>TrayTrashButton</name>
     <message>
         <source>Togli dal vassoio (il file resta dov&apos;è)</source>
-        <translation type="unfinished"></translation>
+        <translation>Quitar de la bandeja (el archivo no se mueve)</translation>
     </message>
 </context>
 <context>
     <name>UpdateCelebrationCard</name>
     <message>
         <source>Goditi il nuovo aggiornamento</source>
-        <translation type="unfinished"></translation>
+        <translation>Disfruta de la nueva actualización</translation>
     </message>
     <message>
         <source>(Maledetti bug)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Malditos errores)</translation>
     </message>
 </context>
 <context>
     <name>UpdateChecker</name>
     <message>
         <source>%1 %2 è pronto: clicca per vedere le novità.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2 está listo: haz clic para ver las novedades.</translation>
     </message>
     <message>
         <source>%1 %2: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2: %3</translation>
     </message>
     <message>
         <source>Aggiornamento disponibile</source>
-        <translation type="unfinished"></translation>
+        <translation>Actualización disponible</translation>
     </message>
 </context>
 <context>
     <name>UpdateInstaller</name>
     <message>
         <source>Il file scaricato non è valido. Riprova tra poco.</source>
-        <translation type="unfinished"></translation>
+        <translation>El archivo descargado no es válido. Reintenta en un rato.</translation>
     </message>
     <message>
         <source>L&apos;aggiornamento non ha la nostra firma: non lo installo.</source>
-        <translation type="unfinished"></translation>
+        <translation>La actualización no tiene nuestra firma: no la instalo.</translation>
     </message>
     <message>
         <source>Il file scaricato non è più nuovo della versione che hai.</source>
-        <translation type="unfinished"></translation>
+        <translation>El archivo descargado no es más nuevo que tu versión.</translation>
     </message>
     <message>
         <source>Download non riuscito: sei connesso a internet?</source>
-        <translation type="unfinished"></translation>
+        <translation>Falló la descarga: ¿estás conectado a internet?</translation>
     </message>
     <message>
         <source>Non riesco a installare l&apos;aggiornamento. Riprova o scaricalo dal sito.</source>
-        <translation type="unfinished"></translation>
+        <translation>No puedo instalar la actualización. Reintenta o descárgala del sitio web.</translation>
     </message>
 </context>
 <context>
     <name>UpdateSettings</name>
     <message>
         <source>Aggiornamenti</source>
-        <translation type="unfinished"></translation>
+        <translation>Actualizaciones</translation>
     </message>
     <message>
         <source>La tua versione</source>
-        <translation type="unfinished"></translation>
+        <translation>Tu versión</translation>
     </message>
     <message>
         <source>Versione %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Versión %1</translation>
     </message>
     <message>
         <source>Quillanthor %1 è disponibile</source>
-        <translation type="unfinished"></translation>
+        <translation>Quillanthor %1 está disponible</translation>
     </message>
     <message>
         <source>Novità della %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Novedades de la %1</translation>
     </message>
     <message>
         <source>Controlla automaticamente</source>
-        <translation type="unfinished"></translation>
+        <translation>Buscar automáticamente</translation>
     </message>
     <message>
         <source>Ogni mezz&apos;ora; se c&apos;è una versione nuova te lo dice il notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cada media hora; si hay una versión nueva, el notch te avisa.</translation>
     </message>
     <message>
         <source>Cerca aggiornamenti</source>
-        <translation type="unfinished"></translation>
+        <translation>Buscar actualizaciones</translation>
     </message>
     <message>
         <source>Controlla ora</source>
-        <translation type="unfinished"></translation>
+        <translation>Buscar ahora</translation>
     </message>
     <message>
         <source>Hai la %1. Si aggiorna in pochi secondi e si riapre da sola.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tienes la %1. Se actualiza en segundos y se reabre sola.</translation>
     </message>
     <message>
         <source>Scarico l&apos;aggiornamento… %1%</source>
-        <translation type="unfinished"></translation>
+        <translation>Descargando la actualización… %1%</translation>
     </message>
     <message>
         <source>Ultimo controllo %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Última búsqueda %1.</translation>
     </message>
     <message>
         <source>Nessuna novità · controllato %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sin novedades · buscado %1.</translation>
     </message>
     <message>
         <source>Controllo e preparo l&apos;installazione…</source>
-        <translation type="unfinished"></translation>
+        <translation>Comprobando y preparando la instalación…</translation>
     </message>
     <message>
         <source>Fatto: Quillanthor si riapre aggiornata.</source>
-        <translation type="unfinished"></translation>
+        <translation>Listo: Quillanthor se reabre actualizada.</translation>
     </message>
     <message>
         <source>adesso</source>
-        <translation type="unfinished"></translation>
+        <translation>ahora mismo</translation>
     </message>
     <message numerus="yes">
         <source>%n minuti fa</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>hace %n minuto</numerusform>
+            <numerusform>hace %n minutos</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n ore fa</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>hace %n hora</numerusform>
+            <numerusform>hace %n horas</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n giorni fa</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>hace %n día</numerusform>
+            <numerusform>hace %n días</numerusform>
         </translation>
     </message>
     <message>
         <source>Non hai ancora controllato.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aún no has buscado.</translation>
     </message>
     <message>
         <source>Controllo in corso…</source>
@@ -3027,15 +3027,15 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>Non riesco a controllare: sei connesso a internet?</source>
-        <translation type="unfinished"></translation>
+        <translation>No puedo comprobar: ¿estás conectado a internet?</translation>
     </message>
     <message>
         <source>Per aggiornare con un clic, sposta Quillanthor nella cartella Applicazioni.</source>
-        <translation type="unfinished"></translation>
+        <translation>Para actualizar con un clic, mueve Quillanthor a la carpeta Aplicaciones.</translation>
     </message>
     <message>
         <source>Scarica</source>
-        <translation type="unfinished"></translation>
+        <translation>Descargar</translation>
     </message>
     <message>
         <source>Riprova</source>
@@ -3043,79 +3043,79 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>Aggiorna</source>
-        <translation type="unfinished"></translation>
+        <translation>Actualizar</translation>
     </message>
     <message>
         <source>Aggiorno…</source>
-        <translation type="unfinished"></translation>
+        <translation>Actualizando…</translation>
     </message>
     <message>
         <source>Da aggiornare</source>
-        <translation type="unfinished"></translation>
+        <translation>Por actualizar</translation>
     </message>
     <message>
         <source>Ultima versione</source>
-        <translation type="unfinished"></translation>
+        <translation>Última versión</translation>
     </message>
 </context>
 <context>
     <name>UsageHttpClient</name>
     <message>
         <source>indirizzo non sicuro</source>
-        <translation type="unfinished"></translation>
+        <translation>dirección no segura</translation>
     </message>
     <message>
         <source>nessuna risposta in tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>sin respuesta a tiempo</translation>
     </message>
 </context>
 <context>
     <name>VoicePlayer</name>
     <message>
         <source>nessun dispositivo di uscita</source>
-        <translation type="unfinished"></translation>
+        <translation>ningún dispositivo de salida</translation>
     </message>
     <message>
         <source>formato non supportato dal dispositivo</source>
-        <translation type="unfinished"></translation>
+        <translation>formato no compatible con el dispositivo</translation>
     </message>
 </context>
 <context>
     <name>WebMessenger</name>
     <message>
         <source>Su WhatsApp: Impostazioni › Dispositivi collegati › Collega un dispositivo.</source>
-        <translation type="unfinished"></translation>
+        <translation>En WhatsApp: Ajustes › Dispositivos vinculados › Vincular un dispositivo.</translation>
     </message>
     <message>
         <source>Su Telegram: Impostazioni › Dispositivi › Collega dispositivo desktop.</source>
-        <translation type="unfinished"></translation>
+        <translation>En Telegram: Ajustes › Dispositivos › Vincular dispositivo de escritorio.</translation>
     </message>
     <message>
         <source>La pagina non ha risposto in tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>La página no respondió a tiempo</translation>
     </message>
     <message>
         <source>%1 Web non collegato</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Web no conectado</translation>
     </message>
 </context>
 <context>
     <name>WebMessengerRows</name>
     <message>
         <source>Collega col codice QR.</source>
-        <translation type="unfinished"></translation>
+        <translation>Conecta con el código QR.</translation>
     </message>
     <message>
         <source>Inquadra il codice col telefono</source>
-        <translation type="unfinished"></translation>
+        <translation>Escanea el código con el teléfono</translation>
     </message>
     <message>
         <source>Il codice si aggiorna da solo.</source>
-        <translation type="unfinished"></translation>
+        <translation>El código se actualiza solo.</translation>
     </message>
     <message>
         <source>Mostra la pagina</source>
-        <translation type="unfinished"></translation>
+        <translation>Ver la página</translation>
     </message>
     <message>
         <source>Riprova</source>
@@ -3123,43 +3123,43 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>Su WhatsApp: Impostazioni › Dispositivi collegati › Collega un dispositivo.</source>
-        <translation type="unfinished"></translation>
+        <translation>En WhatsApp: Ajustes › Dispositivos vinculados › Vincular un dispositivo.</translation>
     </message>
     <message>
         <source>Su Telegram: Impostazioni › Dispositivi › Collega dispositivo desktop.</source>
-        <translation type="unfinished"></translation>
+        <translation>En Telegram: Ajustes › Dispositivos › Vincular dispositivo de escritorio.</translation>
     </message>
     <message>
         <source>%1 chiede la password della verifica in due passaggi: scrivila nella pagina.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 pide la contraseña de verificación en dos pasos: escríbela en la página.</translation>
     </message>
     <message>
         <source>%1 Web non si è caricato: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Web no cargó: %2</translation>
     </message>
     <message>
         <source>Non collegato</source>
-        <translation type="unfinished"></translation>
+        <translation>No conectado</translation>
     </message>
     <message>
         <source>Caricamento…</source>
-        <translation type="unfinished"></translation>
+        <translation>Cargando…</translation>
     </message>
     <message>
         <source>Da collegare</source>
-        <translation type="unfinished"></translation>
+        <translation>Por conectar</translation>
     </message>
     <message>
         <source>Serve la password</source>
-        <translation type="unfinished"></translation>
+        <translation>Falta la contraseña</translation>
     </message>
     <message>
         <source>Errore</source>
-        <translation type="unfinished"></translation>
+        <translation>Error</translation>
     </message>
     <message>
         <source>Collega…</source>
-        <translation type="unfinished"></translation>
+        <translation>Conectar…</translation>
     </message>
     <message>
         <source>Scollega</source>
@@ -3167,97 +3167,98 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>Nascondi</source>
-        <translation type="unfinished"></translation>
+        <translation>Ocultar</translation>
     </message>
 </context>
 <context>
     <name>WelcomeStep</name>
     <message>
         <source>Il tuo notch, ma </source>
-        <translation type="unfinished"></translation>
+        <translation>Tu notch, pero </translation>
     </message>
     <message>
         <source>tovrino.</source>
-        <translation type="unfinished"></translation>
+        <translation>tovrino.</translation>
     </message>
     <message>
         <source>Notifiche, musica, volume, file e dispositivi escono dal notch
 come una goccia d&apos;inchiostro, e ci rientrano quando hai finito.</source>
-        <translation type="unfinished"></translation>
+        <translation>Notificaciones, música, volumen, archivos y dispositivos salen del notch
+como una gota de tinta, y vuelven a entrar al terminar.</translation>
     </message>
 </context>
 <context>
     <name>WhatsAppChatDriver</name>
     <message>
         <source>Serve il permesso Accessibilità</source>
-        <translation type="unfinished"></translation>
+        <translation>Falta el permiso de Accesibilidad</translation>
     </message>
     <message>
         <source>Chat senza nome</source>
-        <translation type="unfinished"></translation>
+        <translation>Chat sin nombre</translation>
     </message>
     <message>
         <source>WhatsApp non si è aperto</source>
-        <translation type="unfinished"></translation>
+        <translation>WhatsApp no se abrió</translation>
     </message>
     <message>
         <source>WhatsApp non in esecuzione</source>
-        <translation type="unfinished"></translation>
+        <translation>WhatsApp no está abierto</translation>
     </message>
     <message>
         <source>WhatsApp non è venuto davanti</source>
-        <translation type="unfinished"></translation>
+        <translation>WhatsApp no pasó al frente</translation>
     </message>
     <message>
         <source>Finestra di WhatsApp non leggibile</source>
-        <translation type="unfinished"></translation>
+        <translation>Ventana de WhatsApp ilegible</translation>
     </message>
     <message>
         <source>Chat non trovata tra le recenti di WhatsApp</source>
-        <translation type="unfinished"></translation>
+        <translation>Chat no encontrado entre los recientes de WhatsApp</translation>
     </message>
     <message>
         <source>Più chat con lo stesso nome</source>
-        <translation type="unfinished"></translation>
+        <translation>Varios chats con el mismo nombre</translation>
     </message>
     <message>
         <source>Non riesco ad aprire la chat</source>
-        <translation type="unfinished"></translation>
+        <translation>No puedo abrir el chat</translation>
     </message>
     <message>
         <source>La chat aperta non corrisponde</source>
-        <translation type="unfinished"></translation>
+        <translation>El chat abierto no coincide</translation>
     </message>
     <message>
         <source>C&apos;è una bozza nella chat: rispondi da WhatsApp</source>
-        <translation type="unfinished"></translation>
+        <translation>Hay un borrador en el chat: responde desde WhatsApp</translation>
     </message>
     <message>
         <source>Non riesco a scrivere nella chat</source>
-        <translation type="unfinished"></translation>
+        <translation>No puedo escribir en el chat</translation>
     </message>
     <message>
         <source>Invio annullato: la chat è cambiata</source>
-        <translation type="unfinished"></translation>
+        <translation>Envío cancelado: el chat cambió</translation>
     </message>
 </context>
 <context>
     <name>WhatsAppPhoneSender</name>
     <message>
         <source>Serve il permesso Accessibilità per premere Invio</source>
-        <translation type="unfinished"></translation>
+        <translation>Falta el permiso de Accesibilidad para pulsar Intro</translation>
     </message>
     <message>
         <source>Testo non valido</source>
-        <translation type="unfinished"></translation>
+        <translation>Texto no válido</translation>
     </message>
     <message>
         <source>WhatsApp non si è aperto</source>
-        <translation type="unfinished"></translation>
+        <translation>WhatsApp no se abrió</translation>
     </message>
     <message>
         <source>Invio annullato: WhatsApp non è più davanti</source>
-        <translation type="unfinished"></translation>
+        <translation>Envío cancelado: WhatsApp ya no está al frente</translation>
     </message>
 </context>
 </TS>
