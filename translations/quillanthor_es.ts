@@ -1917,14 +1917,6 @@ en el icono de gota de la barra de menús.</translation>
         <translation>Ver todas (%1)</translation>
     </message>
     <message>
-        <source>%1 app</source>
-        <translation>%1 apps</translation>
-    </message>
-    <message>
-        <source>%1 app · %2 spente</source>
-        <translation>%1 apps · %2 desactivadas</translation>
-    </message>
-    <message>
         <source>Le app spente tornano ai banner di macOS.</source>
         <translation>Las apps desactivadas vuelven a los banners de macOS.</translation>
     </message>
@@ -1943,6 +1935,20 @@ en el icono de gota de la barra de menús.</translation>
     <message>
         <source>Nascondi il testo a computer bloccato</source>
         <translation>Ocultar el texto con el equipo bloqueado</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n app</source>
+        <translation>
+            <numerusform>%n app</numerusform>
+            <numerusform>%n apps</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n app · %1 spente</source>
+        <translation>
+            <numerusform>%n app · desactivadas: %1</numerusform>
+            <numerusform>%n apps · desactivadas: %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
