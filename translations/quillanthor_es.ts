@@ -420,7 +420,7 @@
     <name>AppearanceSettings</name>
     <message>
         <source>&quot;Riduci movimento&quot; è attivo anche in Impostazioni di Sistema: resta acceso.</source>
-        <translation>&quot;Reducir movimiento&quot; también está activo en los ajustes del sistema: sigue activado.</translation>
+        <translation>&quot;Reducir movimiento&quot; también está activo en Ajustes del Sistema: sigue activado.</translation>
     </message>
     <message>
         <source>Feedback aptico</source>
@@ -790,7 +790,7 @@
     </message>
     <message>
         <source>«%1» non raggiungibile</source>
-        <translation>«%1» no disponible</translation>
+        <translation>«%1» inaccesible</translation>
     </message>
     <message>
         <source>Nessuna connessione a Internet</source>
@@ -1028,7 +1028,7 @@ en el icono de gota de la barra de menús.</translation>
     <name>FeaturesPage</name>
     <message>
         <source>Tutto scende dal </source>
-        <translation>Todo baja desde el </translation>
+        <translation>Todo baja del </translation>
     </message>
     <message>
         <source>Le tue app, </source>
@@ -1211,7 +1211,7 @@ en el icono de gota de la barra de menús.</translation>
     <name>GeneralSettings</name>
     <message>
         <source>Quando tiri giù il notch</source>
-        <translation>Al tirar del notch hacia abajo</translation>
+        <translation>Al bajar el notch</translation>
     </message>
     <message>
         <source>Premi sul notch e trascina in basso.</source>
@@ -2895,7 +2895,7 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>(Maledetti bug)</source>
-        <translation>(Malditos errores)</translation>
+        <translation>(Malditos bugs)</translation>
     </message>
 </context>
 <context>
