@@ -1215,7 +1215,7 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>Premi sul notch e trascina in basso.</source>
-        <translation>Pulsa el notch y arrastra hacia abajo.</translation>
+        <translation>Pulsa el notch y arrastra abajo.</translation>
     </message>
     <message>
         <source>Interazione Notch</source>
@@ -1782,7 +1782,7 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>Apri il vassoio file</source>
-        <translation>Abrir la bandeja de archivos</translation>
+        <translation>Abrir bandeja de archivos</translation>
     </message>
 </context>
 <context>
@@ -1854,7 +1854,7 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>Quanto resta aperta una notifica.</source>
-        <translation>Cuánto queda abierta una notificación.</translation>
+        <translation>Cuánto dura una notificación.</translation>
     </message>
     <message>
         <source>Breve</source>
@@ -2024,7 +2024,7 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>File sul notch: AirDrop, ZIP, conversioni.</source>
-        <translation>Archivos en el notch: AirDrop, ZIP, conversiones.</translation>
+        <translation>En el notch: AirDrop, ZIP, conversiones.</translation>
     </message>
     <message>
         <source>Riunioni</source>
@@ -2561,7 +2561,7 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>Feedback &amp; Informazioni</source>
-        <translation>Comentarios e información</translation>
+        <translation>Ayuda y comentarios</translation>
     </message>
 </context>
 <context>
