@@ -1267,7 +1267,7 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>Tutte le opzioni tornano come al primo avvio.</source>
-        <translation>Todas las opciones vuelven a como estaban al principio.</translation>
+        <translation>Todas las opciones vuelven a su estado inicial.</translation>
     </message>
     <message>
         <source>Ripristina…</source>
@@ -1534,7 +1534,7 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>Piena tra %1</source>
-        <translation>Llena en %1</translation>
+        <translation>Completa en %1</translation>
     </message>
     <message>
         <source>Circa %1 rimasti</source>
@@ -2518,7 +2518,7 @@ en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>Tutte le opzioni tornano come al primo avvio e Quillanthor si riapre. Gli strumenti AI collegati e i permessi di sistema restano.</source>
-        <translation>Todas las opciones vuelven a como estaban al principio y Quillanthor se reabre. Se conservan las herramientas de IA conectadas y los permisos del sistema.</translation>
+        <translation>Todas las opciones vuelven a su estado inicial y Quillanthor se reabre. Se conservan las herramientas de IA conectadas y los permisos del sistema.</translation>
     </message>
     <message>
         <source>Ripristina</source>
