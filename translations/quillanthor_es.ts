@@ -5,921 +5,984 @@
     <name>AIAskCard</name>
     <message>
         <source>Nel terminale</source>
-        <translation type="unfinished"></translation>
+        <translation>En la terminal</translation>
     </message>
     <message>
         <source>Nega</source>
-        <translation type="unfinished"></translation>
+        <translation>Denegar</translation>
     </message>
     <message>
         <source>Consenti</source>
-        <translation type="unfinished"></translation>
+        <translation>Permitir</translation>
     </message>
     <message>
         <source>Mostra domanda</source>
-        <translation type="unfinished"></translation>
+        <translation>Ver pregunta</translation>
     </message>
     <message>
         <source>Apri</source>
-        <translation type="unfinished"></translation>
+        <translation>Abrir</translation>
     </message>
     <message>
         <source>Chiudi</source>
-        <translation type="unfinished"></translation>
+        <translation>Cerrar</translation>
     </message>
     <message>
         <source>Chiede il permesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Pide permiso</translation>
     </message>
 </context>
 <context>
     <name>AIAskCenter</name>
     <message>
         <source>Non riesco ad aprire la porta locale per Claude Code.</source>
-        <translation type="unfinished"></translation>
+        <translation>No puedo abrir el puerto local para Claude Code.</translation>
+    </message>
+    <message>
+        <source>Claude Code ha una domanda</source>
+        <translation>Claude Code tiene una pregunta</translation>
+    </message>
+    <message>
+        <source>Ha una domanda per te.</source>
+        <translation>Tiene una pregunta para ti.</translation>
+    </message>
+    <message>
+        <source>Claude Code chiede il permesso</source>
+        <translation>Claude Code pide permiso</translation>
+    </message>
+    <message>
+        <source>Claude Code ha bisogno di te</source>
+        <translation>Claude Code te necesita</translation>
+    </message>
+    <message>
+        <source>Claude Code ti sta aspettando</source>
+        <translation>Claude Code te está esperando</translation>
+    </message>
+    <message>
+        <source>Aspetta una tua risposta.</source>
+        <translation>Espera tu respuesta.</translation>
     </message>
 </context>
 <context>
     <name>AILimitColumn</name>
     <message>
         <source>Reset sessione in </source>
-        <translation type="unfinished"></translation>
+        <translation>Reinicio de sesión en </translation>
     </message>
     <message>
         <source>Reset settimanale in </source>
-        <translation type="unfinished"></translation>
+        <translation>Reinicio semanal en </translation>
     </message>
     <message>
         <source>Reset %1 in</source>
-        <translation type="unfinished"></translation>
+        <translation>Reinicio de %1 en</translation>
     </message>
 </context>
 <context>
     <name>AILoginWindow</name>
     <message>
         <source>Accedi a %1 · Quillanthor</source>
-        <translation type="unfinished"></translation>
+        <translation>Acceder a %1 · Quillanthor</translation>
     </message>
 </context>
 <context>
     <name>AIQuestionOtherRow</name>
     <message>
         <source>Altro…</source>
-        <translation type="unfinished"></translation>
+        <translation>Otra…</translation>
     </message>
 </context>
 <context>
     <name>AIQuestionPanel</name>
     <message>
         <source>Richiudi</source>
-        <translation type="unfinished"></translation>
+        <translation>Contraer</translation>
     </message>
     <message>
         <source>Nel terminale</source>
-        <translation type="unfinished"></translation>
+        <translation>En la terminal</translation>
     </message>
     <message>
         <source>Lascia la domanda al terminale</source>
-        <translation type="unfinished"></translation>
+        <translation>Deja la pregunta a la terminal</translation>
     </message>
     <message>
         <source>Scrivi la tua risposta…</source>
-        <translation type="unfinished"></translation>
+        <translation>Escribe tu respuesta…</translation>
     </message>
 </context>
 <context>
     <name>AISendButton</name>
     <message>
         <source>Invia</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviar</translation>
     </message>
 </context>
 <context>
     <name>AITool</name>
     <message>
         <source>Limiti, avvisi e notifiche.</source>
-        <translation type="unfinished"></translation>
+        <translation>Límites, avisos y notificaciones.</translation>
     </message>
     <message>
         <source>Limiti di Codex, avvisi e notifiche.</source>
-        <translation type="unfinished"></translation>
+        <translation>Límites de Codex, avisos y notificaciones.</translation>
     </message>
 </context>
 <context>
     <name>AIToolCard</name>
     <message>
         <source>Copia diagnostica</source>
-        <translation type="unfinished"></translation>
+        <translation>Copiar diagnóstico</translation>
     </message>
     <message>
         <source>Avvisi vicino al limite</source>
-        <translation type="unfinished"></translation>
+        <translation>Avisos cerca del límite</translation>
     </message>
     <message>
         <source>Al 90%, al 100% e quando si azzera.</source>
-        <translation type="unfinished"></translation>
+        <translation>Al 90%, al 100% y cuando se reinicia.</translation>
     </message>
     <message>
         <source>Richieste di Claude Code</source>
-        <translation type="unfinished"></translation>
+        <translation>Solicitudes de Claude Code</translation>
     </message>
     <message>
         <source>Mostrale nel notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Muéstralas en el notch.</translation>
     </message>
     <message>
         <source>Scollega</source>
-        <translation type="unfinished"></translation>
+        <translation>Desconectar</translation>
     </message>
     <message>
         <source>Collega</source>
-        <translation type="unfinished"></translation>
+        <translation>Conectar</translation>
     </message>
     <message>
         <source>Non riesco a leggere i limiti.</source>
-        <translation type="unfinished"></translation>
+        <translation>No puedo leer los límites.</translation>
     </message>
     <message>
         <source>Riprova</source>
-        <translation type="unfinished"></translation>
+        <translation>Reintentar</translation>
     </message>
     <message>
         <source>Accedi a %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Acceder a %1</translation>
     </message>
     <message>
         <source>Notifiche di %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Notificaciones de %1</translation>
     </message>
     <message>
         <source>Permessi e domande di Claude Code, con risposta direttamente dal notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Permisos y preguntas de Claude Code, respondidos desde el notch.</translation>
     </message>
 </context>
 <context>
     <name>AIUsageCard</name>
     <message>
         <source>Consumi</source>
-        <translation type="unfinished"></translation>
+        <translation>Consumo</translation>
     </message>
     <message>
         <source>Corrente</source>
-        <translation type="unfinished"></translation>
+        <translation>Actual</translation>
     </message>
     <message>
         <source>Settimanale</source>
-        <translation type="unfinished"></translation>
+        <translation>Semanal</translation>
     </message>
 </context>
 <context>
     <name>AIUsageCardInfo</name>
     <message>
         <source>Limite sessione ripristinato</source>
-        <translation type="unfinished"></translation>
+        <translation>Límite de sesión reiniciado</translation>
     </message>
     <message>
         <source>Limite settimanale ripristinato</source>
-        <translation type="unfinished"></translation>
+        <translation>Límite semanal reiniciado</translation>
     </message>
     <message>
         <source>del modello</source>
-        <translation type="unfinished"></translation>
+        <translation>del modelo</translation>
     </message>
     <message>
         <source>Limite %1 ripristinato</source>
-        <translation type="unfinished"></translation>
+        <translation>Límite de %1 reiniciado</translation>
     </message>
 </context>
 <context>
     <name>AIUsageCards</name>
     <message>
         <source>Consumi</source>
-        <translation type="unfinished"></translation>
+        <translation>Consumo</translation>
     </message>
 </context>
 <context>
     <name>AIUsageError</name>
     <message>
         <source>errore HTTP %1</source>
-        <translation type="unfinished"></translation>
+        <translation>error HTTP %1</translation>
     </message>
     <message>
         <source>accesso non trovato</source>
-        <translation type="unfinished"></translation>
+        <translation>sesión no encontrada</translation>
     </message>
     <message>
         <source>permesso del Portachiavi negato</source>
-        <translation type="unfinished"></translation>
+        <translation>acceso al llavero denegado</translation>
     </message>
     <message>
         <source>accesso scaduto</source>
-        <translation type="unfinished"></translation>
+        <translation>sesión caducada</translation>
     </message>
     <message>
         <source>serve l&apos;accesso</source>
-        <translation type="unfinished"></translation>
+        <translation>requiere acceso</translation>
     </message>
     <message>
         <source>troppe richieste, riprovo tra qualche minuto</source>
-        <translation type="unfinished"></translation>
+        <translation>demasiadas solicitudes, reintento en unos minutos</translation>
     </message>
     <message>
         <source>richiesta bloccata dal sito</source>
-        <translation type="unfinished"></translation>
+        <translation>solicitud bloqueada por el sitio</translation>
     </message>
     <message>
         <source>risposta non riconosciuta</source>
-        <translation type="unfinished"></translation>
+        <translation>respuesta no reconocida</translation>
     </message>
 </context>
 <context>
     <name>AIUsageLimit</name>
     <message>
         <source>Corrente</source>
-        <translation type="unfinished"></translation>
+        <translation>Actual</translation>
     </message>
     <message>
         <source>Settimanale</source>
-        <translation type="unfinished"></translation>
+        <translation>Semanal</translation>
     </message>
 </context>
 <context>
     <name>AIUsageSnapshot</name>
     <message>
         <source>Prova</source>
-        <translation type="unfinished"></translation>
+        <translation>Prueba</translation>
     </message>
 </context>
 <context>
     <name>AIUsageTexts</name>
     <message>
         <source>Tramite %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mediante %1.</translation>
     </message>
     <message>
         <source>&apos;domani&apos; HH:mm</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;mañana&apos; HH:mm</translation>
     </message>
     <message>
         <source>%1g %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1d %2</translation>
     </message>
     <message>
         <source>%1g %2h</source>
-        <translation type="unfinished"></translation>
+        <translation>%1d %2h</translation>
     </message>
     <message>
         <source>Clicca per collegare il tuo account</source>
-        <translation type="unfinished"></translation>
+        <translation>Haz clic para conectar tu cuenta</translation>
     </message>
     <message>
         <source>Sto leggendo i consumi…</source>
-        <translation type="unfinished"></translation>
+        <translation>Leyendo el consumo…</translation>
     </message>
     <message>
         <source>Non riesco a leggere i consumi</source>
-        <translation type="unfinished"></translation>
+        <translation>No puedo leer el consumo</translation>
     </message>
     <message>
         <source>Collegato.</source>
-        <translation type="unfinished"></translation>
+        <translation>Conectado.</translation>
     </message>
     <message>
         <source>Accedi per vedere i limiti.</source>
-        <translation type="unfinished"></translation>
+        <translation>Accede para ver los límites.</translation>
     </message>
     <message>
         <source>Non riesco a leggere i limiti.</source>
-        <translation type="unfinished"></translation>
+        <translation>No puedo leer los límites.</translation>
     </message>
 </context>
 <context>
     <name>AIWebSession</name>
     <message>
         <source>Non serve la password: inserisci l&apos;email e ti arriva un codice.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sin contraseña: escribe tu correo y recibirás un código.</translation>
     </message>
     <message>
         <source>Le password salvate non si compilano qui: copiala dall&apos;app Password e incollala.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aquí no se rellenan las contraseñas guardadas: cópiala de tu gestor de contraseñas y pégala.</translation>
     </message>
 </context>
 <context>
     <name>AppLanguage</name>
     <message>
         <source>Come il sistema</source>
-        <translation type="unfinished"></translation>
+        <translation>Como el sistema</translation>
     </message>
     <message>
         <source>Français</source>
-        <translation type="unfinished"></translation>
+        <translation>Français</translation>
     </message>
     <message>
         <source>Español</source>
-        <translation type="unfinished"></translation>
+        <translation>Español</translation>
     </message>
 </context>
 <context>
     <name>AppMessageReader</name>
     <message>
         <source>(senza oggetto)</source>
-        <translation type="unfinished"></translation>
+        <translation>(sin asunto)</translation>
     </message>
     <message>
         <source>📷 Foto</source>
-        <translation type="unfinished"></translation>
+        <translation>📷 Foto</translation>
     </message>
     <message>
         <source>🎥 Video</source>
-        <translation type="unfinished"></translation>
+        <translation>🎥 Video</translation>
     </message>
     <message>
         <source>🎤 Messaggio vocale</source>
-        <translation type="unfinished"></translation>
+        <translation>🎤 Mensaje de voz</translation>
     </message>
     <message>
         <source>👤 Contatto</source>
-        <translation type="unfinished"></translation>
+        <translation>👤 Contacto</translation>
     </message>
     <message>
         <source>📍 Posizione</source>
-        <translation type="unfinished"></translation>
+        <translation>📍 Ubicación</translation>
     </message>
     <message>
         <source>📄 Documento</source>
-        <translation type="unfinished"></translation>
+        <translation>📄 Documento</translation>
     </message>
     <message>
         <source>Adesivo</source>
-        <translation type="unfinished"></translation>
+        <translation>Sticker</translation>
     </message>
     <message>
         <source>Nuovo messaggio</source>
-        <translation type="unfinished"></translation>
+        <translation>Nuevo mensaje</translation>
     </message>
     <message>
         <source>Gruppo</source>
-        <translation type="unfinished"></translation>
+        <translation>Grupo</translation>
     </message>
     <message>
         <source>📎 Allegato</source>
-        <translation type="unfinished"></translation>
+        <translation>📎 Adjunto</translation>
     </message>
     <message>
         <source>📷 %1 foto</source>
-        <translation type="unfinished"></translation>
+        <translation>📷 %1 fotos</translation>
     </message>
 </context>
 <context>
     <name>AppPriority</name>
     <message>
         <source>Riunione</source>
-        <translation type="unfinished"></translation>
+        <translation>Reunión</translation>
     </message>
     <message>
         <source>Pomodoro</source>
-        <translation type="unfinished"></translation>
+        <translation>Pomodoro</translation>
     </message>
     <message>
         <source>Musica</source>
-        <translation type="unfinished"></translation>
+        <translation>Música</translation>
     </message>
 </context>
 <context>
     <name>AppSearchRow</name>
     <message>
         <source>Cerca un&apos;app</source>
-        <translation type="unfinished"></translation>
+        <translation>Busca una app</translation>
     </message>
 </context>
 <context>
     <name>AppearanceSettings</name>
     <message>
         <source>&quot;Riduci movimento&quot; è attivo anche in Impostazioni di Sistema: resta acceso.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;Reducir movimiento&quot; también está activo en Ajustes del Sistema: sigue activado.</translation>
     </message>
     <message>
         <source>Feedback aptico</source>
-        <translation type="unfinished"></translation>
+        <translation>Respuesta háptica</translation>
     </message>
     <message>
         <source>Un colpetto sul trackpad mentre usi il notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Un toque suave en el trackpad al usar el notch.</translation>
     </message>
     <message>
         <source>Riduci movimento</source>
-        <translation type="unfinished"></translation>
+        <translation>Reducir movimiento</translation>
     </message>
     <message>
         <source>Niente rimbalzi né effetti elastici nelle animazioni.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sin rebotes ni efectos elásticos en las animaciones.</translation>
     </message>
     <message>
         <source>Notch fisso sul monitor esterno</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>A Mac chiuso il notch apparirà sul monitor esterno.</source>
-        <translation type="unfinished"></translation>
+        <translation>Notch fijo en el monitor externo</translation>
     </message>
     <message>
         <source>Barra dei menu</source>
-        <translation type="unfinished"></translation>
+        <translation>Barra de menús</translation>
     </message>
     <message>
         <source>Accanto alla goccia compare un cerchio con la percentuale. Dal 90% diventa rosso.</source>
-        <translation type="unfinished"></translation>
+        <translation>Junto a la gota aparece un círculo con el porcentaje. Desde el 90% se vuelve rojo.</translation>
     </message>
     <message>
         <source>Cosa mostrare</source>
-        <translation type="unfinished"></translation>
+        <translation>Qué mostrar</translation>
     </message>
     <message>
         <source>Il limite AI accanto all&apos;icona.</source>
-        <translation type="unfinished"></translation>
+        <translation>El límite de IA junto al icono.</translation>
     </message>
     <message>
         <source>Collega</source>
-        <translation type="unfinished"></translation>
+        <translation>Conectar</translation>
     </message>
     <message>
         <source>Indicatore</source>
-        <translation type="unfinished"></translation>
+        <translation>Indicador</translation>
     </message>
     <message>
         <source>Tacche come nel notch, oppure un anello continuo.</source>
-        <translation type="unfinished"></translation>
+        <translation>Marcas como en el notch, o un anillo continuo.</translation>
     </message>
     <message>
         <source>Sfondo</source>
-        <translation type="unfinished"></translation>
+        <translation>Fondo</translation>
     </message>
     <message>
         <source>Come appare la pillola nella barra.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cómo se ve la píldora en la barra.</translation>
     </message>
     <message>
         <source>Nessuno</source>
-        <translation type="unfinished"></translation>
+        <translation>Ninguno</translation>
     </message>
     <message>
         <source>Collega %1 per vedere la percentuale.</source>
-        <translation type="unfinished"></translation>
+        <translation>Conecta %1 para ver el porcentaje.</translation>
     </message>
     <message>
         <source>Anello</source>
-        <translation type="unfinished"></translation>
+        <translation>Anillo</translation>
     </message>
     <message>
         <source>Tacche</source>
-        <translation type="unfinished"></translation>
+        <translation>Marcas</translation>
     </message>
     <message>
         <source>Fondo scuro</source>
-        <translation type="unfinished"></translation>
+        <translation>Fondo oscuro</translation>
     </message>
     <message>
         <source>Fondo opacizzato</source>
-        <translation type="unfinished"></translation>
+        <translation>Fondo esmerilado</translation>
+    </message>
+    <message>
+        <source>A computer chiuso il notch apparirà sul monitor esterno.</source>
+        <translation>Con el equipo cerrado, el notch aparece en el monitor externo.</translation>
     </message>
 </context>
 <context>
     <name>AppleScriptRun</name>
     <message>
         <source>nessuna risposta dopo 10 s</source>
-        <translation type="unfinished"></translation>
+        <translation>sin respuesta tras 10 s</translation>
     </message>
 </context>
 <context>
     <name>BatteryRing</name>
     <message>
         <source>%1%</source>
-        <translation type="unfinished"></translation>
+        <translation>%1%</translation>
     </message>
 </context>
 <context>
     <name>CardColors</name>
     <message>
         <source>Sinistro</source>
-        <translation type="unfinished"></translation>
+        <translation>Izquierdo</translation>
     </message>
     <message>
         <source>Destro</source>
-        <translation type="unfinished"></translation>
+        <translation>Derecho</translation>
     </message>
 </context>
 <context>
     <name>CardFactories</name>
     <message>
         <source>AirDrop</source>
-        <translation type="unfinished"></translation>
+        <translation>AirDrop</translation>
     </message>
     <message>
         <source>Aggiornamento software</source>
-        <translation type="unfinished"></translation>
+        <translation>Actualización de software</translation>
     </message>
     <message>
         <source>Elementi in background</source>
-        <translation type="unfinished"></translation>
+        <translation>Elementos en segundo plano</translation>
     </message>
     <message>
         <source>1 nuova notifica</source>
-        <translation type="unfinished"></translation>
+        <translation>1 notificación nueva</translation>
     </message>
     <message>
         <source>Notifiche collegate</source>
-        <translation type="unfinished"></translation>
+        <translation>Notificaciones conectadas</translation>
     </message>
     <message>
         <source>Da ora le notifiche delle tue app arrivano qui nel notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Desde ahora, las notificaciones de tus apps llegan aquí, al notch.</translation>
     </message>
     <message>
         <source>Riunione</source>
-        <translation type="unfinished"></translation>
+        <translation>Reunión</translation>
     </message>
     <message>
         <source>Connesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Conectado</translation>
     </message>
     <message>
         <source>Disconnesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Desconectado</translation>
     </message>
     <message>
         <source>Batteria scarica</source>
-        <translation type="unfinished"></translation>
+        <translation>Batería baja</translation>
     </message>
     <message>
         <source>Collega le tue notifiche</source>
-        <translation type="unfinished"></translation>
+        <translation>Conecta tus notificaciones</translation>
     </message>
     <message>
         <source>Clicca qui e attiva Quillanthor in Accesso completo al disco.</source>
-        <translation type="unfinished"></translation>
+        <translation>Haz clic aquí y activa Quillanthor en Acceso total al disco.</translation>
     </message>
     <message>
         <source>Pomodoro</source>
-        <translation type="unfinished"></translation>
+        <translation>Pomodoro</translation>
     </message>
     <message>
         <source>Quillanthor è attivo</source>
-        <translation type="unfinished"></translation>
+        <translation>Quillanthor está activo</translation>
     </message>
     <message>
         <source>Notifiche, musica e dispositivi ora passano dal notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Notificaciones, música y dispositivos ahora pasan por el notch.</translation>
     </message>
     <message>
         <source>Messaggi</source>
-        <translation type="unfinished"></translation>
+        <translation>Mensajes</translation>
     </message>
     <message>
         <source>Ci vediamo alle 8 davanti al cinema? Ho già preso i biglietti</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Nos vemos a las 8 delante del cine? Ya compré las entradas</translation>
     </message>
     <message>
         <source>Fattura di settembre</source>
-        <translation type="unfinished"></translation>
+        <translation>Factura de septiembre</translation>
     </message>
     <message>
         <source>In allegato trovi il riepilogo dei movimenti del mese.</source>
-        <translation type="unfinished"></translation>
+        <translation>Te adjunto el resumen de movimientos del mes.</translation>
     </message>
     <message>
         <source>Calendario</source>
-        <translation type="unfinished"></translation>
+        <translation>Calendario</translation>
     </message>
     <message>
         <source>Call di progetto tra 10 minuti</source>
-        <translation type="unfinished"></translation>
+        <translation>Llamada del proyecto en 10 minutos</translation>
     </message>
     <message>
         <source>Sala Riunioni 2 · 15:30 – 16:00</source>
-        <translation type="unfinished"></translation>
+        <translation>Sala de reuniones 2 · 15:30 – 16:00</translation>
     </message>
     <message>
         <source>Batteria</source>
-        <translation type="unfinished"></translation>
+        <translation>Batería</translation>
     </message>
     <message>
         <source>Ricarica completata</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Il MacBook è carico al 100%.</source>
-        <translation type="unfinished"></translation>
+        <translation>Carga completada</translation>
     </message>
     <message>
         <source>Musica</source>
-        <translation type="unfinished"></translation>
+        <translation>Música</translation>
     </message>
     <message>
         <source>In riproduzione</source>
-        <translation type="unfinished"></translation>
+        <translation>Reproduciendo</translation>
     </message>
     <message>
         <source>Nuovo brano aggiunto alla tua playlist</source>
-        <translation type="unfinished"></translation>
+        <translation>Nueva canción añadida a tu playlist</translation>
     </message>
     <message>
         <source>Riesci a entrare nella riunione? Stiamo condividendo lo schermo.</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Puedes unirte a la reunión? Estamos compartiendo pantalla.</translation>
     </message>
     <message>
         <source>Re: Preventivo %1 · Ti allego la versione aggiornata.</source>
-        <translation type="unfinished"></translation>
+        <translation>Re: Presupuesto %1 · Te adjunto la versión actualizada.</translation>
     </message>
     <message>
         <source>Risposta pronta</source>
-        <translation type="unfinished"></translation>
+        <translation>Respuesta lista</translation>
     </message>
     <message>
         <source>Ho finito l&apos;analisi: trovi il riepilogo nella conversazione.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source> (#sviluppo, Quillanthor)</source>
-        <translation type="unfinished"></translation>
+        <translation>Terminé el análisis: el resumen está en la conversación.</translation>
     </message>
     <message>
         <source>Ho provato la nuova animazione, è super fluida!</source>
-        <translation type="unfinished"></translation>
+        <translation>Probé la nueva animación, ¡es superfluida!</translation>
     </message>
     <message>
         <source>Build riuscita</source>
-        <translation type="unfinished"></translation>
+        <translation>Compilación correcta</translation>
     </message>
     <message>
         <source>Quillanthor · compilato in 12,4 s senza errori</source>
-        <translation type="unfinished"></translation>
+        <translation>Quillanthor · compilado en 12,4 s sin errores</translation>
     </message>
     <message>
         <source>Vassoio</source>
-        <translation type="unfinished"></translation>
+        <translation>Bandeja</translation>
     </message>
     <message>
         <source>Sistema</source>
-        <translation type="unfinished"></translation>
+        <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>Il computer è carico al 100%.</source>
+        <translation>El equipo está cargado al 100%.</translation>
+    </message>
+    <message>
+        <source>%1 (#sviluppo, Quillanthor)</source>
+        <translation>%1 (#desarrollo, Quillanthor)</translation>
     </message>
 </context>
 <context>
     <name>CardStyle</name>
     <message>
         <source>99+</source>
-        <translation type="unfinished"></translation>
+        <translation>99+</translation>
     </message>
 </context>
 <context>
     <name>CardTextMasking</name>
     <message>
         <source>Testo nascosto durante la condivisione</source>
-        <translation type="unfinished"></translation>
+        <translation>Texto oculto al compartir pantalla</translation>
     </message>
     <message>
         <source>1 notifica</source>
-        <translation type="unfinished"></translation>
+        <translation>1 notificación</translation>
     </message>
     <message>
         <source>%1 notifiche</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 notificaciones</translation>
     </message>
     <message>
         <source>Nuova notifica</source>
-        <translation type="unfinished"></translation>
+        <translation>Nueva notificación</translation>
     </message>
 </context>
 <context>
     <name>ClickThroughServices</name>
     <message>
         <source>manca l&apos;Accessibilità</source>
-        <translation type="unfinished"></translation>
+        <translation>falta Accesibilidad</translation>
     </message>
 </context>
 <context>
     <name>ConnectionAlert</name>
     <message>
         <source>Di nuovo online</source>
-        <translation type="unfinished"></translation>
+        <translation>De nuevo en línea</translation>
     </message>
     <message>
         <source>Connessione</source>
-        <translation type="unfinished"></translation>
+        <translation>Conexión</translation>
     </message>
 </context>
 <context>
     <name>ConnectionCard</name>
     <message>
         <source>Connessione</source>
-        <translation type="unfinished"></translation>
+        <translation>Conexión</translation>
     </message>
 </context>
 <context>
     <name>ConnectionTexts</name>
     <message>
         <source>Di nuovo online</source>
-        <translation type="unfinished"></translation>
+        <translation>De nuevo en línea</translation>
     </message>
     <message>
         <source>Hotspot disconnesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Hotspot desconectado</translation>
     </message>
     <message>
         <source>Wi‑Fi disconnesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Wi‑Fi desconectado</translation>
     </message>
     <message>
         <source>Connessione persa</source>
-        <translation type="unfinished"></translation>
+        <translation>Conexión perdida</translation>
     </message>
     <message>
         <source>Wi‑Fi «%1»</source>
-        <translation type="unfinished"></translation>
+        <translation>Wi‑Fi «%1»</translation>
     </message>
     <message>
         <source>Connesso al Wi‑Fi</source>
-        <translation type="unfinished"></translation>
+        <translation>Conectado al Wi‑Fi</translation>
     </message>
     <message>
         <source>Hotspot «%1»</source>
-        <translation type="unfinished"></translation>
+        <translation>Hotspot «%1»</translation>
     </message>
     <message>
         <source>Connesso all&apos;hotspot</source>
-        <translation type="unfinished"></translation>
+        <translation>Conectado al hotspot</translation>
     </message>
     <message>
         <source>Connesso via cavo</source>
-        <translation type="unfinished"></translation>
+        <translation>Conectado por cable</translation>
     </message>
     <message>
         <source>Connessione ripristinata</source>
-        <translation type="unfinished"></translation>
+        <translation>Conexión restablecida</translation>
     </message>
     <message>
         <source>Sei ancora online via cavo</source>
-        <translation type="unfinished"></translation>
+        <translation>Sigues en línea por cable</translation>
     </message>
     <message>
         <source>Wi‑Fi «%1» disconnesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Wi‑Fi «%1» desconectado</translation>
     </message>
     <message>
         <source>«%1» non raggiungibile</source>
-        <translation type="unfinished"></translation>
+        <translation>«%1» inaccesible</translation>
     </message>
     <message>
         <source>Nessuna connessione a Internet</source>
-        <translation type="unfinished"></translation>
+        <translation>Sin conexión a Internet</translation>
     </message>
     <message>
         <source>Cavo di rete scollegato</source>
-        <translation type="unfinished"></translation>
+        <translation>Cable de red desconectado</translation>
     </message>
     <message>
         <source>Nessuna rete disponibile</source>
-        <translation type="unfinished"></translation>
+        <translation>No hay redes disponibles</translation>
     </message>
 </context>
 <context>
     <name>CopyButton</name>
     <message>
         <source>Copiata</source>
-        <translation type="unfinished"></translation>
+        <translation>Copiado</translation>
     </message>
     <message>
         <source>Copia</source>
-        <translation type="unfinished"></translation>
+        <translation>Copiar</translation>
     </message>
 </context>
 <context>
     <name>DemoCard</name>
     <message>
         <source>1 notifica persa</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 notifiche perse</source>
-        <translation type="unfinished"></translation>
+        <translation>1 notificación perdida</translation>
     </message>
     <message>
         <source>Notifiche perse</source>
-        <translation type="unfinished"></translation>
+        <translation>Notificaciones perdidas</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n notifiche perse</source>
+        <translation>
+            <numerusform>%n notificación perdida</numerusform>
+            <numerusform>%n notificaciones perdidas</numerusform>
+        </translation>
     </message>
 </context>
 <context>
     <name>DemoTray</name>
     <message>
         <source>3</source>
-        <translation type="unfinished"></translation>
+        <translation>3</translation>
     </message>
 </context>
 <context>
     <name>DesktopFocusWatcher</name>
     <message>
         <source>Non disturbare</source>
-        <translation type="unfinished"></translation>
+        <translation>No molestar</translation>
     </message>
     <message>
         <source>Full immersion</source>
-        <translation type="unfinished"></translation>
+        <translation>Concentración</translation>
     </message>
 </context>
 <context>
     <name>DeviceCard</name>
     <message>
         <source>Sinistro</source>
-        <translation type="unfinished"></translation>
+        <translation>Izquierdo</translation>
     </message>
     <message>
         <source>Destro</source>
-        <translation type="unfinished"></translation>
+        <translation>Derecho</translation>
+    </message>
+    <message>
+        <source>Connesso · batteria bassa</source>
+        <translation>Conectado · batería baja</translation>
+    </message>
+    <message>
+        <source>Connesso</source>
+        <translation>Conectado</translation>
+    </message>
+    <message>
+        <source>Batteria quasi scarica</source>
+        <translation>Batería casi agotada</translation>
+    </message>
+    <message>
+        <source>Batteria scarica, ricaricalo</source>
+        <translation>Batería agotada, cárgalo</translation>
+    </message>
+    <message>
+        <source>Spento: batteria esaurita</source>
+        <translation>Apagado: sin batería</translation>
+    </message>
+    <message>
+        <source>Disconnesso</source>
+        <translation>Desconectado</translation>
+    </message>
+    <message>
+        <source>Dispositivo collegato</source>
+        <translation>Dispositivo conectado</translation>
+    </message>
+    <message>
+        <source>Dispositivo disconnesso</source>
+        <translation>Dispositivo desconectado</translation>
+    </message>
+    <message>
+        <source>Batteria del dispositivo</source>
+        <translation>Batería del dispositivo</translation>
     </message>
 </context>
 <context>
     <name>DeviceMonitor</name>
     <message>
         <source>Dispositivo</source>
-        <translation type="unfinished"></translation>
+        <translation>Dispositivo</translation>
     </message>
 </context>
 <context>
     <name>DeviceSettings</name>
     <message>
         <source>Avvisi batteria</source>
-        <translation type="unfinished"></translation>
+        <translation>Avisos de batería</translation>
     </message>
     <message>
         <source>Al 20%, al 10% e quando si spegne.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Batteria del Mac</source>
-        <translation type="unfinished"></translation>
+        <translation>Al 20%, al 10% y cuando se apaga.</translation>
     </message>
     <message>
         <source>Nessuna batteria</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Questo Mac non ha una batteria.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sin batería</translation>
     </message>
     <message>
         <source>Alimentatore collegato</source>
-        <translation type="unfinished"></translation>
+        <translation>Cargador conectado</translation>
     </message>
     <message>
         <source>Percentuale e tempo alla carica completa.</source>
-        <translation type="unfinished"></translation>
+        <translation>Porcentaje y tiempo hasta la carga completa.</translation>
     </message>
     <message>
         <source>Carica completa</source>
-        <translation type="unfinished"></translation>
+        <translation>Carga completa</translation>
     </message>
     <message>
         <source>Al 100% o al limite di carica.</source>
-        <translation type="unfinished"></translation>
+        <translation>Al 100% o al límite de carga.</translation>
     </message>
     <message>
         <source>Batteria scarica</source>
-        <translation type="unfinished"></translation>
+        <translation>Batería baja</translation>
     </message>
     <message>
         <source>Al 20% e al 10%.</source>
-        <translation type="unfinished"></translation>
+        <translation>Al 20% y al 10%.</translation>
     </message>
     <message>
         <source>Connessione</source>
-        <translation type="unfinished"></translation>
+        <translation>Conexión</translation>
     </message>
     <message>
         <source>Connessione persa</source>
-        <translation type="unfinished"></translation>
+        <translation>Conexión perdida</translation>
     </message>
     <message>
         <source>Wi‑Fi, hotspot o cavo che cade, e quando torna.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wi‑Fi, hotspot o cable que se cae, y cuando vuelve.</translation>
     </message>
     <message>
         <source>Dispositivo Bluetooth disconnesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Dispositivo Bluetooth desconectado</translation>
     </message>
     <message>
         <source>Cuffie, mouse o tastiera che perdono la connessione.</source>
-        <translation type="unfinished"></translation>
+        <translation>Auriculares, mouse o teclado que pierden la conexión.</translation>
     </message>
     <message>
         <source>Smartphone</source>
-        <translation type="unfinished"></translation>
+        <translation>Smartphone</translation>
     </message>
     <message>
         <source>Smartphone collegato via cavo</source>
-        <translation type="unfinished"></translation>
+        <translation>Smartphone conectado por cable</translation>
     </message>
     <message>
         <source>Notifica per dispositivo collegato.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aviso al conectar un dispositivo.</translation>
+    </message>
+    <message>
+        <source>Batteria del computer</source>
+        <translation>Batería del equipo</translation>
+    </message>
+    <message>
+        <source>Questo computer non ha una batteria.</source>
+        <translation>Este equipo no tiene batería.</translation>
     </message>
 </context>
 <context>
@@ -927,1688 +990,2281 @@
     <message>
         <source>Dai al notch
 qualcosa da </source>
-        <translation type="unfinished"></translation>
+        <translation>Dale al notch
+algo que </translation>
     </message>
     <message>
         <source>fare.</source>
-        <translation type="unfinished"></translation>
+        <translation>hacer.</translation>
     </message>
     <message>
         <source>Quillanthor ora vive nel notch.
 Le impostazioni sono nell&apos;icona a goccia della barra dei menu.</source>
-        <translation type="unfinished"></translation>
+        <translation>Quillanthor ahora vive en el notch.
+Los ajustes están en el icono de gota de la barra de menús.</translation>
     </message>
     <message>
         <source>I permessi mancanti li trovi in Impostazioni › Permessi,
 nell&apos;icona a goccia della barra dei menu.</source>
-        <translation type="unfinished"></translation>
+        <translation>Los permisos que faltan están en Ajustes › Permisos,
+en el icono de gota de la barra de menús.</translation>
     </message>
 </context>
 <context>
     <name>DraggableAppIcon</name>
     <message>
         <source>Trascinami nell&apos;elenco</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrástrame a la lista</translation>
     </message>
 </context>
 <context>
     <name>EmptyTraySlot</name>
     <message>
         <source>Rilascia qui</source>
-        <translation type="unfinished"></translation>
+        <translation>Suelta aquí</translation>
     </message>
 </context>
 <context>
     <name>FeaturesPage</name>
     <message>
         <source>Tutto scende dal </source>
-        <translation type="unfinished"></translation>
+        <translation>Todo baja del </translation>
     </message>
     <message>
         <source>Le tue app, </source>
-        <translation type="unfinished"></translation>
+        <translation>Tus apps, </translation>
     </message>
     <message>
         <source>dentro.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Quello che prima era uno spazio vuoto diventa il centro del tuo Mac.</source>
-        <translation type="unfinished"></translation>
+        <translation>dentro.</translation>
     </message>
     <message>
         <source>Riunioni, intelligenza artificiale e batterie, sempre a colpo d&apos;occhio.</source>
-        <translation type="unfinished"></translation>
+        <translation>Reuniones, IA y baterías, siempre a la vista.</translation>
+    </message>
+    <message>
+        <source>Quello che prima era uno spazio vuoto diventa il centro del tuo computer.</source>
+        <translation>Lo que antes era un espacio vacío se vuelve el centro de tu equipo.</translation>
     </message>
 </context>
 <context>
     <name>FeedbackSentCard</name>
     <message>
         <source>Messaggio inviato</source>
-        <translation type="unfinished"></translation>
+        <translation>Mensaje enviado</translation>
     </message>
     <message>
         <source>(Ora li sistemiamo noi)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Ahora los arreglamos)</translation>
     </message>
     <message>
         <source>Grazie per l&apos;idea!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Gracias por la idea!</translation>
     </message>
     <message>
         <source>Grazie, ci fa molto piacere!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Gracias, nos alegra mucho!</translation>
     </message>
     <message>
         <source>Grazie, ti leggiamo presto.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gracias, lo leeremos pronto.</translation>
     </message>
 </context>
 <context>
     <name>FeedbackSettings</name>
     <message>
         <source>Assistenza</source>
-        <translation type="unfinished"></translation>
+        <translation>Soporte</translation>
     </message>
     <message>
         <source>Di cosa si tratta?</source>
-        <translation type="unfinished"></translation>
+        <translation>¿De qué se trata?</translation>
     </message>
     <message>
         <source>Scrivici se qualcosa non funziona.</source>
-        <translation type="unfinished"></translation>
+        <translation>Escríbenos si algo no funciona.</translation>
     </message>
     <message>
         <source>La tua email (facoltativa, per risponderti)</source>
-        <translation type="unfinished"></translation>
+        <translation>Tu correo (opcional, para responderte)</translation>
     </message>
     <message>
         <source>Scrivi qui il tuo messaggio…</source>
-        <translation type="unfinished"></translation>
+        <translation>Escribe aquí tu mensaje…</translation>
     </message>
     <message>
         <source>Sito web</source>
-        <translation type="unfinished"></translation>
+        <translation>Sitio web</translation>
     </message>
     <message>
         <source>Privacy</source>
-        <translation type="unfinished"></translation>
+        <translation>Privacidad</translation>
     </message>
     <message>
         <source>Termini d&apos;uso</source>
-        <translation type="unfinished"></translation>
+        <translation>Términos de uso</translation>
     </message>
     <message>
         <source>Bug</source>
-        <translation type="unfinished"></translation>
+        <translation>Errores</translation>
     </message>
     <message>
         <source>Idee</source>
-        <translation type="unfinished"></translation>
+        <translation>Ideas</translation>
     </message>
     <message>
         <source>Apprezzamenti</source>
-        <translation type="unfinished"></translation>
+        <translation>Elogios</translation>
     </message>
     <message>
         <source>Altro</source>
-        <translation type="unfinished"></translation>
+        <translation>Otro</translation>
     </message>
     <message>
         <source>Accetto l&apos;[informativa sulla privacy](privacy)</source>
-        <translation type="unfinished"></translation>
+        <translation>Acepto la [política de privacidad](privacy)</translation>
     </message>
     <message>
         <source>Invio…</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviando…</translation>
     </message>
     <message>
         <source>Invia</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviar</translation>
     </message>
     <message>
         <source>Non sono riuscito a inviare: controlla la connessione e riprova.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo enviar: revisa la conexión y reintenta.</translation>
     </message>
 </context>
 <context>
     <name>FileTray</name>
     <message>
         <source>Non riuscito</source>
-        <translation type="unfinished"></translation>
+        <translation>Falló</translation>
     </message>
     <message>
         <source>Questo PDF non si riduce di più</source>
-        <translation type="unfinished"></translation>
+        <translation>Este PDF no se puede reducir más</translation>
     </message>
     <message>
         <source>Sono già in quel formato</source>
-        <translation type="unfinished"></translation>
+        <translation>Ya están en ese formato</translation>
     </message>
     <message>
         <source>ZIP creato</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source> ZIP creati</source>
-        <translation type="unfinished"></translation>
+        <translation>ZIP creado</translation>
     </message>
     <message>
         <source>PDF ridotto</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source> PDF ridotti</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source> del </source>
-        <translation type="unfinished"></translation>
+        <translation>PDF reducido</translation>
     </message>
     <message>
         <source>Convertito</source>
-        <translation type="unfinished"></translation>
+        <translation>Convertido</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ZIP creati</source>
+        <translation>
+            <numerusform>%n ZIP creado</numerusform>
+            <numerusform>%n ZIP creados</numerusform>
+        </translation>
     </message>
     <message>
-        <source> convertiti</source>
-        <translation type="unfinished"></translation>
+        <source>PDF ridotto del %1%</source>
+        <translation>PDF reducido un %1%</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n PDF ridotti del %1%</source>
+        <translation>
+            <numerusform>%n PDF reducido un %1%</numerusform>
+            <numerusform>%n PDF reducidos un %1%</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n PDF ridotti</source>
+        <translation>
+            <numerusform>%n PDF reducido</numerusform>
+            <numerusform>%n PDF reducidos</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n convertiti</source>
+        <translation>
+            <numerusform>%n convertido</numerusform>
+            <numerusform>%n convertidos</numerusform>
+        </translation>
     </message>
 </context>
 <context>
     <name>FocusHUDContent</name>
     <message>
         <source>Attivata</source>
-        <translation type="unfinished"></translation>
+        <translation>Activada</translation>
     </message>
     <message>
         <source>Disattivata</source>
-        <translation type="unfinished"></translation>
+        <translation>Desactivada</translation>
     </message>
 </context>
 <context>
     <name>GeneralSettings</name>
     <message>
         <source>Quando tiri giù il notch</source>
-        <translation type="unfinished"></translation>
+        <translation>Al bajar el notch</translation>
     </message>
     <message>
         <source>Premi sul notch e trascina in basso.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pulsa el notch y arrastra abajo.</translation>
     </message>
     <message>
         <source>Interazione Notch</source>
-        <translation type="unfinished"></translation>
+        <translation>Uso del notch</translation>
     </message>
     <message>
         <source>Player al passaggio del mouse</source>
-        <translation type="unfinished"></translation>
+        <translation>Reproductor al pasar el cursor</translation>
     </message>
     <message>
         <source>Passa il mouse sul notch mentre ascolti musica.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pasa el cursor por el notch mientras escuchas música.</translation>
     </message>
     <message>
         <source>Consumi AI al passaggio del mouse</source>
-        <translation type="unfinished"></translation>
+        <translation>Consumo de IA al pasar el cursor</translation>
     </message>
     <message>
         <source>Passa il mouse sopra al notch per vedere i limiti</source>
-        <translation type="unfinished"></translation>
+        <translation>Pasa el cursor por el notch para ver los límites</translation>
     </message>
     <message>
         <source>Teams, Zoom, Google Meet e le chiamate di Discord, quando la finestra non si vede.</source>
-        <translation type="unfinished"></translation>
+        <translation>Teams, Zoom, Google Meet y las llamadas de Discord, cuando la ventana no se ve.</translation>
     </message>
     <message>
         <source>Controlli delle riunioni</source>
-        <translation type="unfinished"></translation>
+        <translation>Controles de reunión</translation>
     </message>
     <message>
         <source>Microfono, videocamera e schermo dal notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Micrófono, cámara y pantalla desde el notch.</translation>
     </message>
     <message>
         <source>Il notch resta visibile anche sulla schermata di blocco.</source>
-        <translation type="unfinished"></translation>
+        <translation>El notch sigue visible también en la pantalla de bloqueo.</translation>
     </message>
     <message>
         <source>Lucchetto e sblocco</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Il lucchetto si apre quando sblocchi il Mac.</source>
-        <translation type="unfinished"></translation>
+        <translation>Candado y desbloqueo</translation>
     </message>
     <message>
         <source>Restano gli strumenti AI collegati e i permessi di macOS.</source>
-        <translation type="unfinished"></translation>
+        <translation>Se conservan las herramientas de IA y los permisos del sistema.</translation>
     </message>
     <message>
         <source>Ripristina impostazioni</source>
-        <translation type="unfinished"></translation>
+        <translation>Restablecer ajustes</translation>
     </message>
     <message>
         <source>Tutte le opzioni tornano come al primo avvio.</source>
-        <translation type="unfinished"></translation>
+        <translation>Todas las opciones vuelven a su estado inicial.</translation>
     </message>
     <message>
         <source>Ripristina…</source>
-        <translation type="unfinished"></translation>
+        <translation>Restablecer…</translation>
+    </message>
+    <message>
+        <source>Il lucchetto si apre quando sblocchi il computer.</source>
+        <translation>El candado se abre al desbloquear el equipo.</translation>
     </message>
 </context>
 <context>
     <name>Greeting</name>
     <message>
         <source>Ciao, a presto</source>
-        <translation type="unfinished"></translation>
+        <translation>Hasta pronto</translation>
     </message>
     <message>
         <source>Buongiorno</source>
-        <translation type="unfinished"></translation>
+        <translation>Buenos días</translation>
     </message>
     <message>
         <source>Buon pomeriggio</source>
-        <translation type="unfinished"></translation>
+        <translation>Buenas tardes</translation>
     </message>
     <message>
         <source>Buonasera</source>
-        <translation type="unfinished"></translation>
+        <translation>Buenas noches</translation>
     </message>
 </context>
 <context>
     <name>HUDSettings</name>
     <message>
         <source>Volume e luminosità nel notch</source>
-        <translation type="unfinished"></translation>
+        <translation>Volumen y brillo en el notch</translation>
     </message>
     <message>
         <source>Il livello compare nel notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>El nivel aparece en el notch.</translation>
     </message>
     <message>
         <source>Non attivo: serve il permesso di Accessibilità. Se Quillanthor è già nell&apos;elenco, toglilo con − e aggiungilo di nuovo.</source>
-        <translation type="unfinished"></translation>
+        <translation>Inactivo: necesita el permiso de Accesibilidad. Si Quillanthor ya está en la lista, quítalo con − y vuelve a añadirlo.</translation>
     </message>
     <message>
         <source>Apri…</source>
-        <translation type="unfinished"></translation>
+        <translation>Abrir…</translation>
     </message>
     <message>
         <source>Altri indicatori</source>
-        <translation type="unfinished"></translation>
+        <translation>Otros indicadores</translation>
     </message>
     <message>
         <source>Funziona con la maggior parte dei monitor USB-C, Thunderbolt e DisplayPort.</source>
-        <translation type="unfinished"></translation>
+        <translation>Funciona con la mayoría de los monitores USB-C, Thunderbolt y DisplayPort.</translation>
     </message>
     <message>
         <source>Monitor esterni</source>
-        <translation type="unfinished"></translation>
+        <translation>Monitores externos</translation>
     </message>
     <message>
         <source>Luminosità del monitor sotto il mouse.</source>
-        <translation type="unfinished"></translation>
+        <translation>Brillo del monitor bajo el cursor.</translation>
     </message>
     <message>
         <source>Blocco maiuscole</source>
-        <translation type="unfinished"></translation>
+        <translation>Bloq Mayús</translation>
     </message>
     <message>
         <source>Una goccia con ⇪ quando cambia.</source>
-        <translation type="unfinished"></translation>
+        <translation>Una gota con ⇪ cuando cambia.</translation>
     </message>
     <message>
         <source>Full immersion</source>
-        <translation type="unfinished"></translation>
+        <translation>Concentración</translation>
     </message>
     <message>
         <source>Non disturbare e le altre modalità.</source>
-        <translation type="unfinished"></translation>
+        <translation>No molestar y los demás modos.</translation>
     </message>
     <message>
         <source>Stile</source>
-        <translation type="unfinished"></translation>
+        <translation>Estilo</translation>
     </message>
     <message>
         <source>Al livello massimo l&apos;indicatore si gonfia e rimbalza.</source>
-        <translation type="unfinished"></translation>
+        <translation>Al nivel máximo, el indicador se hincha y rebota.</translation>
     </message>
     <message>
         <source>Cerchio</source>
-        <translation type="unfinished"></translation>
+        <translation>Círculo</translation>
     </message>
     <message>
         <source>Pillola</source>
-        <translation type="unfinished"></translation>
+        <translation>Píldora</translation>
     </message>
 </context>
 <context>
     <name>HUDStyle</name>
     <message>
         <source>SBLOCCATO · SBLOCCATO · </source>
-        <translation type="unfinished"></translation>
+        <translation>DESBLOQUEADO · DESBLOQUEADO · </translation>
     </message>
     <message>
         <source>Muto</source>
-        <translation type="unfinished"></translation>
+        <translation>Silencio</translation>
     </message>
     <message>
         <source>Volume</source>
-        <translation type="unfinished"></translation>
+        <translation>Volumen</translation>
     </message>
     <message>
         <source>Luminosità</source>
-        <translation type="unfinished"></translation>
+        <translation>Brillo</translation>
     </message>
     <message>
         <source>Sbloccato</source>
-        <translation type="unfinished"></translation>
+        <translation>Desbloqueado</translation>
     </message>
     <message>
         <source>Monitor esterno</source>
-        <translation type="unfinished"></translation>
+        <translation>Monitor externo</translation>
     </message>
     <message>
         <source>Maiuscole</source>
-        <translation type="unfinished"></translation>
+        <translation>Mayúsculas</translation>
     </message>
     <message>
         <source>Full immersion</source>
-        <translation type="unfinished"></translation>
+        <translation>Concentración</translation>
     </message>
     <message>
         <source>%1%</source>
-        <translation type="unfinished"></translation>
+        <translation>%1%</translation>
     </message>
 </context>
 <context>
     <name>HiddenDiagnostics</name>
     <message>
         <source>Copia diagnostica</source>
-        <translation type="unfinished"></translation>
+        <translation>Copiar diagnóstico</translation>
     </message>
     <message>
         <source>Da incollare quando qualcosa non va.</source>
-        <translation type="unfinished"></translation>
+        <translation>Para pegar cuando algo falla.</translation>
     </message>
 </context>
 <context>
     <name>HookInstaller</name>
     <message>
         <source>Le impostazioni di Claude Code non sono leggibili: non le tocco.</source>
-        <translation type="unfinished"></translation>
+        <translation>No puedo leer los ajustes de Claude Code: no los toco.</translation>
     </message>
     <message>
         <source>Non riesco a scrivere le impostazioni di Claude Code.</source>
-        <translation type="unfinished"></translation>
+        <translation>No puedo escribir los ajustes de Claude Code.</translation>
     </message>
 </context>
 <context>
     <name>InviteChips</name>
     <message>
         <source>Rifiuta</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechazar</translation>
     </message>
     <message>
         <source>Forse</source>
-        <translation type="unfinished"></translation>
+        <translation>Quizás</translation>
     </message>
     <message>
         <source>Accetta</source>
-        <translation type="unfinished"></translation>
+        <translation>Aceptar</translation>
     </message>
 </context>
 <context>
     <name>JoinChip</name>
     <message>
         <source>Partecipa</source>
-        <translation type="unfinished"></translation>
+        <translation>Unirse</translation>
     </message>
 </context>
 <context>
     <name>JoinEventCard</name>
     <message>
         <source>Partecipa</source>
-        <translation type="unfinished"></translation>
+        <translation>Unirse</translation>
     </message>
     <message>
         <source>Chiudi</source>
-        <translation type="unfinished"></translation>
+        <translation>Cerrar</translation>
     </message>
 </context>
 <context>
     <name>LanguageSettings</name>
     <message>
         <source>Lingua</source>
-        <translation type="unfinished"></translation>
+        <translation>Idioma</translation>
     </message>
     <message>
         <source>Lingua dell&apos;app</source>
-        <translation type="unfinished"></translation>
+        <translation>Idioma de la app</translation>
     </message>
     <message>
         <source>Vale dal prossimo avvio di Quillanthor.</source>
-        <translation type="unfinished"></translation>
+        <translation>Se aplica al próximo inicio de Quillanthor.</translation>
     </message>
 </context>
 <context>
     <name>LinkFootnote</name>
     <message>
         <source>Le 5 app con più notifiche. Trascina: chi sta in alto passa avanti.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Se vuoi modificare le app che possono mandarti notifiche, </source>
-        <translation type="unfinished"></translation>
+        <translation>Las 5 apps con más notificaciones. Arrastra: la de arriba va primero.</translation>
     </message>
     <message>
         <source>vai qui</source>
-        <translation type="unfinished"></translation>
+        <translation>ve aquí</translation>
+    </message>
+    <message>
+        <source>Se vuoi modificare le app che possono mandarti notifiche, %1.</source>
+        <translation>Para cambiar qué apps pueden enviarte notificaciones, %1.</translation>
     </message>
 </context>
 <context>
     <name>MacBatteryAlert</name>
     <message>
         <source>Batteria</source>
-        <translation type="unfinished"></translation>
+        <translation>Batería</translation>
     </message>
 </context>
 <context>
     <name>MacBatteryCard</name>
     <message>
-        <source>Batteria del Mac</source>
-        <translation type="unfinished"></translation>
+        <source>Batteria del computer</source>
+        <translation>Batería del equipo</translation>
     </message>
 </context>
 <context>
     <name>MacBatteryTexts</name>
     <message>
         <source>Batteria quasi scarica</source>
-        <translation type="unfinished"></translation>
+        <translation>Batería casi agotada</translation>
     </message>
     <message>
         <source>Batteria scarica</source>
-        <translation type="unfinished"></translation>
+        <translation>Batería baja</translation>
     </message>
     <message>
         <source>Carica completa</source>
-        <translation type="unfinished"></translation>
+        <translation>Carga completa</translation>
     </message>
     <message>
         <source>In carica</source>
-        <translation type="unfinished"></translation>
+        <translation>Cargando</translation>
     </message>
     <message>
         <source>Alimentatore collegato</source>
-        <translation type="unfinished"></translation>
+        <translation>Cargador conectado</translation>
     </message>
     <message>
         <source>Puoi scollegare l&apos;alimentatore</source>
-        <translation type="unfinished"></translation>
+        <translation>Puedes desconectar el cargador</translation>
     </message>
     <message>
         <source>Ricarica in pausa</source>
-        <translation type="unfinished"></translation>
+        <translation>Carga en pausa</translation>
     </message>
     <message>
         <source>Piena tra %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Completa en %1</translation>
     </message>
     <message>
         <source>Circa %1 rimasti</source>
-        <translation type="unfinished"></translation>
+        <translation>Quedan unos %1</translation>
     </message>
     <message>
         <source>Collega l&apos;alimentatore</source>
-        <translation type="unfinished"></translation>
+        <translation>Conecta el cargador</translation>
     </message>
     <message>
         <source>Collega subito l&apos;alimentatore</source>
-        <translation type="unfinished"></translation>
+        <translation>Conecta ya el cargador</translation>
     </message>
 </context>
 <context>
     <name>MediaCard</name>
     <message>
         <source>Il tuo prossimo brano sta arrivando</source>
-        <translation type="unfinished"></translation>
+        <translation>Tu próxima canción está en camino</translation>
     </message>
 </context>
 <context>
     <name>MediaCardLayout</name>
     <message>
         <source>Musica</source>
-        <translation type="unfinished"></translation>
+        <translation>Música</translation>
     </message>
 </context>
 <context>
     <name>MediaViewRules</name>
     <message>
         <source>Vocale non ancora scaricato: aprilo nell&apos;app</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio aún no descargado: ábrelo en la app</translation>
     </message>
     <message>
         <source>Scaricamento del vocale…</source>
-        <translation type="unfinished"></translation>
+        <translation>Descargando el audio…</translation>
     </message>
     <message>
         <source>Pausa</source>
-        <translation type="unfinished"></translation>
+        <translation>Pausa</translation>
     </message>
     <message>
         <source>Ascolta il vocale</source>
-        <translation type="unfinished"></translation>
+        <translation>Escuchar el audio</translation>
     </message>
 </context>
 <context>
     <name>MeetingCards</name>
     <message>
         <source>In chiamata</source>
-        <translation type="unfinished"></translation>
+        <translation>En llamada</translation>
     </message>
     <message>
         <source>In riunione</source>
-        <translation type="unfinished"></translation>
+        <translation>En reunión</translation>
     </message>
     <message>
         <source>Riunione</source>
-        <translation type="unfinished"></translation>
+        <translation>Reunión</translation>
     </message>
     <message>
         <source>Sta per iniziare</source>
-        <translation type="unfinished"></translation>
+        <translation>A punto de empezar</translation>
+    </message>
+    <message>
+        <source>È iniziata</source>
+        <translation>Ha empezado</translation>
+    </message>
+    <message>
+        <source>Inizia tra %1</source>
+        <translation>Empieza en %1</translation>
+    </message>
+    <message>
+        <source>Inizia tra %1 min</source>
+        <translation>Empieza en %1 min</translation>
+    </message>
+    <message>
+        <source>Entra nella riunione</source>
+        <translation>Unirse a la reunión</translation>
+    </message>
+    <message>
+        <source>Entra nella riunione (%1)</source>
+        <translation>Unirse a la reunión (%1)</translation>
     </message>
 </context>
 <context>
     <name>MeetingEnterButton</name>
     <message>
         <source>Entra nella riunione</source>
-        <translation type="unfinished"></translation>
+        <translation>Unirse a la reunión</translation>
     </message>
 </context>
 <context>
     <name>MeetingSoonCard</name>
     <message>
         <source>Entra</source>
-        <translation type="unfinished"></translation>
+        <translation>Entrar</translation>
     </message>
     <message>
         <source>Chiudi</source>
-        <translation type="unfinished"></translation>
+        <translation>Cerrar</translation>
     </message>
 </context>
 <context>
     <name>MenuPopover</name>
     <message>
         <source>Completa la configurazione…</source>
-        <translation type="unfinished"></translation>
+        <translation>Completar la configuración…</translation>
     </message>
     <message>
         <source>Consumi AI</source>
-        <translation type="unfinished"></translation>
+        <translation>Consumo de IA</translation>
     </message>
     <message>
         <source>Permessi</source>
-        <translation type="unfinished"></translation>
+        <translation>Permisos</translation>
     </message>
     <message>
         <source>Concedi l&apos;accesso alle notifiche…</source>
-        <translation type="unfinished"></translation>
+        <translation>Permitir acceso a las notificaciones…</translation>
     </message>
     <message>
         <source>Controllo in corso…</source>
-        <translation type="unfinished"></translation>
+        <translation>Comprobando…</translation>
     </message>
     <message>
         <source>Non riesco a controllare. Riprova</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo comprobar. Reintentar</translation>
     </message>
     <message>
         <source>Aggiorna alla %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Actualizar a la %1</translation>
     </message>
     <message>
         <source>NUOVA</source>
-        <translation type="unfinished"></translation>
+        <translation>NUEVA</translation>
     </message>
     <message>
         <source>Controlla aggiornamenti</source>
-        <translation type="unfinished"></translation>
+        <translation>Buscar actualizaciones</translation>
     </message>
     <message>
         <source>Attiva pomodoro</source>
-        <translation type="unfinished"></translation>
+        <translation>Iniciar pomodoro</translation>
     </message>
     <message>
         <source>Pomodoro</source>
-        <translation type="unfinished"></translation>
+        <translation>Pomodoro</translation>
     </message>
 </context>
 <context>
     <name>MenuPopoverView</name>
     <message>
         <source>Personalizza</source>
-        <translation type="unfinished"></translation>
+        <translation>Personalizar</translation>
     </message>
     <message>
         <source>Impostazioni…</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajustes…</translation>
     </message>
     <message>
         <source>Esci da Quillanthor</source>
-        <translation type="unfinished"></translation>
+        <translation>Salir de Quillanthor</translation>
     </message>
 </context>
 <context>
     <name>MissedClearButton</name>
     <message>
         <source>Cancella tutte</source>
-        <translation type="unfinished"></translation>
+        <translation>Borrar todas</translation>
     </message>
 </context>
 <context>
     <name>MissedList</name>
     <message>
         <source>Notifiche perse</source>
-        <translation type="unfinished"></translation>
+        <translation>Notificaciones perdidas</translation>
+    </message>
+</context>
+<context>
+    <name>MissedListCard</name>
+    <message>
+        <source>ora</source>
+        <translation>ahora</translation>
+    </message>
+    <message>
+        <source>%1 min fa</source>
+        <translation>hace %1 min</translation>
+    </message>
+    <message>
+        <source>ieri %1</source>
+        <translation>ayer %1</translation>
+    </message>
+    <message>
+        <source>Richiudi i messaggi</source>
+        <translation>Contraer los mensajes</translation>
+    </message>
+    <message>
+        <source>Mostra tutti i messaggi</source>
+        <translation>Ver todos los mensajes</translation>
     </message>
 </context>
 <context>
     <name>MissedPillView</name>
     <message>
         <source>1 notifica persa</source>
-        <translation type="unfinished"></translation>
+        <translation>1 notificación perdida</translation>
     </message>
-    <message>
-        <source>%1 notifiche perse</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>%n notifiche perse</source>
+        <translation>
+            <numerusform>%n notificación perdida</numerusform>
+            <numerusform>%n notificaciones perdidas</numerusform>
+        </translation>
     </message>
 </context>
 <context>
     <name>MissedRowRemove</name>
     <message>
         <source>Togli questa notifica</source>
-        <translation type="unfinished"></translation>
+        <translation>Quitar esta notificación</translation>
     </message>
 </context>
 <context>
     <name>NotchModel</name>
     <message>
         <source>1 nuova notifica</source>
-        <translation type="unfinished"></translation>
+        <translation>1 notificación nueva</translation>
     </message>
     <message>
         <source>%lld nuove notifiche</source>
-        <translation type="unfinished"></translation>
+        <translation>%lld notificaciones nuevas</translation>
     </message>
 </context>
 <context>
     <name>NotchPullAction</name>
     <message>
         <source>Niente</source>
-        <translation type="unfinished"></translation>
+        <translation>Nada</translation>
     </message>
     <message>
         <source>Mostra i consumi AI</source>
-        <translation type="unfinished"></translation>
+        <translation>Ver el consumo de IA</translation>
     </message>
     <message>
         <source>Apri il vassoio file</source>
-        <translation type="unfinished"></translation>
+        <translation>Abrir bandeja de archivos</translation>
     </message>
 </context>
 <context>
     <name>NotchTrayActions</name>
     <message>
         <source>Dove salvo il file?</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Dónde guardo el archivo?</translation>
     </message>
     <message>
         <source>Salva qui</source>
-        <translation type="unfinished"></translation>
+        <translation>Guardar aquí</translation>
     </message>
 </context>
 <context>
     <name>NotificationAppsGroup</name>
     <message>
         <source>App</source>
-        <translation type="unfinished"></translation>
+        <translation>Apps</translation>
     </message>
     <message>
         <source>Nessuna app trovata</source>
-        <translation type="unfinished"></translation>
+        <translation>No se encontraron apps</translation>
     </message>
     <message>
         <source>Serve l&apos;Accesso completo al disco.</source>
-        <translation type="unfinished"></translation>
+        <translation>Se necesita Acceso total al disco.</translation>
     </message>
     <message>
         <source>Nessuna app con questo nome</source>
-        <translation type="unfinished"></translation>
+        <translation>Ninguna app con ese nombre</translation>
+    </message>
+</context>
+<context>
+    <name>NotificationClickThrough</name>
+    <message>
+        <source>aperta la schermata esatta</source>
+        <translation>abierta la pantalla exacta</translation>
+    </message>
+    <message>
+        <source>aperta l&apos;app</source>
+        <translation>abierta la app</translation>
+    </message>
+    <message>
+        <source>errore</source>
+        <translation>error</translation>
+    </message>
+    <message>
+        <source>Calendario</source>
+        <translation>Calendario</translation>
     </message>
 </context>
 <context>
     <name>NotificationSettings</name>
     <message>
         <source>Mostra le notifiche delle app</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Le notifiche del Mac compaiono nel notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostrar notificaciones de apps</translation>
     </message>
     <message>
         <source>Serve l&apos;Accesso completo al disco.</source>
-        <translation type="unfinished"></translation>
+        <translation>Se necesita Acceso total al disco.</translation>
     </message>
     <message>
         <source>Apri…</source>
-        <translation type="unfinished"></translation>
+        <translation>Abrir…</translation>
     </message>
     <message>
         <source>Durata</source>
-        <translation type="unfinished"></translation>
+        <translation>Duración</translation>
     </message>
     <message>
         <source>Quanto resta aperta una notifica.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cuánto dura una notificación.</translation>
     </message>
     <message>
         <source>Breve</source>
-        <translation type="unfinished"></translation>
+        <translation>Corta</translation>
     </message>
     <message>
         <source>Normale</source>
-        <translation type="unfinished"></translation>
+        <translation>Normal</translation>
     </message>
     <message>
         <source>Lunga</source>
-        <translation type="unfinished"></translation>
+        <translation>Larga</translation>
     </message>
     <message>
         <source>Riunione in arrivo</source>
-        <translation type="unfinished"></translation>
+        <translation>Reunión próxima</translation>
     </message>
     <message>
         <source>Un minuto prima scende la card con «Entra» (serve il permesso Calendari).</source>
-        <translation type="unfinished"></translation>
+        <translation>Un minuto antes baja la tarjeta con «Entrar» (requiere el permiso Calendarios).</translation>
     </message>
     <message>
         <source>Notifiche perse</source>
-        <translation type="unfinished"></translation>
+        <translation>Notificaciones perdidas</translation>
     </message>
     <message>
         <source>Una pillola con quelle che non hai aperto.</source>
-        <translation type="unfinished"></translation>
+        <translation>Una píldora con las que no abriste.</translation>
     </message>
     <message>
         <source>Nascondi i banner di macOS</source>
-        <translation type="unfinished"></translation>
+        <translation>Ocultar los banners de macOS</translation>
     </message>
     <message>
         <source>Le notifiche compaiono solo nel notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Las notificaciones solo aparecen en el notch.</translation>
     </message>
     <message>
         <source>Nascondi il testo se condividi</source>
-        <translation type="unfinished"></translation>
+        <translation>Ocultar el texto al compartir</translation>
     </message>
     <message>
         <source>Con lo schermo condiviso resta solo l&apos;app.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Notifiche a Mac bloccato</source>
-        <translation type="unfinished"></translation>
+        <translation>Con la pantalla compartida solo se ve la app.</translation>
     </message>
     <message>
         <source>Mostrale anche sulla schermata di blocco.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Nascondi il testo a Mac bloccato</source>
-        <translation type="unfinished"></translation>
+        <translation>Muéstralas también en la pantalla de bloqueo.</translation>
     </message>
     <message>
         <source>Sul blocco schermo: app, numero di notifiche e &quot;Sblocca per leggere&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>En la pantalla de bloqueo: app, número de notificaciones y &quot;Desbloquea para leer&quot;.</translation>
     </message>
     <message>
         <source>Mostra meno</source>
-        <translation type="unfinished"></translation>
+        <translation>Ver menos</translation>
     </message>
     <message>
         <source>Mostra tutte (%1)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 app</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 app · %2 spente</source>
-        <translation type="unfinished"></translation>
+        <translation>Ver todas (%1)</translation>
     </message>
     <message>
         <source>Le app spente tornano ai banner di macOS.</source>
-        <translation type="unfinished"></translation>
+        <translation>Las apps desactivadas vuelven a los banners de macOS.</translation>
     </message>
     <message>
         <source>Le app spente non compaiono nel notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Las apps desactivadas no aparecen en el notch.</translation>
+    </message>
+    <message>
+        <source>Le notifiche del computer compaiono nel notch.</source>
+        <translation>Las notificaciones del equipo aparecen en el notch.</translation>
+    </message>
+    <message>
+        <source>Notifiche a computer bloccato</source>
+        <translation>Notificaciones con el equipo bloqueado</translation>
+    </message>
+    <message>
+        <source>Nascondi il testo a computer bloccato</source>
+        <translation>Ocultar el texto con el equipo bloqueado</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n app</source>
+        <translation>
+            <numerusform>%n app</numerusform>
+            <numerusform>%n apps</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n app · %1 spente</source>
+        <translation>
+            <numerusform>%n app · desactivadas: %1</numerusform>
+            <numerusform>%n apps · desactivadas: %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
     <name>NotificationText</name>
     <message>
         <source>ora</source>
-        <translation type="unfinished"></translation>
+        <translation>ahora</translation>
     </message>
     <message>
         <source>Partecipa</source>
-        <translation type="unfinished"></translation>
+        <translation>Unirse</translation>
     </message>
     <message>
         <source>Sblocca per leggere</source>
-        <translation type="unfinished"></translation>
+        <translation>Desbloquea para leer</translation>
     </message>
 </context>
 <context>
     <name>NotificationWatcher</name>
     <message>
         <source>Notifica</source>
-        <translation type="unfinished"></translation>
+        <translation>Notificación</translation>
     </message>
 </context>
 <context>
     <name>NowPlayingModel</name>
     <message>
         <source>Musica</source>
-        <translation type="unfinished"></translation>
+        <translation>Música</translation>
     </message>
 </context>
 <context>
     <name>Onboarding</name>
     <message>
         <source>iPhone di Teodoro</source>
-        <translation type="unfinished"></translation>
+        <translation>iPhone de Teodoro</translation>
     </message>
     <message>
         <source>Notifiche</source>
-        <translation type="unfinished"></translation>
+        <translation>Notificaciones</translation>
     </message>
     <message>
         <source>Scendono dal notch, e rispondi da lì.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bajan del notch y respondes desde ahí.</translation>
     </message>
     <message>
         <source>Musica</source>
-        <translation type="unfinished"></translation>
+        <translation>Música</translation>
     </message>
     <message>
         <source>Spotify, Musica e video di YouTube.</source>
-        <translation type="unfinished"></translation>
+        <translation>Spotify, Música y videos de YouTube.</translation>
     </message>
     <message>
         <source>Volume e luminosità</source>
-        <translation type="unfinished"></translation>
+        <translation>Volumen y brillo</translation>
     </message>
     <message>
         <source>Pillola o cerchio, al posto di macOS.</source>
-        <translation type="unfinished"></translation>
+        <translation>Píldora o círculo, en lugar de macOS.</translation>
     </message>
     <message>
         <source>Dispositivi</source>
-        <translation type="unfinished"></translation>
+        <translation>Dispositivos</translation>
     </message>
     <message>
         <source>AirPods, mouse e tastiere con la batteria.</source>
-        <translation type="unfinished"></translation>
+        <translation>AirPods, mouse y teclados con su batería.</translation>
     </message>
     <message>
         <source>Vassoio file</source>
-        <translation type="unfinished"></translation>
+        <translation>Bandeja de archivos</translation>
     </message>
     <message>
         <source>File sul notch: AirDrop, ZIP, conversioni.</source>
-        <translation type="unfinished"></translation>
+        <translation>En el notch: AirDrop, ZIP, conversiones.</translation>
     </message>
     <message>
         <source>Riunioni</source>
-        <translation type="unfinished"></translation>
+        <translation>Reuniones</translation>
     </message>
     <message>
         <source>Microfono, video e schermo dal notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Micrófono, video y pantalla desde el notch.</translation>
     </message>
     <message>
         <source>Consumi AI</source>
-        <translation type="unfinished"></translation>
+        <translation>Consumo de IA</translation>
     </message>
     <message>
         <source>Limiti di Claude e ChatGPT, con avvisi.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Batteria del Mac</source>
-        <translation type="unfinished"></translation>
+        <translation>Límites de Claude y ChatGPT, con avisos.</translation>
     </message>
     <message>
         <source>Carica completa e batteria bassa.</source>
-        <translation type="unfinished"></translation>
+        <translation>Carga completa y batería baja.</translation>
     </message>
     <message>
         <source>Notifiche perse</source>
-        <translation type="unfinished"></translation>
+        <translation>Notificaciones perdidas</translation>
     </message>
     <message>
         <source>Quelle arrivate mentre eri via.</source>
-        <translation type="unfinished"></translation>
+        <translation>Las que llegaron mientras no estabas.</translation>
     </message>
     <message>
         <source>Smartphone</source>
-        <translation type="unfinished"></translation>
+        <translation>Smartphone</translation>
     </message>
     <message>
         <source>iPhone e Android col cavo.</source>
-        <translation type="unfinished"></translation>
+        <translation>iPhone y Android por cable.</translation>
     </message>
     <message>
         <source>Batteria dei dispositivi</source>
-        <translation type="unfinished"></translation>
+        <translation>Batería de dispositivos</translation>
     </message>
     <message>
         <source>Avviso se mouse e cuffie si scaricano.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aviso si mouse o auriculares se descargan.</translation>
+    </message>
+    <message>
+        <source>Batteria del computer</source>
+        <translation>Batería del equipo</translation>
+    </message>
+    <message>
+        <source>Inizia</source>
+        <translation>Empezar</translation>
+    </message>
+    <message>
+        <source>Continua</source>
+        <translation>Continuar</translation>
+    </message>
+    <message>
+        <source>Più tardi</source>
+        <translation>Más tarde</translation>
+    </message>
+    <message>
+        <source>Inizia a usarlo</source>
+        <translation>Empezar a usarlo</translation>
+    </message>
+    <message>
+        <source>Accesso completo al disco</source>
+        <translation>Acceso total al disco</translation>
+    </message>
+    <message>
+        <source>Accessibilità</source>
+        <translation>Accesibilidad</translation>
+    </message>
+    <message>
+        <source>Per leggere le notifiche delle app.</source>
+        <translation>Para leer las notificaciones de las apps.</translation>
+    </message>
+    <message>
+        <source>Per volume, luminosità e risposte rapide.</source>
+        <translation>Para volumen, brillo y respuestas rápidas.</translation>
+    </message>
+    <message>
+        <source>Per i dispositivi e la loro batteria.</source>
+        <translation>Para los dispositivos y su batería.</translation>
+    </message>
+    <message>
+        <source>Su Linux basta un servizio di notifiche attivo nella sessione.</source>
+        <translation>En Linux basta un servicio de notificaciones activo en la sesión.</translation>
+    </message>
+    <message>
+        <source>Trascina l&apos;icona nell&apos;elenco e attiva l&apos;interruttore.</source>
+        <translation>Arrastra el icono a la lista y activa el interruptor.</translation>
+    </message>
+    <message>
+        <source>Accendi il Bluetooth nelle impostazioni.</source>
+        <translation>Activa el Bluetooth en los ajustes.</translation>
+    </message>
+    <message>
+        <source>%1 di %2</source>
+        <translation>%1 de %2</translation>
     </message>
 </context>
 <context>
     <name>OnboardingContent</name>
     <message>
         <source>Indietro</source>
-        <translation type="unfinished"></translation>
+        <translation>Atrás</translation>
     </message>
     <message>
         <source>Chiudi</source>
-        <translation type="unfinished"></translation>
+        <translation>Cerrar</translation>
     </message>
 </context>
 <context>
     <name>OnboardingGuide</name>
     <message>
         <source>Torna alla presentazione</source>
-        <translation type="unfinished"></translation>
+        <translation>Volver a la presentación</translation>
     </message>
 </context>
 <context>
     <name>OpenVideoButton</name>
     <message>
         <source>Apri video</source>
-        <translation type="unfinished"></translation>
+        <translation>Abrir video</translation>
     </message>
 </context>
 <context>
     <name>PermissionCard</name>
     <message>
         <source>Attivo</source>
-        <translation type="unfinished"></translation>
+        <translation>Activo</translation>
     </message>
     <message>
         <source>Non serve su Linux</source>
-        <translation type="unfinished"></translation>
+        <translation>No hace falta en Linux</translation>
     </message>
     <message>
         <source>In attesa…</source>
-        <translation type="unfinished"></translation>
+        <translation>Esperando…</translation>
     </message>
     <message>
         <source>Concedi</source>
-        <translation type="unfinished"></translation>
+        <translation>Permitir</translation>
     </message>
 </context>
 <context>
     <name>PermissionsStep</name>
     <message>
         <source>Tutto resta sul tuo </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Mac.</source>
-        <translation type="unfinished"></translation>
+        <translation>Todo se queda en tu </translation>
     </message>
     <message>
         <source>Tre permessi e Quillanthor è al completo. Nessun account, nessun server.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tres permisos y Quillanthor está completo. Sin cuentas ni servidores.</translation>
+    </message>
+    <message>
+        <source>computer.</source>
+        <translation>equipo.</translation>
     </message>
 </context>
 <context>
     <name>PhoneCard</name>
     <message>
         <source>Smartphone</source>
-        <translation type="unfinished"></translation>
+        <translation>Smartphone</translation>
     </message>
     <message>
         <source>Collegato via cavo</source>
-        <translation type="unfinished"></translation>
+        <translation>Conectado por cable</translation>
     </message>
     <message>
-        <source>Autorizza il Mac sull&apos;iPhone</source>
-        <translation type="unfinished"></translation>
+        <source>Autorizza il computer sull&apos;iPhone</source>
+        <translation>Confía en este equipo desde el iPhone</translation>
     </message>
     <message>
-        <source>Carico · collegato al Mac</source>
-        <translation type="unfinished"></translation>
+        <source>Carico · collegato al computer</source>
+        <translation>Cargado · conectado al equipo</translation>
     </message>
     <message>
-        <source>In carica dal Mac</source>
-        <translation type="unfinished"></translation>
+        <source>In carica dal computer</source>
+        <translation>Cargando desde el equipo</translation>
     </message>
 </context>
 <context>
     <name>PomodoroCard</name>
     <message>
         <source>Pomodoro</source>
-        <translation type="unfinished"></translation>
+        <translation>Pomodoro</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Ferma</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>Tempo scaduto</source>
+        <translation>Tiempo agotado</translation>
+    </message>
+    <message>
+        <source>Pomodoro da %1 min completato</source>
+        <translation>Pomodoro de %1 min completado</translation>
+    </message>
+    <message>
+        <source>Ricomincia</source>
+        <translation>Reiniciar</translation>
+    </message>
+    <message>
+        <source>Fermato</source>
+        <translation>Detenido</translation>
+    </message>
+    <message>
+        <source>In pausa</source>
+        <translation>En pausa</translation>
+    </message>
+    <message>
+        <source>Concentrazione</source>
+        <translation>Concentración</translation>
+    </message>
+    <message>
+        <source>Riprendi</source>
+        <translation>Reanudar</translation>
+    </message>
+    <message>
+        <source>Pausa</source>
+        <translation>Pausa</translation>
     </message>
 </context>
 <context>
     <name>PomodoroChip</name>
     <message>
         <source>%1 min</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 min</translation>
     </message>
 </context>
 <context>
     <name>PomodoroSetupCard</name>
     <message>
         <source>Pomodoro</source>
-        <translation type="unfinished"></translation>
+        <translation>Pomodoro</translation>
     </message>
     <message>
         <source>min</source>
-        <translation type="unfinished"></translation>
+        <translation>min</translation>
     </message>
     <message>
         <source>Avvia</source>
-        <translation type="unfinished"></translation>
+        <translation>Iniciar</translation>
     </message>
     <message>
         <source>Chiudi</source>
-        <translation type="unfinished"></translation>
+        <translation>Cerrar</translation>
     </message>
 </context>
 <context>
     <name>PrioritySettings</name>
     <message>
         <source>Priorità delle notifiche</source>
-        <translation type="unfinished"></translation>
+        <translation>Prioridad de notificaciones</translation>
     </message>
     <message>
         <source>Ancora nessuna app</source>
-        <translation type="unfinished"></translation>
+        <translation>Aún no hay apps</translation>
     </message>
     <message>
         <source>Appaiono qui appena mandano una notifica.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aparecen aquí en cuanto envían una notificación.</translation>
     </message>
     <message>
         <source>Prima</source>
-        <translation type="unfinished"></translation>
+        <translation>Primera</translation>
     </message>
     <message>
         <source>Priorità delle tab</source>
-        <translation type="unfinished"></translation>
+        <translation>Prioridad de pestañas</translation>
     </message>
     <message>
         <source>La prima sta davanti quando passi sul notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>La primera queda delante al pasar por el notch.</translation>
     </message>
     <message>
         <source>Davanti</source>
-        <translation type="unfinished"></translation>
+        <translation>Delante</translation>
     </message>
 </context>
 <context>
     <name>PrivacySettings</name>
     <message>
         <source>Risulta mancante anche se è attivo? Togli Quillanthor con − e aggiungilo di nuovo. Se Automazione non compare o non si imposta, apri un&apos;app di musica: il banner di richiesta comparirà in automatico.</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Aparece como pendiente aunque está activo? Quita Quillanthor con − y vuelve a añadirlo. Si Automatización no aparece o no se puede activar, abre una app de música: el aviso de solicitud saldrá solo.</translation>
     </message>
     <message>
         <source>Concesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Concedido</translation>
     </message>
     <message>
         <source>Apri Impostazioni di Sistema</source>
-        <translation type="unfinished"></translation>
+        <translation>Abrir Ajustes del Sistema</translation>
     </message>
     <message>
         <source>Applicazioni</source>
-        <translation type="unfinished"></translation>
+        <translation>Aplicaciones</translation>
+    </message>
+    <message>
+        <source>Da concedere</source>
+        <translation>Por conceder</translation>
+    </message>
+    <message>
+        <source>Accesso completo al disco</source>
+        <translation>Acceso total al disco</translation>
+    </message>
+    <message>
+        <source>Per leggere le notifiche.</source>
+        <translation>Para leer las notificaciones.</translation>
+    </message>
+    <message>
+        <source>Su Linux basta un servizio di notifiche attivo nella sessione.</source>
+        <translation>En Linux basta un servicio de notificaciones activo en la sesión.</translation>
+    </message>
+    <message>
+        <source>Accessibilità</source>
+        <translation>Accesibilidad</translation>
+    </message>
+    <message>
+        <source>Per sostituire gli indicatori di macOS.</source>
+        <translation>Para sustituir los indicadores de macOS.</translation>
+    </message>
+    <message>
+        <source>Non serve su Linux</source>
+        <translation>No hace falta en Linux</translation>
+    </message>
+    <message>
+        <source>Per i dispositivi e la loro batteria.</source>
+        <translation>Para los dispositivos y su batería.</translation>
+    </message>
+    <message>
+        <source>Questo desktop non ha una pagina di impostazioni per il Bluetooth.</source>
+        <translation>Este escritorio no tiene una página de ajustes para el Bluetooth.</translation>
+    </message>
+    <message>
+        <source>Non disponibile su Linux</source>
+        <translation>No disponible en Linux</translation>
+    </message>
+    <message>
+        <source>Calendari</source>
+        <translation>Calendarios</translation>
+    </message>
+    <message>
+        <source>Per il pulsante Partecipa nelle notifiche delle riunioni.</source>
+        <translation>Para el botón Unirse en las notificaciones de reuniones.</translation>
+    </message>
+    <message>
+        <source>Per i comandi di Spotify e per rispondere da Messaggi.</source>
+        <translation>Para controlar Spotify y responder desde Mensajes.</translation>
+    </message>
+    <message>
+        <source>Automazione</source>
+        <translation>Automatización</translation>
+    </message>
+    <message>
+        <source>Per i comandi di Spotify e per rispondere da Messaggi. Già concesso? Apri Spotify e fai partire un brano: lo stato si aggiorna da solo.</source>
+        <translation>Para controlar Spotify y responder desde Mensajes. ¿Ya lo concediste? Abre Spotify y reproduce una canción: el estado se actualiza solo.</translation>
     </message>
 </context>
 <context>
     <name>ReactionRow</name>
     <message>
         <source>Reazione inviata</source>
-        <translation type="unfinished"></translation>
+        <translation>Reacción enviada</translation>
     </message>
 </context>
 <context>
     <name>Reply</name>
     <message>
         <source>Consenti a Quillanthor di controllare Messaggi (Privacy › Automazione)</source>
-        <translation type="unfinished"></translation>
+        <translation>Permite que Quillanthor controle Mensajes (Privacidad › Automatización)</translation>
     </message>
     <message>
         <source>Messaggi non ha inviato la risposta</source>
-        <translation type="unfinished"></translation>
+        <translation>Mensajes no envió la respuesta</translation>
     </message>
     <message>
         <source>Chat non trovata in %1 Web</source>
-        <translation type="unfinished"></translation>
+        <translation>Chat no encontrado en %1 Web</translation>
     </message>
     <message>
         <source>Più chat con questo nome: rispondi da %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Varios chats con este nombre: responde desde %1</translation>
     </message>
     <message>
         <source>C&apos;è una bozza in questa chat: rispondi da %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Hay un borrador en este chat: responde desde %1</translation>
     </message>
     <message>
         <source>%1 Web non ha inviato la risposta</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Web no envió la respuesta</translation>
+    </message>
+    <message>
+        <source>Controlla su WhatsApp: forse non è partito</source>
+        <translation>Revisa WhatsApp: puede que no se enviara</translation>
+    </message>
+    <message>
+        <source>Controlla su WhatsApp: %1</source>
+        <translation>Revisa WhatsApp: %1</translation>
+    </message>
+    <message>
+        <source>Controlla su Telegram: forse non è partito</source>
+        <translation>Revisa Telegram: puede que no se enviara</translation>
+    </message>
+    <message>
+        <source>Controlla su Telegram: %1</source>
+        <translation>Revisa Telegram: %1</translation>
+    </message>
+    <message>
+        <source>Chat non trovata in Telegram Web</source>
+        <translation>Chat no encontrado en Telegram Web</translation>
+    </message>
+    <message>
+        <source>Telegram Web non ha inviato la risposta</source>
+        <translation>Telegram Web no envió la respuesta</translation>
+    </message>
+    <message>
+        <source>Reazione non riuscita</source>
+        <translation>No se pudo reaccionar</translation>
+    </message>
+    <message>
+        <source>Controlla su WhatsApp</source>
+        <translation>Revisa WhatsApp</translation>
     </message>
 </context>
 <context>
     <name>ReplyChip</name>
     <message>
         <source>Rispondi</source>
-        <translation type="unfinished"></translation>
+        <translation>Responder</translation>
     </message>
 </context>
 <context>
     <name>ReplyStyleActions</name>
     <message>
         <source>Rispondi</source>
-        <translation type="unfinished"></translation>
+        <translation>Responder</translation>
     </message>
     <message>
         <source>Reagisci</source>
-        <translation type="unfinished"></translation>
+        <translation>Reaccionar</translation>
     </message>
 </context>
 <context>
     <name>ReplyViewRules</name>
     <message>
         <source>Rispondi nel gruppo %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>Responder en el grupo %1…</translation>
     </message>
     <message>
         <source>Rispondi a %1 su WhatsApp…</source>
-        <translation type="unfinished"></translation>
+        <translation>Responder a %1 en WhatsApp…</translation>
     </message>
     <message>
         <source>Rispondi a %1 su Telegram…</source>
-        <translation type="unfinished"></translation>
+        <translation>Responder a %1 en Telegram…</translation>
     </message>
     <message>
         <source>Rispondi a %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>Responder a %1…</translation>
     </message>
 </context>
 <context>
     <name>ReplyViews</name>
     <message>
         <source>Invia</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviar</translation>
     </message>
     <message>
         <source>Rispondi</source>
-        <translation type="unfinished"></translation>
+        <translation>Responder</translation>
     </message>
     <message>
-        <source>Inviato a </source>
-        <translation type="unfinished"></translation>
+        <source>Inviato a %1</source>
+        <translation>Enviado a %1</translation>
     </message>
 </context>
 <context>
     <name>SettingsReset</name>
     <message>
         <source>Ripristinare le impostazioni?</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Restablecer los ajustes?</translation>
     </message>
     <message>
         <source>Tutte le opzioni tornano come al primo avvio e Quillanthor si riapre. Gli strumenti AI collegati e i permessi di sistema restano.</source>
-        <translation type="unfinished"></translation>
+        <translation>Todas las opciones vuelven a su estado inicial y Quillanthor se reabre. Se conservan las herramientas de IA conectadas y los permisos del sistema.</translation>
     </message>
     <message>
         <source>Ripristina</source>
-        <translation type="unfinished"></translation>
+        <translation>Restablecer</translation>
     </message>
     <message>
         <source>Annulla</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
 </context>
 <context>
     <name>SettingsSection</name>
     <message>
         <source>Generali</source>
-        <translation type="unfinished"></translation>
+        <translation>General</translation>
     </message>
     <message>
         <source>Personalizza</source>
-        <translation type="unfinished"></translation>
+        <translation>Personalizar</translation>
     </message>
     <message>
         <source>Notifiche</source>
-        <translation type="unfinished"></translation>
+        <translation>Notificaciones</translation>
     </message>
     <message>
         <source>Dispositivi</source>
-        <translation type="unfinished"></translation>
+        <translation>Dispositivos</translation>
     </message>
     <message>
         <source>Vassoio file</source>
-        <translation type="unfinished"></translation>
+        <translation>Bandeja de archivos</translation>
     </message>
     <message>
         <source>Strumenti AI</source>
-        <translation type="unfinished"></translation>
+        <translation>Herramientas de IA</translation>
     </message>
     <message>
         <source>Permessi</source>
-        <translation type="unfinished"></translation>
+        <translation>Permisos</translation>
     </message>
     <message>
         <source>Feedback &amp; Informazioni</source>
-        <translation type="unfinished"></translation>
+        <translation>Ayuda y comentarios</translation>
     </message>
 </context>
 <context>
     <name>SettingsSidebar</name>
     <message>
         <source>Sezioni</source>
-        <translation type="unfinished"></translation>
+        <translation>Secciones</translation>
     </message>
 </context>
 <context>
     <name>SettingsWindow</name>
     <message>
         <source>Impostazioni di Quillanthor</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajustes de Quillanthor</translation>
     </message>
 </context>
 <context>
     <name>ShellCards</name>
     <message>
         <source>Goditi il nuovo aggiornamento</source>
-        <translation type="unfinished"></translation>
+        <translation>Disfruta de la nueva actualización</translation>
     </message>
     <message>
         <source>Hai già l&apos;ultima versione di Quillanthor!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Ya tienes la última versión de Quillanthor!</translation>
     </message>
 </context>
 <context>
     <name>SidebarAppFooter</name>
     <message>
-        <source>Versione </source>
-        <translation type="unfinished"></translation>
+        <source>Versione %1</source>
+        <translation>Versión %1</translation>
     </message>
 </context>
 <context>
     <name>SidebarRow</name>
     <message>
         <source>Aggiornamento disponibile</source>
-        <translation type="unfinished"></translation>
+        <translation>Actualización disponible</translation>
     </message>
 </context>
 <context>
     <name>StackLayout</name>
     <message>
         <source>+%lld altre</source>
-        <translation type="unfinished"></translation>
+        <translation>+%lld más</translation>
     </message>
 </context>
 <context>
     <name>StartupSettings</name>
     <message>
-        <source>Apri all&apos;avvio del Mac</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Quillanthor parte da solo quando accedi.</source>
-        <translation type="unfinished"></translation>
+        <translation>Quillanthor se abre solo al iniciar sesión.</translation>
     </message>
     <message>
         <source>Apri…</source>
-        <translation type="unfinished"></translation>
+        <translation>Abrir…</translation>
     </message>
     <message>
         <source>Da approvare in Impostazioni di Sistema › Elementi login.</source>
-        <translation type="unfinished"></translation>
+        <translation>Apruébalo en Ajustes del Sistema › Ítems de inicio.</translation>
     </message>
     <message>
         <source>macOS non ha permesso di aggiungerla agli elementi login.</source>
-        <translation type="unfinished"></translation>
+        <translation>macOS no permitió añadirla a los ítems de inicio.</translation>
+    </message>
+    <message>
+        <source>Apri all&apos;avvio del computer</source>
+        <translation>Abrir al iniciar el equipo</translation>
     </message>
 </context>
 <context>
     <name>SystemBanners</name>
     <message>
         <source>Questo desktop non permette di nascondere i banner delle singole app: restano come sono.</source>
-        <translation type="unfinished"></translation>
+        <translation>Este escritorio no permite ocultar los banners de cada app: se quedan como están.</translation>
     </message>
     <message>
         <source>Preferenze delle notifiche non trovate: serve l&apos;Accesso completo al disco.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se encontraron las preferencias de notificaciones: se necesita Acceso total al disco.</translation>
     </message>
     <message>
         <source>Non riesco a modificare le preferenze delle notifiche di macOS.</source>
-        <translation type="unfinished"></translation>
+        <translation>No puedo cambiar las preferencias de notificaciones de macOS.</translation>
     </message>
     <message>
         <source>Non riesco a modificare le impostazioni delle notifiche di GNOME.</source>
-        <translation type="unfinished"></translation>
+        <translation>No puedo cambiar los ajustes de notificaciones de GNOME.</translation>
     </message>
 </context>
 <context>
     <name>TrayCard</name>
     <message>
         <source>Vassoio</source>
-        <translation type="unfinished"></translation>
+        <translation>Bandeja</translation>
     </message>
     <message>
         <source>Chiudi il vassoio</source>
-        <translation type="unfinished"></translation>
+        <translation>Cerrar la bandeja</translation>
+    </message>
+    <message>
+        <source>AirDrop spento: attiva Wi-Fi e Bluetooth</source>
+        <translation>AirDrop apagado: activa Wi-Fi y Bluetooth</translation>
+    </message>
+    <message>
+        <source>Scegli il dispositivo…</source>
+        <translation>Elige el dispositivo…</translation>
+    </message>
+    <message>
+        <source>Rilascia in una cartella</source>
+        <translation>Suelta en una carpeta</translation>
+    </message>
+    <message>
+        <source>Spostato</source>
+        <translation>Movido</translation>
+    </message>
+    <message>
+        <source>Spostati</source>
+        <translation>Movidos</translation>
+    </message>
+    <message>
+        <source>Copiato</source>
+        <translation>Copiado</translation>
+    </message>
+    <message>
+        <source>Copiati</source>
+        <translation>Copiados</translation>
+    </message>
+    <message>
+        <source>Inviato</source>
+        <translation>Enviado</translation>
+    </message>
+    <message>
+        <source>1 elemento spostato nella cartella</source>
+        <translation>1 elemento movido a la carpeta</translation>
+    </message>
+    <message>
+        <source>%Ln elementi spostati nella cartella</source>
+        <translation>%Ln elementos movidos a la carpeta</translation>
+    </message>
+    <message>
+        <source>1 elemento copiato nella cartella</source>
+        <translation>1 elemento copiado en la carpeta</translation>
+    </message>
+    <message>
+        <source>%Ln elementi copiati nella cartella</source>
+        <translation>%Ln elementos copiados en la carpeta</translation>
+    </message>
+    <message>
+        <source>1 elemento inviato con AirDrop</source>
+        <translation>1 elemento enviado con AirDrop</translation>
+    </message>
+    <message>
+        <source>%Ln elementi inviati con AirDrop</source>
+        <translation>%Ln elementos enviados con AirDrop</translation>
     </message>
 </context>
 <context>
     <name>TrayJob</name>
     <message>
         <source>Creo lo ZIP…</source>
-        <translation type="unfinished"></translation>
+        <translation>Creando el ZIP…</translation>
     </message>
     <message>
         <source>Riduco il PDF…</source>
-        <translation type="unfinished"></translation>
+        <translation>Reduciendo el PDF…</translation>
     </message>
     <message>
         <source>Converto…</source>
-        <translation type="unfinished"></translation>
+        <translation>Convirtiendo…</translation>
     </message>
 </context>
 <context>
     <name>TrayJobView</name>
     <message>
         <source>Scarica</source>
-        <translation type="unfinished"></translation>
+        <translation>Descargar</translation>
     </message>
     <message>
         <source>Copia in Download e mostra nel Finder</source>
-        <translation type="unfinished"></translation>
+        <translation>Copiar a Descargas y mostrar el archivo</translation>
     </message>
 </context>
 <context>
     <name>TrayMorphItem</name>
     <message>
         <source>Mostra i file</source>
-        <translation type="unfinished"></translation>
+        <translation>Ver los archivos</translation>
     </message>
 </context>
 <context>
     <name>TrayPileDragSource</name>
     <message>
         <source>Clic per vedere i file · Trascina in una cartella per spostarli</source>
-        <translation type="unfinished"></translation>
+        <translation>Clic para ver los archivos · Arrastra a una carpeta para moverlos</translation>
     </message>
 </context>
 <context>
     <name>TraySentView</name>
     <message>
         <source>Vassoio</source>
-        <translation type="unfinished"></translation>
+        <translation>Bandeja</translation>
     </message>
 </context>
 <context>
     <name>TraySettings</name>
     <message>
         <source>Trascina i file sul notch</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrastra archivos al notch</translation>
     </message>
     <message>
         <source>Rilasciali nel vassoio e inviali con AirDrop.</source>
-        <translation type="unfinished"></translation>
+        <translation>Suéltalos en la bandeja y envíalos con AirDrop.</translation>
     </message>
     <message>
         <source>Salva in</source>
-        <translation type="unfinished"></translation>
+        <translation>Guardar en</translation>
     </message>
     <message>
         <source>ZIP, PDF ridotti e immagini convertite quando premi Scarica.</source>
-        <translation type="unfinished"></translation>
+        <translation>ZIP, PDF reducidos e imágenes convertidas al pulsar Descargar.</translation>
     </message>
     <message>
         <source>Chiedi ogni volta</source>
-        <translation type="unfinished"></translation>
+        <translation>Preguntar siempre</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation type="unfinished"></translation>
+        <translation>Descargas</translation>
     </message>
     <message>
         <source>Scegli cartella…</source>
-        <translation type="unfinished"></translation>
+        <translation>Elegir carpeta…</translation>
     </message>
     <message>
         <source>Scegli</source>
-        <translation type="unfinished"></translation>
+        <translation>Elegir</translation>
+    </message>
+</context>
+<context>
+    <name>TrayToolBar</name>
+    <message>
+        <source>Indietro</source>
+        <translation>Atrás</translation>
+    </message>
+    <message>
+        <source>Tutti i file in Archivio.zip</source>
+        <translation>Todos los archivos en Archivo.zip</translation>
+    </message>
+    <message>
+        <source>Crea ZIP</source>
+        <translation>Crear ZIP</translation>
+    </message>
+    <message>
+        <source>Crea lo ZIP accanto al file</source>
+        <translation>Crear el ZIP junto al archivo</translation>
+    </message>
+    <message>
+        <source>ZIP unico</source>
+        <translation>ZIP único</translation>
+    </message>
+    <message>
+        <source>Un unico ZIP</source>
+        <translation>Un solo ZIP</translation>
+    </message>
+    <message>
+        <source>ZIP per file</source>
+        <translation>ZIP por archivo</translation>
+    </message>
+    <message>
+        <source>Uno per file</source>
+        <translation>Uno por archivo</translation>
+    </message>
+    <message>
+        <source>Uno ZIP per ogni file</source>
+        <translation>Un ZIP por cada archivo</translation>
+    </message>
+    <message>
+        <source>Riduci PDF</source>
+        <translation>Reducir PDF</translation>
+    </message>
+    <message>
+        <source>Crea una copia più leggera del PDF (immagini compresse), accanto all&apos;originale</source>
+        <translation>Crear una copia más ligera del PDF (imágenes comprimidas), junto al original</translation>
+    </message>
+    <message>
+        <source>Le immagini in un PDF</source>
+        <translation>Las imágenes en un PDF</translation>
+    </message>
+    <message>
+        <source>Converti in %1</source>
+        <translation>Convertir a %1</translation>
+    </message>
+    <message>
+        <source>Fine</source>
+        <translation>Listo</translation>
+    </message>
+    <message>
+        <source>Richiudi la pila</source>
+        <translation>Cerrar la pila</translation>
+    </message>
+    <message>
+        <source>Invia con AirDrop</source>
+        <translation>Enviar con AirDrop</translation>
+    </message>
+    <message>
+        <source>Comprimi in ZIP</source>
+        <translation>Comprimir en ZIP</translation>
+    </message>
+    <message>
+        <source>Converti le immagini</source>
+        <translation>Convertir las imágenes</translation>
+    </message>
+    <message>
+        <source>Copia i file: poi incollali in una cartella con ⌘V</source>
+        <translation>Copia los archivos: luego pégalos en una carpeta con Ctrl+V</translation>
     </message>
 </context>
 <context>
     <name>TrayTrashButton</name>
     <message>
         <source>Togli dal vassoio (il file resta dov&apos;è)</source>
-        <translation type="unfinished"></translation>
+        <translation>Quitar de la bandeja (el archivo no se mueve)</translation>
     </message>
 </context>
 <context>
     <name>UpdateCelebrationCard</name>
     <message>
         <source>Goditi il nuovo aggiornamento</source>
-        <translation type="unfinished"></translation>
+        <translation>Disfruta de la nueva actualización</translation>
     </message>
     <message>
         <source>(Maledetti bug)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Malditos bugs)</translation>
     </message>
 </context>
 <context>
     <name>UpdateChecker</name>
     <message>
         <source>%1 %2 è pronto: clicca per vedere le novità.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2 está listo: haz clic para ver las novedades.</translation>
     </message>
     <message>
         <source>%1 %2: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2: %3</translation>
     </message>
     <message>
         <source>Aggiornamento disponibile</source>
-        <translation type="unfinished"></translation>
+        <translation>Actualización disponible</translation>
     </message>
 </context>
 <context>
     <name>UpdateInstaller</name>
     <message>
         <source>Il file scaricato non è valido. Riprova tra poco.</source>
-        <translation type="unfinished"></translation>
+        <translation>El archivo descargado no es válido. Reintenta en un rato.</translation>
     </message>
     <message>
         <source>L&apos;aggiornamento non ha la nostra firma: non lo installo.</source>
-        <translation type="unfinished"></translation>
+        <translation>La actualización no tiene nuestra firma: no la instalo.</translation>
     </message>
     <message>
         <source>Il file scaricato non è più nuovo della versione che hai.</source>
-        <translation type="unfinished"></translation>
+        <translation>El archivo descargado no es más nuevo que tu versión.</translation>
     </message>
     <message>
         <source>Download non riuscito: sei connesso a internet?</source>
-        <translation type="unfinished"></translation>
+        <translation>Falló la descarga: ¿estás conectado a internet?</translation>
     </message>
     <message>
         <source>Non riesco a installare l&apos;aggiornamento. Riprova o scaricalo dal sito.</source>
-        <translation type="unfinished"></translation>
+        <translation>No puedo instalar la actualización. Reintenta o descárgala del sitio web.</translation>
     </message>
 </context>
 <context>
     <name>UpdateSettings</name>
     <message>
         <source>Aggiornamenti</source>
-        <translation type="unfinished"></translation>
+        <translation>Actualizaciones</translation>
     </message>
     <message>
         <source>La tua versione</source>
-        <translation type="unfinished"></translation>
+        <translation>Tu versión</translation>
     </message>
     <message>
         <source>Versione %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Versión %1</translation>
     </message>
     <message>
         <source>Quillanthor %1 è disponibile</source>
-        <translation type="unfinished"></translation>
+        <translation>Quillanthor %1 está disponible</translation>
     </message>
     <message>
         <source>Novità della %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Novedades de la %1</translation>
     </message>
     <message>
         <source>Controlla automaticamente</source>
-        <translation type="unfinished"></translation>
+        <translation>Buscar automáticamente</translation>
     </message>
     <message>
         <source>Ogni mezz&apos;ora; se c&apos;è una versione nuova te lo dice il notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cada media hora; si hay una versión nueva, el notch te avisa.</translation>
     </message>
     <message>
         <source>Cerca aggiornamenti</source>
-        <translation type="unfinished"></translation>
+        <translation>Buscar actualizaciones</translation>
     </message>
     <message>
         <source>Controlla ora</source>
-        <translation type="unfinished"></translation>
+        <translation>Buscar ahora</translation>
     </message>
     <message>
         <source>Hai la %1. Si aggiorna in pochi secondi e si riapre da sola.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tienes la %1. Se actualiza en segundos y se reabre sola.</translation>
     </message>
     <message>
         <source>Scarico l&apos;aggiornamento… %1%</source>
-        <translation type="unfinished"></translation>
+        <translation>Descargando la actualización… %1%</translation>
     </message>
     <message>
         <source>Ultimo controllo %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Última búsqueda %1.</translation>
     </message>
     <message>
         <source>Nessuna novità · controllato %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sin novedades · buscado %1.</translation>
+    </message>
+    <message>
+        <source>Controllo e preparo l&apos;installazione…</source>
+        <translation>Comprobando y preparando la instalación…</translation>
+    </message>
+    <message>
+        <source>Fatto: Quillanthor si riapre aggiornata.</source>
+        <translation>Listo: Quillanthor se reabre actualizada.</translation>
+    </message>
+    <message>
+        <source>adesso</source>
+        <translation>ahora mismo</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minuti fa</source>
+        <translation>
+            <numerusform>hace %n minuto</numerusform>
+            <numerusform>hace %n minutos</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ore fa</source>
+        <translation>
+            <numerusform>hace %n hora</numerusform>
+            <numerusform>hace %n horas</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n giorni fa</source>
+        <translation>
+            <numerusform>hace %n día</numerusform>
+            <numerusform>hace %n días</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Non hai ancora controllato.</source>
+        <translation>Aún no has buscado.</translation>
+    </message>
+    <message>
+        <source>Controllo in corso…</source>
+        <translation>Comprobando…</translation>
+    </message>
+    <message>
+        <source>Non riesco a controllare: sei connesso a internet?</source>
+        <translation>No puedo comprobar: ¿estás conectado a internet?</translation>
+    </message>
+    <message>
+        <source>Per aggiornare con un clic, sposta Quillanthor nella cartella Applicazioni.</source>
+        <translation>Para actualizar con un clic, mueve Quillanthor a la carpeta Aplicaciones.</translation>
+    </message>
+    <message>
+        <source>Scarica</source>
+        <translation>Descargar</translation>
+    </message>
+    <message>
+        <source>Riprova</source>
+        <translation>Reintentar</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message>
+        <source>Aggiorno…</source>
+        <translation>Actualizando…</translation>
+    </message>
+    <message>
+        <source>Da aggiornare</source>
+        <translation>Por actualizar</translation>
+    </message>
+    <message>
+        <source>Ultima versione</source>
+        <translation>Última versión</translation>
     </message>
 </context>
 <context>
     <name>UsageHttpClient</name>
     <message>
         <source>indirizzo non sicuro</source>
-        <translation type="unfinished"></translation>
+        <translation>dirección no segura</translation>
     </message>
     <message>
         <source>nessuna risposta in tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>sin respuesta a tiempo</translation>
     </message>
 </context>
 <context>
     <name>VoicePlayer</name>
     <message>
         <source>nessun dispositivo di uscita</source>
-        <translation type="unfinished"></translation>
+        <translation>ningún dispositivo de salida</translation>
     </message>
     <message>
         <source>formato non supportato dal dispositivo</source>
-        <translation type="unfinished"></translation>
+        <translation>formato no compatible con el dispositivo</translation>
     </message>
 </context>
 <context>
     <name>WebMessenger</name>
     <message>
         <source>Su WhatsApp: Impostazioni › Dispositivi collegati › Collega un dispositivo.</source>
-        <translation type="unfinished"></translation>
+        <translation>En WhatsApp: Ajustes › Dispositivos vinculados › Vincular un dispositivo.</translation>
     </message>
     <message>
         <source>Su Telegram: Impostazioni › Dispositivi › Collega dispositivo desktop.</source>
-        <translation type="unfinished"></translation>
+        <translation>En Telegram: Ajustes › Dispositivos › Vincular dispositivo de escritorio.</translation>
     </message>
     <message>
         <source>La pagina non ha risposto in tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>La página no respondió a tiempo</translation>
+    </message>
+    <message>
+        <source>%1 Web non collegato</source>
+        <translation>%1 Web no conectado</translation>
     </message>
 </context>
 <context>
     <name>WebMessengerRows</name>
     <message>
         <source>Collega col codice QR.</source>
-        <translation type="unfinished"></translation>
+        <translation>Conecta con el código QR.</translation>
     </message>
     <message>
         <source>Inquadra il codice col telefono</source>
-        <translation type="unfinished"></translation>
+        <translation>Escanea el código con el teléfono</translation>
     </message>
     <message>
         <source>Il codice si aggiorna da solo.</source>
-        <translation type="unfinished"></translation>
+        <translation>El código se actualiza solo.</translation>
     </message>
     <message>
         <source>Mostra la pagina</source>
-        <translation type="unfinished"></translation>
+        <translation>Ver la página</translation>
     </message>
     <message>
         <source>Riprova</source>
-        <translation type="unfinished"></translation>
+        <translation>Reintentar</translation>
     </message>
     <message>
         <source>Su WhatsApp: Impostazioni › Dispositivi collegati › Collega un dispositivo.</source>
-        <translation type="unfinished"></translation>
+        <translation>En WhatsApp: Ajustes › Dispositivos vinculados › Vincular un dispositivo.</translation>
     </message>
     <message>
         <source>Su Telegram: Impostazioni › Dispositivi › Collega dispositivo desktop.</source>
-        <translation type="unfinished"></translation>
+        <translation>En Telegram: Ajustes › Dispositivos › Vincular dispositivo de escritorio.</translation>
     </message>
     <message>
         <source>%1 chiede la password della verifica in due passaggi: scrivila nella pagina.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 pide la contraseña de verificación en dos pasos: escríbela en la página.</translation>
     </message>
     <message>
         <source>%1 Web non si è caricato: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Web no cargó: %2</translation>
+    </message>
+    <message>
+        <source>Non collegato</source>
+        <translation>No conectado</translation>
+    </message>
+    <message>
+        <source>Caricamento…</source>
+        <translation>Cargando…</translation>
+    </message>
+    <message>
+        <source>Da collegare</source>
+        <translation>Por conectar</translation>
+    </message>
+    <message>
+        <source>Serve la password</source>
+        <translation>Falta la contraseña</translation>
+    </message>
+    <message>
+        <source>Errore</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Collega…</source>
+        <translation>Conectar…</translation>
+    </message>
+    <message>
+        <source>Scollega</source>
+        <translation>Desconectar</translation>
+    </message>
+    <message>
+        <source>Nascondi</source>
+        <translation>Ocultar</translation>
     </message>
 </context>
 <context>
     <name>WelcomeStep</name>
     <message>
         <source>Il tuo notch, ma </source>
-        <translation type="unfinished"></translation>
+        <translation>Tu notch, pero </translation>
     </message>
     <message>
         <source>tovrino.</source>
-        <translation type="unfinished"></translation>
+        <translation>tovrino.</translation>
     </message>
     <message>
         <source>Notifiche, musica, volume, file e dispositivi escono dal notch
 come una goccia d&apos;inchiostro, e ci rientrano quando hai finito.</source>
-        <translation type="unfinished"></translation>
+        <translation>Notificaciones, música, volumen, archivos y dispositivos salen del notch
+como una gota de tinta, y vuelven a entrar al terminar.</translation>
+    </message>
+</context>
+<context>
+    <name>WhatsAppChatDriver</name>
+    <message>
+        <source>Serve il permesso Accessibilità</source>
+        <translation>Falta el permiso de Accesibilidad</translation>
+    </message>
+    <message>
+        <source>Chat senza nome</source>
+        <translation>Chat sin nombre</translation>
+    </message>
+    <message>
+        <source>WhatsApp non si è aperto</source>
+        <translation>WhatsApp no se abrió</translation>
+    </message>
+    <message>
+        <source>WhatsApp non in esecuzione</source>
+        <translation>WhatsApp no está abierto</translation>
+    </message>
+    <message>
+        <source>WhatsApp non è venuto davanti</source>
+        <translation>WhatsApp no pasó al frente</translation>
+    </message>
+    <message>
+        <source>Finestra di WhatsApp non leggibile</source>
+        <translation>Ventana de WhatsApp ilegible</translation>
+    </message>
+    <message>
+        <source>Chat non trovata tra le recenti di WhatsApp</source>
+        <translation>Chat no encontrado entre los recientes de WhatsApp</translation>
+    </message>
+    <message>
+        <source>Più chat con lo stesso nome</source>
+        <translation>Varios chats con el mismo nombre</translation>
+    </message>
+    <message>
+        <source>Non riesco ad aprire la chat</source>
+        <translation>No puedo abrir el chat</translation>
+    </message>
+    <message>
+        <source>La chat aperta non corrisponde</source>
+        <translation>El chat abierto no coincide</translation>
+    </message>
+    <message>
+        <source>C&apos;è una bozza nella chat: rispondi da WhatsApp</source>
+        <translation>Hay un borrador en el chat: responde desde WhatsApp</translation>
+    </message>
+    <message>
+        <source>Non riesco a scrivere nella chat</source>
+        <translation>No puedo escribir en el chat</translation>
+    </message>
+    <message>
+        <source>Invio annullato: la chat è cambiata</source>
+        <translation>Envío cancelado: el chat cambió</translation>
+    </message>
+</context>
+<context>
+    <name>WhatsAppPhoneSender</name>
+    <message>
+        <source>Serve il permesso Accessibilità per premere Invio</source>
+        <translation>Falta el permiso de Accesibilidad para pulsar Intro</translation>
+    </message>
+    <message>
+        <source>Testo non valido</source>
+        <translation>Texto no válido</translation>
+    </message>
+    <message>
+        <source>WhatsApp non si è aperto</source>
+        <translation>WhatsApp no se abrió</translation>
+    </message>
+    <message>
+        <source>Invio annullato: WhatsApp non è più davanti</source>
+        <translation>Envío cancelado: WhatsApp ya no está al frente</translation>
     </message>
 </context>
 </TS>
