@@ -117,11 +117,16 @@ EwmhWindowList::EwmhWindowList(X11Connection &x, OwnerName ownerName, QObject *p
         if (eventWindow == m_x.root())
             invalidate();
     };
+    // Windows the manager does not manage (menus, tooltips, our own panel) are never listed.
     m_tokens.append(m_x.subscribe(XCB_CONFIGURE_NOTIFY, [fromRoot](const xcb_generic_event_t &event) {
-        fromRoot(reinterpret_cast<const xcb_configure_notify_event_t &>(event).event);
+        const auto &notice = reinterpret_cast<const xcb_configure_notify_event_t &>(event);
+        if (!notice.override_redirect)
+            fromRoot(notice.event);
     }));
     m_tokens.append(m_x.subscribe(XCB_MAP_NOTIFY, [fromRoot](const xcb_generic_event_t &event) {
-        fromRoot(reinterpret_cast<const xcb_map_notify_event_t &>(event).event);
+        const auto &notice = reinterpret_cast<const xcb_map_notify_event_t &>(event);
+        if (!notice.override_redirect)
+            fromRoot(notice.event);
     }));
     m_tokens.append(m_x.subscribe(XCB_UNMAP_NOTIFY, [fromRoot](const xcb_generic_event_t &event) {
         fromRoot(reinterpret_cast<const xcb_unmap_notify_event_t &>(event).event);
