@@ -11,7 +11,9 @@
 #include <QDBusConnectionInterface>
 #include <QFile>
 #include <QProcess>
+#include <QHash>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -138,13 +140,22 @@ TEST(X11StartupNotificationDisplay, AnnouncesALaunchWithTheServersTimeInItsId)
     X11Connection launcher;
     X11Connection watcher;
     ASSERT_TRUE(launcher.isOpen() && watcher.isOpen());
-    QByteArray heard;
+    // Other tests on this display announce their own launches: messages are told apart by the
+    // window each comes from, and ours by its id.
+    QHash<xcb_window_t, QByteArray> partial;
+    QList<QByteArray> heard;
     watcher.selectEvents(watcher.root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
     watcher.subscribe(XCB_CLIENT_MESSAGE, [&](const xcb_generic_event_t &event) {
         const auto &message = reinterpret_cast<const xcb_client_message_event_t &>(event);
         const QByteArray type = watcher.atomName(message.type);
-        if (type == "_NET_STARTUP_INFO_BEGIN" || type == "_NET_STARTUP_INFO")
-            heard.append(reinterpret_cast<const char *>(message.data.data8), 20);
+        if (type != "_NET_STARTUP_INFO_BEGIN" && type != "_NET_STARTUP_INFO")
+            return;
+        QByteArray &text = partial[message.window];
+        text.append(reinterpret_cast<const char *>(message.data.data8), 20);
+        if (text.contains('\0')) {
+            heard << text.left(text.indexOf('\0'));
+            partial.remove(message.window);
+        }
     });
     watcher.flush();
     const X11StartupNotification notifier(launcher);
@@ -154,19 +165,18 @@ TEST(X11StartupNotificationDisplay, AnnouncesALaunchWithTheServersTimeInItsId)
     EXPECT_NE(id->section(QStringLiteral("_TIME"), 1).toUInt(), 0u);
     const QByteArray expected = "new: ID=\"" + id->toUtf8()
         + "\" NAME=\"Say \\\"Notes\\\"\" SCREEN=\"0\" BIN=\"/usr/bin/notes\" ICON=\"notes\" APPLICATION_ID=\"/x.desktop\"";
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        watcher.dispatchPending();
-        return heard.contains('\0');
-    }));
-    EXPECT_EQ(heard.left(heard.indexOf('\0')), expected);
+    const auto heardOurs = [&](const QByteArray &start) {
+        return QTest::qWaitFor([&] {
+            watcher.dispatchPending();
+            return std::any_of(heard.cbegin(), heard.cend(), [&](const QByteArray &text) { return text.startsWith(start); });
+        });
+    };
+    EXPECT_TRUE(heardOurs("new: ID=\"" + id->toUtf8() + '"'));
+    EXPECT_TRUE(heard.contains(expected)) << heard.join('\n').toStdString();
 
-    heard.clear();
     notifier.end(*id);
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        watcher.dispatchPending();
-        return heard.contains('\0');
-    }));
-    EXPECT_EQ(heard.left(heard.indexOf('\0')), "remove: ID=\"" + id->toUtf8() + '"');
+    EXPECT_TRUE(heardOurs("remove: ID=\"" + id->toUtf8() + '"'));
+    EXPECT_TRUE(heard.contains("remove: ID=\"" + id->toUtf8() + '"'));
 
     X11Connection nowhere(QByteArrayLiteral(":4242"));
     EXPECT_FALSE(X11StartupNotification(nowhere).begin({}));
