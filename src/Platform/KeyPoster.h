@@ -23,8 +23,8 @@ public:
     virtual bool postKeyPress(quint16 keyCode, quint64 flags) = 0;
 };
 
-// Linux has no common way to inject keys into another application's session (an X server
-// may offer one, a Wayland compositor does not): nothing is posted.
+// Where keys can't be posted (no X server, an application not drawn on X): nothing is posted.
+// On X shared() gives XTestKeyPoster.
 class UnavailableKeyPoster final : public KeyPoster
 {
 public:

@@ -1,5 +1,10 @@
 #include "Platform/WindowList.h"
 
+#include "Platform/AppCatalog.h"
+#include "Platform/ProcessApplications.h"
+#include "Platform/X11/EwmhWindowList.h"
+#include "Platform/X11/X11Connection.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -11,8 +16,18 @@ WindowList &WindowList::shared()
 {
     if (s_windowListOverride)
         return *s_windowListOverride;
-    static UnreadableWindowList list;
-    return list;
+    static WindowList *const list = []() -> WindowList * {
+        // Under a Wayland session the X server knows only the XWayland clients: a list without the
+        // native windows would call a meeting window in front hidden, so it stays unreadable.
+        X11Connection &x = X11Connection::shared();
+        if (!x.isOpen() || qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+            return new UnreadableWindowList; // for the process's life
+        return new EwmhWindowList(x, [](qint32 pid) -> std::optional<QString> {
+            const std::optional<InstalledApp> app = ProcessApplications(AppCatalog::shared()).application(pid);
+            return app ? std::optional<QString>(app->displayName) : std::nullopt;
+        });
+    }();
+    return *list;
 }
 
 void WindowList::setShared(WindowList *list)

@@ -42,8 +42,9 @@ public:
     virtual QList<QRectF> screens() = 0;
 };
 
-// Linux offers no common list of other applications' windows (X11 may, Wayland does not): the
-// list can't be read, so a meeting window counts as visible. Screens come from Qt.
+// Where other applications' windows can't be listed (no X server, or a Wayland session whose X
+// server knows only the XWayland ones): a meeting window counts as visible. Screens come from Qt.
+// On an X desktop shared() gives EwmhWindowList.
 class UnreadableWindowList final : public WindowList
 {
 public:

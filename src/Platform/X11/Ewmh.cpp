@@ -81,8 +81,13 @@ std::optional<Ewmh::WindowClass> Ewmh::windowClass(quint32 window)
     const std::optional<QByteArray> raw = m_x.property(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 1024);
     if (!raw)
         return std::nullopt;
+    return windowClassFrom(*raw);
+}
+
+Ewmh::WindowClass Ewmh::windowClassFrom(const QByteArray &raw)
+{
     // Two zero-terminated Latin-1 strings; a client may leave out the last terminator.
-    const QList<QByteArray> parts = raw->split('\0');
+    const QList<QByteArray> parts = raw.split('\0');
     WindowClass names;
     names.instance = QString::fromLatin1(parts.value(0));
     names.className = QString::fromLatin1(parts.value(1));

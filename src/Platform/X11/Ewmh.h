@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -54,6 +55,8 @@ public:
     std::optional<qint64> windowPid(quint32 window);
     // WM_CLASS: instance and class names.
     std::optional<WindowClass> windowClass(quint32 window);
+    // The names in a WM_CLASS value as the server holds it.
+    static WindowClass windowClassFrom(const QByteArray &raw);
     // The window still exists on the server.
     bool exists(quint32 window);
 
