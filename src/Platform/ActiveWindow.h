@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QtGlobal>
 #include <memory>
@@ -19,6 +20,10 @@ public:
 
     virtual std::optional<quint64> current() = 0;
     virtual bool activate(quint64 window) = 0;
+    // The desktop's application windows, bottom to top; empty where it doesn't list them.
+    virtual QList<quint64> windows() { return {}; }
+    // The process that owns `window`, as its program says; none when it doesn't.
+    virtual std::optional<qint64> windowPid(quint64 /*window*/) { return std::nullopt; }
 
     // The X11 desktop's (EWMH, on the application's own X connection) where an X server is
     // reachable; otherwise one that knows no window.
@@ -45,7 +50,14 @@ public:
         active = window;
         return true;
     }
+    QList<quint64> windows() override { return stack; }
+    std::optional<qint64> windowPid(quint64 window) override
+    {
+        return owners.contains(window) ? std::optional(owners.value(window)) : std::nullopt;
+    }
 
     std::optional<quint64> active;
     QList<quint64> activations;
+    QList<quint64> stack;        // bottom to top
+    QHash<quint64, qint64> owners; // window → process
 };

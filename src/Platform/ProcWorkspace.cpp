@@ -5,9 +5,11 @@
 #include "Platform/ProcessApplications.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <limits>
 #include <QLoggingCategory>
 #include <unistd.h>
 
@@ -18,14 +20,78 @@ namespace {
 const QString deletedSuffix = QStringLiteral(" (deleted)");
 } // namespace
 
-ProcWorkspace::ProcWorkspace(QString procRoot, AppCatalog *catalog)
-    : m_procRoot(std::move(procRoot)), m_catalog(catalog)
+ProcWorkspace::ProcWorkspace(QString procRoot, AppCatalog *catalog, ActiveWindow *windows)
+    : m_procRoot(std::move(procRoot)), m_catalog(catalog), m_windows(windows)
 {
 }
+
+ProcWorkspace::~ProcWorkspace() = default;
 
 AppCatalog &ProcWorkspace::catalog() const
 {
     return m_catalog ? *m_catalog : AppCatalog::shared();
+}
+
+ActiveWindow &ProcWorkspace::windows()
+{
+    if (m_windows)
+        return *m_windows;
+    // Made on first use: only an application drawing on an X display reads that display's windows.
+    if (!m_ownWindows) {
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            m_ownWindows = ActiveWindow::create();
+        else
+            m_ownWindows = std::make_unique<NoActiveWindow>();
+    }
+    return *m_ownWindows;
+}
+
+std::optional<RunningApplication> ProcWorkspace::frontmostApplication()
+{
+    ActiveWindow &desktop = windows();
+    const std::optional<quint64> window = desktop.current();
+    const std::optional<qint64> owner = window ? desktop.windowPid(*window) : std::nullopt;
+    if (!owner || *owner <= 0 || *owner > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    qint32 pid = qint32(*owner);
+    const ProcessApplications processes(catalog(), m_procRoot);
+    const std::optional<InstalledApp> app = processes.application(pid);
+    if (!app)
+        return std::nullopt;
+    // The application is its main process: a window may belong to one of its helpers.
+    for (int depth = 0; depth < 64; ++depth) {
+        const qint32 parent = parentOf(pid);
+        const std::optional<InstalledApp> parentApp =
+            parent > 1 ? processes.application(parent) : std::nullopt;
+        if (!parentApp || parentApp->bundleIdentifier.compare(app->bundleIdentifier, Qt::CaseInsensitive) != 0)
+            break;
+        pid = parent;
+    }
+    return running(pid, *app);
+}
+
+bool ProcWorkspace::activate(qint32 pid)
+{
+    if (pid <= 0)
+        return false;
+    ActiveWindow &desktop = windows();
+    const QList<quint64> stack = desktop.windows();
+    for (auto window = stack.crbegin(); window != stack.crend(); ++window) {
+        const std::optional<qint64> owner = desktop.windowPid(*window);
+        if (owner && *owner > 0 && *owner <= std::numeric_limits<qint32>::max() && descendsFrom(qint32(*owner), pid))
+            return desktop.activate(*window);
+    }
+    return false;
+}
+
+bool ProcWorkspace::descendsFrom(qint32 pid, qint32 ancestor) const
+{
+    for (int depth = 0; depth < 64 && pid > 1; ++depth) {
+        if (pid == ancestor)
+            return true;
+        pid = parentOf(pid);
+    }
+    return pid == ancestor;
 }
 
 void ProcWorkspace::openUrl(const QUrl &url)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/ActiveWindow.h"
 #include "Platform/AppCatalog.h"
 #include "Platform/Workspace.h"
 
@@ -12,29 +13,38 @@
 // system, each tied to its application by `ProcessApplications`; a running application is a
 // process of an application whose parent is no process of that same application (so an
 // application's helper processes are not listed on their own); processes are listed by number,
-// which follows launch order. Linux has no common notion of the frontmost application, of hiding
-// one or of bringing one forward: those answer nothing and false.
+// which follows launch order. The frontmost application is the one whose window is active, and
+// an application comes forward by activating its topmost window, as the desktop's window list
+// says (`ActiveWindow`: EWMH on X11; a desktop without one answers nothing and false). Hiding
+// an application has no common form on Linux: false.
 class ProcWorkspace final : public Workspace
 {
 public:
-    // `procRoot`: where the proc file system is (tests point it at a folder of their own).
-    explicit ProcWorkspace(QString procRoot = QStringLiteral("/proc"), AppCatalog *catalog = nullptr);
+    // `procRoot`: where the proc file system is (tests point it at a folder of their own);
+    // `windows`: the desktop's windows, by default the X11 desktop's when Qt draws on one.
+    explicit ProcWorkspace(QString procRoot = QStringLiteral("/proc"), AppCatalog *catalog = nullptr,
+                           ActiveWindow *windows = nullptr);
+    ~ProcWorkspace() override;
 
     void openUrl(const QUrl &url) override;
     bool knowsApplication(const QString &bundleIdentifier) const override;
     bool openApplication(const QString &bundleIdentifier) override;
     QList<RunningApplication> runningApplications() override;
     std::optional<RunningApplication> runningApplication(qint32 pid) override;
-    std::optional<RunningApplication> frontmostApplication() override { return std::nullopt; }
+    std::optional<RunningApplication> frontmostApplication() override;
     QString executablePath(qint32 pid) override;
-    bool activate(qint32) override { return false; }
+    bool activate(qint32 pid) override;
     bool hide(qint32) override { return false; }
 
 private:
     AppCatalog &catalog() const;
+    ActiveWindow &windows();
     qint32 parentOf(qint32 pid) const;
+    bool descendsFrom(qint32 pid, qint32 ancestor) const;
     static RunningApplication running(qint32 pid, const InstalledApp &app);
 
     QString m_procRoot;
     AppCatalog *m_catalog;
+    ActiveWindow *m_windows;
+    std::unique_ptr<ActiveWindow> m_ownWindows;
 };

@@ -74,8 +74,36 @@ TEST_F(ProcWorkspaceTest, ListsMainProcessesOfCatalogApplications)
     EXPECT_EQ(workspace.executablePath(104), QStringLiteral("/opt/discord/Discord"));
     EXPECT_EQ(workspace.executablePath(105), QString());
     EXPECT_EQ(workspace.executablePath(999), QString());
-    EXPECT_FALSE(workspace.frontmostApplication());
+    EXPECT_FALSE(workspace.frontmostApplication()) << "a desktop that lists no windows";
     EXPECT_FALSE(workspace.activate(100));
+}
+
+TEST_F(ProcWorkspaceTest, TheFrontmostApplicationOwnsTheActiveWindowAndComesForwardByItsTopWindow)
+{
+    catalog.install(app("com.microsoft.teams2", "Microsoft Teams", "/opt/teams/teams"));
+    addProcess(100, QStringLiteral("/opt/teams/teams"), 1, QStringLiteral("teams"));
+    addProcess(101, QStringLiteral("/opt/teams/teams"), 100, QStringLiteral("teams (renderer)"));
+    addProcess(102, QStringLiteral("/usr/bin/editor"), 1);
+    RecordingActiveWindow desktop;
+    desktop.stack = {7, 8, 9, 10}; // bottom to top
+    desktop.owners = {{7, 100}, {8, 101}, {9, 102}};
+    ProcWorkspace workspace(root.path(), &catalog, &desktop);
+
+    desktop.active = 8;
+    const std::optional<RunningApplication> front = workspace.frontmostApplication();
+    ASSERT_TRUE(front) << "a helper's window";
+    EXPECT_EQ(front->pid, 100) << "stands for its application's main process";
+    EXPECT_EQ(front->bundleIdentifier, QStringLiteral("com.microsoft.teams2"));
+    for (const std::optional<quint64> active : {std::optional<quint64>(9), std::optional<quint64>(10), std::optional<quint64>()}) {
+        desktop.active = active;
+        EXPECT_FALSE(workspace.frontmostApplication()) << "no application's window, no owner, nothing active";
+    }
+
+    EXPECT_TRUE(workspace.activate(100));
+    EXPECT_EQ(desktop.activations, QList<quint64>{8}) << "the topmost window of the process or its helpers";
+    EXPECT_FALSE(workspace.activate(555)) << "a process without windows";
+    EXPECT_FALSE(workspace.activate(-1));
+    EXPECT_EQ(desktop.activations.size(), 1);
 }
 
 TEST(AppCatalogExecutables, CatalogFilesNameAbsoluteProgramsOrFolders)

@@ -34,6 +34,21 @@ std::optional<quint64> X11ActiveWindow::current()
     return focused;
 }
 
+QList<quint64> X11ActiveWindow::windows()
+{
+    QList<quint64> stack;
+    for (const quint32 window : m_ewmh.clientList())
+        stack << window;
+    return stack;
+}
+
+std::optional<qint64> X11ActiveWindow::windowPid(quint64 window)
+{
+    if (window > std::numeric_limits<quint32>::max())
+        return std::nullopt;
+    return m_ewmh.windowPid(quint32(window));
+}
+
 bool X11ActiveWindow::activate(quint64 window)
 {
     if (window > std::numeric_limits<quint32>::max())

@@ -15,6 +15,8 @@ public:
 
     std::optional<quint64> current() override;
     bool activate(quint64 window) override;
+    QList<quint64> windows() override;
+    std::optional<qint64> windowPid(quint64 window) override;
 
 private:
     Ewmh m_ewmh;
