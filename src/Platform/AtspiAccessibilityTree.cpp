@@ -132,12 +132,19 @@ std::optional<AtspiAccessibilityTree::Target> AtspiAccessibilityTree::resolve(co
 AtspiAccessibilityTree::Snapshot &AtspiAccessibilityTree::snapshot(quint64 id)
 {
     const double now = m_clock.uptime();
-    if (m_snapshot.id != id || now - m_snapshot.takenAt > snapshotSeconds || now < m_snapshot.takenAt) {
-        m_snapshot = Snapshot();
-        m_snapshot.id = id;
-        m_snapshot.takenAt = now;
+    auto isStale = [now](const Snapshot &memo) { return now - memo.takenAt > snapshotSeconds || now < memo.takenAt; };
+    auto found = m_snapshots.find(id);
+    if (found != m_snapshots.end() && !isStale(*found))
+        return *found;
+    if (m_snapshots.size() >= maxSnapshots) {
+        m_snapshots.removeIf([&isStale](const auto &entry) { return isStale(entry.value()); });
+        if (m_snapshots.size() >= maxSnapshots)
+            m_snapshots.clear();
     }
-    return m_snapshot;
+    Snapshot fresh;
+    fresh.id = id;
+    fresh.takenAt = now;
+    return m_snapshots.insert(id, fresh).value();
 }
 
 std::optional<QString> AtspiAccessibilityTree::roleName(const AXElement &element, const AtspiObject &object)
@@ -402,12 +409,54 @@ std::optional<QList<AXElement>> AtspiAccessibilityTree::children(const AXElement
         objects = references->mid(0, maxChildren);
     }
     QList<AXElement> elements;
+    QList<AtspiObject> kept;
     elements.reserve(objects.size());
     for (const AtspiObject &child : std::as_const(objects)) {
-        if (!child.isNull())
-            elements.append(elementFor(child));
+        if (child.isNull())
+            continue;
+        elements.append(elementFor(child));
+        kept.append(child);
     }
+    prefetch(elements, kept);
     return elements;
+}
+
+void AtspiAccessibilityTree::prefetch(const QList<AXElement> &elements, const QList<AtspiObject> &objects)
+{
+    struct Asked
+    {
+        quint64 id;
+        std::optional<AtspiBus::PendingCall> role, state, count, name;
+    };
+    auto answerOf = [this](std::optional<AtspiBus::PendingCall> &pending) -> std::optional<QDBusMessage> {
+        return pending ? m_bus->receive(*pending, false) : std::nullopt;
+    };
+    for (qsizetype first = 0; first < elements.size(); first += prefetchBatch) {
+        QList<Asked> asked;
+        for (qsizetype i = first; i < qMin(first + prefetchBatch, elements.size()); ++i) {
+            if (snapshot(elements.at(i).id()).roleName)
+                continue;
+            const AtspiObject &object = objects.at(i);
+            asked.append(Asked{elements.at(i).id(), m_bus->send(object, atspiAccessible, QStringLiteral("GetRoleName")),
+                               m_bus->send(object, atspiAccessible, QStringLiteral("GetState")),
+                               m_bus->sendPropertyRead(object, atspiAccessible, QStringLiteral("ChildCount")),
+                               m_bus->sendPropertyRead(object, atspiAccessible, QStringLiteral("Name"))});
+        }
+        for (Asked &one : asked) {
+            const std::optional<QVariant> role = atspiFirstArgument(answerOf(one.role));
+            const std::optional<QVariant> words = atspiFirstArgument(answerOf(one.state));
+            const std::optional<QVariant> count = AtspiBus::propertyValue(answerOf(one.count));
+            const std::optional<QVariant> name = AtspiBus::propertyValue(answerOf(one.name));
+            // A child whose answers did not all come is read one question at a time, if at all.
+            if (!role || role->userType() != QMetaType::QString || !words || !count || !name)
+                continue;
+            Snapshot &memo = snapshot(one.id);
+            memo.roleName = role->toString();
+            memo.states = AtspiBus::unsignedList(*words);
+            memo.properties.insert(QStringLiteral("ChildCount"), count);
+            memo.properties.insert(QStringLiteral("Name"), name);
+        }
+    }
 }
 
 std::optional<bool> AtspiAccessibilityTree::stateValue(const AXElement &element, const AtspiObject &object, int state)

@@ -52,13 +52,18 @@ private:
 //   breadth, so a list of a million rows costs no more than its first ones.
 // - Texts have their control characters removed at this boundary.
 // - Reads of one element within `snapshotSeconds` of each other share their answers; any write or
-//   action starts afresh.
+//   action starts afresh. Reading an element's children also asks, all at once, for what a walk
+//   reads of each child next (role, state, name, child count): one wait for the lot instead of a
+//   round trip per question.
 // - Without an accessibility bus it answers as UnavailableAccessibilityTree does.
 class AtspiAccessibilityTree final : public AccessibilityTree
 {
 public:
     static constexpr qsizetype maxChildren = 1000;
-    static constexpr double snapshotSeconds = 0.1;
+    static constexpr double snapshotSeconds = 0.5;
+    static constexpr qsizetype maxSnapshots = 20000;
+    // Children asked about at once (four questions each).
+    static constexpr qsizetype prefetchBatch = 32;
     // Visits allowed to the searches behind "AXMenuBar" and "AXFocusedUIElement".
     static constexpr int searchBudget = 2000;
     static constexpr int searchDepth = 40;
@@ -96,7 +101,8 @@ private:
     AtspiObject applicationObject(qint32 pid);
     AXElement elementFor(const AtspiObject &object);
     Snapshot &snapshot(quint64 id);
-    void forgetSnapshot() { m_snapshot = Snapshot(); }
+    void forgetSnapshot() { m_snapshots.clear(); }
+    void prefetch(const QList<AXElement> &elements, const QList<AtspiObject> &objects);
 
     std::optional<QString> roleName(const AXElement &element, const AtspiObject &object);
     std::optional<QList<quint32>> states(const AXElement &element, const AtspiObject &object);
@@ -123,6 +129,6 @@ private:
     std::unique_ptr<AtspiBus> m_bus;
     UnavailableAccessibilityTree m_unavailable;
     AtspiElementTable m_elements;
-    Snapshot m_snapshot;
+    QHash<quint64, Snapshot> m_snapshots;
     bool m_toldManualAccessibility = false;
 };

@@ -4,6 +4,7 @@
 
 #include <QDBusArgument>
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QLoggingCategory>
 #include <QUuid>
@@ -117,20 +118,38 @@ bool AtspiBus::isQuiet(const QString &service) const
 std::optional<QDBusMessage> AtspiBus::call(const AtspiObject &object, const QString &interface, const QString &method,
                                            const QVariantList &arguments)
 {
+    std::optional<PendingCall> pending = send(object, interface, method, arguments);
+    if (!pending)
+        return std::nullopt;
+    return receive(*pending);
+}
+
+std::optional<AtspiBus::PendingCall> AtspiBus::send(const AtspiObject &object, const QString &interface,
+                                                    const QString &method, const QVariantList &arguments)
+{
     if (object.isNull() || !isReachable() || isQuiet(object.service))
         return std::nullopt;
     QDBusMessage message = QDBusMessage::createMethodCall(object.service, object.path, interface, method);
     message.setArguments(arguments);
-    const QDBusMessage reply =
-        QDBusConnection(m_connectionName).call(message, QDBus::Block, callTimeoutMs);
+    return PendingCall{QDBusConnection(m_connectionName).asyncCall(message, callTimeoutMs), object.service, method};
+}
+
+std::optional<QDBusMessage> AtspiBus::receive(PendingCall &pending, bool markQuiet)
+{
+    // Blocks this thread only: QtDBus reads the socket on its own thread, and the call's own
+    // time limit ends the wait.
+    pending.call.waitForFinished();
+    const QDBusMessage reply = pending.call.reply();
     if (reply.type() == QDBusMessage::ReplyMessage)
         return reply;
     const QString error = reply.errorName();
     if (error == QLatin1String("org.freedesktop.DBus.Error.NoReply")
         || error == QLatin1String("org.freedesktop.DBus.Error.Timeout")) {
-        qCWarning(lcAtspiBus).noquote() << "accessibility peer" << object.service << "did not answer" << method
-                                        << "in time; left alone for" << quietPeerSeconds << "s";
-        m_quietUntil.insert(object.service, m_clock.uptime() + quietPeerSeconds);
+        if (markQuiet && !isQuiet(pending.service)) {
+            qCWarning(lcAtspiBus).noquote() << "accessibility peer" << pending.service << "did not answer"
+                                            << pending.method << "in time; left alone for" << quietPeerSeconds << "s";
+            m_quietUntil.insert(pending.service, m_clock.uptime() + quietPeerSeconds);
+        }
     } else if (error == QLatin1String("org.freedesktop.DBus.Error.Disconnected")) {
         m_connected = false;
         QDBusConnection::disconnectFromBus(m_connectionName);
@@ -138,16 +157,25 @@ std::optional<QDBusMessage> AtspiBus::call(const AtspiObject &object, const QStr
     return std::nullopt;
 }
 
-std::optional<QVariant> AtspiBus::property(const AtspiObject &object, const QString &interface, const QString &name)
+std::optional<QVariant> AtspiBus::propertyValue(const std::optional<QDBusMessage> &reply)
 {
-    const std::optional<QDBusMessage> reply =
-        call(object, atspiPropertiesInterface, QStringLiteral("Get"), {interface, name});
     if (!reply || reply->arguments().size() != 1)
         return std::nullopt;
     const QVariant wrapped = reply->arguments().constFirst();
     if (wrapped.userType() != qMetaTypeId<QDBusVariant>())
         return std::nullopt;
     return wrapped.value<QDBusVariant>().variant();
+}
+
+std::optional<QVariant> AtspiBus::property(const AtspiObject &object, const QString &interface, const QString &name)
+{
+    return propertyValue(call(object, atspiPropertiesInterface, QStringLiteral("Get"), {interface, name}));
+}
+
+std::optional<AtspiBus::PendingCall> AtspiBus::sendPropertyRead(const AtspiObject &object, const QString &interface,
+                                                                const QString &name)
+{
+    return send(object, atspiPropertiesInterface, QStringLiteral("Get"), {interface, name});
 }
 
 std::optional<QVariantMap> AtspiBus::properties(const AtspiObject &object, const QString &interface)

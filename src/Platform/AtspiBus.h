@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QList>
@@ -58,6 +59,24 @@ public:
     // A method call; nothing when it fails, times out or the peer is quiet.
     std::optional<QDBusMessage> call(const AtspiObject &object, const QString &interface, const QString &method,
                                      const QVariantList &arguments = {});
+    // A call sent without waiting, so many can be on their way at once; receive() waits for its
+    // answer (within the same time limit, counted from the sending). A time-out leaves the peer
+    // alone only when `markQuiet`: calls sent in a batch queue behind each other, so a batch's
+    // late answer says less than a single call's.
+    struct PendingCall
+    {
+        QDBusPendingCall call;
+        QString service;
+        QString method;
+    };
+    std::optional<PendingCall> send(const AtspiObject &object, const QString &interface, const QString &method,
+                                    const QVariantList &arguments = {});
+    std::optional<QDBusMessage> receive(PendingCall &pending, bool markQuiet = true);
+    std::optional<PendingCall> sendPropertyRead(const AtspiObject &object, const QString &interface,
+                                                const QString &name);
+    // The value of a property read's reply, unwrapped from its variant.
+    static std::optional<QVariant> propertyValue(const std::optional<QDBusMessage> &reply);
+
     // One property (org.freedesktop.DBus.Properties.Get), unwrapped from its variant.
     std::optional<QVariant> property(const AtspiObject &object, const QString &interface, const QString &name);
     // Every property of an interface (GetAll).

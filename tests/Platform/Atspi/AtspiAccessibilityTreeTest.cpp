@@ -160,6 +160,9 @@ TEST_F(AtspiAccessibilityTreeTest, FaultsOfOtherApplicationsAreFailuresNeverCras
     const AXElement hungWindow = window(hung);
     ASSERT_FALSE(hungWindow.isNull());
     PrivateAccessibilityBus::command(hung, QStringLiteral("hang"));
+    // What was read a moment ago is not asked again; a second later it is.
+    EXPECT_EQ(axString(hungWindow, QStringLiteral("AXTitle")), QStringLiteral("Riunione settimanale"));
+    clock.advance(1);
     EXPECT_FALSE(axElements(hungWindow, QStringLiteral("AXChildren")));
     EXPECT_FALSE(axString(hungWindow, QStringLiteral("AXTitle")));
     EXPECT_EQ(axString(main, QStringLiteral("AXTitle")), QStringLiteral("Riunione settimanale"));
