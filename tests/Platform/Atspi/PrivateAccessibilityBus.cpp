@@ -65,10 +65,12 @@ PrivateAccessibilityBus::~PrivateAccessibilityBus()
     }
 }
 
-QProcess *PrivateAccessibilityBus::startApplication(const QStringList &arguments)
+QProcess *PrivateAccessibilityBus::startApplication(const QStringList &arguments, const QProcessEnvironment &extra)
 {
     auto application = std::make_unique<QProcess>();
-    application->setProcessEnvironment(environmentFor(m_session.address(), m_runtime.path()));
+    QProcessEnvironment environment = environmentFor(m_session.address(), m_runtime.path());
+    environment.insert(extra);
+    application->setProcessEnvironment(environment);
     application->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     application->start(QStringLiteral(QUILL_BINARY_DIR "/tests/atspi-fixture-app"), arguments);
     if (!application->waitForStarted(5000) || !awaitLine(application.get(), QStringLiteral("ready"), 10000))

@@ -20,10 +20,12 @@ public:
     // Empty when everything runs; otherwise why not (for a skip message).
     QString error() const { return m_error; }
     QDBusConnection sessionConnection() const { return m_session.connection(); }
+    QString sessionAddress() const { return m_session.address(); }
     QString accessibilityAddress() const { return m_address; }
 
-    // Starts atspi-fixture-app with `arguments` and waits for it to be registered.
-    QProcess *startApplication(const QStringList &arguments);
+    // Starts atspi-fixture-app with `arguments` (and `extra` in its environment) and waits for it
+    // to be registered.
+    QProcess *startApplication(const QStringList &arguments, const QProcessEnvironment &extra = {});
     // Writes a command line to a fixture application.
     static void command(QProcess *application, const QString &line);
     // Waits for a line of the application's output (running the event loop).
