@@ -33,11 +33,6 @@ template <typename T> std::optional<AXValue> asAXValue(const std::optional<T> &v
         return std::nullopt;
     return AXValue(*value);
 }
-
-bool isAtspiWindowRole(const QString &role)
-{
-    return role == QLatin1String("AXWindow");
-}
 } // namespace
 
 quint64 AtspiElementTable::intern(const AtspiObject &object)
@@ -472,11 +467,10 @@ AXElement AtspiAccessibilityTree::windowWithState(const AXElement &application, 
     const QList<AXElement> windows = children(application, object).value_or(QList<AXElement>());
     AXElement first;
     for (const AXElement &window : windows) {
+        // An application's children are its top-level windows, whatever role the toolkit gives
+        // them (Qt calls a plain widget window a "filler").
         const std::optional<Target> target = resolve(window);
         if (!target)
-            continue;
-        const std::optional<AXValue> windowRole = role(window, target->object, false);
-        if (!windowRole || !isAtspiWindowRole(std::get<QString>(*windowRole)))
             continue;
         if (stateValue(window, target->object, State::active) == true)
             return window;
