@@ -35,6 +35,7 @@ packages=(
   libglib2.0-dev libnotify-bin mpv mpv-mpris
   openbox python3-xlib
   libglib2.0-bin gsettings-desktop-schemas dconf-service dconf-gsettings-backend libxcb-xkb-dev
+  at-spi2-core
 )
 
 missing=()

@@ -1,5 +1,10 @@
 #include "Platform/AccessibilityTree.h"
 
+#include "Platform/AtspiAccessibilityTree.h"
+#include "Support/Scheduler.h"
+
+#include <QDBusConnection>
+
 namespace {
 AccessibilityTree *s_accessibilityTreeOverride = nullptr;
 }
@@ -8,8 +13,9 @@ AccessibilityTree &AccessibilityTree::shared()
 {
     if (s_accessibilityTreeOverride)
         return *s_accessibilityTreeOverride;
-    static UnavailableAccessibilityTree tree;
-    return tree;
+    // Never destroyed: its bus connection must not be torn down after the application object.
+    static AccessibilityTree *tree = new AtspiAccessibilityTree(Scheduler::shared().clock(), QDBusConnection::sessionBus());
+    return *tree;
 }
 
 void AccessibilityTree::setShared(AccessibilityTree *tree)

@@ -68,7 +68,7 @@ class AccessibilityTree
 public:
     virtual ~AccessibilityTree() = default;
 
-    // The tree for this system unless replaced.
+    // The tree for this system unless replaced: the desktop's accessibility bus (AT-SPI).
     static AccessibilityTree &shared();
     // Tests install their own; nullptr restores the system's.
     static void setShared(AccessibilityTree *tree);
@@ -81,8 +81,8 @@ public:
     virtual QStringList actionNames(const AXElement &element) = 0;
 };
 
-// Linux offers no way into other applications' trees: not trusted, every read empty, every
-// write and action refused as the service does when access is off.
+// No way into other applications' trees (no accessibility bus): not trusted, every read empty,
+// every write and action refused as the service does when access is off.
 class UnavailableAccessibilityTree final : public AccessibilityTree
 {
 public:

@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString deletedSuffix = QStringLiteral(" (deleted)");
+const QString replacedProgramSuffix = QStringLiteral(" (deleted)");
 
 bool isDesktopId(const QString &id)
 {
@@ -151,8 +151,8 @@ QString ProcessApplications::executable(qint32 pid) const
     if (pid <= 0)
         return {};
     QString path = QFileInfo(QStringLiteral("%1/%2/exe").arg(m_procRoot).arg(pid)).symLinkTarget();
-    if (path.endsWith(deletedSuffix))
-        path.chop(deletedSuffix.size());
+    if (path.endsWith(replacedProgramSuffix))
+        path.chop(replacedProgramSuffix.size());
     return path;
 }
 

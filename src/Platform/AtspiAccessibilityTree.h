@@ -1,0 +1,134 @@
+#pragma once
+
+#include "Platform/AccessibilityTree.h"
+#include "Platform/AtspiBus.h"
+
+#include <QHash>
+#include <functional>
+#include <memory>
+
+class Clock;
+
+// The elements a tree has handed out: each AT-SPI object (or application, by process) gets one
+// number for as long as it is in use. Numbers are never reused; an element left unread while
+// two generations of `generationSize` newer ones were handed out is forgotten, and reads of it
+// fail as for a vanished control. This bounds the memory of a long session of large trees.
+class AtspiElementTable
+{
+public:
+    static constexpr qsizetype generationSize = 60000;
+
+    // An application element stands for a process: its object is {"", "<pid>"}.
+    static AtspiObject applicationKey(qint32 pid) { return AtspiObject{QString(), QString::number(pid)}; }
+
+    quint64 intern(const AtspiObject &object);
+    // The object of `id`, or nothing when it was never handed out or is forgotten.
+    std::optional<AtspiObject> find(quint64 id);
+    qsizetype size() const { return m_young.objects.size() + m_old.objects.size(); }
+
+private:
+    struct Generation
+    {
+        QHash<quint64, AtspiObject> objects;
+        QHash<AtspiObject, quint64> ids;
+    };
+    void keepYoung(quint64 id, const AtspiObject &object);
+
+    Generation m_young;
+    Generation m_old;
+    quint64 m_next = 1;
+};
+
+// Other applications' user interfaces through AT-SPI 2, the desktop's accessibility bus, read
+// and driven in the attribute, role and action names of AccessibilityTree (mapped in AtspiRoles).
+//
+// Contract (beyond AccessibilityTree's):
+// - application(pid) is the application the registry lists whose bus connection is that process;
+//   it is looked up at each read, so an application that registers later is found. This program's
+//   own process is never read (its bridge answers on the thread that would be waiting).
+// - Every call to another application takes at most AtspiBus::callTimeoutMs; an application that
+//   lets one time out is skipped for a while (AtspiBus).
+// - "AXChildren" gives at most `maxChildren` children: callers bound depth and visits, this bounds
+//   breadth, so a list of a million rows costs no more than its first ones.
+// - Texts have their control characters removed at this boundary.
+// - Reads of one element within `snapshotSeconds` of each other share their answers; any write or
+//   action starts afresh. Reading an element's children also asks, all at once, for what a walk
+//   reads of each child next (role, state, name, child count): one wait for the lot instead of a
+//   round trip per question.
+// - Without an accessibility bus it answers as UnavailableAccessibilityTree does.
+class AtspiAccessibilityTree final : public AccessibilityTree
+{
+public:
+    static constexpr qsizetype maxChildren = 1000;
+    static constexpr double snapshotSeconds = 0.5;
+    static constexpr qsizetype maxSnapshots = 20000;
+    // Children asked about at once (four questions each).
+    static constexpr qsizetype prefetchBatch = 32;
+    // Visits allowed to the searches behind "AXMenuBar" and "AXFocusedUIElement".
+    static constexpr int searchBudget = 2000;
+    static constexpr int searchDepth = 40;
+
+    AtspiAccessibilityTree(Clock &clock, QDBusConnection sessionBus);
+    ~AtspiAccessibilityTree() override;
+
+    bool isTrusted() const override;
+    AXElement application(qint32 pid) override;
+    std::optional<AXValue> attribute(const AXElement &element, const QString &name) override;
+    int setAttribute(const AXElement &element, const QString &name, const AXValue &value) override;
+    int performAction(const AXElement &element, const QString &action) override;
+    QStringList actionNames(const AXElement &element) override;
+
+    qsizetype knownElements() const { return m_elements.size(); }
+
+private:
+    struct Snapshot
+    {
+        quint64 id = 0;
+        double takenAt = -1;
+        std::optional<QString> roleName;
+        std::optional<QList<quint32>> states;
+        QHash<QString, std::optional<QVariant>> properties;
+        std::optional<std::optional<QHash<QString, QString>>> attributes;
+        std::optional<std::optional<QList<qint32>>> extents;
+    };
+    struct Target
+    {
+        AtspiObject object;
+        bool application = false;
+    };
+
+    std::optional<Target> resolve(const AXElement &element);
+    AtspiObject applicationObject(qint32 pid);
+    AXElement elementFor(const AtspiObject &object);
+    Snapshot &snapshot(quint64 id);
+    void forgetSnapshot() { m_snapshots.clear(); }
+    void prefetch(const QList<AXElement> &elements, const QList<AtspiObject> &objects);
+
+    std::optional<QString> roleName(const AXElement &element, const AtspiObject &object);
+    std::optional<QList<quint32>> states(const AXElement &element, const AtspiObject &object);
+    std::optional<QVariant> accessibleProperty(const AXElement &element, const AtspiObject &object,
+                                               const QString &name);
+    std::optional<QHash<QString, QString>> objectAttributes(const AXElement &element, const AtspiObject &object);
+    std::optional<QList<qint32>> extents(const AXElement &element, const AtspiObject &object);
+    std::optional<QString> text(const AXElement &element, const AtspiObject &object, const QString &property);
+
+    std::optional<AXValue> elementAttribute(const AXElement &element, const AtspiObject &object, const QString &name);
+    std::optional<AXValue> applicationAttribute(const AXElement &element, const AtspiObject &object,
+                                                const QString &name);
+    std::optional<AXValue> role(const AXElement &element, const AtspiObject &object, bool subrole);
+    std::optional<AXValue> value(const AXElement &element, const AtspiObject &object);
+    std::optional<AXValue> domIdentifier(const AXElement &element, const AtspiObject &object);
+    std::optional<QList<AXElement>> children(const AXElement &element, const AtspiObject &object);
+    std::optional<bool> stateValue(const AXElement &element, const AtspiObject &object, int state);
+    AXElement windowWithState(const AXElement &application, const AtspiObject &object, bool orFirst);
+    AXElement findBelow(const AXElement &start, const std::function<bool(const AXElement &)> &matches);
+    std::optional<QList<QStringList>> actions(const AtspiObject &object);
+    int answer(const std::optional<QDBusMessage> &reply);
+
+    Clock &m_clock;
+    std::unique_ptr<AtspiBus> m_bus;
+    UnavailableAccessibilityTree m_unavailable;
+    AtspiElementTable m_elements;
+    QHash<quint64, Snapshot> m_snapshots;
+    bool m_toldManualAccessibility = false;
+};
