@@ -38,6 +38,30 @@
         <source>Non riesco ad aprire la porta locale per Claude Code.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Claude Code ha una domanda</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ha una domanda per te.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Claude Code chiede il permesso</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Claude Code ha bisogno di te</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Claude Code ti sta aspettando</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aspetta una tua risposta.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AILimitColumn</name>
@@ -419,10 +443,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>A Mac chiuso il notch apparirà sul monitor esterno.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Barra dei menu</source>
         <translation type="unfinished"></translation>
     </message>
@@ -480,6 +500,10 @@
     </message>
     <message>
         <source>Fondo opacizzato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A computer chiuso il notch apparirà sul monitor esterno.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -607,10 +631,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Il MacBook è carico al 100%.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Musica</source>
         <translation type="unfinished"></translation>
     </message>
@@ -639,10 +659,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source> (#sviluppo, Quillanthor)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Ho provato la nuova animazione, è super fluida!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -660,6 +676,14 @@
     </message>
     <message>
         <source>Sistema</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Il computer è carico al 100%.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (#sviluppo, Quillanthor)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -799,12 +823,15 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 notifiche perse</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Notifiche perse</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n notifiche perse</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -835,6 +862,42 @@
         <source>Destro</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Connesso · batteria bassa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connesso</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Batteria quasi scarica</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Batteria scarica, ricaricalo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spento: batteria esaurita</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disconnesso</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dispositivo collegato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dispositivo disconnesso</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Batteria del dispositivo</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DeviceMonitor</name>
@@ -854,15 +917,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Batteria del Mac</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Nessuna batteria</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Questo Mac non ha una batteria.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -921,6 +976,14 @@
         <source>Notifica per dispositivo collegato.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Batteria del computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Questo computer non ha una batteria.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DoneStep</name>
@@ -973,11 +1036,11 @@ nell&apos;icona a goccia della barra dei menu.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Quello che prima era uno spazio vuoto diventa il centro del tuo Mac.</source>
+        <source>Riunioni, intelligenza artificiale e batterie, sempre a colpo d&apos;occhio.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Riunioni, intelligenza artificiale e batterie, sempre a colpo d&apos;occhio.</source>
+        <source>Quello che prima era uno spazio vuoto diventa il centro del tuo computer.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1090,28 +1153,44 @@ nell&apos;icona a goccia della barra dei menu.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source> ZIP creati</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>PDF ridotto</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source> PDF ridotti</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source> del </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Convertito</source>
         <translation type="unfinished"></translation>
     </message>
+    <message numerus="yes">
+        <source>%n ZIP creati</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
     <message>
-        <source> convertiti</source>
+        <source>PDF ridotto del %1%</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n PDF ridotti del %1%</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n PDF ridotti</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n convertiti</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1176,10 +1255,6 @@ nell&apos;icona a goccia della barra dei menu.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Il lucchetto si apre quando sblocchi il Mac.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Restano gli strumenti AI collegati e i permessi di macOS.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1193,6 +1268,10 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Ripristina…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Il lucchetto si apre quando sblocchi il computer.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1398,11 +1477,11 @@ nell&apos;icona a goccia della barra dei menu.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Se vuoi modificare le app che possono mandarti notifiche, </source>
+        <source>vai qui</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>vai qui</source>
+        <source>Se vuoi modificare le app che possono mandarti notifiche, %1.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1416,7 +1495,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
 <context>
     <name>MacBatteryCard</name>
     <message>
-        <source>Batteria del Mac</source>
+        <source>Batteria del computer</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1518,6 +1597,26 @@ nell&apos;icona a goccia della barra dei menu.</source>
         <source>Sta per iniziare</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>È iniziata</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inizia tra %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inizia tra %1 min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entra nella riunione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entra nella riunione (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MeetingEnterButton</name>
@@ -1614,14 +1713,40 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
 </context>
 <context>
+    <name>MissedListCard</name>
+    <message>
+        <source>ora</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 min fa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ieri %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Richiudi i messaggi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mostra tutti i messaggi</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MissedPillView</name>
     <message>
         <source>1 notifica persa</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>%1 notifiche perse</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>%n notifiche perse</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1688,13 +1813,28 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
 </context>
 <context>
-    <name>NotificationSettings</name>
+    <name>NotificationClickThrough</name>
     <message>
-        <source>Mostra le notifiche delle app</source>
+        <source>aperta la schermata esatta</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Le notifiche del Mac compaiono nel notch.</source>
+        <source>aperta l&apos;app</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>errore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calendario</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NotificationSettings</name>
+    <message>
+        <source>Mostra le notifiche delle app</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1758,15 +1898,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Notifiche a Mac bloccato</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Mostrale anche sulla schermata di blocco.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Nascondi il testo a Mac bloccato</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1795,6 +1927,18 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Le app spente non compaiono nel notch.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le notifiche del computer compaiono nel notch.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notifiche a computer bloccato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nascondi il testo a computer bloccato</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1890,10 +2034,6 @@ nell&apos;icona a goccia della barra dei menu.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Batteria del Mac</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Carica completa e batteria bassa.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1919,6 +2059,62 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Avviso se mouse e cuffie si scaricano.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Batteria del computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inizia</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Continua</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Più tardi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inizia a usarlo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accesso completo al disco</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accessibilità</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Per leggere le notifiche delle app.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Per volume, luminosità e risposte rapide.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Per i dispositivi e la loro batteria.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Su Linux basta un servizio di notifiche attivo nella sessione.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trascina l&apos;icona nell&apos;elenco e attiva l&apos;interruttore.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accendi il Bluetooth nelle impostazioni.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 di %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1973,11 +2169,11 @@ nell&apos;icona a goccia della barra dei menu.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Mac.</source>
+        <source>Tre permessi e Quillanthor è al completo. Nessun account, nessun server.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Tre permessi e Quillanthor è al completo. Nessun account, nessun server.</source>
+        <source>computer.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1992,15 +2188,15 @@ nell&apos;icona a goccia della barra dei menu.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Autorizza il Mac sull&apos;iPhone</source>
+        <source>Autorizza il computer sull&apos;iPhone</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Carico · collegato al Mac</source>
+        <source>Carico · collegato al computer</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>In carica dal Mac</source>
+        <source>In carica dal computer</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2008,6 +2204,46 @@ nell&apos;icona a goccia della barra dei menu.</source>
     <name>PomodoroCard</name>
     <message>
         <source>Pomodoro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ferma</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tempo scaduto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pomodoro da %1 min completato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ricomincia</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fermato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In pausa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Concentrazione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Riprendi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pausa</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2086,6 +2322,66 @@ nell&apos;icona a goccia della barra dei menu.</source>
         <source>Applicazioni</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Da concedere</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accesso completo al disco</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Per leggere le notifiche.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Su Linux basta un servizio di notifiche attivo nella sessione.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accessibilità</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Per sostituire gli indicatori di macOS.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Non serve su Linux</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Per i dispositivi e la loro batteria.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Questo desktop non ha una pagina di impostazioni per il Bluetooth.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Non disponibile su Linux</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calendari</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Per il pulsante Partecipa nelle notifiche delle riunioni.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Per i comandi di Spotify e per rispondere da Messaggi.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automazione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Per i comandi di Spotify e per rispondere da Messaggi. Già concesso? Apri Spotify e fai partire un brano: lo stato si aggiorna da solo.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ReactionRow</name>
@@ -2118,6 +2414,38 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>%1 Web non ha inviato la risposta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Controlla su WhatsApp: forse non è partito</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Controlla su WhatsApp: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Controlla su Telegram: forse non è partito</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Controlla su Telegram: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chat non trovata in Telegram Web</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Telegram Web non ha inviato la risposta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reazione non riuscita</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Controlla su WhatsApp</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2169,7 +2497,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Inviato a </source>
+        <source>Inviato a %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2255,7 +2583,7 @@ nell&apos;icona a goccia della barra dei menu.</source>
 <context>
     <name>SidebarAppFooter</name>
     <message>
-        <source>Versione </source>
+        <source>Versione %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2276,10 +2604,6 @@ nell&apos;icona a goccia della barra dei menu.</source>
 <context>
     <name>StartupSettings</name>
     <message>
-        <source>Apri all&apos;avvio del Mac</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Quillanthor parte da solo quando accedi.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2293,6 +2617,10 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>macOS non ha permesso di aggiungerla agli elementi login.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apri all&apos;avvio del computer</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2323,6 +2651,62 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Chiudi il vassoio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AirDrop spento: attiva Wi-Fi e Bluetooth</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scegli il dispositivo…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rilascia in una cartella</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spostato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spostati</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copiato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copiati</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inviato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 elemento spostato nella cartella</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%Ln elementi spostati nella cartella</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 elemento copiato nella cartella</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%Ln elementi copiati nella cartella</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 elemento inviato con AirDrop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%Ln elementi inviati con AirDrop</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2405,6 +2789,85 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>Scegli</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TrayToolBar</name>
+    <message>
+        <source>Indietro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tutti i file in Archivio.zip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crea ZIP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crea lo ZIP accanto al file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ZIP unico</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Un unico ZIP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ZIP per file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uno per file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uno ZIP per ogni file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Riduci PDF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crea una copia più leggera del PDF (immagini compresse), accanto all&apos;originale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le immagini in un PDF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Converti in %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Richiudi la pila</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invia con AirDrop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Comprimi in ZIP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Converti le immagini</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copia i file: poi incollali in una cartella con ⌘V</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2518,6 +2981,79 @@ nell&apos;icona a goccia della barra dei menu.</source>
         <source>Nessuna novità · controllato %1.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Controllo e preparo l&apos;installazione…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fatto: Quillanthor si riapre aggiornata.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>adesso</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minuti fa</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ore fa</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n giorni fa</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Non hai ancora controllato.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Controllo in corso…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Non riesco a controllare: sei connesso a internet?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Per aggiornare con un clic, sposta Quillanthor nella cartella Applicazioni.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scarica</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Riprova</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aggiorno…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Da aggiornare</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ultima versione</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>UsageHttpClient</name>
@@ -2553,6 +3089,10 @@ nell&apos;icona a goccia della barra dei menu.</source>
     </message>
     <message>
         <source>La pagina non ha risposto in tempo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Web non collegato</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2594,6 +3134,38 @@ nell&apos;icona a goccia della barra dei menu.</source>
         <source>%1 Web non si è caricato: %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Non collegato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Caricamento…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Da collegare</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serve la password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Errore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Collega…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scollega</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nascondi</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>WelcomeStep</name>
@@ -2608,6 +3180,80 @@ nell&apos;icona a goccia della barra dei menu.</source>
     <message>
         <source>Notifiche, musica, volume, file e dispositivi escono dal notch
 come una goccia d&apos;inchiostro, e ci rientrano quando hai finito.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WhatsAppChatDriver</name>
+    <message>
+        <source>Serve il permesso Accessibilità</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chat senza nome</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WhatsApp non si è aperto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WhatsApp non in esecuzione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WhatsApp non è venuto davanti</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finestra di WhatsApp non leggibile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chat non trovata tra le recenti di WhatsApp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Più chat con lo stesso nome</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Non riesco ad aprire la chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La chat aperta non corrisponde</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C&apos;è una bozza nella chat: rispondi da WhatsApp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Non riesco a scrivere nella chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invio annullato: la chat è cambiata</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WhatsAppPhoneSender</name>
+    <message>
+        <source>Serve il permesso Accessibilità per premere Invio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Testo non valido</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WhatsApp non si è aperto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invio annullato: WhatsApp non è più davanti</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
