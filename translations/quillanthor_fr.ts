@@ -5,558 +5,558 @@
     <name>AIAskCard</name>
     <message>
         <source>Nel terminale</source>
-        <translation type="unfinished"></translation>
+        <translation>Dans le terminal</translation>
     </message>
     <message>
         <source>Nega</source>
-        <translation type="unfinished"></translation>
+        <translation>Refuser</translation>
     </message>
     <message>
         <source>Consenti</source>
-        <translation type="unfinished"></translation>
+        <translation>Autoriser</translation>
     </message>
     <message>
         <source>Mostra domanda</source>
-        <translation type="unfinished"></translation>
+        <translation>Voir la question</translation>
     </message>
     <message>
         <source>Apri</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir</translation>
     </message>
     <message>
         <source>Chiudi</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermer</translation>
     </message>
     <message>
         <source>Chiede il permesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Demande l’autorisation</translation>
     </message>
 </context>
 <context>
     <name>AIAskCenter</name>
     <message>
         <source>Non riesco ad aprire la porta locale per Claude Code.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d’ouvrir le port local pour Claude Code.</translation>
     </message>
     <message>
         <source>Claude Code ha una domanda</source>
-        <translation type="unfinished"></translation>
+        <translation>Claude Code a une question</translation>
     </message>
     <message>
         <source>Ha una domanda per te.</source>
-        <translation type="unfinished"></translation>
+        <translation>Une question pour vous.</translation>
     </message>
     <message>
         <source>Claude Code chiede il permesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Claude Code demande l’autorisation</translation>
     </message>
     <message>
         <source>Claude Code ha bisogno di te</source>
-        <translation type="unfinished"></translation>
+        <translation>Claude Code a besoin de vous</translation>
     </message>
     <message>
         <source>Claude Code ti sta aspettando</source>
-        <translation type="unfinished"></translation>
+        <translation>Claude Code vous attend</translation>
     </message>
     <message>
         <source>Aspetta una tua risposta.</source>
-        <translation type="unfinished"></translation>
+        <translation>Attend votre réponse.</translation>
     </message>
 </context>
 <context>
     <name>AILimitColumn</name>
     <message>
         <source>Reset sessione in </source>
-        <translation type="unfinished"></translation>
+        <translation>Réinit. session dans </translation>
     </message>
     <message>
         <source>Reset settimanale in </source>
-        <translation type="unfinished"></translation>
+        <translation>Réinit. hebdo dans </translation>
     </message>
     <message>
         <source>Reset %1 in</source>
-        <translation type="unfinished"></translation>
+        <translation>Réinit. %1 dans</translation>
     </message>
 </context>
 <context>
     <name>AILoginWindow</name>
     <message>
         <source>Accedi a %1 · Quillanthor</source>
-        <translation type="unfinished"></translation>
+        <translation>Connexion à %1 · Quillanthor</translation>
     </message>
 </context>
 <context>
     <name>AIQuestionOtherRow</name>
     <message>
         <source>Altro…</source>
-        <translation type="unfinished"></translation>
+        <translation>Autre…</translation>
     </message>
 </context>
 <context>
     <name>AIQuestionPanel</name>
     <message>
         <source>Richiudi</source>
-        <translation type="unfinished"></translation>
+        <translation>Replier</translation>
     </message>
     <message>
         <source>Nel terminale</source>
-        <translation type="unfinished"></translation>
+        <translation>Dans le terminal</translation>
     </message>
     <message>
         <source>Lascia la domanda al terminale</source>
-        <translation type="unfinished"></translation>
+        <translation>Laisser la question au terminal</translation>
     </message>
     <message>
         <source>Scrivi la tua risposta…</source>
-        <translation type="unfinished"></translation>
+        <translation>Écrivez votre réponse…</translation>
     </message>
 </context>
 <context>
     <name>AISendButton</name>
     <message>
         <source>Invia</source>
-        <translation type="unfinished"></translation>
+        <translation>Envoyer</translation>
     </message>
 </context>
 <context>
     <name>AITool</name>
     <message>
         <source>Limiti, avvisi e notifiche.</source>
-        <translation type="unfinished"></translation>
+        <translation>Limites, alertes et notifications.</translation>
     </message>
     <message>
         <source>Limiti di Codex, avvisi e notifiche.</source>
-        <translation type="unfinished"></translation>
+        <translation>Limites de Codex, alertes et notifications.</translation>
     </message>
 </context>
 <context>
     <name>AIToolCard</name>
     <message>
         <source>Copia diagnostica</source>
-        <translation type="unfinished"></translation>
+        <translation>Copier le diagnostic</translation>
     </message>
     <message>
         <source>Avvisi vicino al limite</source>
-        <translation type="unfinished"></translation>
+        <translation>Alertes près de la limite</translation>
     </message>
     <message>
         <source>Al 90%, al 100% e quando si azzera.</source>
-        <translation type="unfinished"></translation>
+        <translation>À 90 %, à 100 % et à la réinitialisation.</translation>
     </message>
     <message>
         <source>Richieste di Claude Code</source>
-        <translation type="unfinished"></translation>
+        <translation>Demandes de Claude Code</translation>
     </message>
     <message>
         <source>Mostrale nel notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les afficher dans le notch.</translation>
     </message>
     <message>
         <source>Scollega</source>
-        <translation type="unfinished"></translation>
+        <translation>Déconnecter</translation>
     </message>
     <message>
         <source>Collega</source>
-        <translation type="unfinished"></translation>
+        <translation>Connecter</translation>
     </message>
     <message>
         <source>Non riesco a leggere i limiti.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de lire les limites.</translation>
     </message>
     <message>
         <source>Riprova</source>
-        <translation type="unfinished"></translation>
+        <translation>Réessayer</translation>
     </message>
     <message>
         <source>Accedi a %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Se connecter à %1</translation>
     </message>
     <message>
         <source>Notifiche di %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Notifications de %1</translation>
     </message>
     <message>
         <source>Permessi e domande di Claude Code, con risposta direttamente dal notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Autorisations et questions de Claude Code, avec réponse directe depuis le notch.</translation>
     </message>
 </context>
 <context>
     <name>AIUsageCard</name>
     <message>
         <source>Consumi</source>
-        <translation type="unfinished"></translation>
+        <translation>Consommation</translation>
     </message>
     <message>
         <source>Corrente</source>
-        <translation type="unfinished"></translation>
+        <translation>Actuelle</translation>
     </message>
     <message>
         <source>Settimanale</source>
-        <translation type="unfinished"></translation>
+        <translation>Hebdo</translation>
     </message>
 </context>
 <context>
     <name>AIUsageCardInfo</name>
     <message>
         <source>Limite sessione ripristinato</source>
-        <translation type="unfinished"></translation>
+        <translation>Limite de session réinitialisée</translation>
     </message>
     <message>
         <source>Limite settimanale ripristinato</source>
-        <translation type="unfinished"></translation>
+        <translation>Limite hebdo réinitialisée</translation>
     </message>
     <message>
         <source>del modello</source>
-        <translation type="unfinished"></translation>
+        <translation>du modèle</translation>
     </message>
     <message>
         <source>Limite %1 ripristinato</source>
-        <translation type="unfinished"></translation>
+        <translation>Limite %1 réinitialisée</translation>
     </message>
 </context>
 <context>
     <name>AIUsageCards</name>
     <message>
         <source>Consumi</source>
-        <translation type="unfinished"></translation>
+        <translation>Consommation</translation>
     </message>
 </context>
 <context>
     <name>AIUsageError</name>
     <message>
         <source>errore HTTP %1</source>
-        <translation type="unfinished"></translation>
+        <translation>erreur HTTP %1</translation>
     </message>
     <message>
         <source>accesso non trovato</source>
-        <translation type="unfinished"></translation>
+        <translation>connexion introuvable</translation>
     </message>
     <message>
         <source>permesso del Portachiavi negato</source>
-        <translation type="unfinished"></translation>
+        <translation>accès au trousseau refusé</translation>
     </message>
     <message>
         <source>accesso scaduto</source>
-        <translation type="unfinished"></translation>
+        <translation>connexion expirée</translation>
     </message>
     <message>
         <source>serve l&apos;accesso</source>
-        <translation type="unfinished"></translation>
+        <translation>connexion requise</translation>
     </message>
     <message>
         <source>troppe richieste, riprovo tra qualche minuto</source>
-        <translation type="unfinished"></translation>
+        <translation>trop de requêtes, nouvel essai dans quelques minutes</translation>
     </message>
     <message>
         <source>richiesta bloccata dal sito</source>
-        <translation type="unfinished"></translation>
+        <translation>requête bloquée par le site</translation>
     </message>
     <message>
         <source>risposta non riconosciuta</source>
-        <translation type="unfinished"></translation>
+        <translation>réponse non reconnue</translation>
     </message>
 </context>
 <context>
     <name>AIUsageLimit</name>
     <message>
         <source>Corrente</source>
-        <translation type="unfinished"></translation>
+        <translation>Actuelle</translation>
     </message>
     <message>
         <source>Settimanale</source>
-        <translation type="unfinished"></translation>
+        <translation>Hebdo</translation>
     </message>
 </context>
 <context>
     <name>AIUsageSnapshot</name>
     <message>
         <source>Prova</source>
-        <translation type="unfinished"></translation>
+        <translation>Essai</translation>
     </message>
 </context>
 <context>
     <name>AIUsageTexts</name>
     <message>
         <source>Tramite %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Via %1.</translation>
     </message>
     <message>
         <source>&apos;domani&apos; HH:mm</source>
-        <translation type="unfinished"></translation>
+        <translation>’demain’ HH:mm</translation>
     </message>
     <message>
         <source>%1g %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 j %2</translation>
     </message>
     <message>
         <source>%1g %2h</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 j %2 h</translation>
     </message>
     <message>
         <source>Clicca per collegare il tuo account</source>
-        <translation type="unfinished"></translation>
+        <translation>Cliquez pour connecter votre compte</translation>
     </message>
     <message>
         <source>Sto leggendo i consumi…</source>
-        <translation type="unfinished"></translation>
+        <translation>Lecture de la consommation…</translation>
     </message>
     <message>
         <source>Non riesco a leggere i consumi</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de lire la consommation</translation>
     </message>
     <message>
         <source>Collegato.</source>
-        <translation type="unfinished"></translation>
+        <translation>Connecté.</translation>
     </message>
     <message>
         <source>Accedi per vedere i limiti.</source>
-        <translation type="unfinished"></translation>
+        <translation>Connectez-vous pour voir les limites.</translation>
     </message>
     <message>
         <source>Non riesco a leggere i limiti.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de lire les limites.</translation>
     </message>
 </context>
 <context>
     <name>AIWebSession</name>
     <message>
         <source>Non serve la password: inserisci l&apos;email e ti arriva un codice.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pas de mot de passe : saisissez votre e-mail et vous recevrez un code.</translation>
     </message>
     <message>
         <source>Le password salvate non si compilano qui: copiala dall&apos;app Password e incollala.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les mots de passe enregistrés ne sont pas remplis ici : copiez-le depuis votre gestionnaire et collez-le.</translation>
     </message>
 </context>
 <context>
     <name>AppLanguage</name>
     <message>
         <source>Come il sistema</source>
-        <translation type="unfinished"></translation>
+        <translation>Comme le système</translation>
     </message>
     <message>
         <source>Français</source>
-        <translation type="unfinished"></translation>
+        <translation>Français</translation>
     </message>
     <message>
         <source>Español</source>
-        <translation type="unfinished"></translation>
+        <translation>Español</translation>
     </message>
 </context>
 <context>
     <name>AppMessageReader</name>
     <message>
         <source>(senza oggetto)</source>
-        <translation type="unfinished"></translation>
+        <translation>(sans objet)</translation>
     </message>
     <message>
         <source>📷 Foto</source>
-        <translation type="unfinished"></translation>
+        <translation>📷 Photo</translation>
     </message>
     <message>
         <source>🎥 Video</source>
-        <translation type="unfinished"></translation>
+        <translation>🎥 Vidéo</translation>
     </message>
     <message>
         <source>🎤 Messaggio vocale</source>
-        <translation type="unfinished"></translation>
+        <translation>🎤 Message vocal</translation>
     </message>
     <message>
         <source>👤 Contatto</source>
-        <translation type="unfinished"></translation>
+        <translation>👤 Contact</translation>
     </message>
     <message>
         <source>📍 Posizione</source>
-        <translation type="unfinished"></translation>
+        <translation>📍 Position</translation>
     </message>
     <message>
         <source>📄 Documento</source>
-        <translation type="unfinished"></translation>
+        <translation>📄 Document</translation>
     </message>
     <message>
         <source>Adesivo</source>
-        <translation type="unfinished"></translation>
+        <translation>Autocollant</translation>
     </message>
     <message>
         <source>Nuovo messaggio</source>
-        <translation type="unfinished"></translation>
+        <translation>Nouveau message</translation>
     </message>
     <message>
         <source>Gruppo</source>
-        <translation type="unfinished"></translation>
+        <translation>Groupe</translation>
     </message>
     <message>
         <source>📎 Allegato</source>
-        <translation type="unfinished"></translation>
+        <translation>📎 Pièce jointe</translation>
     </message>
     <message>
         <source>📷 %1 foto</source>
-        <translation type="unfinished"></translation>
+        <translation>📷 %1 photos</translation>
     </message>
 </context>
 <context>
     <name>AppPriority</name>
     <message>
         <source>Riunione</source>
-        <translation type="unfinished"></translation>
+        <translation>Réunion</translation>
     </message>
     <message>
         <source>Pomodoro</source>
-        <translation type="unfinished"></translation>
+        <translation>Pomodoro</translation>
     </message>
     <message>
         <source>Musica</source>
-        <translation type="unfinished"></translation>
+        <translation>Musique</translation>
     </message>
 </context>
 <context>
     <name>AppSearchRow</name>
     <message>
         <source>Cerca un&apos;app</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechercher une app</translation>
     </message>
 </context>
 <context>
     <name>AppearanceSettings</name>
     <message>
         <source>&quot;Riduci movimento&quot; è attivo anche in Impostazioni di Sistema: resta acceso.</source>
-        <translation type="unfinished"></translation>
+        <translation>« Réduire les animations » est aussi activé dans les Réglages Système : il reste actif.</translation>
     </message>
     <message>
         <source>Feedback aptico</source>
-        <translation type="unfinished"></translation>
+        <translation>Retour haptique</translation>
     </message>
     <message>
         <source>Un colpetto sul trackpad mentre usi il notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Une légère vibration du pavé tactile quand vous utilisez le notch.</translation>
     </message>
     <message>
         <source>Riduci movimento</source>
-        <translation type="unfinished"></translation>
+        <translation>Réduire les animations</translation>
     </message>
     <message>
         <source>Niente rimbalzi né effetti elastici nelle animazioni.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ni rebonds ni effets élastiques dans les animations.</translation>
     </message>
     <message>
         <source>Notch fisso sul monitor esterno</source>
-        <translation type="unfinished"></translation>
+        <translation>Notch fixe sur l’écran externe</translation>
     </message>
     <message>
         <source>Barra dei menu</source>
-        <translation type="unfinished"></translation>
+        <translation>Barre des menus</translation>
     </message>
     <message>
         <source>Accanto alla goccia compare un cerchio con la percentuale. Dal 90% diventa rosso.</source>
-        <translation type="unfinished"></translation>
+        <translation>Un cercle avec le pourcentage s’affiche près de la goutte. Il passe au rouge dès 90 %.</translation>
     </message>
     <message>
         <source>Cosa mostrare</source>
-        <translation type="unfinished"></translation>
+        <translation>Que montrer</translation>
     </message>
     <message>
         <source>Il limite AI accanto all&apos;icona.</source>
-        <translation type="unfinished"></translation>
+        <translation>La limite IA à côté de l’icône.</translation>
     </message>
     <message>
         <source>Collega</source>
-        <translation type="unfinished"></translation>
+        <translation>Connecter</translation>
     </message>
     <message>
         <source>Indicatore</source>
-        <translation type="unfinished"></translation>
+        <translation>Indicateur</translation>
     </message>
     <message>
         <source>Tacche come nel notch, oppure un anello continuo.</source>
-        <translation type="unfinished"></translation>
+        <translation>Des encoches comme dans le notch, ou un anneau continu.</translation>
     </message>
     <message>
         <source>Sfondo</source>
-        <translation type="unfinished"></translation>
+        <translation>Fond</translation>
     </message>
     <message>
         <source>Come appare la pillola nella barra.</source>
-        <translation type="unfinished"></translation>
+        <translation>L’aspect de la pilule dans la barre.</translation>
     </message>
     <message>
         <source>Nessuno</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun</translation>
     </message>
     <message>
         <source>Collega %1 per vedere la percentuale.</source>
-        <translation type="unfinished"></translation>
+        <translation>Connectez %1 pour voir le pourcentage.</translation>
     </message>
     <message>
         <source>Anello</source>
-        <translation type="unfinished"></translation>
+        <translation>Anneau</translation>
     </message>
     <message>
         <source>Tacche</source>
-        <translation type="unfinished"></translation>
+        <translation>Encoches</translation>
     </message>
     <message>
         <source>Fondo scuro</source>
-        <translation type="unfinished"></translation>
+        <translation>Fond sombre</translation>
     </message>
     <message>
         <source>Fondo opacizzato</source>
-        <translation type="unfinished"></translation>
+        <translation>Fond dépoli</translation>
     </message>
     <message>
         <source>A computer chiuso il notch apparirà sul monitor esterno.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordinateur fermé, le notch s’affiche sur l’écran externe.</translation>
     </message>
 </context>
 <context>
     <name>AppleScriptRun</name>
     <message>
         <source>nessuna risposta dopo 10 s</source>
-        <translation type="unfinished"></translation>
+        <translation>aucune réponse après 10 s</translation>
     </message>
 </context>
 <context>
     <name>BatteryRing</name>
     <message>
         <source>%1%</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %</translation>
     </message>
 </context>
 <context>
     <name>CardColors</name>
     <message>
         <source>Sinistro</source>
-        <translation type="unfinished"></translation>
+        <translation>Gauche</translation>
     </message>
     <message>
         <source>Destro</source>
-        <translation type="unfinished"></translation>
+        <translation>Droite</translation>
     </message>
 </context>
 <context>
     <name>CardFactories</name>
     <message>
         <source>AirDrop</source>
-        <translation type="unfinished"></translation>
+        <translation>AirDrop</translation>
     </message>
     <message>
         <source>Aggiornamento software</source>
-        <translation type="unfinished"></translation>
+        <translation>Mise à jour logicielle</translation>
     </message>
     <message>
         <source>Elementi in background</source>
-        <translation type="unfinished"></translation>
+        <translation>Éléments en arrière-plan</translation>
     </message>
     <message>
         <source>1 nuova notifica</source>
-        <translation type="unfinished"></translation>
+        <translation>1 nouvelle notification</translation>
     </message>
     <message>
         <source>Notifiche collegate</source>
-        <translation type="unfinished"></translation>
+        <translation>Notifications connectées</translation>
     </message>
     <message>
         <source>Da ora le notifiche delle tue app arrivano qui nel notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Désormais, les notifications de vos apps arrivent ici, dans le notch.</translation>
     </message>
     <message>
         <source>Riunione</source>
