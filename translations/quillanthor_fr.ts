@@ -560,277 +560,277 @@
     </message>
     <message>
         <source>Riunione</source>
-        <translation type="unfinished"></translation>
+        <translation>Réunion</translation>
     </message>
     <message>
         <source>Connesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Connecté</translation>
     </message>
     <message>
         <source>Disconnesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Déconnecté</translation>
     </message>
     <message>
         <source>Batteria scarica</source>
-        <translation type="unfinished"></translation>
+        <translation>Batterie faible</translation>
     </message>
     <message>
         <source>Collega le tue notifiche</source>
-        <translation type="unfinished"></translation>
+        <translation>Connectez vos notifications</translation>
     </message>
     <message>
         <source>Clicca qui e attiva Quillanthor in Accesso completo al disco.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cliquez ici et activez Quillanthor dans Accès complet au disque.</translation>
     </message>
     <message>
         <source>Pomodoro</source>
-        <translation type="unfinished"></translation>
+        <translation>Pomodoro</translation>
     </message>
     <message>
         <source>Quillanthor è attivo</source>
-        <translation type="unfinished"></translation>
+        <translation>Quillanthor est actif</translation>
     </message>
     <message>
         <source>Notifiche, musica e dispositivi ora passano dal notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Notifications, musique et appareils passent désormais par le notch.</translation>
     </message>
     <message>
         <source>Messaggi</source>
-        <translation type="unfinished"></translation>
+        <translation>Messages</translation>
     </message>
     <message>
         <source>Ci vediamo alle 8 davanti al cinema? Ho già preso i biglietti</source>
-        <translation type="unfinished"></translation>
+        <translation>On se retrouve à 8 h devant le cinéma ? J’ai déjà pris les billets</translation>
     </message>
     <message>
         <source>Fattura di settembre</source>
-        <translation type="unfinished"></translation>
+        <translation>Facture de septembre</translation>
     </message>
     <message>
         <source>In allegato trovi il riepilogo dei movimenti del mese.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vous trouverez en pièce jointe le relevé des opérations du mois.</translation>
     </message>
     <message>
         <source>Calendario</source>
-        <translation type="unfinished"></translation>
+        <translation>Calendrier</translation>
     </message>
     <message>
         <source>Call di progetto tra 10 minuti</source>
-        <translation type="unfinished"></translation>
+        <translation>Appel projet dans 10 minutes</translation>
     </message>
     <message>
         <source>Sala Riunioni 2 · 15:30 – 16:00</source>
-        <translation type="unfinished"></translation>
+        <translation>Salle de réunion 2 · 15:30 – 16:00</translation>
     </message>
     <message>
         <source>Batteria</source>
-        <translation type="unfinished"></translation>
+        <translation>Batterie</translation>
     </message>
     <message>
         <source>Ricarica completata</source>
-        <translation type="unfinished"></translation>
+        <translation>Charge terminée</translation>
     </message>
     <message>
         <source>Musica</source>
-        <translation type="unfinished"></translation>
+        <translation>Musique</translation>
     </message>
     <message>
         <source>In riproduzione</source>
-        <translation type="unfinished"></translation>
+        <translation>En lecture</translation>
     </message>
     <message>
         <source>Nuovo brano aggiunto alla tua playlist</source>
-        <translation type="unfinished"></translation>
+        <translation>Nouveau titre ajouté à votre playlist</translation>
     </message>
     <message>
         <source>Riesci a entrare nella riunione? Stiamo condividendo lo schermo.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tu peux rejoindre la réunion ? On partage l’écran.</translation>
     </message>
     <message>
         <source>Re: Preventivo %1 · Ti allego la versione aggiornata.</source>
-        <translation type="unfinished"></translation>
+        <translation>Re : Devis %1 · Voici la version mise à jour.</translation>
     </message>
     <message>
         <source>Risposta pronta</source>
-        <translation type="unfinished"></translation>
+        <translation>Réponse prête</translation>
     </message>
     <message>
         <source>Ho finito l&apos;analisi: trovi il riepilogo nella conversazione.</source>
-        <translation type="unfinished"></translation>
+        <translation>J’ai terminé l’analyse : le résumé est dans la conversation.</translation>
     </message>
     <message>
         <source>Ho provato la nuova animazione, è super fluida!</source>
-        <translation type="unfinished"></translation>
+        <translation>J’ai testé la nouvelle animation, elle est super fluide !</translation>
     </message>
     <message>
         <source>Build riuscita</source>
-        <translation type="unfinished"></translation>
+        <translation>Build réussi</translation>
     </message>
     <message>
         <source>Quillanthor · compilato in 12,4 s senza errori</source>
-        <translation type="unfinished"></translation>
+        <translation>Quillanthor · compilé en 12,4 s sans erreur</translation>
     </message>
     <message>
         <source>Vassoio</source>
-        <translation type="unfinished"></translation>
+        <translation>Plateau</translation>
     </message>
     <message>
         <source>Sistema</source>
-        <translation type="unfinished"></translation>
+        <translation>Système</translation>
     </message>
     <message>
         <source>Il computer è carico al 100%.</source>
-        <translation type="unfinished"></translation>
+        <translation>L’ordinateur est chargé à 100 %.</translation>
     </message>
     <message>
         <source>%1 (#sviluppo, Quillanthor)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (#dev, Quillanthor)</translation>
     </message>
 </context>
 <context>
     <name>CardStyle</name>
     <message>
         <source>99+</source>
-        <translation type="unfinished"></translation>
+        <translation>99+</translation>
     </message>
 </context>
 <context>
     <name>CardTextMasking</name>
     <message>
         <source>Testo nascosto durante la condivisione</source>
-        <translation type="unfinished"></translation>
+        <translation>Texte masqué pendant le partage</translation>
     </message>
     <message>
         <source>1 notifica</source>
-        <translation type="unfinished"></translation>
+        <translation>1 notification</translation>
     </message>
     <message>
         <source>%1 notifiche</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 notifications</translation>
     </message>
     <message>
         <source>Nuova notifica</source>
-        <translation type="unfinished"></translation>
+        <translation>Nouvelle notification</translation>
     </message>
 </context>
 <context>
     <name>ClickThroughServices</name>
     <message>
         <source>manca l&apos;Accessibilità</source>
-        <translation type="unfinished"></translation>
+        <translation>Accessibilité manquante</translation>
     </message>
 </context>
 <context>
     <name>ConnectionAlert</name>
     <message>
         <source>Di nuovo online</source>
-        <translation type="unfinished"></translation>
+        <translation>De nouveau en ligne</translation>
     </message>
     <message>
         <source>Connessione</source>
-        <translation type="unfinished"></translation>
+        <translation>Connexion</translation>
     </message>
 </context>
 <context>
     <name>ConnectionCard</name>
     <message>
         <source>Connessione</source>
-        <translation type="unfinished"></translation>
+        <translation>Connexion</translation>
     </message>
 </context>
 <context>
     <name>ConnectionTexts</name>
     <message>
         <source>Di nuovo online</source>
-        <translation type="unfinished"></translation>
+        <translation>De nouveau en ligne</translation>
     </message>
     <message>
         <source>Hotspot disconnesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Point d’accès déconnecté</translation>
     </message>
     <message>
         <source>Wi‑Fi disconnesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Wi‑Fi déconnecté</translation>
     </message>
     <message>
         <source>Connessione persa</source>
-        <translation type="unfinished"></translation>
+        <translation>Connexion perdue</translation>
     </message>
     <message>
         <source>Wi‑Fi «%1»</source>
-        <translation type="unfinished"></translation>
+        <translation>Wi‑Fi « %1 »</translation>
     </message>
     <message>
         <source>Connesso al Wi‑Fi</source>
-        <translation type="unfinished"></translation>
+        <translation>Connecté au Wi‑Fi</translation>
     </message>
     <message>
         <source>Hotspot «%1»</source>
-        <translation type="unfinished"></translation>
+        <translation>Point d’accès « %1 »</translation>
     </message>
     <message>
         <source>Connesso all&apos;hotspot</source>
-        <translation type="unfinished"></translation>
+        <translation>Connecté au point d’accès</translation>
     </message>
     <message>
         <source>Connesso via cavo</source>
-        <translation type="unfinished"></translation>
+        <translation>Connecté par câble</translation>
     </message>
     <message>
         <source>Connessione ripristinata</source>
-        <translation type="unfinished"></translation>
+        <translation>Connexion rétablie</translation>
     </message>
     <message>
         <source>Sei ancora online via cavo</source>
-        <translation type="unfinished"></translation>
+        <translation>Toujours en ligne par câble</translation>
     </message>
     <message>
         <source>Wi‑Fi «%1» disconnesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Wi‑Fi « %1 » déconnecté</translation>
     </message>
     <message>
         <source>«%1» non raggiungibile</source>
-        <translation type="unfinished"></translation>
+        <translation>« %1 » injoignable</translation>
     </message>
     <message>
         <source>Nessuna connessione a Internet</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune connexion Internet</translation>
     </message>
     <message>
         <source>Cavo di rete scollegato</source>
-        <translation type="unfinished"></translation>
+        <translation>Câble réseau débranché</translation>
     </message>
     <message>
         <source>Nessuna rete disponibile</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun réseau disponible</translation>
     </message>
 </context>
 <context>
     <name>CopyButton</name>
     <message>
         <source>Copiata</source>
-        <translation type="unfinished"></translation>
+        <translation>Copié</translation>
     </message>
     <message>
         <source>Copia</source>
-        <translation type="unfinished"></translation>
+        <translation>Copier</translation>
     </message>
 </context>
 <context>
     <name>DemoCard</name>
     <message>
         <source>1 notifica persa</source>
-        <translation type="unfinished"></translation>
+        <translation>1 notification manquée</translation>
     </message>
     <message>
         <source>Notifiche perse</source>
-        <translation type="unfinished"></translation>
+        <translation>Notifications manquées</translation>
     </message>
     <message numerus="yes">
         <source>%n notifiche perse</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n notification manquée</numerusform>
+            <numerusform>%n notifications manquées</numerusform>
         </translation>
     </message>
 </context>
@@ -838,151 +838,151 @@
     <name>DemoTray</name>
     <message>
         <source>3</source>
-        <translation type="unfinished"></translation>
+        <translation>3</translation>
     </message>
 </context>
 <context>
     <name>DesktopFocusWatcher</name>
     <message>
         <source>Non disturbare</source>
-        <translation type="unfinished"></translation>
+        <translation>Ne pas déranger</translation>
     </message>
     <message>
         <source>Full immersion</source>
-        <translation type="unfinished"></translation>
+        <translation>Concentration</translation>
     </message>
 </context>
 <context>
     <name>DeviceCard</name>
     <message>
         <source>Sinistro</source>
-        <translation type="unfinished"></translation>
+        <translation>Gauche</translation>
     </message>
     <message>
         <source>Destro</source>
-        <translation type="unfinished"></translation>
+        <translation>Droite</translation>
     </message>
     <message>
         <source>Connesso · batteria bassa</source>
-        <translation type="unfinished"></translation>
+        <translation>Connecté · batterie faible</translation>
     </message>
     <message>
         <source>Connesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Connecté</translation>
     </message>
     <message>
         <source>Batteria quasi scarica</source>
-        <translation type="unfinished"></translation>
+        <translation>Batterie presque vide</translation>
     </message>
     <message>
         <source>Batteria scarica, ricaricalo</source>
-        <translation type="unfinished"></translation>
+        <translation>Batterie vide, rechargez-le</translation>
     </message>
     <message>
         <source>Spento: batteria esaurita</source>
-        <translation type="unfinished"></translation>
+        <translation>Éteint : batterie épuisée</translation>
     </message>
     <message>
         <source>Disconnesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Déconnecté</translation>
     </message>
     <message>
         <source>Dispositivo collegato</source>
-        <translation type="unfinished"></translation>
+        <translation>Appareil connecté</translation>
     </message>
     <message>
         <source>Dispositivo disconnesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Appareil déconnecté</translation>
     </message>
     <message>
         <source>Batteria del dispositivo</source>
-        <translation type="unfinished"></translation>
+        <translation>Batterie de l’appareil</translation>
     </message>
 </context>
 <context>
     <name>DeviceMonitor</name>
     <message>
         <source>Dispositivo</source>
-        <translation type="unfinished"></translation>
+        <translation>Appareil</translation>
     </message>
 </context>
 <context>
     <name>DeviceSettings</name>
     <message>
         <source>Avvisi batteria</source>
-        <translation type="unfinished"></translation>
+        <translation>Alertes batterie</translation>
     </message>
     <message>
         <source>Al 20%, al 10% e quando si spegne.</source>
-        <translation type="unfinished"></translation>
+        <translation>À 20 %, à 10 % et à l’extinction.</translation>
     </message>
     <message>
         <source>Nessuna batteria</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune batterie</translation>
     </message>
     <message>
         <source>Alimentatore collegato</source>
-        <translation type="unfinished"></translation>
+        <translation>Chargeur branché</translation>
     </message>
     <message>
         <source>Percentuale e tempo alla carica completa.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pourcentage et temps avant la charge complète.</translation>
     </message>
     <message>
         <source>Carica completa</source>
-        <translation type="unfinished"></translation>
+        <translation>Charge complète</translation>
     </message>
     <message>
         <source>Al 100% o al limite di carica.</source>
-        <translation type="unfinished"></translation>
+        <translation>À 100 % ou à la limite de charge.</translation>
     </message>
     <message>
         <source>Batteria scarica</source>
-        <translation type="unfinished"></translation>
+        <translation>Batterie faible</translation>
     </message>
     <message>
         <source>Al 20% e al 10%.</source>
-        <translation type="unfinished"></translation>
+        <translation>À 20 % et à 10 %.</translation>
     </message>
     <message>
         <source>Connessione</source>
-        <translation type="unfinished"></translation>
+        <translation>Connexion</translation>
     </message>
     <message>
         <source>Connessione persa</source>
-        <translation type="unfinished"></translation>
+        <translation>Connexion perdue</translation>
     </message>
     <message>
         <source>Wi‑Fi, hotspot o cavo che cade, e quando torna.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wi‑Fi, point d’accès ou câble qui décroche, et quand il revient.</translation>
     </message>
     <message>
         <source>Dispositivo Bluetooth disconnesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Appareil Bluetooth déconnecté</translation>
     </message>
     <message>
         <source>Cuffie, mouse o tastiera che perdono la connessione.</source>
-        <translation type="unfinished"></translation>
+        <translation>Écouteurs, souris ou clavier qui perdent la connexion.</translation>
     </message>
     <message>
         <source>Smartphone</source>
-        <translation type="unfinished"></translation>
+        <translation>Smartphone</translation>
     </message>
     <message>
         <source>Smartphone collegato via cavo</source>
-        <translation type="unfinished"></translation>
+        <translation>Smartphone branché par câble</translation>
     </message>
     <message>
         <source>Notifica per dispositivo collegato.</source>
-        <translation type="unfinished"></translation>
+        <translation>Notification pour un appareil branché.</translation>
     </message>
     <message>
         <source>Batteria del computer</source>
-        <translation type="unfinished"></translation>
+        <translation>Batterie de l’ordinateur</translation>
     </message>
     <message>
         <source>Questo computer non ha una batteria.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cet ordinateur n’a pas de batterie.</translation>
     </message>
 </context>
 <context>
@@ -990,116 +990,119 @@
     <message>
         <source>Dai al notch
 qualcosa da </source>
-        <translation type="unfinished"></translation>
+        <translation>Donnez au notch
+quelque chose à </translation>
     </message>
     <message>
         <source>fare.</source>
-        <translation type="unfinished"></translation>
+        <translation>faire.</translation>
     </message>
     <message>
         <source>Quillanthor ora vive nel notch.
 Le impostazioni sono nell&apos;icona a goccia della barra dei menu.</source>
-        <translation type="unfinished"></translation>
+        <translation>Quillanthor vit désormais dans le notch.
+Les réglages sont dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>I permessi mancanti li trovi in Impostazioni › Permessi,
 nell&apos;icona a goccia della barra dei menu.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les autorisations manquantes sont dans Réglages › Autorisations,
+dans l’icône en goutte de la barre des menus.</translation>
     </message>
 </context>
 <context>
     <name>DraggableAppIcon</name>
     <message>
         <source>Trascinami nell&apos;elenco</source>
-        <translation type="unfinished"></translation>
+        <translation>Glissez-moi dans la liste</translation>
     </message>
 </context>
 <context>
     <name>EmptyTraySlot</name>
     <message>
         <source>Rilascia qui</source>
-        <translation type="unfinished"></translation>
+        <translation>Déposez ici</translation>
     </message>
 </context>
 <context>
     <name>FeaturesPage</name>
     <message>
         <source>Tutto scende dal </source>
-        <translation type="unfinished"></translation>
+        <translation>Tout descend du </translation>
     </message>
     <message>
         <source>Le tue app, </source>
-        <translation type="unfinished"></translation>
+        <translation>Vos apps, </translation>
     </message>
     <message>
         <source>dentro.</source>
-        <translation type="unfinished"></translation>
+        <translation>à l’intérieur.</translation>
     </message>
     <message>
         <source>Riunioni, intelligenza artificiale e batterie, sempre a colpo d&apos;occhio.</source>
-        <translation type="unfinished"></translation>
+        <translation>Réunions, intelligence artificielle et batteries, toujours d’un coup d’œil.</translation>
     </message>
     <message>
         <source>Quello che prima era uno spazio vuoto diventa il centro del tuo computer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ce qui était un espace vide devient le centre de votre ordinateur.</translation>
     </message>
 </context>
 <context>
     <name>FeedbackSentCard</name>
     <message>
         <source>Messaggio inviato</source>
-        <translation type="unfinished"></translation>
+        <translation>Message envoyé</translation>
     </message>
     <message>
         <source>(Ora li sistemiamo noi)</source>
-        <translation type="unfinished"></translation>
+        <translation>(On s’en occupe)</translation>
     </message>
     <message>
         <source>Grazie per l&apos;idea!</source>
-        <translation type="unfinished"></translation>
+        <translation>Merci pour l’idée !</translation>
     </message>
     <message>
         <source>Grazie, ci fa molto piacere!</source>
-        <translation type="unfinished"></translation>
+        <translation>Merci, ça nous fait très plaisir !</translation>
     </message>
     <message>
         <source>Grazie, ti leggiamo presto.</source>
-        <translation type="unfinished"></translation>
+        <translation>Merci, nous vous lirons bientôt.</translation>
     </message>
 </context>
 <context>
     <name>FeedbackSettings</name>
     <message>
         <source>Assistenza</source>
-        <translation type="unfinished"></translation>
+        <translation>Assistance</translation>
     </message>
     <message>
         <source>Di cosa si tratta?</source>
-        <translation type="unfinished"></translation>
+        <translation>De quoi s’agit-il ?</translation>
     </message>
     <message>
         <source>Scrivici se qualcosa non funziona.</source>
-        <translation type="unfinished"></translation>
+        <translation>Écrivez-nous si quelque chose ne marche pas.</translation>
     </message>
     <message>
         <source>La tua email (facoltativa, per risponderti)</source>
-        <translation type="unfinished"></translation>
+        <translation>Votre e-mail (facultatif, pour vous répondre)</translation>
     </message>
     <message>
         <source>Scrivi qui il tuo messaggio…</source>
-        <translation type="unfinished"></translation>
+        <translation>Écrivez votre message ici…</translation>
     </message>
     <message>
         <source>Sito web</source>
-        <translation type="unfinished"></translation>
+        <translation>Site web</translation>
     </message>
     <message>
         <source>Privacy</source>
-        <translation type="unfinished"></translation>
+        <translation>Confidentialité</translation>
     </message>
     <message>
         <source>Termini d&apos;uso</source>
-        <translation type="unfinished"></translation>
+        <translation>Conditions d’utilisation</translation>
     </message>
     <message>
         <source>Bug</source>
