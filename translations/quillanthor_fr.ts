@@ -1106,93 +1106,93 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Bug</source>
-        <translation type="unfinished"></translation>
+        <translation>Bug</translation>
     </message>
     <message>
         <source>Idee</source>
-        <translation type="unfinished"></translation>
+        <translation>Idées</translation>
     </message>
     <message>
         <source>Apprezzamenti</source>
-        <translation type="unfinished"></translation>
+        <translation>Compliments</translation>
     </message>
     <message>
         <source>Altro</source>
-        <translation type="unfinished"></translation>
+        <translation>Autre</translation>
     </message>
     <message>
         <source>Accetto l&apos;[informativa sulla privacy](privacy)</source>
-        <translation type="unfinished"></translation>
+        <translation>J’accepte la [politique de confidentialité](privacy)</translation>
     </message>
     <message>
         <source>Invio…</source>
-        <translation type="unfinished"></translation>
+        <translation>Envoi…</translation>
     </message>
     <message>
         <source>Invia</source>
-        <translation type="unfinished"></translation>
+        <translation>Envoyer</translation>
     </message>
     <message>
         <source>Non sono riuscito a inviare: controlla la connessione e riprova.</source>
-        <translation type="unfinished"></translation>
+        <translation>Envoi impossible : vérifiez la connexion et réessayez.</translation>
     </message>
 </context>
 <context>
     <name>FileTray</name>
     <message>
         <source>Non riuscito</source>
-        <translation type="unfinished"></translation>
+        <translation>Échec</translation>
     </message>
     <message>
         <source>Questo PDF non si riduce di più</source>
-        <translation type="unfinished"></translation>
+        <translation>Ce PDF ne peut pas être plus léger</translation>
     </message>
     <message>
         <source>Sono già in quel formato</source>
-        <translation type="unfinished"></translation>
+        <translation>Déjà dans ce format</translation>
     </message>
     <message>
         <source>ZIP creato</source>
-        <translation type="unfinished"></translation>
+        <translation>ZIP créé</translation>
     </message>
     <message>
         <source>PDF ridotto</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF allégé</translation>
     </message>
     <message>
         <source>Convertito</source>
-        <translation type="unfinished"></translation>
+        <translation>Converti</translation>
     </message>
     <message numerus="yes">
         <source>%n ZIP creati</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n ZIP créé</numerusform>
+            <numerusform>%n ZIP créés</numerusform>
         </translation>
     </message>
     <message>
         <source>PDF ridotto del %1%</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF allégé de %1 %</translation>
     </message>
     <message numerus="yes">
         <source>%n PDF ridotti del %1%</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n PDF allégé de %1 %</numerusform>
+            <numerusform>%n PDF allégés de %1 %</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n PDF ridotti</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n PDF allégé</numerusform>
+            <numerusform>%n PDF allégés</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n convertiti</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n converti</numerusform>
+            <numerusform>%n convertis</numerusform>
         </translation>
     </message>
 </context>
@@ -1200,470 +1200,470 @@ dans l’icône en goutte de la barre des menus.</translation>
     <name>FocusHUDContent</name>
     <message>
         <source>Attivata</source>
-        <translation type="unfinished"></translation>
+        <translation>Activée</translation>
     </message>
     <message>
         <source>Disattivata</source>
-        <translation type="unfinished"></translation>
+        <translation>Désactivée</translation>
     </message>
 </context>
 <context>
     <name>GeneralSettings</name>
     <message>
         <source>Quando tiri giù il notch</source>
-        <translation type="unfinished"></translation>
+        <translation>Quand vous tirez le notch vers le bas</translation>
     </message>
     <message>
         <source>Premi sul notch e trascina in basso.</source>
-        <translation type="unfinished"></translation>
+        <translation>Appuyez sur le notch et faites glisser vers le bas.</translation>
     </message>
     <message>
         <source>Interazione Notch</source>
-        <translation type="unfinished"></translation>
+        <translation>Interaction avec le notch</translation>
     </message>
     <message>
         <source>Player al passaggio del mouse</source>
-        <translation type="unfinished"></translation>
+        <translation>Lecteur au survol</translation>
     </message>
     <message>
         <source>Passa il mouse sul notch mentre ascolti musica.</source>
-        <translation type="unfinished"></translation>
+        <translation>Survolez le notch pendant que vous écoutez de la musique.</translation>
     </message>
     <message>
         <source>Consumi AI al passaggio del mouse</source>
-        <translation type="unfinished"></translation>
+        <translation>Consommation IA au survol</translation>
     </message>
     <message>
         <source>Passa il mouse sopra al notch per vedere i limiti</source>
-        <translation type="unfinished"></translation>
+        <translation>Survolez le notch pour voir les limites</translation>
     </message>
     <message>
         <source>Teams, Zoom, Google Meet e le chiamate di Discord, quando la finestra non si vede.</source>
-        <translation type="unfinished"></translation>
+        <translation>Teams, Zoom, Google Meet et les appels Discord, quand la fenêtre est cachée.</translation>
     </message>
     <message>
         <source>Controlli delle riunioni</source>
-        <translation type="unfinished"></translation>
+        <translation>Commandes de réunion</translation>
     </message>
     <message>
         <source>Microfono, videocamera e schermo dal notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Micro, caméra et écran depuis le notch.</translation>
     </message>
     <message>
         <source>Il notch resta visibile anche sulla schermata di blocco.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le notch reste visible même sur l’écran de verrouillage.</translation>
     </message>
     <message>
         <source>Lucchetto e sblocco</source>
-        <translation type="unfinished"></translation>
+        <translation>Verrouillage et déverrouillage</translation>
     </message>
     <message>
         <source>Restano gli strumenti AI collegati e i permessi di macOS.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les outils IA connectés et les autorisations du système sont conservés.</translation>
     </message>
     <message>
         <source>Ripristina impostazioni</source>
-        <translation type="unfinished"></translation>
+        <translation>Réinitialiser les réglages</translation>
     </message>
     <message>
         <source>Tutte le opzioni tornano come al primo avvio.</source>
-        <translation type="unfinished"></translation>
+        <translation>Toutes les options reviennent à leur état du premier lancement.</translation>
     </message>
     <message>
         <source>Ripristina…</source>
-        <translation type="unfinished"></translation>
+        <translation>Réinitialiser…</translation>
     </message>
     <message>
         <source>Il lucchetto si apre quando sblocchi il computer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le cadenas s’ouvre quand vous déverrouillez l’ordinateur.</translation>
     </message>
 </context>
 <context>
     <name>Greeting</name>
     <message>
         <source>Ciao, a presto</source>
-        <translation type="unfinished"></translation>
+        <translation>Salut, à bientôt</translation>
     </message>
     <message>
         <source>Buongiorno</source>
-        <translation type="unfinished"></translation>
+        <translation>Bonjour</translation>
     </message>
     <message>
         <source>Buon pomeriggio</source>
-        <translation type="unfinished"></translation>
+        <translation>Bon après-midi</translation>
     </message>
     <message>
         <source>Buonasera</source>
-        <translation type="unfinished"></translation>
+        <translation>Bonsoir</translation>
     </message>
 </context>
 <context>
     <name>HUDSettings</name>
     <message>
         <source>Volume e luminosità nel notch</source>
-        <translation type="unfinished"></translation>
+        <translation>Volume et luminosité dans le notch</translation>
     </message>
     <message>
         <source>Il livello compare nel notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le niveau s’affiche dans le notch.</translation>
     </message>
     <message>
         <source>Non attivo: serve il permesso di Accessibilità. Se Quillanthor è già nell&apos;elenco, toglilo con − e aggiungilo di nuovo.</source>
-        <translation type="unfinished"></translation>
+        <translation>Inactif : l’autorisation Accessibilité est requise. Si Quillanthor est déjà dans la liste, retirez-le avec − et ajoutez-le à nouveau.</translation>
     </message>
     <message>
         <source>Apri…</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir…</translation>
     </message>
     <message>
         <source>Altri indicatori</source>
-        <translation type="unfinished"></translation>
+        <translation>Autres indicateurs</translation>
     </message>
     <message>
         <source>Funziona con la maggior parte dei monitor USB-C, Thunderbolt e DisplayPort.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fonctionne avec la plupart des écrans USB-C, Thunderbolt et DisplayPort.</translation>
     </message>
     <message>
         <source>Monitor esterni</source>
-        <translation type="unfinished"></translation>
+        <translation>Écrans externes</translation>
     </message>
     <message>
         <source>Luminosità del monitor sotto il mouse.</source>
-        <translation type="unfinished"></translation>
+        <translation>Luminosité de l’écran sous la souris.</translation>
     </message>
     <message>
         <source>Blocco maiuscole</source>
-        <translation type="unfinished"></translation>
+        <translation>Verrouillage majuscules</translation>
     </message>
     <message>
         <source>Una goccia con ⇪ quando cambia.</source>
-        <translation type="unfinished"></translation>
+        <translation>Une goutte avec ⇪ quand il change.</translation>
     </message>
     <message>
         <source>Full immersion</source>
-        <translation type="unfinished"></translation>
+        <translation>Concentration</translation>
     </message>
     <message>
         <source>Non disturbare e le altre modalità.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ne pas déranger et les autres modes.</translation>
     </message>
     <message>
         <source>Stile</source>
-        <translation type="unfinished"></translation>
+        <translation>Style</translation>
     </message>
     <message>
         <source>Al livello massimo l&apos;indicatore si gonfia e rimbalza.</source>
-        <translation type="unfinished"></translation>
+        <translation>Au niveau maximal, l’indicateur gonfle et rebondit.</translation>
     </message>
     <message>
         <source>Cerchio</source>
-        <translation type="unfinished"></translation>
+        <translation>Cercle</translation>
     </message>
     <message>
         <source>Pillola</source>
-        <translation type="unfinished"></translation>
+        <translation>Pilule</translation>
     </message>
 </context>
 <context>
     <name>HUDStyle</name>
     <message>
         <source>SBLOCCATO · SBLOCCATO · </source>
-        <translation type="unfinished"></translation>
+        <translation>DÉVERROUILLÉ · DÉVERROUILLÉ · </translation>
     </message>
     <message>
         <source>Muto</source>
-        <translation type="unfinished"></translation>
+        <translation>Muet</translation>
     </message>
     <message>
         <source>Volume</source>
-        <translation type="unfinished"></translation>
+        <translation>Volume</translation>
     </message>
     <message>
         <source>Luminosità</source>
-        <translation type="unfinished"></translation>
+        <translation>Luminosité</translation>
     </message>
     <message>
         <source>Sbloccato</source>
-        <translation type="unfinished"></translation>
+        <translation>Déverrouillé</translation>
     </message>
     <message>
         <source>Monitor esterno</source>
-        <translation type="unfinished"></translation>
+        <translation>Écran externe</translation>
     </message>
     <message>
         <source>Maiuscole</source>
-        <translation type="unfinished"></translation>
+        <translation>Majuscules</translation>
     </message>
     <message>
         <source>Full immersion</source>
-        <translation type="unfinished"></translation>
+        <translation>Concentration</translation>
     </message>
     <message>
         <source>%1%</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %</translation>
     </message>
 </context>
 <context>
     <name>HiddenDiagnostics</name>
     <message>
         <source>Copia diagnostica</source>
-        <translation type="unfinished"></translation>
+        <translation>Copier le diagnostic</translation>
     </message>
     <message>
         <source>Da incollare quando qualcosa non va.</source>
-        <translation type="unfinished"></translation>
+        <translation>À coller quand quelque chose ne va pas.</translation>
     </message>
 </context>
 <context>
     <name>HookInstaller</name>
     <message>
         <source>Le impostazioni di Claude Code non sono leggibili: non le tocco.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les réglages de Claude Code sont illisibles : je n’y touche pas.</translation>
     </message>
     <message>
         <source>Non riesco a scrivere le impostazioni di Claude Code.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d’écrire les réglages de Claude Code.</translation>
     </message>
 </context>
 <context>
     <name>InviteChips</name>
     <message>
         <source>Rifiuta</source>
-        <translation type="unfinished"></translation>
+        <translation>Refuser</translation>
     </message>
     <message>
         <source>Forse</source>
-        <translation type="unfinished"></translation>
+        <translation>Peut-être</translation>
     </message>
     <message>
         <source>Accetta</source>
-        <translation type="unfinished"></translation>
+        <translation>Accepter</translation>
     </message>
 </context>
 <context>
     <name>JoinChip</name>
     <message>
         <source>Partecipa</source>
-        <translation type="unfinished"></translation>
+        <translation>Rejoindre</translation>
     </message>
 </context>
 <context>
     <name>JoinEventCard</name>
     <message>
         <source>Partecipa</source>
-        <translation type="unfinished"></translation>
+        <translation>Rejoindre</translation>
     </message>
     <message>
         <source>Chiudi</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermer</translation>
     </message>
 </context>
 <context>
     <name>LanguageSettings</name>
     <message>
         <source>Lingua</source>
-        <translation type="unfinished"></translation>
+        <translation>Langue</translation>
     </message>
     <message>
         <source>Lingua dell&apos;app</source>
-        <translation type="unfinished"></translation>
+        <translation>Langue de l’app</translation>
     </message>
     <message>
         <source>Vale dal prossimo avvio di Quillanthor.</source>
-        <translation type="unfinished"></translation>
+        <translation>S’applique au prochain lancement de Quillanthor.</translation>
     </message>
 </context>
 <context>
     <name>LinkFootnote</name>
     <message>
         <source>Le 5 app con più notifiche. Trascina: chi sta in alto passa avanti.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les 5 apps avec le plus de notifications. Glissez : celle du haut passe en premier.</translation>
     </message>
     <message>
         <source>vai qui</source>
-        <translation type="unfinished"></translation>
+        <translation>cliquez ici</translation>
     </message>
     <message>
         <source>Se vuoi modificare le app che possono mandarti notifiche, %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pour changer les apps qui peuvent vous envoyer des notifications, %1.</translation>
     </message>
 </context>
 <context>
     <name>MacBatteryAlert</name>
     <message>
         <source>Batteria</source>
-        <translation type="unfinished"></translation>
+        <translation>Batterie</translation>
     </message>
 </context>
 <context>
     <name>MacBatteryCard</name>
     <message>
         <source>Batteria del computer</source>
-        <translation type="unfinished"></translation>
+        <translation>Batterie de l’ordinateur</translation>
     </message>
 </context>
 <context>
     <name>MacBatteryTexts</name>
     <message>
         <source>Batteria quasi scarica</source>
-        <translation type="unfinished"></translation>
+        <translation>Batterie presque vide</translation>
     </message>
     <message>
         <source>Batteria scarica</source>
-        <translation type="unfinished"></translation>
+        <translation>Batterie faible</translation>
     </message>
     <message>
         <source>Carica completa</source>
-        <translation type="unfinished"></translation>
+        <translation>Charge complète</translation>
     </message>
     <message>
         <source>In carica</source>
-        <translation type="unfinished"></translation>
+        <translation>En charge</translation>
     </message>
     <message>
         <source>Alimentatore collegato</source>
-        <translation type="unfinished"></translation>
+        <translation>Chargeur branché</translation>
     </message>
     <message>
         <source>Puoi scollegare l&apos;alimentatore</source>
-        <translation type="unfinished"></translation>
+        <translation>Vous pouvez débrancher le chargeur</translation>
     </message>
     <message>
         <source>Ricarica in pausa</source>
-        <translation type="unfinished"></translation>
+        <translation>Charge en pause</translation>
     </message>
     <message>
         <source>Piena tra %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Pleine dans %1</translation>
     </message>
     <message>
         <source>Circa %1 rimasti</source>
-        <translation type="unfinished"></translation>
+        <translation>Reste environ %1</translation>
     </message>
     <message>
         <source>Collega l&apos;alimentatore</source>
-        <translation type="unfinished"></translation>
+        <translation>Branchez le chargeur</translation>
     </message>
     <message>
         <source>Collega subito l&apos;alimentatore</source>
-        <translation type="unfinished"></translation>
+        <translation>Branchez vite le chargeur</translation>
     </message>
 </context>
 <context>
     <name>MediaCard</name>
     <message>
         <source>Il tuo prossimo brano sta arrivando</source>
-        <translation type="unfinished"></translation>
+        <translation>Votre prochain titre arrive</translation>
     </message>
 </context>
 <context>
     <name>MediaCardLayout</name>
     <message>
         <source>Musica</source>
-        <translation type="unfinished"></translation>
+        <translation>Musique</translation>
     </message>
 </context>
 <context>
     <name>MediaViewRules</name>
     <message>
         <source>Vocale non ancora scaricato: aprilo nell&apos;app</source>
-        <translation type="unfinished"></translation>
+        <translation>Message vocal pas encore téléchargé : ouvrez-le dans l’app</translation>
     </message>
     <message>
         <source>Scaricamento del vocale…</source>
-        <translation type="unfinished"></translation>
+        <translation>Téléchargement du message vocal…</translation>
     </message>
     <message>
         <source>Pausa</source>
-        <translation type="unfinished"></translation>
+        <translation>Pause</translation>
     </message>
     <message>
         <source>Ascolta il vocale</source>
-        <translation type="unfinished"></translation>
+        <translation>Écouter le message vocal</translation>
     </message>
 </context>
 <context>
     <name>MeetingCards</name>
     <message>
         <source>In chiamata</source>
-        <translation type="unfinished"></translation>
+        <translation>En appel</translation>
     </message>
     <message>
         <source>In riunione</source>
-        <translation type="unfinished"></translation>
+        <translation>En réunion</translation>
     </message>
     <message>
         <source>Riunione</source>
-        <translation type="unfinished"></translation>
+        <translation>Réunion</translation>
     </message>
     <message>
         <source>Sta per iniziare</source>
-        <translation type="unfinished"></translation>
+        <translation>Va commencer</translation>
     </message>
     <message>
         <source>È iniziata</source>
-        <translation type="unfinished"></translation>
+        <translation>A commencé</translation>
     </message>
     <message>
         <source>Inizia tra %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Commence dans %1</translation>
     </message>
     <message>
         <source>Inizia tra %1 min</source>
-        <translation type="unfinished"></translation>
+        <translation>Commence dans %1 min</translation>
     </message>
     <message>
         <source>Entra nella riunione</source>
-        <translation type="unfinished"></translation>
+        <translation>Rejoindre la réunion</translation>
     </message>
     <message>
         <source>Entra nella riunione (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Rejoindre la réunion (%1)</translation>
     </message>
 </context>
 <context>
     <name>MeetingEnterButton</name>
     <message>
         <source>Entra nella riunione</source>
-        <translation type="unfinished"></translation>
+        <translation>Rejoindre la réunion</translation>
     </message>
 </context>
 <context>
     <name>MeetingSoonCard</name>
     <message>
         <source>Entra</source>
-        <translation type="unfinished"></translation>
+        <translation>Rejoindre</translation>
     </message>
     <message>
         <source>Chiudi</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermer</translation>
     </message>
 </context>
 <context>
     <name>MenuPopover</name>
     <message>
         <source>Completa la configurazione…</source>
-        <translation type="unfinished"></translation>
+        <translation>Terminer la configuration…</translation>
     </message>
     <message>
         <source>Consumi AI</source>
-        <translation type="unfinished"></translation>
+        <translation>Consommation IA</translation>
     </message>
     <message>
         <source>Permessi</source>
-        <translation type="unfinished"></translation>
+        <translation>Autorisations</translation>
     </message>
     <message>
         <source>Concedi l&apos;accesso alle notifiche…</source>
-        <translation type="unfinished"></translation>
+        <translation>Autoriser l’accès aux notifications…</translation>
     </message>
     <message>
         <source>Controllo in corso…</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérification…</translation>
     </message>
     <message>
         <source>Non riesco a controllare. Riprova</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérification impossible. Réessayer</translation>
     </message>
     <message>
         <source>Aggiorna alla %1</source>
