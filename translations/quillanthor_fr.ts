@@ -1667,88 +1667,88 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Aggiorna alla %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Mettre à jour vers la %1</translation>
     </message>
     <message>
         <source>NUOVA</source>
-        <translation type="unfinished"></translation>
+        <translation>NOUVELLE</translation>
     </message>
     <message>
         <source>Controlla aggiornamenti</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechercher des mises à jour</translation>
     </message>
     <message>
         <source>Attiva pomodoro</source>
-        <translation type="unfinished"></translation>
+        <translation>Lancer un pomodoro</translation>
     </message>
     <message>
         <source>Pomodoro</source>
-        <translation type="unfinished"></translation>
+        <translation>Pomodoro</translation>
     </message>
 </context>
 <context>
     <name>MenuPopoverView</name>
     <message>
         <source>Personalizza</source>
-        <translation type="unfinished"></translation>
+        <translation>Personnaliser</translation>
     </message>
     <message>
         <source>Impostazioni…</source>
-        <translation type="unfinished"></translation>
+        <translation>Réglages…</translation>
     </message>
     <message>
         <source>Esci da Quillanthor</source>
-        <translation type="unfinished"></translation>
+        <translation>Quitter Quillanthor</translation>
     </message>
 </context>
 <context>
     <name>MissedClearButton</name>
     <message>
         <source>Cancella tutte</source>
-        <translation type="unfinished"></translation>
+        <translation>Tout effacer</translation>
     </message>
 </context>
 <context>
     <name>MissedList</name>
     <message>
         <source>Notifiche perse</source>
-        <translation type="unfinished"></translation>
+        <translation>Notifications manquées</translation>
     </message>
 </context>
 <context>
     <name>MissedListCard</name>
     <message>
         <source>ora</source>
-        <translation type="unfinished"></translation>
+        <translation>maintenant</translation>
     </message>
     <message>
         <source>%1 min fa</source>
-        <translation type="unfinished"></translation>
+        <translation>il y a %1 min</translation>
     </message>
     <message>
         <source>ieri %1</source>
-        <translation type="unfinished"></translation>
+        <translation>hier %1</translation>
     </message>
     <message>
         <source>Richiudi i messaggi</source>
-        <translation type="unfinished"></translation>
+        <translation>Replier les messages</translation>
     </message>
     <message>
         <source>Mostra tutti i messaggi</source>
-        <translation type="unfinished"></translation>
+        <translation>Voir tous les messages</translation>
     </message>
 </context>
 <context>
     <name>MissedPillView</name>
     <message>
         <source>1 notifica persa</source>
-        <translation type="unfinished"></translation>
+        <translation>1 notification manquée</translation>
     </message>
     <message numerus="yes">
         <source>%n notifiche perse</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n notification manquée</numerusform>
+            <numerusform>%n notifications manquées</numerusform>
         </translation>
     </message>
 </context>
@@ -1756,555 +1756,555 @@ dans l’icône en goutte de la barre des menus.</translation>
     <name>MissedRowRemove</name>
     <message>
         <source>Togli questa notifica</source>
-        <translation type="unfinished"></translation>
+        <translation>Retirer cette notification</translation>
     </message>
 </context>
 <context>
     <name>NotchModel</name>
     <message>
         <source>1 nuova notifica</source>
-        <translation type="unfinished"></translation>
+        <translation>1 nouvelle notification</translation>
     </message>
     <message>
         <source>%lld nuove notifiche</source>
-        <translation type="unfinished"></translation>
+        <translation>%lld nouvelles notifications</translation>
     </message>
 </context>
 <context>
     <name>NotchPullAction</name>
     <message>
         <source>Niente</source>
-        <translation type="unfinished"></translation>
+        <translation>Rien</translation>
     </message>
     <message>
         <source>Mostra i consumi AI</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher la consommation IA</translation>
     </message>
     <message>
         <source>Apri il vassoio file</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir le plateau de fichiers</translation>
     </message>
 </context>
 <context>
     <name>NotchTrayActions</name>
     <message>
         <source>Dove salvo il file?</source>
-        <translation type="unfinished"></translation>
+        <translation>Où enregistrer le fichier ?</translation>
     </message>
     <message>
         <source>Salva qui</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer ici</translation>
     </message>
 </context>
 <context>
     <name>NotificationAppsGroup</name>
     <message>
         <source>App</source>
-        <translation type="unfinished"></translation>
+        <translation>Apps</translation>
     </message>
     <message>
         <source>Nessuna app trovata</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune app trouvée</translation>
     </message>
     <message>
         <source>Serve l&apos;Accesso completo al disco.</source>
-        <translation type="unfinished"></translation>
+        <translation>L’Accès complet au disque est requis.</translation>
     </message>
     <message>
         <source>Nessuna app con questo nome</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune app de ce nom</translation>
     </message>
 </context>
 <context>
     <name>NotificationClickThrough</name>
     <message>
         <source>aperta la schermata esatta</source>
-        <translation type="unfinished"></translation>
+        <translation>écran exact ouvert</translation>
     </message>
     <message>
         <source>aperta l&apos;app</source>
-        <translation type="unfinished"></translation>
+        <translation>app ouverte</translation>
     </message>
     <message>
         <source>errore</source>
-        <translation type="unfinished"></translation>
+        <translation>erreur</translation>
     </message>
     <message>
         <source>Calendario</source>
-        <translation type="unfinished"></translation>
+        <translation>Calendrier</translation>
     </message>
 </context>
 <context>
     <name>NotificationSettings</name>
     <message>
         <source>Mostra le notifiche delle app</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher les notifications des apps</translation>
     </message>
     <message>
         <source>Serve l&apos;Accesso completo al disco.</source>
-        <translation type="unfinished"></translation>
+        <translation>L’Accès complet au disque est requis.</translation>
     </message>
     <message>
         <source>Apri…</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir…</translation>
     </message>
     <message>
         <source>Durata</source>
-        <translation type="unfinished"></translation>
+        <translation>Durée</translation>
     </message>
     <message>
         <source>Quanto resta aperta una notifica.</source>
-        <translation type="unfinished"></translation>
+        <translation>Combien de temps une notification reste ouverte.</translation>
     </message>
     <message>
         <source>Breve</source>
-        <translation type="unfinished"></translation>
+        <translation>Courte</translation>
     </message>
     <message>
         <source>Normale</source>
-        <translation type="unfinished"></translation>
+        <translation>Normale</translation>
     </message>
     <message>
         <source>Lunga</source>
-        <translation type="unfinished"></translation>
+        <translation>Longue</translation>
     </message>
     <message>
         <source>Riunione in arrivo</source>
-        <translation type="unfinished"></translation>
+        <translation>Réunion à venir</translation>
     </message>
     <message>
         <source>Un minuto prima scende la card con «Entra» (serve il permesso Calendari).</source>
-        <translation type="unfinished"></translation>
+        <translation>Une minute avant, la carte descend avec « Rejoindre » (autorisation Calendriers requise).</translation>
     </message>
     <message>
         <source>Notifiche perse</source>
-        <translation type="unfinished"></translation>
+        <translation>Notifications manquées</translation>
     </message>
     <message>
         <source>Una pillola con quelle che non hai aperto.</source>
-        <translation type="unfinished"></translation>
+        <translation>Une pilule avec celles que vous n’avez pas ouvertes.</translation>
     </message>
     <message>
         <source>Nascondi i banner di macOS</source>
-        <translation type="unfinished"></translation>
+        <translation>Masquer les bannières de macOS</translation>
     </message>
     <message>
         <source>Le notifiche compaiono solo nel notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les notifications n’apparaissent que dans le notch.</translation>
     </message>
     <message>
         <source>Nascondi il testo se condividi</source>
-        <translation type="unfinished"></translation>
+        <translation>Masquer le texte en partage</translation>
     </message>
     <message>
         <source>Con lo schermo condiviso resta solo l&apos;app.</source>
-        <translation type="unfinished"></translation>
+        <translation>Écran partagé, seule l’app reste visible.</translation>
     </message>
     <message>
         <source>Mostrale anche sulla schermata di blocco.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les afficher aussi sur l’écran de verrouillage.</translation>
     </message>
     <message>
         <source>Sul blocco schermo: app, numero di notifiche e &quot;Sblocca per leggere&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Écran verrouillé : app, nombre de notifications et « Déverrouiller pour lire ».</translation>
     </message>
     <message>
         <source>Mostra meno</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher moins</translation>
     </message>
     <message>
         <source>Mostra tutte (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Tout afficher (%1)</translation>
     </message>
     <message>
         <source>%1 app</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 apps</translation>
     </message>
     <message>
         <source>%1 app · %2 spente</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 apps · %2 désactivées</translation>
     </message>
     <message>
         <source>Le app spente tornano ai banner di macOS.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les apps désactivées reviennent aux bannières de macOS.</translation>
     </message>
     <message>
         <source>Le app spente non compaiono nel notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les apps désactivées n’apparaissent pas dans le notch.</translation>
     </message>
     <message>
         <source>Le notifiche del computer compaiono nel notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les notifications de l’ordinateur apparaissent dans le notch.</translation>
     </message>
     <message>
         <source>Notifiche a computer bloccato</source>
-        <translation type="unfinished"></translation>
+        <translation>Notifications ordinateur verrouillé</translation>
     </message>
     <message>
         <source>Nascondi il testo a computer bloccato</source>
-        <translation type="unfinished"></translation>
+        <translation>Masquer le texte ordinateur verrouillé</translation>
     </message>
 </context>
 <context>
     <name>NotificationText</name>
     <message>
         <source>ora</source>
-        <translation type="unfinished"></translation>
+        <translation>maintenant</translation>
     </message>
     <message>
         <source>Partecipa</source>
-        <translation type="unfinished"></translation>
+        <translation>Rejoindre</translation>
     </message>
     <message>
         <source>Sblocca per leggere</source>
-        <translation type="unfinished"></translation>
+        <translation>Déverrouiller pour lire</translation>
     </message>
 </context>
 <context>
     <name>NotificationWatcher</name>
     <message>
         <source>Notifica</source>
-        <translation type="unfinished"></translation>
+        <translation>Notification</translation>
     </message>
 </context>
 <context>
     <name>NowPlayingModel</name>
     <message>
         <source>Musica</source>
-        <translation type="unfinished"></translation>
+        <translation>Musique</translation>
     </message>
 </context>
 <context>
     <name>Onboarding</name>
     <message>
         <source>iPhone di Teodoro</source>
-        <translation type="unfinished"></translation>
+        <translation>iPhone de Teodoro</translation>
     </message>
     <message>
         <source>Notifiche</source>
-        <translation type="unfinished"></translation>
+        <translation>Notifications</translation>
     </message>
     <message>
         <source>Scendono dal notch, e rispondi da lì.</source>
-        <translation type="unfinished"></translation>
+        <translation>Elles descendent du notch, et vous répondez de là.</translation>
     </message>
     <message>
         <source>Musica</source>
-        <translation type="unfinished"></translation>
+        <translation>Musique</translation>
     </message>
     <message>
         <source>Spotify, Musica e video di YouTube.</source>
-        <translation type="unfinished"></translation>
+        <translation>Spotify, Musique et vidéos YouTube.</translation>
     </message>
     <message>
         <source>Volume e luminosità</source>
-        <translation type="unfinished"></translation>
+        <translation>Volume et luminosité</translation>
     </message>
     <message>
         <source>Pillola o cerchio, al posto di macOS.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pilule ou cercle, à la place de macOS.</translation>
     </message>
     <message>
         <source>Dispositivi</source>
-        <translation type="unfinished"></translation>
+        <translation>Appareils</translation>
     </message>
     <message>
         <source>AirPods, mouse e tastiere con la batteria.</source>
-        <translation type="unfinished"></translation>
+        <translation>AirPods, souris et claviers avec leur batterie.</translation>
     </message>
     <message>
         <source>Vassoio file</source>
-        <translation type="unfinished"></translation>
+        <translation>Plateau de fichiers</translation>
     </message>
     <message>
         <source>File sul notch: AirDrop, ZIP, conversioni.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichiers sur le notch : AirDrop, ZIP, conversions.</translation>
     </message>
     <message>
         <source>Riunioni</source>
-        <translation type="unfinished"></translation>
+        <translation>Réunions</translation>
     </message>
     <message>
         <source>Microfono, video e schermo dal notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Micro, vidéo et écran depuis le notch.</translation>
     </message>
     <message>
         <source>Consumi AI</source>
-        <translation type="unfinished"></translation>
+        <translation>Consommation IA</translation>
     </message>
     <message>
         <source>Limiti di Claude e ChatGPT, con avvisi.</source>
-        <translation type="unfinished"></translation>
+        <translation>Limites de Claude et ChatGPT, avec alertes.</translation>
     </message>
     <message>
         <source>Carica completa e batteria bassa.</source>
-        <translation type="unfinished"></translation>
+        <translation>Charge complète et batterie faible.</translation>
     </message>
     <message>
         <source>Notifiche perse</source>
-        <translation type="unfinished"></translation>
+        <translation>Notifications manquées</translation>
     </message>
     <message>
         <source>Quelle arrivate mentre eri via.</source>
-        <translation type="unfinished"></translation>
+        <translation>Celles arrivées pendant votre absence.</translation>
     </message>
     <message>
         <source>Smartphone</source>
-        <translation type="unfinished"></translation>
+        <translation>Smartphone</translation>
     </message>
     <message>
         <source>iPhone e Android col cavo.</source>
-        <translation type="unfinished"></translation>
+        <translation>iPhone et Android par câble.</translation>
     </message>
     <message>
         <source>Batteria dei dispositivi</source>
-        <translation type="unfinished"></translation>
+        <translation>Batterie des appareils</translation>
     </message>
     <message>
         <source>Avviso se mouse e cuffie si scaricano.</source>
-        <translation type="unfinished"></translation>
+        <translation>Alerte quand souris et écouteurs faiblissent.</translation>
     </message>
     <message>
         <source>Batteria del computer</source>
-        <translation type="unfinished"></translation>
+        <translation>Batterie de l’ordinateur</translation>
     </message>
     <message>
         <source>Inizia</source>
-        <translation type="unfinished"></translation>
+        <translation>Commencer</translation>
     </message>
     <message>
         <source>Continua</source>
-        <translation type="unfinished"></translation>
+        <translation>Continuer</translation>
     </message>
     <message>
         <source>Più tardi</source>
-        <translation type="unfinished"></translation>
+        <translation>Plus tard</translation>
     </message>
     <message>
         <source>Inizia a usarlo</source>
-        <translation type="unfinished"></translation>
+        <translation>C’est parti</translation>
     </message>
     <message>
         <source>Accesso completo al disco</source>
-        <translation type="unfinished"></translation>
+        <translation>Accès complet au disque</translation>
     </message>
     <message>
         <source>Accessibilità</source>
-        <translation type="unfinished"></translation>
+        <translation>Accessibilité</translation>
     </message>
     <message>
         <source>Per leggere le notifiche delle app.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pour lire les notifications des apps.</translation>
     </message>
     <message>
         <source>Per volume, luminosità e risposte rapide.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pour le volume, la luminosité et les réponses rapides.</translation>
     </message>
     <message>
         <source>Per i dispositivi e la loro batteria.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pour les appareils et leur batterie.</translation>
     </message>
     <message>
         <source>Su Linux basta un servizio di notifiche attivo nella sessione.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sous Linux, un service de notifications actif dans la session suffit.</translation>
     </message>
     <message>
         <source>Trascina l&apos;icona nell&apos;elenco e attiva l&apos;interruttore.</source>
-        <translation type="unfinished"></translation>
+        <translation>Glissez l’icône dans la liste et activez l’interrupteur.</translation>
     </message>
     <message>
         <source>Accendi il Bluetooth nelle impostazioni.</source>
-        <translation type="unfinished"></translation>
+        <translation>Activez le Bluetooth dans les réglages.</translation>
     </message>
     <message>
         <source>%1 di %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 sur %2</translation>
     </message>
 </context>
 <context>
     <name>OnboardingContent</name>
     <message>
         <source>Indietro</source>
-        <translation type="unfinished"></translation>
+        <translation>Retour</translation>
     </message>
     <message>
         <source>Chiudi</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermer</translation>
     </message>
 </context>
 <context>
     <name>OnboardingGuide</name>
     <message>
         <source>Torna alla presentazione</source>
-        <translation type="unfinished"></translation>
+        <translation>Retour à la présentation</translation>
     </message>
 </context>
 <context>
     <name>OpenVideoButton</name>
     <message>
         <source>Apri video</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir la vidéo</translation>
     </message>
 </context>
 <context>
     <name>PermissionCard</name>
     <message>
         <source>Attivo</source>
-        <translation type="unfinished"></translation>
+        <translation>Actif</translation>
     </message>
     <message>
         <source>Non serve su Linux</source>
-        <translation type="unfinished"></translation>
+        <translation>Inutile sous Linux</translation>
     </message>
     <message>
         <source>In attesa…</source>
-        <translation type="unfinished"></translation>
+        <translation>En attente…</translation>
     </message>
     <message>
         <source>Concedi</source>
-        <translation type="unfinished"></translation>
+        <translation>Autoriser</translation>
     </message>
 </context>
 <context>
     <name>PermissionsStep</name>
     <message>
         <source>Tutto resta sul tuo </source>
-        <translation type="unfinished"></translation>
+        <translation>Tout reste sur votre </translation>
     </message>
     <message>
         <source>Tre permessi e Quillanthor è al completo. Nessun account, nessun server.</source>
-        <translation type="unfinished"></translation>
+        <translation>Trois autorisations et Quillanthor est complet. Aucun compte, aucun serveur.</translation>
     </message>
     <message>
         <source>computer.</source>
-        <translation type="unfinished"></translation>
+        <translation>ordinateur.</translation>
     </message>
 </context>
 <context>
     <name>PhoneCard</name>
     <message>
         <source>Smartphone</source>
-        <translation type="unfinished"></translation>
+        <translation>Smartphone</translation>
     </message>
     <message>
         <source>Collegato via cavo</source>
-        <translation type="unfinished"></translation>
+        <translation>Branché par câble</translation>
     </message>
     <message>
         <source>Autorizza il computer sull&apos;iPhone</source>
-        <translation type="unfinished"></translation>
+        <translation>Faites confiance à l’ordinateur sur l’iPhone</translation>
     </message>
     <message>
         <source>Carico · collegato al computer</source>
-        <translation type="unfinished"></translation>
+        <translation>Chargé · branché à l’ordinateur</translation>
     </message>
     <message>
         <source>In carica dal computer</source>
-        <translation type="unfinished"></translation>
+        <translation>En charge sur l’ordinateur</translation>
     </message>
 </context>
 <context>
     <name>PomodoroCard</name>
     <message>
         <source>Pomodoro</source>
-        <translation type="unfinished"></translation>
+        <translation>Pomodoro</translation>
     </message>
     <message>
         <source>Chiudi</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermer</translation>
     </message>
     <message>
         <source>Ferma</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrêter</translation>
     </message>
     <message>
         <source>Tempo scaduto</source>
-        <translation type="unfinished"></translation>
+        <translation>Temps écoulé</translation>
     </message>
     <message>
         <source>Pomodoro da %1 min completato</source>
-        <translation type="unfinished"></translation>
+        <translation>Pomodoro de %1 min terminé</translation>
     </message>
     <message>
         <source>Ricomincia</source>
-        <translation type="unfinished"></translation>
+        <translation>Recommencer</translation>
     </message>
     <message>
         <source>Fermato</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrêté</translation>
     </message>
     <message>
         <source>In pausa</source>
-        <translation type="unfinished"></translation>
+        <translation>En pause</translation>
     </message>
     <message>
         <source>Concentrazione</source>
-        <translation type="unfinished"></translation>
+        <translation>Concentration</translation>
     </message>
     <message>
         <source>Riprendi</source>
-        <translation type="unfinished"></translation>
+        <translation>Reprendre</translation>
     </message>
     <message>
         <source>Pausa</source>
-        <translation type="unfinished"></translation>
+        <translation>Pause</translation>
     </message>
 </context>
 <context>
     <name>PomodoroChip</name>
     <message>
         <source>%1 min</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 min</translation>
     </message>
 </context>
 <context>
     <name>PomodoroSetupCard</name>
     <message>
         <source>Pomodoro</source>
-        <translation type="unfinished"></translation>
+        <translation>Pomodoro</translation>
     </message>
     <message>
         <source>min</source>
-        <translation type="unfinished"></translation>
+        <translation>min</translation>
     </message>
     <message>
         <source>Avvia</source>
-        <translation type="unfinished"></translation>
+        <translation>Lancer</translation>
     </message>
     <message>
         <source>Chiudi</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermer</translation>
     </message>
 </context>
 <context>
     <name>PrioritySettings</name>
     <message>
         <source>Priorità delle notifiche</source>
-        <translation type="unfinished"></translation>
+        <translation>Priorité des notifications</translation>
     </message>
     <message>
         <source>Ancora nessuna app</source>
-        <translation type="unfinished"></translation>
+        <translation>Encore aucune app</translation>
     </message>
     <message>
         <source>Appaiono qui appena mandano una notifica.</source>
-        <translation type="unfinished"></translation>
+        <translation>Elles apparaissent ici dès qu’elles envoient une notification.</translation>
     </message>
     <message>
         <source>Prima</source>
-        <translation type="unfinished"></translation>
+        <translation>Première</translation>
     </message>
     <message>
         <source>Priorità delle tab</source>
-        <translation type="unfinished"></translation>
+        <translation>Priorité des onglets</translation>
     </message>
     <message>
         <source>La prima sta davanti quando passi sul notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le premier passe devant quand vous survolez le notch.</translation>
     </message>
     <message>
         <source>Davanti</source>
-        <translation type="unfinished"></translation>
+        <translation>Devant</translation>
     </message>
 </context>
 <context>
