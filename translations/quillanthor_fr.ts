@@ -2311,555 +2311,555 @@ dans l’icône en goutte de la barre des menus.</translation>
     <name>PrivacySettings</name>
     <message>
         <source>Risulta mancante anche se è attivo? Togli Quillanthor con − e aggiungilo di nuovo. Se Automazione non compare o non si imposta, apri un&apos;app di musica: il banner di richiesta comparirà in automatico.</source>
-        <translation type="unfinished"></translation>
+        <translation>Signalé comme manquant alors qu’il est actif ? Retirez Quillanthor avec − et ajoutez-le à nouveau. Si Automatisation n’apparaît pas ou ne se règle pas, ouvrez une app de musique : la bannière de demande s’affichera d’elle-même.</translation>
     </message>
     <message>
         <source>Concesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Accordé</translation>
     </message>
     <message>
         <source>Apri Impostazioni di Sistema</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir les Réglages Système</translation>
     </message>
     <message>
         <source>Applicazioni</source>
-        <translation type="unfinished"></translation>
+        <translation>Applications</translation>
     </message>
     <message>
         <source>Da concedere</source>
-        <translation type="unfinished"></translation>
+        <translation>À accorder</translation>
     </message>
     <message>
         <source>Accesso completo al disco</source>
-        <translation type="unfinished"></translation>
+        <translation>Accès complet au disque</translation>
     </message>
     <message>
         <source>Per leggere le notifiche.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pour lire les notifications.</translation>
     </message>
     <message>
         <source>Su Linux basta un servizio di notifiche attivo nella sessione.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sous Linux, un service de notifications actif dans la session suffit.</translation>
     </message>
     <message>
         <source>Accessibilità</source>
-        <translation type="unfinished"></translation>
+        <translation>Accessibilité</translation>
     </message>
     <message>
         <source>Per sostituire gli indicatori di macOS.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pour remplacer les indicateurs de macOS.</translation>
     </message>
     <message>
         <source>Non serve su Linux</source>
-        <translation type="unfinished"></translation>
+        <translation>Inutile sous Linux</translation>
     </message>
     <message>
         <source>Per i dispositivi e la loro batteria.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pour les appareils et leur batterie.</translation>
     </message>
     <message>
         <source>Questo desktop non ha una pagina di impostazioni per il Bluetooth.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ce bureau n’a pas de page de réglages pour le Bluetooth.</translation>
     </message>
     <message>
         <source>Non disponibile su Linux</source>
-        <translation type="unfinished"></translation>
+        <translation>Indisponible sous Linux</translation>
     </message>
     <message>
         <source>Calendari</source>
-        <translation type="unfinished"></translation>
+        <translation>Calendriers</translation>
     </message>
     <message>
         <source>Per il pulsante Partecipa nelle notifiche delle riunioni.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pour le bouton Rejoindre dans les notifications de réunion.</translation>
     </message>
     <message>
         <source>Per i comandi di Spotify e per rispondere da Messaggi.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pour les commandes de Spotify et pour répondre depuis Messages.</translation>
     </message>
     <message>
         <source>Automazione</source>
-        <translation type="unfinished"></translation>
+        <translation>Automatisation</translation>
     </message>
     <message>
         <source>Per i comandi di Spotify e per rispondere da Messaggi. Già concesso? Apri Spotify e fai partire un brano: lo stato si aggiorna da solo.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pour les commandes de Spotify et pour répondre depuis Messages. Déjà accordé ? Ouvrez Spotify et lancez un titre : l’état se met à jour tout seul.</translation>
     </message>
 </context>
 <context>
     <name>ReactionRow</name>
     <message>
         <source>Reazione inviata</source>
-        <translation type="unfinished"></translation>
+        <translation>Réaction envoyée</translation>
     </message>
 </context>
 <context>
     <name>Reply</name>
     <message>
         <source>Consenti a Quillanthor di controllare Messaggi (Privacy › Automazione)</source>
-        <translation type="unfinished"></translation>
+        <translation>Autorisez Quillanthor à contrôler Messages (Confidentialité › Automatisation)</translation>
     </message>
     <message>
         <source>Messaggi non ha inviato la risposta</source>
-        <translation type="unfinished"></translation>
+        <translation>Messages n’a pas envoyé la réponse</translation>
     </message>
     <message>
         <source>Chat non trovata in %1 Web</source>
-        <translation type="unfinished"></translation>
+        <translation>Discussion introuvable dans %1 Web</translation>
     </message>
     <message>
         <source>Più chat con questo nome: rispondi da %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Plusieurs discussions portent ce nom : répondez depuis %1</translation>
     </message>
     <message>
         <source>C&apos;è una bozza in questa chat: rispondi da %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Il y a un brouillon dans cette discussion : répondez depuis %1</translation>
     </message>
     <message>
         <source>%1 Web non ha inviato la risposta</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Web n’a pas envoyé la réponse</translation>
     </message>
     <message>
         <source>Controlla su WhatsApp: forse non è partito</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérifiez dans WhatsApp : il n’est peut-être pas parti</translation>
     </message>
     <message>
         <source>Controlla su WhatsApp: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérifiez dans WhatsApp : %1</translation>
     </message>
     <message>
         <source>Controlla su Telegram: forse non è partito</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérifiez dans Telegram : il n’est peut-être pas parti</translation>
     </message>
     <message>
         <source>Controlla su Telegram: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérifiez dans Telegram : %1</translation>
     </message>
     <message>
         <source>Chat non trovata in Telegram Web</source>
-        <translation type="unfinished"></translation>
+        <translation>Discussion introuvable dans Telegram Web</translation>
     </message>
     <message>
         <source>Telegram Web non ha inviato la risposta</source>
-        <translation type="unfinished"></translation>
+        <translation>Telegram Web n’a pas envoyé la réponse</translation>
     </message>
     <message>
         <source>Reazione non riuscita</source>
-        <translation type="unfinished"></translation>
+        <translation>Échec de la réaction</translation>
     </message>
     <message>
         <source>Controlla su WhatsApp</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérifiez dans WhatsApp</translation>
     </message>
 </context>
 <context>
     <name>ReplyChip</name>
     <message>
         <source>Rispondi</source>
-        <translation type="unfinished"></translation>
+        <translation>Répondre</translation>
     </message>
 </context>
 <context>
     <name>ReplyStyleActions</name>
     <message>
         <source>Rispondi</source>
-        <translation type="unfinished"></translation>
+        <translation>Répondre</translation>
     </message>
     <message>
         <source>Reagisci</source>
-        <translation type="unfinished"></translation>
+        <translation>Réagir</translation>
     </message>
 </context>
 <context>
     <name>ReplyViewRules</name>
     <message>
         <source>Rispondi nel gruppo %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>Répondre dans le groupe %1…</translation>
     </message>
     <message>
         <source>Rispondi a %1 su WhatsApp…</source>
-        <translation type="unfinished"></translation>
+        <translation>Répondre à %1 sur WhatsApp…</translation>
     </message>
     <message>
         <source>Rispondi a %1 su Telegram…</source>
-        <translation type="unfinished"></translation>
+        <translation>Répondre à %1 sur Telegram…</translation>
     </message>
     <message>
         <source>Rispondi a %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>Répondre à %1…</translation>
     </message>
 </context>
 <context>
     <name>ReplyViews</name>
     <message>
         <source>Invia</source>
-        <translation type="unfinished"></translation>
+        <translation>Envoyer</translation>
     </message>
     <message>
         <source>Rispondi</source>
-        <translation type="unfinished"></translation>
+        <translation>Répondre</translation>
     </message>
     <message>
         <source>Inviato a %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Envoyé à %1</translation>
     </message>
 </context>
 <context>
     <name>SettingsReset</name>
     <message>
         <source>Ripristinare le impostazioni?</source>
-        <translation type="unfinished"></translation>
+        <translation>Réinitialiser les réglages ?</translation>
     </message>
     <message>
         <source>Tutte le opzioni tornano come al primo avvio e Quillanthor si riapre. Gli strumenti AI collegati e i permessi di sistema restano.</source>
-        <translation type="unfinished"></translation>
+        <translation>Toutes les options reviennent à leur état du premier lancement et Quillanthor redémarre. Les outils IA connectés et les autorisations du système sont conservés.</translation>
     </message>
     <message>
         <source>Ripristina</source>
-        <translation type="unfinished"></translation>
+        <translation>Réinitialiser</translation>
     </message>
     <message>
         <source>Annulla</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
 </context>
 <context>
     <name>SettingsSection</name>
     <message>
         <source>Generali</source>
-        <translation type="unfinished"></translation>
+        <translation>Général</translation>
     </message>
     <message>
         <source>Personalizza</source>
-        <translation type="unfinished"></translation>
+        <translation>Personnaliser</translation>
     </message>
     <message>
         <source>Notifiche</source>
-        <translation type="unfinished"></translation>
+        <translation>Notifications</translation>
     </message>
     <message>
         <source>Dispositivi</source>
-        <translation type="unfinished"></translation>
+        <translation>Appareils</translation>
     </message>
     <message>
         <source>Vassoio file</source>
-        <translation type="unfinished"></translation>
+        <translation>Plateau de fichiers</translation>
     </message>
     <message>
         <source>Strumenti AI</source>
-        <translation type="unfinished"></translation>
+        <translation>Outils IA</translation>
     </message>
     <message>
         <source>Permessi</source>
-        <translation type="unfinished"></translation>
+        <translation>Autorisations</translation>
     </message>
     <message>
         <source>Feedback &amp; Informazioni</source>
-        <translation type="unfinished"></translation>
+        <translation>Avis et informations</translation>
     </message>
 </context>
 <context>
     <name>SettingsSidebar</name>
     <message>
         <source>Sezioni</source>
-        <translation type="unfinished"></translation>
+        <translation>Sections</translation>
     </message>
 </context>
 <context>
     <name>SettingsWindow</name>
     <message>
         <source>Impostazioni di Quillanthor</source>
-        <translation type="unfinished"></translation>
+        <translation>Réglages de Quillanthor</translation>
     </message>
 </context>
 <context>
     <name>ShellCards</name>
     <message>
         <source>Goditi il nuovo aggiornamento</source>
-        <translation type="unfinished"></translation>
+        <translation>Profitez de la nouvelle mise à jour</translation>
     </message>
     <message>
         <source>Hai già l&apos;ultima versione di Quillanthor!</source>
-        <translation type="unfinished"></translation>
+        <translation>Vous avez déjà la dernière version de Quillanthor !</translation>
     </message>
 </context>
 <context>
     <name>SidebarAppFooter</name>
     <message>
         <source>Versione %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Version %1</translation>
     </message>
 </context>
 <context>
     <name>SidebarRow</name>
     <message>
         <source>Aggiornamento disponibile</source>
-        <translation type="unfinished"></translation>
+        <translation>Mise à jour disponible</translation>
     </message>
 </context>
 <context>
     <name>StackLayout</name>
     <message>
         <source>+%lld altre</source>
-        <translation type="unfinished"></translation>
+        <translation>+%lld autres</translation>
     </message>
 </context>
 <context>
     <name>StartupSettings</name>
     <message>
         <source>Quillanthor parte da solo quando accedi.</source>
-        <translation type="unfinished"></translation>
+        <translation>Quillanthor démarre tout seul quand vous ouvrez votre session.</translation>
     </message>
     <message>
         <source>Apri…</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir…</translation>
     </message>
     <message>
         <source>Da approvare in Impostazioni di Sistema › Elementi login.</source>
-        <translation type="unfinished"></translation>
+        <translation>À approuver dans Réglages Système › Ouverture.</translation>
     </message>
     <message>
         <source>macOS non ha permesso di aggiungerla agli elementi login.</source>
-        <translation type="unfinished"></translation>
+        <translation>macOS n’a pas permis de l’ajouter aux éléments d’ouverture.</translation>
     </message>
     <message>
         <source>Apri all&apos;avvio del computer</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir au démarrage de l’ordinateur</translation>
     </message>
 </context>
 <context>
     <name>SystemBanners</name>
     <message>
         <source>Questo desktop non permette di nascondere i banner delle singole app: restano come sono.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ce bureau ne permet pas de masquer les bannières d’une seule app : elles restent telles quelles.</translation>
     </message>
     <message>
         <source>Preferenze delle notifiche non trovate: serve l&apos;Accesso completo al disco.</source>
-        <translation type="unfinished"></translation>
+        <translation>Préférences de notifications introuvables : l’Accès complet au disque est requis.</translation>
     </message>
     <message>
         <source>Non riesco a modificare le preferenze delle notifiche di macOS.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de modifier les préférences de notifications de macOS.</translation>
     </message>
     <message>
         <source>Non riesco a modificare le impostazioni delle notifiche di GNOME.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de modifier les réglages de notifications de GNOME.</translation>
     </message>
 </context>
 <context>
     <name>TrayCard</name>
     <message>
         <source>Vassoio</source>
-        <translation type="unfinished"></translation>
+        <translation>Plateau</translation>
     </message>
     <message>
         <source>Chiudi il vassoio</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermer le plateau</translation>
     </message>
     <message>
         <source>AirDrop spento: attiva Wi-Fi e Bluetooth</source>
-        <translation type="unfinished"></translation>
+        <translation>AirDrop désactivé : activez le Wi-Fi et le Bluetooth</translation>
     </message>
     <message>
         <source>Scegli il dispositivo…</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir l’appareil…</translation>
     </message>
     <message>
         <source>Rilascia in una cartella</source>
-        <translation type="unfinished"></translation>
+        <translation>Déposer dans un dossier</translation>
     </message>
     <message>
         <source>Spostato</source>
-        <translation type="unfinished"></translation>
+        <translation>Déplacé</translation>
     </message>
     <message>
         <source>Spostati</source>
-        <translation type="unfinished"></translation>
+        <translation>Déplacés</translation>
     </message>
     <message>
         <source>Copiato</source>
-        <translation type="unfinished"></translation>
+        <translation>Copié</translation>
     </message>
     <message>
         <source>Copiati</source>
-        <translation type="unfinished"></translation>
+        <translation>Copiés</translation>
     </message>
     <message>
         <source>Inviato</source>
-        <translation type="unfinished"></translation>
+        <translation>Envoyé</translation>
     </message>
     <message>
         <source>1 elemento spostato nella cartella</source>
-        <translation type="unfinished"></translation>
+        <translation>1 élément déplacé dans le dossier</translation>
     </message>
     <message>
         <source>%Ln elementi spostati nella cartella</source>
-        <translation type="unfinished"></translation>
+        <translation>%Ln éléments déplacés dans le dossier</translation>
     </message>
     <message>
         <source>1 elemento copiato nella cartella</source>
-        <translation type="unfinished"></translation>
+        <translation>1 élément copié dans le dossier</translation>
     </message>
     <message>
         <source>%Ln elementi copiati nella cartella</source>
-        <translation type="unfinished"></translation>
+        <translation>%Ln éléments copiés dans le dossier</translation>
     </message>
     <message>
         <source>1 elemento inviato con AirDrop</source>
-        <translation type="unfinished"></translation>
+        <translation>1 élément envoyé avec AirDrop</translation>
     </message>
     <message>
         <source>%Ln elementi inviati con AirDrop</source>
-        <translation type="unfinished"></translation>
+        <translation>%Ln éléments envoyés avec AirDrop</translation>
     </message>
 </context>
 <context>
     <name>TrayJob</name>
     <message>
         <source>Creo lo ZIP…</source>
-        <translation type="unfinished"></translation>
+        <translation>Création du ZIP…</translation>
     </message>
     <message>
         <source>Riduco il PDF…</source>
-        <translation type="unfinished"></translation>
+        <translation>Allègement du PDF…</translation>
     </message>
     <message>
         <source>Converto…</source>
-        <translation type="unfinished"></translation>
+        <translation>Conversion…</translation>
     </message>
 </context>
 <context>
     <name>TrayJobView</name>
     <message>
         <source>Scarica</source>
-        <translation type="unfinished"></translation>
+        <translation>Télécharger</translation>
     </message>
     <message>
         <source>Copia in Download e mostra nel Finder</source>
-        <translation type="unfinished"></translation>
+        <translation>Copier dans Téléchargements et ouvrir le dossier</translation>
     </message>
 </context>
 <context>
     <name>TrayMorphItem</name>
     <message>
         <source>Mostra i file</source>
-        <translation type="unfinished"></translation>
+        <translation>Voir les fichiers</translation>
     </message>
 </context>
 <context>
     <name>TrayPileDragSource</name>
     <message>
         <source>Clic per vedere i file · Trascina in una cartella per spostarli</source>
-        <translation type="unfinished"></translation>
+        <translation>Cliquez pour voir les fichiers · Glissez vers un dossier pour les déplacer</translation>
     </message>
 </context>
 <context>
     <name>TraySentView</name>
     <message>
         <source>Vassoio</source>
-        <translation type="unfinished"></translation>
+        <translation>Plateau</translation>
     </message>
 </context>
 <context>
     <name>TraySettings</name>
     <message>
         <source>Trascina i file sul notch</source>
-        <translation type="unfinished"></translation>
+        <translation>Glissez des fichiers sur le notch</translation>
     </message>
     <message>
         <source>Rilasciali nel vassoio e inviali con AirDrop.</source>
-        <translation type="unfinished"></translation>
+        <translation>Déposez-les dans le plateau et envoyez-les avec AirDrop.</translation>
     </message>
     <message>
         <source>Salva in</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer dans</translation>
     </message>
     <message>
         <source>ZIP, PDF ridotti e immagini convertite quando premi Scarica.</source>
-        <translation type="unfinished"></translation>
+        <translation>ZIP, PDF allégés et images converties quand vous appuyez sur Télécharger.</translation>
     </message>
     <message>
         <source>Chiedi ogni volta</source>
-        <translation type="unfinished"></translation>
+        <translation>Demander à chaque fois</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation type="unfinished"></translation>
+        <translation>Téléchargements</translation>
     </message>
     <message>
         <source>Scegli cartella…</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir un dossier…</translation>
     </message>
     <message>
         <source>Scegli</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir</translation>
     </message>
 </context>
 <context>
     <name>TrayToolBar</name>
     <message>
         <source>Indietro</source>
-        <translation type="unfinished"></translation>
+        <translation>Retour</translation>
     </message>
     <message>
         <source>Tutti i file in Archivio.zip</source>
-        <translation type="unfinished"></translation>
+        <translation>Tous les fichiers dans Archivio.zip</translation>
     </message>
     <message>
         <source>Crea ZIP</source>
-        <translation type="unfinished"></translation>
+        <translation>Créer un ZIP</translation>
     </message>
     <message>
         <source>Crea lo ZIP accanto al file</source>
-        <translation type="unfinished"></translation>
+        <translation>Créer le ZIP à côté du fichier</translation>
     </message>
     <message>
         <source>ZIP unico</source>
-        <translation type="unfinished"></translation>
+        <translation>ZIP unique</translation>
     </message>
     <message>
         <source>Un unico ZIP</source>
-        <translation type="unfinished"></translation>
+        <translation>Un seul ZIP</translation>
     </message>
     <message>
         <source>ZIP per file</source>
-        <translation type="unfinished"></translation>
+        <translation>ZIP par fichier</translation>
     </message>
     <message>
         <source>Uno per file</source>
-        <translation type="unfinished"></translation>
+        <translation>Un par fichier</translation>
     </message>
     <message>
         <source>Uno ZIP per ogni file</source>
-        <translation type="unfinished"></translation>
+        <translation>Un ZIP pour chaque fichier</translation>
     </message>
     <message>
         <source>Riduci PDF</source>
-        <translation type="unfinished"></translation>
+        <translation>Alléger le PDF</translation>
     </message>
     <message>
         <source>Crea una copia più leggera del PDF (immagini compresse), accanto all&apos;originale</source>
-        <translation type="unfinished"></translation>
+        <translation>Créer une copie plus légère du PDF (images compressées), à côté de l’original</translation>
     </message>
     <message>
         <source>Le immagini in un PDF</source>
-        <translation type="unfinished"></translation>
+        <translation>Les images dans un PDF</translation>
     </message>
     <message>
         <source>Converti in %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Convertir en %1</translation>
     </message>
     <message>
         <source>Fine</source>
-        <translation type="unfinished"></translation>
+        <translation>Terminé</translation>
     </message>
     <message>
         <source>Richiudi la pila</source>
-        <translation type="unfinished"></translation>
+        <translation>Refermer la pile</translation>
     </message>
     <message>
         <source>Invia con AirDrop</source>
-        <translation type="unfinished"></translation>
+        <translation>Envoyer avec AirDrop</translation>
     </message>
     <message>
         <source>Comprimi in ZIP</source>
