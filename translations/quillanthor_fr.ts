@@ -2863,401 +2863,402 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Comprimi in ZIP</source>
-        <translation type="unfinished"></translation>
+        <translation>Compresser en ZIP</translation>
     </message>
     <message>
         <source>Converti le immagini</source>
-        <translation type="unfinished"></translation>
+        <translation>Convertir les images</translation>
     </message>
     <message>
         <source>Copia i file: poi incollali in una cartella con ⌘V</source>
-        <translation type="unfinished"></translation>
+        <translation>Copier les fichiers : collez-les ensuite dans un dossier avec Ctrl+V</translation>
     </message>
 </context>
 <context>
     <name>TrayTrashButton</name>
     <message>
         <source>Togli dal vassoio (il file resta dov&apos;è)</source>
-        <translation type="unfinished"></translation>
+        <translation>Retirer du plateau (le fichier reste à sa place)</translation>
     </message>
 </context>
 <context>
     <name>UpdateCelebrationCard</name>
     <message>
         <source>Goditi il nuovo aggiornamento</source>
-        <translation type="unfinished"></translation>
+        <translation>Profitez de la nouvelle mise à jour</translation>
     </message>
     <message>
         <source>(Maledetti bug)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Maudits bugs)</translation>
     </message>
 </context>
 <context>
     <name>UpdateChecker</name>
     <message>
         <source>%1 %2 è pronto: clicca per vedere le novità.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2 est prêt : cliquez pour voir les nouveautés.</translation>
     </message>
     <message>
         <source>%1 %2: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2 : %3</translation>
     </message>
     <message>
         <source>Aggiornamento disponibile</source>
-        <translation type="unfinished"></translation>
+        <translation>Mise à jour disponible</translation>
     </message>
 </context>
 <context>
     <name>UpdateInstaller</name>
     <message>
         <source>Il file scaricato non è valido. Riprova tra poco.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier téléchargé n’est pas valide. Réessayez dans un moment.</translation>
     </message>
     <message>
         <source>L&apos;aggiornamento non ha la nostra firma: non lo installo.</source>
-        <translation type="unfinished"></translation>
+        <translation>La mise à jour ne porte pas notre signature : je ne l’installe pas.</translation>
     </message>
     <message>
         <source>Il file scaricato non è più nuovo della versione che hai.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier téléchargé n’est pas plus récent que votre version.</translation>
     </message>
     <message>
         <source>Download non riuscito: sei connesso a internet?</source>
-        <translation type="unfinished"></translation>
+        <translation>Échec du téléchargement : êtes-vous connecté à Internet ?</translation>
     </message>
     <message>
         <source>Non riesco a installare l&apos;aggiornamento. Riprova o scaricalo dal sito.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d’installer la mise à jour. Réessayez ou téléchargez-la sur le site.</translation>
     </message>
 </context>
 <context>
     <name>UpdateSettings</name>
     <message>
         <source>Aggiornamenti</source>
-        <translation type="unfinished"></translation>
+        <translation>Mises à jour</translation>
     </message>
     <message>
         <source>La tua versione</source>
-        <translation type="unfinished"></translation>
+        <translation>Votre version</translation>
     </message>
     <message>
         <source>Versione %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Version %1</translation>
     </message>
     <message>
         <source>Quillanthor %1 è disponibile</source>
-        <translation type="unfinished"></translation>
+        <translation>Quillanthor %1 est disponible</translation>
     </message>
     <message>
         <source>Novità della %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Nouveautés de la %1</translation>
     </message>
     <message>
         <source>Controlla automaticamente</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérifier automatiquement</translation>
     </message>
     <message>
         <source>Ogni mezz&apos;ora; se c&apos;è una versione nuova te lo dice il notch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Toutes les demi-heures ; si une nouvelle version sort, le notch vous le dit.</translation>
     </message>
     <message>
         <source>Cerca aggiornamenti</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechercher des mises à jour</translation>
     </message>
     <message>
         <source>Controlla ora</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérifier maintenant</translation>
     </message>
     <message>
         <source>Hai la %1. Si aggiorna in pochi secondi e si riapre da sola.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vous avez la %1. La mise à jour prend quelques secondes et l’app se rouvre toute seule.</translation>
     </message>
     <message>
         <source>Scarico l&apos;aggiornamento… %1%</source>
-        <translation type="unfinished"></translation>
+        <translation>Téléchargement de la mise à jour… %1 %</translation>
     </message>
     <message>
         <source>Ultimo controllo %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dernière vérification %1.</translation>
     </message>
     <message>
         <source>Nessuna novità · controllato %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Rien de nouveau · vérifié %1.</translation>
     </message>
     <message>
         <source>Controllo e preparo l&apos;installazione…</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérification et préparation de l’installation…</translation>
     </message>
     <message>
         <source>Fatto: Quillanthor si riapre aggiornata.</source>
-        <translation type="unfinished"></translation>
+        <translation>Terminé : Quillanthor se rouvre à jour.</translation>
     </message>
     <message>
         <source>adesso</source>
-        <translation type="unfinished"></translation>
+        <translation>à l’instant</translation>
     </message>
     <message numerus="yes">
         <source>%n minuti fa</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>il y a %n minute</numerusform>
+            <numerusform>il y a %n minutes</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n ore fa</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>il y a %n heure</numerusform>
+            <numerusform>il y a %n heures</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n giorni fa</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>il y a %n jour</numerusform>
+            <numerusform>il y a %n jours</numerusform>
         </translation>
     </message>
     <message>
         <source>Non hai ancora controllato.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vous n’avez pas encore vérifié.</translation>
     </message>
     <message>
         <source>Controllo in corso…</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérification…</translation>
     </message>
     <message>
         <source>Non riesco a controllare: sei connesso a internet?</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérification impossible : êtes-vous connecté à Internet ?</translation>
     </message>
     <message>
         <source>Per aggiornare con un clic, sposta Quillanthor nella cartella Applicazioni.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pour mettre à jour en un clic, placez Quillanthor dans le dossier Applications.</translation>
     </message>
     <message>
         <source>Scarica</source>
-        <translation type="unfinished"></translation>
+        <translation>Télécharger</translation>
     </message>
     <message>
         <source>Riprova</source>
-        <translation type="unfinished"></translation>
+        <translation>Réessayer</translation>
     </message>
     <message>
         <source>Aggiorna</source>
-        <translation type="unfinished"></translation>
+        <translation>Mettre à jour</translation>
     </message>
     <message>
         <source>Aggiorno…</source>
-        <translation type="unfinished"></translation>
+        <translation>Mise à jour…</translation>
     </message>
     <message>
         <source>Da aggiornare</source>
-        <translation type="unfinished"></translation>
+        <translation>À mettre à jour</translation>
     </message>
     <message>
         <source>Ultima versione</source>
-        <translation type="unfinished"></translation>
+        <translation>Dernière version</translation>
     </message>
 </context>
 <context>
     <name>UsageHttpClient</name>
     <message>
         <source>indirizzo non sicuro</source>
-        <translation type="unfinished"></translation>
+        <translation>adresse non sécurisée</translation>
     </message>
     <message>
         <source>nessuna risposta in tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>pas de réponse à temps</translation>
     </message>
 </context>
 <context>
     <name>VoicePlayer</name>
     <message>
         <source>nessun dispositivo di uscita</source>
-        <translation type="unfinished"></translation>
+        <translation>aucun périphérique de sortie</translation>
     </message>
     <message>
         <source>formato non supportato dal dispositivo</source>
-        <translation type="unfinished"></translation>
+        <translation>format non pris en charge par le périphérique</translation>
     </message>
 </context>
 <context>
     <name>WebMessenger</name>
     <message>
         <source>Su WhatsApp: Impostazioni › Dispositivi collegati › Collega un dispositivo.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dans WhatsApp : Réglages › Appareils connectés › Connecter un appareil.</translation>
     </message>
     <message>
         <source>Su Telegram: Impostazioni › Dispositivi › Collega dispositivo desktop.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dans Telegram : Paramètres › Appareils › Connecter un appareil de bureau.</translation>
     </message>
     <message>
         <source>La pagina non ha risposto in tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>La page n’a pas répondu à temps</translation>
     </message>
     <message>
         <source>%1 Web non collegato</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Web non connecté</translation>
     </message>
 </context>
 <context>
     <name>WebMessengerRows</name>
     <message>
         <source>Collega col codice QR.</source>
-        <translation type="unfinished"></translation>
+        <translation>Connectez avec le code QR.</translation>
     </message>
     <message>
         <source>Inquadra il codice col telefono</source>
-        <translation type="unfinished"></translation>
+        <translation>Scannez le code avec votre téléphone</translation>
     </message>
     <message>
         <source>Il codice si aggiorna da solo.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le code se met à jour tout seul.</translation>
     </message>
     <message>
         <source>Mostra la pagina</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher la page</translation>
     </message>
     <message>
         <source>Riprova</source>
-        <translation type="unfinished"></translation>
+        <translation>Réessayer</translation>
     </message>
     <message>
         <source>Su WhatsApp: Impostazioni › Dispositivi collegati › Collega un dispositivo.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dans WhatsApp : Réglages › Appareils connectés › Connecter un appareil.</translation>
     </message>
     <message>
         <source>Su Telegram: Impostazioni › Dispositivi › Collega dispositivo desktop.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dans Telegram : Paramètres › Appareils › Connecter un appareil de bureau.</translation>
     </message>
     <message>
         <source>%1 chiede la password della verifica in due passaggi: scrivila nella pagina.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 demande le mot de passe de la validation en deux étapes : saisissez-le dans la page.</translation>
     </message>
     <message>
         <source>%1 Web non si è caricato: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Web ne s’est pas chargé : %2</translation>
     </message>
     <message>
         <source>Non collegato</source>
-        <translation type="unfinished"></translation>
+        <translation>Non connecté</translation>
     </message>
     <message>
         <source>Caricamento…</source>
-        <translation type="unfinished"></translation>
+        <translation>Chargement…</translation>
     </message>
     <message>
         <source>Da collegare</source>
-        <translation type="unfinished"></translation>
+        <translation>À connecter</translation>
     </message>
     <message>
         <source>Serve la password</source>
-        <translation type="unfinished"></translation>
+        <translation>Mot de passe requis</translation>
     </message>
     <message>
         <source>Errore</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur</translation>
     </message>
     <message>
         <source>Collega…</source>
-        <translation type="unfinished"></translation>
+        <translation>Connecter…</translation>
     </message>
     <message>
         <source>Scollega</source>
-        <translation type="unfinished"></translation>
+        <translation>Déconnecter</translation>
     </message>
     <message>
         <source>Nascondi</source>
-        <translation type="unfinished"></translation>
+        <translation>Masquer</translation>
     </message>
 </context>
 <context>
     <name>WelcomeStep</name>
     <message>
         <source>Il tuo notch, ma </source>
-        <translation type="unfinished"></translation>
+        <translation>Votre notch, mais </translation>
     </message>
     <message>
         <source>tovrino.</source>
-        <translation type="unfinished"></translation>
+        <translation>tovrino.</translation>
     </message>
     <message>
         <source>Notifiche, musica, volume, file e dispositivi escono dal notch
 come una goccia d&apos;inchiostro, e ci rientrano quando hai finito.</source>
-        <translation type="unfinished"></translation>
+        <translation>Notifications, musique, volume, fichiers et appareils sortent du notch
+comme une goutte d’encre, et y rentrent quand vous avez fini.</translation>
     </message>
 </context>
 <context>
     <name>WhatsAppChatDriver</name>
     <message>
         <source>Serve il permesso Accessibilità</source>
-        <translation type="unfinished"></translation>
+        <translation>Autorisation Accessibilité requise</translation>
     </message>
     <message>
         <source>Chat senza nome</source>
-        <translation type="unfinished"></translation>
+        <translation>Discussion sans nom</translation>
     </message>
     <message>
         <source>WhatsApp non si è aperto</source>
-        <translation type="unfinished"></translation>
+        <translation>WhatsApp ne s’est pas ouvert</translation>
     </message>
     <message>
         <source>WhatsApp non in esecuzione</source>
-        <translation type="unfinished"></translation>
+        <translation>WhatsApp n’est pas lancé</translation>
     </message>
     <message>
         <source>WhatsApp non è venuto davanti</source>
-        <translation type="unfinished"></translation>
+        <translation>WhatsApp n’est pas passé au premier plan</translation>
     </message>
     <message>
         <source>Finestra di WhatsApp non leggibile</source>
-        <translation type="unfinished"></translation>
+        <translation>Fenêtre de WhatsApp illisible</translation>
     </message>
     <message>
         <source>Chat non trovata tra le recenti di WhatsApp</source>
-        <translation type="unfinished"></translation>
+        <translation>Discussion absente des récentes de WhatsApp</translation>
     </message>
     <message>
         <source>Più chat con lo stesso nome</source>
-        <translation type="unfinished"></translation>
+        <translation>Plusieurs discussions du même nom</translation>
     </message>
     <message>
         <source>Non riesco ad aprire la chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d’ouvrir la discussion</translation>
     </message>
     <message>
         <source>La chat aperta non corrisponde</source>
-        <translation type="unfinished"></translation>
+        <translation>La discussion ouverte ne correspond pas</translation>
     </message>
     <message>
         <source>C&apos;è una bozza nella chat: rispondi da WhatsApp</source>
-        <translation type="unfinished"></translation>
+        <translation>Il y a un brouillon dans la discussion : répondez depuis WhatsApp</translation>
     </message>
     <message>
         <source>Non riesco a scrivere nella chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d’écrire dans la discussion</translation>
     </message>
     <message>
         <source>Invio annullato: la chat è cambiata</source>
-        <translation type="unfinished"></translation>
+        <translation>Envoi annulé : la discussion a changé</translation>
     </message>
 </context>
 <context>
     <name>WhatsAppPhoneSender</name>
     <message>
         <source>Serve il permesso Accessibilità per premere Invio</source>
-        <translation type="unfinished"></translation>
+        <translation>Autorisation Accessibilité requise pour appuyer sur Entrée</translation>
     </message>
     <message>
         <source>Testo non valido</source>
-        <translation type="unfinished"></translation>
+        <translation>Texte non valide</translation>
     </message>
     <message>
         <source>WhatsApp non si è aperto</source>
-        <translation type="unfinished"></translation>
+        <translation>WhatsApp ne s’est pas ouvert</translation>
     </message>
     <message>
         <source>Invio annullato: WhatsApp non è più davanti</source>
-        <translation type="unfinished"></translation>
+        <translation>Envoi annulé : WhatsApp n’est plus au premier plan</translation>
     </message>
 </context>
 </TS>
