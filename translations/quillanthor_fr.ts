@@ -428,7 +428,7 @@
     </message>
     <message>
         <source>Un colpetto sul trackpad mentre usi il notch.</source>
-        <translation>Une légère vibration du pavé tactile quand vous utilisez le notch.</translation>
+        <translation>Une légère vibration du pavé tactile sur le notch.</translation>
     </message>
     <message>
         <source>Riduci movimento</source>
@@ -1211,11 +1211,11 @@ dans l’icône en goutte de la barre des menus.</translation>
     <name>GeneralSettings</name>
     <message>
         <source>Quando tiri giù il notch</source>
-        <translation>Quand vous tirez le notch vers le bas</translation>
+        <translation>Quand vous tirez le notch</translation>
     </message>
     <message>
         <source>Premi sul notch e trascina in basso.</source>
-        <translation>Appuyez sur le notch et faites glisser vers le bas.</translation>
+        <translation>Appuyez sur le notch et glissez vers le bas.</translation>
     </message>
     <message>
         <source>Interazione Notch</source>
@@ -1227,7 +1227,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Passa il mouse sul notch mentre ascolti musica.</source>
-        <translation>Survolez le notch pendant que vous écoutez de la musique.</translation>
+        <translation>Survolez le notch quand de la musique joue.</translation>
     </message>
     <message>
         <source>Consumi AI al passaggio del mouse</source>
@@ -1255,7 +1255,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Lucchetto e sblocco</source>
-        <translation>Verrouillage et déverrouillage</translation>
+        <translation>Cadenas et déverrouillage</translation>
     </message>
     <message>
         <source>Restano gli strumenti AI collegati e i permessi di macOS.</source>
@@ -1267,7 +1267,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Tutte le opzioni tornano come al primo avvio.</source>
-        <translation>Toutes les options reviennent à leur état du premier lancement.</translation>
+        <translation>Toutes les options reprennent leur valeur initiale.</translation>
     </message>
     <message>
         <source>Ripristina…</source>
@@ -1854,7 +1854,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Quanto resta aperta una notifica.</source>
-        <translation>Combien de temps une notification reste ouverte.</translation>
+        <translation>Temps d’affichage d’une notification.</translation>
     </message>
     <message>
         <source>Breve</source>
@@ -1938,11 +1938,11 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Notifiche a computer bloccato</source>
-        <translation>Notifications ordinateur verrouillé</translation>
+        <translation>Notifications écran verrouillé</translation>
     </message>
     <message>
         <source>Nascondi il testo a computer bloccato</source>
-        <translation>Masquer le texte ordinateur verrouillé</translation>
+        <translation>Masquer le texte si verrouillé</translation>
     </message>
 </context>
 <context>
@@ -2192,7 +2192,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Autorizza il computer sull&apos;iPhone</source>
-        <translation>Faites confiance à l’ordinateur sur l’iPhone</translation>
+        <translation>Autorisez l’ordinateur sur l’iPhone</translation>
     </message>
     <message>
         <source>Carico · collegato al computer</source>
@@ -2288,7 +2288,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Appaiono qui appena mandano una notifica.</source>
-        <translation>Elles apparaissent ici dès qu’elles envoient une notification.</translation>
+        <translation>Elles s’affichent ici dès leur première notification.</translation>
     </message>
     <message>
         <source>Prima</source>
@@ -2409,11 +2409,11 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Più chat con questo nome: rispondi da %1</source>
-        <translation>Plusieurs discussions portent ce nom : répondez depuis %1</translation>
+        <translation>Plusieurs discussions de ce nom : répondez depuis %1</translation>
     </message>
     <message>
         <source>C&apos;è una bozza in questa chat: rispondi da %1</source>
-        <translation>Il y a un brouillon dans cette discussion : répondez depuis %1</translation>
+        <translation>Brouillon dans cette discussion : répondez depuis %1</translation>
     </message>
     <message>
         <source>%1 Web non ha inviato la risposta</source>
@@ -2421,7 +2421,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Controlla su WhatsApp: forse non è partito</source>
-        <translation>Vérifiez dans WhatsApp : il n’est peut-être pas parti</translation>
+        <translation>Vérifiez dans WhatsApp : envoi incertain</translation>
     </message>
     <message>
         <source>Controlla su WhatsApp: %1</source>
@@ -2429,7 +2429,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Controlla su Telegram: forse non è partito</source>
-        <translation>Vérifiez dans Telegram : il n’est peut-être pas parti</translation>
+        <translation>Vérifiez dans Telegram : envoi incertain</translation>
     </message>
     <message>
         <source>Controlla su Telegram: %1</source>
@@ -2512,7 +2512,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Tutte le opzioni tornano come al primo avvio e Quillanthor si riapre. Gli strumenti AI collegati e i permessi di sistema restano.</source>
-        <translation>Toutes les options reviennent à leur état du premier lancement et Quillanthor redémarre. Les outils IA connectés et les autorisations du système sont conservés.</translation>
+        <translation>Toutes les options reprennent leur valeur initiale et Quillanthor redémarre. Les outils IA connectés et les autorisations du système sont conservés.</translation>
     </message>
     <message>
         <source>Ripristina</source>
@@ -2608,7 +2608,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     <name>StartupSettings</name>
     <message>
         <source>Quillanthor parte da solo quando accedi.</source>
-        <translation>Quillanthor démarre tout seul quand vous ouvrez votre session.</translation>
+        <translation>Quillanthor démarre seul à l’ouverture de session.</translation>
     </message>
     <message>
         <source>Apri…</source>
@@ -2658,7 +2658,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>AirDrop spento: attiva Wi-Fi e Bluetooth</source>
-        <translation>AirDrop désactivé : activez le Wi-Fi et le Bluetooth</translation>
+        <translation>AirDrop coupé : activez Wi-Fi et Bluetooth</translation>
     </message>
     <message>
         <source>Scegli il dispositivo…</source>
@@ -2958,7 +2958,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Ogni mezz&apos;ora; se c&apos;è una versione nuova te lo dice il notch.</source>
-        <translation>Toutes les demi-heures ; si une nouvelle version sort, le notch vous le dit.</translation>
+        <translation>Toutes les demi-heures ; le notch vous signale toute nouvelle version.</translation>
     </message>
     <message>
         <source>Cerca aggiornamenti</source>
@@ -2970,7 +2970,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Hai la %1. Si aggiorna in pochi secondi e si riapre da sola.</source>
-        <translation>Vous avez la %1. La mise à jour prend quelques secondes et l’app se rouvre toute seule.</translation>
+        <translation>Vous avez la %1. Mise à jour en quelques secondes, puis l’app se rouvre.</translation>
     </message>
     <message>
         <source>Scarico l&apos;aggiornamento… %1%</source>
@@ -3231,7 +3231,7 @@ comme une goutte d’encre, et y rentrent quand vous avez fini.</translation>
     </message>
     <message>
         <source>C&apos;è una bozza nella chat: rispondi da WhatsApp</source>
-        <translation>Il y a un brouillon dans la discussion : répondez depuis WhatsApp</translation>
+        <translation>Brouillon dans la discussion : répondez depuis WhatsApp</translation>
     </message>
     <message>
         <source>Non riesco a scrivere nella chat</source>
