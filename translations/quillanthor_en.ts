@@ -104,7 +104,7 @@
     </message>
     <message>
         <source>Lascia la domanda al terminale</source>
-        <translation>Leave the question to the terminal</translation>
+        <translation>Answer in the terminal</translation>
     </message>
     <message>
         <source>Scrivi la tua risposta…</source>
@@ -504,7 +504,7 @@
     </message>
     <message>
         <source>A computer chiuso il notch apparirà sul monitor esterno.</source>
-        <translation>With the computer closed, the notch shows on the external monitor.</translation>
+        <translation>Lid closed: the notch shows on the external monitor.</translation>
     </message>
 </context>
 <context>
@@ -1567,11 +1567,11 @@ in the drop icon in the menu bar.</translation>
     <name>MediaViewRules</name>
     <message>
         <source>Vocale non ancora scaricato: aprilo nell&apos;app</source>
-        <translation>Voice message not downloaded yet: open it in the app</translation>
+        <translation>Voice note not downloaded: open it in the app</translation>
     </message>
     <message>
         <source>Scaricamento del vocale…</source>
-        <translation>Downloading the voice message…</translation>
+        <translation>Downloading voice note…</translation>
     </message>
     <message>
         <source>Pausa</source>
@@ -1579,7 +1579,7 @@ in the drop icon in the menu bar.</translation>
     </message>
     <message>
         <source>Ascolta il vocale</source>
-        <translation>Play the voice message</translation>
+        <translation>Play voice note</translation>
     </message>
 </context>
 <context>
@@ -1789,7 +1789,7 @@ in the drop icon in the menu bar.</translation>
     <name>NotchTrayActions</name>
     <message>
         <source>Dove salvo il file?</source>
-        <translation>Where should I save the file?</translation>
+        <translation>Where to save the file?</translation>
     </message>
     <message>
         <source>Salva qui</source>
@@ -1917,14 +1917,6 @@ in the drop icon in the menu bar.</translation>
         <translation>Show all (%1)</translation>
     </message>
     <message>
-        <source>%1 app</source>
-        <translation>%1 apps</translation>
-    </message>
-    <message>
-        <source>%1 app · %2 spente</source>
-        <translation>%1 apps · %2 off</translation>
-    </message>
-    <message>
         <source>Le app spente tornano ai banner di macOS.</source>
         <translation>Apps turned off go back to macOS banners.</translation>
     </message>
@@ -1943,6 +1935,20 @@ in the drop icon in the menu bar.</translation>
     <message>
         <source>Nascondi il testo a computer bloccato</source>
         <translation>Hide text while locked</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n app</source>
+        <translation>
+            <numerusform>%n app</numerusform>
+            <numerusform>%n apps</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n app · %1 spente</source>
+        <translation>
+            <numerusform>%n app · %1 off</numerusform>
+            <numerusform>%n apps · %1 off</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2196,11 +2202,11 @@ in the drop icon in the menu bar.</translation>
     </message>
     <message>
         <source>Carico · collegato al computer</source>
-        <translation>Charged · connected to the computer</translation>
+        <translation>Charged · connected to computer</translation>
     </message>
     <message>
         <source>In carica dal computer</source>
-        <translation>Charging from the computer</translation>
+        <translation>Charging from computer</translation>
     </message>
 </context>
 <context>
@@ -2736,7 +2742,7 @@ in the drop icon in the menu bar.</translation>
     </message>
     <message>
         <source>Copia in Download e mostra nel Finder</source>
-        <translation>Copy to Downloads and show in the file manager</translation>
+        <translation>Copy to Downloads and reveal</translation>
     </message>
 </context>
 <context>
@@ -2878,7 +2884,7 @@ in the drop icon in the menu bar.</translation>
     <name>TrayTrashButton</name>
     <message>
         <source>Togli dal vassoio (il file resta dov&apos;è)</source>
-        <translation>Remove from the tray (the file stays where it is)</translation>
+        <translation>Remove from tray (the file stays put)</translation>
     </message>
 </context>
 <context>

@@ -21,6 +21,8 @@ InterfaceTranslations::~InterfaceTranslations()
 {
     for (const std::shared_ptr<QTranslator> &translator : m_installed)
         QCoreApplication::removeTranslator(translator.get());
+    if (m_previousLocale)
+        QLocale::setDefault(*m_previousLocale);
 }
 
 QString InterfaceTranslations::effectiveCode(AppLanguage language, const QStringList &uiLanguages)
@@ -46,6 +48,13 @@ void InterfaceTranslations::forceProcessLanguage(AppLanguage language)
 QStringList InterfaceTranslations::install(const QString &code)
 {
     QStringList loaded;
+    // A forced language keeps the system's formats only when they are of that language.
+    const QLocale chosen(code);
+    if (QLocale().language() != chosen.language()) {
+        if (!m_previousLocale)
+            m_previousLocale = QLocale();
+        QLocale::setDefault(chosen);
+    }
     if (code == QLatin1String("it"))
         return loaded;
     for (const QString &base : {QStringLiteral("quillanthor_"), QStringLiteral("qtbase_")}) {
@@ -61,5 +70,7 @@ QStringList InterfaceTranslations::install(const QString &code)
     }
     if (loaded.isEmpty())
         qCInfo(lcTranslations) << "no translations for" << code << ": the interface stays in Italian";
+    else
+        qCDebug(lcTranslations).noquote() << "translations for" << code << "loaded:" << loaded.join(QLatin1Char(' '));
     return loaded;
 }

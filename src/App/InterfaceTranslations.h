@@ -3,9 +3,11 @@
 #include "Settings/AppLanguage.h"
 
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class QCoreApplication;
 class QTranslator;
@@ -30,10 +32,12 @@ public:
     // language (LANGUAGE), so every locale lookup of the process agrees with it.
     static void forceProcessLanguage(AppLanguage language);
 
-    // Installs the translators found for `code`; answers the files loaded.
+    // Installs the translators found for `code`; answers the files loaded. Numbers and dates
+    // follow `code` too when the system's locale speaks another language.
     QStringList install(const QString &code);
 
 private:
     QStringList m_folders;
+    std::optional<QLocale> m_previousLocale;
     QList<std::shared_ptr<QTranslator>> m_installed;
 };

@@ -52,8 +52,8 @@ QString showAllTitle(int filteredCount, bool showAll)
 QString countText(int total, int off)
 {
     if (off < 1)
-        return QCoreApplication::translate("NotificationSettings", "%1 app").arg(total);
-    return QCoreApplication::translate("NotificationSettings", "%1 app · %2 spente").arg(total).arg(off);
+        return QCoreApplication::translate("NotificationSettings", "%n app", nullptr, total);
+    return QCoreApplication::translate("NotificationSettings", "%n app · %1 spente", nullptr, total).arg(off);
 }
 
 QString footer(bool hideSystemBanners, bool realNotificationsEnabled)

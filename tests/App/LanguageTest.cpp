@@ -1,6 +1,7 @@
 #include "Settings/AppLanguage.h"
 #include "App/Greeting.h"
 #include "App/InterfaceTranslations.h"
+#include "Notch/Core/CardTraits.h"
 #include "support/TestSupport.h"
 
 #include <QJsonArray>
@@ -100,3 +101,47 @@ TEST_F(LanguageTest, ItalianAndMissingCataloguesLoadNothing)
     EXPECT_TRUE(translations.install(QStringLiteral("es")).isEmpty());
     EXPECT_EQ(greetingTitleForHour(9), QStringLiteral("Buongiorno"));
 }
+
+struct ShippedCatalogueCase
+{
+    const char *name;
+    const char *code;
+    const char *morning;
+    const char *oneMissed;
+    const char *threeMissed;
+    QLocale::Language formats;
+};
+
+class ShippedCatalogueTest : public VirtualTimeTest, public ::testing::WithParamInterface<ShippedCatalogueCase>
+{
+};
+
+// The catalogues built into the resources: texts, counted texts and formats change together, and
+// all of it goes back with the translations' owner.
+TEST_P(ShippedCatalogueTest, TranslatesCountsAndFormatsUntilItsOwnerGoes)
+{
+    const ShippedCatalogueCase &c = GetParam();
+    const QLocale::Language before = QLocale().language();
+    {
+        InterfaceTranslations translations;
+        const QStringList loaded = translations.install(QString::fromLatin1(c.code));
+        if (QByteArray(c.code) != "it")
+            EXPECT_TRUE(loaded.contains(QStringLiteral(":/Quillanthor/Resources/translations/quillanthor_%1.qm")
+                                            .arg(QString::fromLatin1(c.code))))
+                << loaded.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(greetingTitleForHour(9), QString::fromUtf8(c.morning));
+        EXPECT_EQ(missedPillLabel(1), QString::fromUtf8(c.oneMissed));
+        EXPECT_EQ(missedPillLabel(3), QString::fromUtf8(c.threeMissed));
+        EXPECT_EQ(QLocale().language(), c.formats);
+    }
+    EXPECT_EQ(QLocale().language(), before);
+    EXPECT_EQ(greetingTitleForHour(9), QStringLiteral("Buongiorno"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, ShippedCatalogueTest,
+    ::testing::Values(ShippedCatalogueCase{"italian", "it", "Buongiorno", "1 notifica persa", "3 notifiche perse",
+                                           QLocale::Italian},
+                      ShippedCatalogueCase{"english", "en", "Good morning", "1 missed notification",
+                                           "3 missed notifications", QLocale::English}),
+    [](const auto &info) { return std::string(info.param.name); });

@@ -16,6 +16,7 @@
 #include "PrivateDisplay.h"
 #include "SettingsRender.h"
 #include "Settings/SettingsSection.h"
+#include "App/InterfaceTranslations.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -50,6 +51,8 @@ Options:
   --scale N              pixels per point (default: the scenario's backing scale)
   --sharing-hides-text   a meeting shares the screen with "hideTextWhileSharing" on
   --reduce-motion        motion is reduced (animated cards show their final picture)
+  --language CODE        the interface in it, en, fr or es: its catalogue, dates and
+                         numbers (any view below too; default: the system's formats, Italian)
 
 Settings window and control kit (no scenario needed):
   --settings SECTION     the settings window at a section (general, appearance,
@@ -275,7 +278,17 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     requestWindowScale(argc, argv);
+    // The language is the process's before the application exists, as the application does it.
+    const QString language = argument(argc, argv, "language");
+    const bool knownLanguage = language.isEmpty() || QStringList{"it", "en", "fr", "es"}.contains(language);
+    if (!language.isEmpty() && knownLanguage)
+        qputenv("LANGUAGE", language.toUtf8());
     QGuiApplication app(argc, argv);
+    if (!knownLanguage)
+        return fail(QStringLiteral("--language takes it, en, fr or es"));
+    InterfaceTranslations translations;
+    if (!language.isEmpty())
+        translations.install(language);
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf8(helpText));
     parser.addHelpOption();
@@ -287,6 +300,8 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("scale"), QStringLiteral("Pixels per point."), QStringLiteral("n")});
     parser.addOption({QStringLiteral("sharing-hides-text"), QStringLiteral("Shared text is hidden.")});
     parser.addOption({QStringLiteral("reduce-motion"), QStringLiteral("Motion is reduced.")});
+    parser.addOption({QStringLiteral("language"), QStringLiteral("Interface language: it, en, fr or es."),
+                      QStringLiteral("code")});
     parser.addOption(
         {QStringLiteral("settings"), QStringLiteral("Settings section to draw."), QStringLiteral("section")});
     parser.addOption({QStringLiteral("kit"), QStringLiteral("Draw the settings control kit.")});

@@ -1,0 +1,83 @@
+#include "support/RunningApplication.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The screen once it differs from `before` and two grabs in a row agree (the card has dropped
+// and its content has faded in).
+QImage settledScreenUnlike(const QImage &before)
+{
+    QImage last = RunningApplication::grabScreen();
+    QImage shot;
+    QTest::qWaitFor(
+        [&] {
+            shot = RunningApplication::grabScreen();
+            const bool settled = shot == last && shot != before;
+            last = shot;
+            return settled;
+        },
+        5000);
+    return shot;
+}
+
+} // namespace
+
+// A user who chose English: the application loads the shipped English catalogue at launch, and
+// its greeting and a desktop notification's card are drawn with it (the shots are kept for a
+// person to read).
+TEST(LanguageLaunch, EnglishChosenInTheDefaultsLoadsTheShippedCatalogueForTheGreetingAndCards)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs the X server the tests run under";
+    RunningApplication::Options options;
+    options.defaults.insert(QStringLiteral("AppleLanguages"), QJsonArray{QStringLiteral("en")});
+    options.logRules = {QStringLiteral("quillanthor.app.language.debug=true"),
+                        QStringLiteral("quillanthor.notch.phase.debug=true")};
+    const QImage empty = RunningApplication::grabScreen();
+    RunningApplication app(options);
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    ASSERT_TRUE(app.waitForLog(QRegularExpression(
+        QStringLiteral("translations for en loaded: :/Quillanthor/Resources/translations/quillanthor_en\\.qm"))))
+        << app.log().toStdString();
+
+    ASSERT_TRUE(app.waitForLog(QRegularExpression(QStringLiteral("phase shown")))) << app.log().toStdString();
+    RunningApplication::keepShot(settledScreenUnlike(empty), QStringLiteral("launch-english-greeting"));
+    ASSERT_TRUE(app.waitForLog(QRegularExpression(QStringLiteral("phase idle")))) << app.log().toStdString();
+    const QImage idle = RunningApplication::grabScreen();
+
+    QProcessEnvironment bus = QProcessEnvironment::systemEnvironment();
+    bus.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(app.sessionBusAddress()));
+    QProcess server;
+    server.setProcessEnvironment(bus);
+    server.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-m"), QStringLiteral("dbusmock"),
+                                                      QStringLiteral("--template"), QStringLiteral("notification_daemon")});
+    ASSERT_TRUE(server.waitForStarted());
+    QDBusConnection connection =
+        QDBusConnection::connectToBus(QString::fromUtf8(app.sessionBusAddress()), QStringLiteral("language-launch"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return connection.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.Notifications")).value();
+        },
+        10000));
+    QDBusConnection::disconnectFromBus(QStringLiteral("language-launch"));
+
+    const qsizetype shownBefore = app.log().count(QStringLiteral("phase shown"));
+    QProcess send;
+    send.setProcessEnvironment(bus);
+    send.start(QStringLiteral("notify-send"), {QStringLiteral("Anna"), QStringLiteral("See you at eight?")});
+    ASSERT_TRUE(send.waitForFinished(10000));
+    ASSERT_EQ(send.exitCode(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.log().count(QStringLiteral("phase shown")) > shownBefore; }, 20000))
+        << app.log().toStdString();
+    RunningApplication::keepShot(settledScreenUnlike(idle), QStringLiteral("launch-english-notification"));
+    EXPECT_TRUE(app.isRunning());
+    server.kill();
+    server.waitForFinished();
+}
