@@ -141,7 +141,7 @@
     </message>
     <message>
         <source>Al 90%, al 100% e quando si azzera.</source>
-        <translation>À 90 %, à 100 % et à la réinitialisation.</translation>
+        <translation>À 90&#xa0;%, à 100&#xa0;% et à la réinitialisation.</translation>
     </message>
     <message>
         <source>Richieste di Claude Code</source>
@@ -321,11 +321,11 @@
     <name>AIWebSession</name>
     <message>
         <source>Non serve la password: inserisci l&apos;email e ti arriva un codice.</source>
-        <translation>Pas de mot de passe : saisissez votre e-mail et vous recevrez un code.</translation>
+        <translation>Pas de mot de passe&#xa0;: saisissez votre e-mail et vous recevrez un code.</translation>
     </message>
     <message>
         <source>Le password salvate non si compilano qui: copiala dall&apos;app Password e incollala.</source>
-        <translation>Les mots de passe enregistrés ne sont pas remplis ici : copiez-le depuis votre gestionnaire et collez-le.</translation>
+        <translation>Les mots de passe enregistrés ne sont pas remplis ici&#xa0;: copiez-le depuis votre gestionnaire et collez-le.</translation>
     </message>
 </context>
 <context>
@@ -420,7 +420,7 @@
     <name>AppearanceSettings</name>
     <message>
         <source>&quot;Riduci movimento&quot; è attivo anche in Impostazioni di Sistema: resta acceso.</source>
-        <translation>« Réduire les animations » est aussi activé dans les Réglages Système : il reste actif.</translation>
+        <translation>«&#xa0;Réduire les animations&#xa0;» est aussi activé dans les Réglages Système&#xa0;: il reste actif.</translation>
     </message>
     <message>
         <source>Feedback aptico</source>
@@ -448,7 +448,7 @@
     </message>
     <message>
         <source>Accanto alla goccia compare un cerchio con la percentuale. Dal 90% diventa rosso.</source>
-        <translation>Un cercle avec le pourcentage s’affiche près de la goutte. Il passe au rouge dès 90 %.</translation>
+        <translation>Un cercle avec le pourcentage s’affiche près de la goutte. Il passe au rouge dès 90&#xa0;%.</translation>
     </message>
     <message>
         <source>Cosa mostrare</source>
@@ -518,7 +518,7 @@
     <name>BatteryRing</name>
     <message>
         <source>%1%</source>
-        <translation>%1 %</translation>
+        <translation>%1&#xa0;%</translation>
     </message>
 </context>
 <context>
@@ -600,7 +600,7 @@
     </message>
     <message>
         <source>Ci vediamo alle 8 davanti al cinema? Ho già preso i biglietti</source>
-        <translation>On se retrouve à 8 h devant le cinéma ? J’ai déjà pris les billets</translation>
+        <translation>On se retrouve à 8 h devant le cinéma&#xa0;? J’ai déjà pris les billets</translation>
     </message>
     <message>
         <source>Fattura di settembre</source>
@@ -644,11 +644,11 @@
     </message>
     <message>
         <source>Riesci a entrare nella riunione? Stiamo condividendo lo schermo.</source>
-        <translation>Tu peux rejoindre la réunion ? On partage l’écran.</translation>
+        <translation>Tu peux rejoindre la réunion&#xa0;? On partage l’écran.</translation>
     </message>
     <message>
         <source>Re: Preventivo %1 · Ti allego la versione aggiornata.</source>
-        <translation>Re : Devis %1 · Voici la version mise à jour.</translation>
+        <translation>Re&#xa0;: Devis %1 · Voici la version mise à jour.</translation>
     </message>
     <message>
         <source>Risposta pronta</source>
@@ -656,11 +656,11 @@
     </message>
     <message>
         <source>Ho finito l&apos;analisi: trovi il riepilogo nella conversazione.</source>
-        <translation>J’ai terminé l’analyse : le résumé est dans la conversation.</translation>
+        <translation>J’ai terminé l’analyse&#xa0;: le résumé est dans la conversation.</translation>
     </message>
     <message>
         <source>Ho provato la nuova animazione, è super fluida!</source>
-        <translation>J’ai testé la nouvelle animation, elle est super fluide !</translation>
+        <translation>J’ai testé la nouvelle animation, elle est super fluide&#xa0;!</translation>
     </message>
     <message>
         <source>Build riuscita</source>
@@ -680,7 +680,7 @@
     </message>
     <message>
         <source>Il computer è carico al 100%.</source>
-        <translation>L’ordinateur est chargé à 100 %.</translation>
+        <translation>L’ordinateur est chargé à 100&#xa0;%.</translation>
     </message>
     <message>
         <source>%1 (#sviluppo, Quillanthor)</source>
@@ -758,7 +758,7 @@
     </message>
     <message>
         <source>Wi‑Fi «%1»</source>
-        <translation>Wi‑Fi « %1 »</translation>
+        <translation>Wi‑Fi «&#xa0;%1&#xa0;»</translation>
     </message>
     <message>
         <source>Connesso al Wi‑Fi</source>
@@ -766,7 +766,7 @@
     </message>
     <message>
         <source>Hotspot «%1»</source>
-        <translation>Point d’accès « %1 »</translation>
+        <translation>Point d’accès «&#xa0;%1&#xa0;»</translation>
     </message>
     <message>
         <source>Connesso all&apos;hotspot</source>
@@ -786,11 +786,11 @@
     </message>
     <message>
         <source>Wi‑Fi «%1» disconnesso</source>
-        <translation>Wi‑Fi « %1 » déconnecté</translation>
+        <translation>Wi‑Fi «&#xa0;%1&#xa0;» déconnecté</translation>
     </message>
     <message>
         <source>«%1» non raggiungibile</source>
-        <translation>« %1 » injoignable</translation>
+        <translation>«&#xa0;%1&#xa0;» injoignable</translation>
     </message>
     <message>
         <source>Nessuna connessione a Internet</source>
@@ -880,7 +880,7 @@
     </message>
     <message>
         <source>Spento: batteria esaurita</source>
-        <translation>Éteint : batterie épuisée</translation>
+        <translation>Éteint&#xa0;: batterie épuisée</translation>
     </message>
     <message>
         <source>Disconnesso</source>
@@ -914,7 +914,7 @@
     </message>
     <message>
         <source>Al 20%, al 10% e quando si spegne.</source>
-        <translation>À 20 %, à 10 % et à l’extinction.</translation>
+        <translation>À 20&#xa0;%, à 10&#xa0;% et à l’extinction.</translation>
     </message>
     <message>
         <source>Nessuna batteria</source>
@@ -934,7 +934,7 @@
     </message>
     <message>
         <source>Al 100% o al limite di carica.</source>
-        <translation>À 100 % ou à la limite de charge.</translation>
+        <translation>À 100&#xa0;% ou à la limite de charge.</translation>
     </message>
     <message>
         <source>Batteria scarica</source>
@@ -942,7 +942,7 @@
     </message>
     <message>
         <source>Al 20% e al 10%.</source>
-        <translation>À 20 % et à 10 %.</translation>
+        <translation>À 20&#xa0;% et à 10&#xa0;%.</translation>
     </message>
     <message>
         <source>Connessione</source>
@@ -1059,11 +1059,11 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Grazie per l&apos;idea!</source>
-        <translation>Merci pour l’idée !</translation>
+        <translation>Merci pour l’idée&#xa0;!</translation>
     </message>
     <message>
         <source>Grazie, ci fa molto piacere!</source>
-        <translation>Merci, ça nous fait très plaisir !</translation>
+        <translation>Merci, ça nous fait très plaisir&#xa0;!</translation>
     </message>
     <message>
         <source>Grazie, ti leggiamo presto.</source>
@@ -1078,7 +1078,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Di cosa si tratta?</source>
-        <translation>De quoi s’agit-il ?</translation>
+        <translation>De quoi s’agit-il&#xa0;?</translation>
     </message>
     <message>
         <source>Scrivici se qualcosa non funziona.</source>
@@ -1134,7 +1134,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Non sono riuscito a inviare: controlla la connessione e riprova.</source>
-        <translation>Envoi impossible : vérifiez la connexion et réessayez.</translation>
+        <translation>Envoi impossible&#xa0;: vérifiez la connexion et réessayez.</translation>
     </message>
 </context>
 <context>
@@ -1172,13 +1172,13 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>PDF ridotto del %1%</source>
-        <translation>PDF allégé de %1 %</translation>
+        <translation>PDF allégé de %1&#xa0;%</translation>
     </message>
     <message numerus="yes">
         <source>%n PDF ridotti del %1%</source>
         <translation>
-            <numerusform>%n PDF allégé de %1 %</numerusform>
-            <numerusform>%n PDF allégés de %1 %</numerusform>
+            <numerusform>%n PDF allégé de %1&#xa0;%</numerusform>
+            <numerusform>%n PDF allégés de %1&#xa0;%</numerusform>
         </translation>
     </message>
     <message numerus="yes">
@@ -1309,7 +1309,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Non attivo: serve il permesso di Accessibilità. Se Quillanthor è già nell&apos;elenco, toglilo con − e aggiungilo di nuovo.</source>
-        <translation>Inactif : l’autorisation Accessibilité est requise. Si Quillanthor est déjà dans la liste, retirez-le avec − et ajoutez-le à nouveau.</translation>
+        <translation>Inactif&#xa0;: l’autorisation Accessibilité est requise. Si Quillanthor est déjà dans la liste, retirez-le avec − et ajoutez-le à nouveau.</translation>
     </message>
     <message>
         <source>Apri…</source>
@@ -1400,7 +1400,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>%1%</source>
-        <translation>%1 %</translation>
+        <translation>%1&#xa0;%</translation>
     </message>
 </context>
 <context>
@@ -1418,7 +1418,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     <name>HookInstaller</name>
     <message>
         <source>Le impostazioni di Claude Code non sono leggibili: non le tocco.</source>
-        <translation>Les réglages de Claude Code sont illisibles : je n’y touche pas.</translation>
+        <translation>Les réglages de Claude Code sont illisibles&#xa0;: je n’y touche pas.</translation>
     </message>
     <message>
         <source>Non riesco a scrivere le impostazioni di Claude Code.</source>
@@ -1477,7 +1477,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     <name>LinkFootnote</name>
     <message>
         <source>Le 5 app con più notifiche. Trascina: chi sta in alto passa avanti.</source>
-        <translation>Les 5 apps avec le plus de notifications. Glissez : celle du haut passe en premier.</translation>
+        <translation>Les 5 apps avec le plus de notifications. Glissez&#xa0;: celle du haut passe en premier.</translation>
     </message>
     <message>
         <source>vai qui</source>
@@ -1567,7 +1567,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     <name>MediaViewRules</name>
     <message>
         <source>Vocale non ancora scaricato: aprilo nell&apos;app</source>
-        <translation>Message vocal pas encore téléchargé : ouvrez-le dans l’app</translation>
+        <translation>Message vocal pas encore téléchargé&#xa0;: ouvrez-le dans l’app</translation>
     </message>
     <message>
         <source>Scaricamento del vocale…</source>
@@ -1789,7 +1789,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     <name>NotchTrayActions</name>
     <message>
         <source>Dove salvo il file?</source>
-        <translation>Où enregistrer le fichier ?</translation>
+        <translation>Où enregistrer le fichier&#xa0;?</translation>
     </message>
     <message>
         <source>Salva qui</source>
@@ -1874,7 +1874,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Un minuto prima scende la card con «Entra» (serve il permesso Calendari).</source>
-        <translation>Une minute avant, la carte descend avec « Rejoindre » (autorisation Calendriers requise).</translation>
+        <translation>Une minute avant, la carte descend avec «&#xa0;Rejoindre&#xa0;» (autorisation Calendriers requise).</translation>
     </message>
     <message>
         <source>Notifiche perse</source>
@@ -1906,7 +1906,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Sul blocco schermo: app, numero di notifiche e &quot;Sblocca per leggere&quot;.</source>
-        <translation>Écran verrouillé : app, nombre de notifications et « Déverrouiller pour lire ».</translation>
+        <translation>Écran verrouillé&#xa0;: app, nombre de notifications et «&#xa0;Déverrouiller pour lire&#xa0;».</translation>
     </message>
     <message>
         <source>Mostra meno</source>
@@ -1915,14 +1915,6 @@ dans l’icône en goutte de la barre des menus.</translation>
     <message>
         <source>Mostra tutte (%1)</source>
         <translation>Tout afficher (%1)</translation>
-    </message>
-    <message>
-        <source>%1 app</source>
-        <translation>%1 apps</translation>
-    </message>
-    <message>
-        <source>%1 app · %2 spente</source>
-        <translation>%1 apps · %2 désactivées</translation>
     </message>
     <message>
         <source>Le app spente tornano ai banner di macOS.</source>
@@ -1943,6 +1935,20 @@ dans l’icône en goutte de la barre des menus.</translation>
     <message>
         <source>Nascondi il testo a computer bloccato</source>
         <translation>Masquer le texte si verrouillé</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n app</source>
+        <translation>
+            <numerusform>%n app</numerusform>
+            <numerusform>%n apps</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n app · %1 spente</source>
+        <translation>
+            <numerusform>%n app · désactivées&#xa0;: %1</numerusform>
+            <numerusform>%n apps · désactivées&#xa0;: %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2018,7 +2024,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>File sul notch: AirDrop, ZIP, conversioni.</source>
-        <translation>Fichiers sur le notch : AirDrop, ZIP, conversions.</translation>
+        <translation>Fichiers sur le notch&#xa0;: AirDrop, ZIP, conversions.</translation>
     </message>
     <message>
         <source>Riunioni</source>
@@ -2311,7 +2317,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     <name>PrivacySettings</name>
     <message>
         <source>Risulta mancante anche se è attivo? Togli Quillanthor con − e aggiungilo di nuovo. Se Automazione non compare o non si imposta, apri un&apos;app di musica: il banner di richiesta comparirà in automatico.</source>
-        <translation>Signalé comme manquant alors qu’il est actif ? Retirez Quillanthor avec − et ajoutez-le à nouveau. Si Automatisation n’apparaît pas ou ne se règle pas, ouvrez une app de musique : la bannière de demande s’affichera d’elle-même.</translation>
+        <translation>Signalé comme manquant alors qu’il est actif&#xa0;? Retirez Quillanthor avec − et ajoutez-le à nouveau. Si Automatisation n’apparaît pas ou ne se règle pas, ouvrez une app de musique&#xa0;: la bannière de demande s’affichera d’elle-même.</translation>
     </message>
     <message>
         <source>Concesso</source>
@@ -2383,7 +2389,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Per i comandi di Spotify e per rispondere da Messaggi. Già concesso? Apri Spotify e fai partire un brano: lo stato si aggiorna da solo.</source>
-        <translation>Pour les commandes de Spotify et pour répondre depuis Messages. Déjà accordé ? Ouvrez Spotify et lancez un titre : l’état se met à jour tout seul.</translation>
+        <translation>Pour les commandes de Spotify et pour répondre depuis Messages. Déjà accordé&#xa0;? Ouvrez Spotify et lancez un titre&#xa0;: l’état se met à jour tout seul.</translation>
     </message>
 </context>
 <context>
@@ -2409,11 +2415,11 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Più chat con questo nome: rispondi da %1</source>
-        <translation>Plusieurs discussions de ce nom : répondez depuis %1</translation>
+        <translation>Plusieurs discussions de ce nom&#xa0;: répondez depuis %1</translation>
     </message>
     <message>
         <source>C&apos;è una bozza in questa chat: rispondi da %1</source>
-        <translation>Brouillon dans cette discussion : répondez depuis %1</translation>
+        <translation>Brouillon dans cette discussion&#xa0;: répondez depuis %1</translation>
     </message>
     <message>
         <source>%1 Web non ha inviato la risposta</source>
@@ -2421,19 +2427,19 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Controlla su WhatsApp: forse non è partito</source>
-        <translation>Vérifiez dans WhatsApp : envoi incertain</translation>
+        <translation>Vérifiez dans WhatsApp&#xa0;: envoi incertain</translation>
     </message>
     <message>
         <source>Controlla su WhatsApp: %1</source>
-        <translation>Vérifiez dans WhatsApp : %1</translation>
+        <translation>Vérifiez dans WhatsApp&#xa0;: %1</translation>
     </message>
     <message>
         <source>Controlla su Telegram: forse non è partito</source>
-        <translation>Vérifiez dans Telegram : envoi incertain</translation>
+        <translation>Vérifiez dans Telegram&#xa0;: envoi incertain</translation>
     </message>
     <message>
         <source>Controlla su Telegram: %1</source>
-        <translation>Vérifiez dans Telegram : %1</translation>
+        <translation>Vérifiez dans Telegram&#xa0;: %1</translation>
     </message>
     <message>
         <source>Chat non trovata in Telegram Web</source>
@@ -2508,7 +2514,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     <name>SettingsReset</name>
     <message>
         <source>Ripristinare le impostazioni?</source>
-        <translation>Réinitialiser les réglages ?</translation>
+        <translation>Réinitialiser les réglages&#xa0;?</translation>
     </message>
     <message>
         <source>Tutte le opzioni tornano come al primo avvio e Quillanthor si riapre. Gli strumenti AI collegati e i permessi di sistema restano.</source>
@@ -2580,7 +2586,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Hai già l&apos;ultima versione di Quillanthor!</source>
-        <translation>Vous avez déjà la dernière version de Quillanthor !</translation>
+        <translation>Vous avez déjà la dernière version de Quillanthor&#xa0;!</translation>
     </message>
 </context>
 <context>
@@ -2631,11 +2637,11 @@ dans l’icône en goutte de la barre des menus.</translation>
     <name>SystemBanners</name>
     <message>
         <source>Questo desktop non permette di nascondere i banner delle singole app: restano come sono.</source>
-        <translation>Ce bureau ne permet pas de masquer les bannières d’une seule app : elles restent telles quelles.</translation>
+        <translation>Ce bureau ne permet pas de masquer les bannières d’une seule app&#xa0;: elles restent telles quelles.</translation>
     </message>
     <message>
         <source>Preferenze delle notifiche non trovate: serve l&apos;Accesso completo al disco.</source>
-        <translation>Préférences de notifications introuvables : l’Accès complet au disque est requis.</translation>
+        <translation>Préférences de notifications introuvables&#xa0;: l’Accès complet au disque est requis.</translation>
     </message>
     <message>
         <source>Non riesco a modificare le preferenze delle notifiche di macOS.</source>
@@ -2658,7 +2664,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>AirDrop spento: attiva Wi-Fi e Bluetooth</source>
-        <translation>AirDrop coupé : activez Wi-Fi et Bluetooth</translation>
+        <translation>AirDrop coupé&#xa0;: activez Wi-Fi et Bluetooth</translation>
     </message>
     <message>
         <source>Scegli il dispositivo…</source>
@@ -2871,7 +2877,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Copia i file: poi incollali in una cartella con ⌘V</source>
-        <translation>Copier les fichiers : collez-les ensuite dans un dossier avec Ctrl+V</translation>
+        <translation>Copier les fichiers&#xa0;: collez-les ensuite dans un dossier avec Ctrl+V</translation>
     </message>
 </context>
 <context>
@@ -2896,11 +2902,11 @@ dans l’icône en goutte de la barre des menus.</translation>
     <name>UpdateChecker</name>
     <message>
         <source>%1 %2 è pronto: clicca per vedere le novità.</source>
-        <translation>%1 %2 est prêt : cliquez pour voir les nouveautés.</translation>
+        <translation>%1 %2 est prêt&#xa0;: cliquez pour voir les nouveautés.</translation>
     </message>
     <message>
         <source>%1 %2: %3</source>
-        <translation>%1 %2 : %3</translation>
+        <translation>%1 %2&#xa0;: %3</translation>
     </message>
     <message>
         <source>Aggiornamento disponibile</source>
@@ -2915,7 +2921,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>L&apos;aggiornamento non ha la nostra firma: non lo installo.</source>
-        <translation>La mise à jour ne porte pas notre signature : je ne l’installe pas.</translation>
+        <translation>La mise à jour ne porte pas notre signature&#xa0;: je ne l’installe pas.</translation>
     </message>
     <message>
         <source>Il file scaricato non è più nuovo della versione che hai.</source>
@@ -2923,7 +2929,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Download non riuscito: sei connesso a internet?</source>
-        <translation>Échec du téléchargement : êtes-vous connecté à Internet ?</translation>
+        <translation>Échec du téléchargement&#xa0;: êtes-vous connecté à Internet&#xa0;?</translation>
     </message>
     <message>
         <source>Non riesco a installare l&apos;aggiornamento. Riprova o scaricalo dal sito.</source>
@@ -2958,7 +2964,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Ogni mezz&apos;ora; se c&apos;è una versione nuova te lo dice il notch.</source>
-        <translation>Toutes les demi-heures ; le notch vous signale toute nouvelle version.</translation>
+        <translation>Toutes les demi-heures&#xa0;; le notch vous signale toute nouvelle version.</translation>
     </message>
     <message>
         <source>Cerca aggiornamenti</source>
@@ -2974,7 +2980,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Scarico l&apos;aggiornamento… %1%</source>
-        <translation>Téléchargement de la mise à jour… %1 %</translation>
+        <translation>Téléchargement de la mise à jour… %1&#xa0;%</translation>
     </message>
     <message>
         <source>Ultimo controllo %1.</source>
@@ -2990,7 +2996,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Fatto: Quillanthor si riapre aggiornata.</source>
-        <translation>Terminé : Quillanthor se rouvre à jour.</translation>
+        <translation>Terminé&#xa0;: Quillanthor se rouvre à jour.</translation>
     </message>
     <message>
         <source>adesso</source>
@@ -3027,7 +3033,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Non riesco a controllare: sei connesso a internet?</source>
-        <translation>Vérification impossible : êtes-vous connecté à Internet ?</translation>
+        <translation>Vérification impossible&#xa0;: êtes-vous connecté à Internet&#xa0;?</translation>
     </message>
     <message>
         <source>Per aggiornare con un clic, sposta Quillanthor nella cartella Applicazioni.</source>
@@ -3084,11 +3090,11 @@ dans l’icône en goutte de la barre des menus.</translation>
     <name>WebMessenger</name>
     <message>
         <source>Su WhatsApp: Impostazioni › Dispositivi collegati › Collega un dispositivo.</source>
-        <translation>Dans WhatsApp : Réglages › Appareils connectés › Connecter un appareil.</translation>
+        <translation>Dans WhatsApp&#xa0;: Réglages › Appareils connectés › Connecter un appareil.</translation>
     </message>
     <message>
         <source>Su Telegram: Impostazioni › Dispositivi › Collega dispositivo desktop.</source>
-        <translation>Dans Telegram : Paramètres › Appareils › Connecter un appareil de bureau.</translation>
+        <translation>Dans Telegram&#xa0;: Paramètres › Appareils › Connecter un appareil de bureau.</translation>
     </message>
     <message>
         <source>La pagina non ha risposto in tempo</source>
@@ -3123,19 +3129,19 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Su WhatsApp: Impostazioni › Dispositivi collegati › Collega un dispositivo.</source>
-        <translation>Dans WhatsApp : Réglages › Appareils connectés › Connecter un appareil.</translation>
+        <translation>Dans WhatsApp&#xa0;: Réglages › Appareils connectés › Connecter un appareil.</translation>
     </message>
     <message>
         <source>Su Telegram: Impostazioni › Dispositivi › Collega dispositivo desktop.</source>
-        <translation>Dans Telegram : Paramètres › Appareils › Connecter un appareil de bureau.</translation>
+        <translation>Dans Telegram&#xa0;: Paramètres › Appareils › Connecter un appareil de bureau.</translation>
     </message>
     <message>
         <source>%1 chiede la password della verifica in due passaggi: scrivila nella pagina.</source>
-        <translation>%1 demande le mot de passe de la validation en deux étapes : saisissez-le dans la page.</translation>
+        <translation>%1 demande le mot de passe de la validation en deux étapes&#xa0;: saisissez-le dans la page.</translation>
     </message>
     <message>
         <source>%1 Web non si è caricato: %2</source>
-        <translation>%1 Web ne s’est pas chargé : %2</translation>
+        <translation>%1 Web ne s’est pas chargé&#xa0;: %2</translation>
     </message>
     <message>
         <source>Non collegato</source>
@@ -3231,7 +3237,7 @@ comme une goutte d’encre, et y rentrent quand vous avez fini.</translation>
     </message>
     <message>
         <source>C&apos;è una bozza nella chat: rispondi da WhatsApp</source>
-        <translation>Brouillon dans la discussion : répondez depuis WhatsApp</translation>
+        <translation>Brouillon dans la discussion&#xa0;: répondez depuis WhatsApp</translation>
     </message>
     <message>
         <source>Non riesco a scrivere nella chat</source>
@@ -3239,7 +3245,7 @@ comme une goutte d’encre, et y rentrent quand vous avez fini.</translation>
     </message>
     <message>
         <source>Invio annullato: la chat è cambiata</source>
-        <translation>Envoi annulé : la discussion a changé</translation>
+        <translation>Envoi annulé&#xa0;: la discussion a changé</translation>
     </message>
 </context>
 <context>
@@ -3258,7 +3264,7 @@ comme une goutte d’encre, et y rentrent quand vous avez fini.</translation>
     </message>
     <message>
         <source>Invio annullato: WhatsApp non è più davanti</source>
-        <translation>Envoi annulé : WhatsApp n’est plus au premier plan</translation>
+        <translation>Envoi annulé&#xa0;: WhatsApp n’est plus au premier plan</translation>
     </message>
 </context>
 </TS>
