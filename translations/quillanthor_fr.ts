@@ -282,7 +282,7 @@
     </message>
     <message>
         <source>&apos;domani&apos; HH:mm</source>
-        <translation>’demain’ HH:mm</translation>
+        <translation>&apos;demain&apos; HH:mm</translation>
     </message>
     <message>
         <source>%1g %2</source>
