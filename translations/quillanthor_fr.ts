@@ -1992,7 +1992,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Scendono dal notch, e rispondi da lì.</source>
-        <translation>Elles descendent du notch, et vous répondez de là.</translation>
+        <translation>Elles descendent du notch&#xa0;: répondez-y.</translation>
     </message>
     <message>
         <source>Musica</source>
@@ -2016,7 +2016,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>AirPods, mouse e tastiere con la batteria.</source>
-        <translation>AirPods, souris et claviers avec leur batterie.</translation>
+        <translation>AirPods, souris, claviers et leur batterie.</translation>
     </message>
     <message>
         <source>Vassoio file</source>
@@ -2024,7 +2024,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>File sul notch: AirDrop, ZIP, conversioni.</source>
-        <translation>Fichiers sur le notch&#xa0;: AirDrop, ZIP, conversions.</translation>
+        <translation>Sur le notch&#xa0;: AirDrop, ZIP, conversions.</translation>
     </message>
     <message>
         <source>Riunioni</source>
@@ -2068,7 +2068,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
     <message>
         <source>Avviso se mouse e cuffie si scaricano.</source>
-        <translation>Alerte quand souris et écouteurs faiblissent.</translation>
+        <translation>Alerte si souris et écouteurs faiblissent.</translation>
     </message>
     <message>
         <source>Batteria del computer</source>
