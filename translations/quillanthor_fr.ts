@@ -169,7 +169,7 @@
     </message>
     <message>
         <source>Accedi a %1</source>
-        <translation>Se connecter à %1</translation>
+        <translation>Connexion à %1</translation>
     </message>
     <message>
         <source>Notifiche di %1</source>
