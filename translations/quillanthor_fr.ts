@@ -2582,7 +2582,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     <name>ShellCards</name>
     <message>
         <source>Goditi il nuovo aggiornamento</source>
-        <translation>Profitez de la nouvelle mise à jour</translation>
+        <translation>Profitez de la mise à jour</translation>
     </message>
     <message>
         <source>Hai già l&apos;ultima versione di Quillanthor!</source>
@@ -2891,7 +2891,7 @@ dans l’icône en goutte de la barre des menus.</translation>
     <name>UpdateCelebrationCard</name>
     <message>
         <source>Goditi il nuovo aggiornamento</source>
-        <translation>Profitez de la nouvelle mise à jour</translation>
+        <translation>Profitez de la mise à jour</translation>
     </message>
     <message>
         <source>(Maledetti bug)</source>
