@@ -12,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -37,7 +36,7 @@ double now2001()
 
 QString toolPath()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../tests/tools/message_store_sim.py"));
+    return QStringLiteral(QUILL_SOURCE_DIR "/tests/tools/message_store_sim.py");
 }
 
 bool build(const QJsonObject &command)

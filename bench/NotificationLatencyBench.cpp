@@ -32,7 +32,7 @@ double unixNow()
 
 QString simulatorPath()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../tests/tools/notification_db_sim.py"));
+    return QStringLiteral(QUILL_SOURCE_DIR "/tests/tools/notification_db_sim.py");
 }
 
 // The simulator in serve mode: one JSON command per line, one JSON answer per line.

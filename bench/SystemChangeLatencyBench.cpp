@@ -14,7 +14,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -36,7 +35,7 @@ public:
     PrivatePulse()
     {
         const QString script =
-            QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../tests/fixtures/pulseaudio/private-pulseaudio"));
+            QStringLiteral(QUILL_SOURCE_DIR "/tests/fixtures/pulseaudio/private-pulseaudio");
         m_server.start(script, {m_dir.path()});
         QDeadlineTimer deadline(20000);
         QByteArray log;

@@ -1800,7 +1800,7 @@ in the drop icon in the menu bar.</translation>
     <name>NotificationAppsGroup</name>
     <message>
         <source>App</source>
-        <translation>App</translation>
+        <translation>Apps</translation>
     </message>
     <message>
         <source>Nessuna app trovata</source>
@@ -1992,7 +1992,7 @@ in the drop icon in the menu bar.</translation>
     </message>
     <message>
         <source>Scendono dal notch, e rispondi da lì.</source>
-        <translation>They drop from the notch, and you reply there.</translation>
+        <translation>Drop from the notch, reply in place.</translation>
     </message>
     <message>
         <source>Musica</source>
@@ -2016,7 +2016,7 @@ in the drop icon in the menu bar.</translation>
     </message>
     <message>
         <source>AirPods, mouse e tastiere con la batteria.</source>
-        <translation>AirPods, mice and keyboards with their battery.</translation>
+        <translation>Battery of AirPods, mice and keyboards.</translation>
     </message>
     <message>
         <source>Vassoio file</source>
@@ -2024,7 +2024,7 @@ in the drop icon in the menu bar.</translation>
     </message>
     <message>
         <source>File sul notch: AirDrop, ZIP, conversioni.</source>
-        <translation>Files on the notch: AirDrop, ZIP, conversions.</translation>
+        <translation>Notch files: AirDrop, ZIP, conversions.</translation>
     </message>
     <message>
         <source>Riunioni</source>
@@ -2052,7 +2052,7 @@ in the drop icon in the menu bar.</translation>
     </message>
     <message>
         <source>Quelle arrivate mentre eri via.</source>
-        <translation>The ones that came while you were away.</translation>
+        <translation>What came in while you were away.</translation>
     </message>
     <message>
         <source>Smartphone</source>

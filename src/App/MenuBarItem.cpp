@@ -6,6 +6,7 @@
 #include "Controller/NotchController.h"
 #include "Controller/NotchPanel.h"
 #include "Platform/ActivationPolicy.h"
+#include "Platform/ColorSchemeSource.h"
 #include "Platform/SymbolCatalog.h"
 #include "Support/Scheduler.h"
 
@@ -17,8 +18,6 @@ Q_LOGGING_CATEGORY(lcMenuBarItem, "quillanthor.app.menubar", QtInfoMsg)
 namespace {
 // The drop symbol at 17 pt, drawn at twice the size for sharp trays.
 constexpr int kMenuBarSymbolPixels = 44;
-// The feeds' snapshots are not observable: the label is re-read this often.
-constexpr double kMenuBarUsageRefresh = 60.0;
 } // namespace
 
 MenuBarItem::MenuBarItem(NotchController &controller, std::unique_ptr<StatusItem> statusItem,
@@ -40,12 +39,11 @@ MenuBarItem::MenuBarItem(NotchController &controller, std::unique_ptr<StatusItem
         qCInfo(lcMenuBarItem) << "this desktop shows no tray icons: the menu opens with a right click on the notch";
     }
     for (auto signal : {&NotchController::menuBarUsageChanged, &NotchController::aiConnectedChanged,
-                        &NotchController::menuBarUsageBackgroundChanged, &NotchController::menuBarUsageStyleChanged})
+                        &NotchController::menuBarUsageBackgroundChanged, &NotchController::menuBarUsageStyleChanged,
+                        &NotchController::aiUsageSnapshotChanged})
         connect(&controller, signal, this, &MenuBarItem::refreshIcon);
-    this->scheduler().every(kMenuBarUsageRefresh, this, [self] {
-        if (self)
-            self->refreshIcon();
-    });
+    // The translucent gauge is drawn for the desktop's light or dark bar.
+    connect(&ColorSchemeSource::shared(), &ColorSchemeSource::changed, this, &MenuBarItem::refreshIcon);
     refreshIcon();
 }
 

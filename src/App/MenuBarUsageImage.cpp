@@ -1,5 +1,6 @@
 #include "App/MenuBarUsageImage.h"
 
+#include "Platform/ColorSchemeSource.h"
 #include "Platform/SymbolCatalog.h"
 
 #include <QFontDatabase>
@@ -7,7 +8,6 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPalette>
 #include <cmath>
 
 namespace {
@@ -98,7 +98,7 @@ bool appearanceIsDark()
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return false;
-    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+    return ColorSchemeSource::shared().dark();
 }
 
 QColor toolColor(AITool tool)

@@ -32,9 +32,14 @@ bool PopoverWindow::isShown() const
 QPointF PopoverWindow::placement(const QRectF &anchor, const QSizeF &size, const QRectF &available)
 {
     double x = anchor.center().x() - size.width() / 2;
-    const double y = anchor.bottom() + anchorGap;
-    if (!available.isEmpty())
-        x = std::clamp(x, available.left(), std::max(available.left(), available.right() - size.width()));
+    double y = anchor.bottom() + anchorGap;
+    if (available.isEmpty())
+        return {x, y};
+    x = std::clamp(x, available.left(), std::max(available.left(), available.right() - size.width()));
+    // A tray at the bottom of the screen: the popover stands above its icon.
+    if (y + size.height() > available.bottom() && anchor.top() - anchorGap - size.height() >= available.top())
+        y = anchor.top() - anchorGap - size.height();
+    y = std::clamp(y, available.top(), std::max(available.top(), available.bottom() - size.height()));
     return {x, y};
 }
 

@@ -31,7 +31,8 @@ public:
 
     QQuickView *window() const { return m_window.get(); }
 
-    // Where a popover of `size` goes under `anchor` on a screen of `available` geometry.
+    // Where a popover of `size` goes under `anchor` on a screen of `available` geometry: under it
+    // where it fits, else above it, always inside the screen.
     static QPointF placement(const QRectF &anchor, const QSizeF &size, const QRectF &available);
 
 private:

@@ -139,6 +139,9 @@ NotchController::NotchController(NotchControllerSources sources, Scheduler &sche
     // The missed views are loaded with their card only: they find the list and its actions here.
     MissedCardSource::shared().attach(m_model.get());
     m_textReader = NotificationTextReader::over(m_sources.appReader.get());
+    // Whoever shows a tool's usage follows it from the first snapshot on.
+    for (AIUsageFeed *usage : {m_sources.claudeUsage.get(), m_sources.codexUsage.get()})
+        usage->onSnapshotChanged = [this] { Q_EMIT aiUsageSnapshotChanged(); };
 
     readSwitches();
 }

@@ -466,6 +466,8 @@ Q_SIGNALS:
     void bluetoothDisconnectAlertsEnabledChanged();
     void phoneCableEnabledChanged();
     void aiConnectedChanged();
+    // A tool's usage snapshot changed (usageFeed(tool).snapshot()).
+    void aiUsageSnapshotChanged();
     void aiAlertsOffChanged();
     void menuBarUsageChanged();
     void menuBarUsageBackgroundChanged();

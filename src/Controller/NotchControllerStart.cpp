@@ -234,6 +234,7 @@ void NotchController::startDevicesAndUsage()
             if (self)
                 self->aiUsageAlert(alert);
         };
+
         if (m_aiConnected.count(usage->tool()))
             usage->start();
     }
@@ -280,6 +281,8 @@ void NotchController::detachFromSources()
     detachMediaCard();
     m_sources.claudeUsage->onAlert = nullptr;
     m_sources.codexUsage->onAlert = nullptr;
+    m_sources.claudeUsage->onSnapshotChanged = nullptr;
+    m_sources.codexUsage->onSnapshotChanged = nullptr;
     DeviceMonitor &devices = *m_sources.devices;
     devices.onConnect = nullptr;
     devices.onBatteryAlert = nullptr;

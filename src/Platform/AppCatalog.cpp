@@ -14,6 +14,7 @@ Q_LOGGING_CATEGORY(lcAppCatalog, "quillanthor.platform.apps", QtWarningMsg)
 
 namespace {
 AppCatalog *s_appCatalogOverride = nullptr;
+DesktopAppCatalog *s_sessionCatalog = nullptr;
 
 // The icon named by a catalog entry, only when it stays inside the catalog's folder: the file
 // is edited by hand and must not become a way to read images from anywhere.
@@ -82,8 +83,13 @@ AppCatalog &AppCatalog::shared()
 {
     if (s_appCatalogOverride)
         return *s_appCatalogOverride;
-    // Lives as long as the process: at exit its reading thread may still be at work.
-    static DesktopAppCatalog *catalog = new DesktopAppCatalog;
+    // Lives as long as the process. Its reading thread uses Qt's and our own statics, so the
+    // application waits for a read under way before those go away.
+    static DesktopAppCatalog *catalog = [] {
+        s_sessionCatalog = new DesktopAppCatalog;
+        qAddPostRoutine([] { s_sessionCatalog->waitUntilRead(); });
+        return s_sessionCatalog;
+    }();
     return *catalog;
 }
 

@@ -142,6 +142,7 @@ std::shared_ptr<const DesktopAppCatalog::Snapshot> DesktopAppCatalog::read(const
     snapshot->icons = std::make_shared<IconTheme>(m_folders.icons, m_folders.pixmaps, m_folders.themeName);
     QSet<QString> decided; // ids a folder earlier in precedence has settled
     QHash<QString, bool> programShown;
+    ProgramPaths programs;
     int parsed = 0;
     for (const QString &folder : m_folders.applications) {
         const QFileInfo top(folder);
@@ -173,7 +174,7 @@ std::shared_ptr<const DesktopAppCatalog::Snapshot> DesktopAppCatalog::read(const
                 file = *old;
             } else {
                 file.stamp = stamp;
-                if (std::optional<DesktopEntry> entry = DesktopEntry::read(path, id))
+                if (std::optional<DesktopEntry> entry = DesktopEntry::read(path, id, &programs))
                     file.entry = std::make_shared<const DesktopEntry>(std::move(*entry));
                 ++parsed;
             }

@@ -6,7 +6,8 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSet>
-#include <gio/gdesktopappinfo.h>
+#include <glib.h>
+#include <memory>
 
 Q_LOGGING_CATEGORY(lcDesktopEntry, "quillanthor.platform.desktopentries", QtWarningMsg)
 
@@ -29,7 +30,7 @@ bool isInterpreter(const QString &name)
     return interpreters.contains(name);
 }
 
-QString found(const QString &program)
+QString searched(const QString &program)
 {
     if (program.isEmpty() || program.startsWith(QLatin1Char('%')))
         return {};
@@ -51,10 +52,46 @@ QString ownedText(char *value)
     return result;
 }
 
+constexpr char group[] = "Desktop Entry";
+
+QString keyText(GKeyFile *keys, const char *key)
+{
+    return ownedText(g_key_file_get_string(keys, group, key, nullptr));
+}
+
+bool keyFlag(GKeyFile *keys, const char *key)
+{
+    return g_key_file_get_boolean(keys, group, key, nullptr);
+}
+
+// The first word of a command line, as the shell would split it; nothing when it can't be split.
+std::optional<QString> firstWord(const QString &commandLine)
+{
+    gint argc = 0;
+    gchar **argv = nullptr;
+    if (!g_shell_parse_argv(commandLine.toUtf8().constData(), &argc, &argv, nullptr))
+        return std::nullopt;
+    const QString first = argc > 0 ? QString::fromUtf8(argv[0]) : QString();
+    g_strfreev(argv);
+    return first;
+}
+
 } // namespace
 
-QString DesktopEntry::programOf(const QString &commandLine, const QString &tryExec)
+QString ProgramPaths::find(const QString &program)
 {
+    const auto known = m_found.constFind(program);
+    if (known != m_found.constEnd())
+        return *known;
+    const QString path = searched(program);
+    m_found.insert(program, path);
+    return path;
+}
+
+QString DesktopEntry::programOf(const QString &commandLine, const QString &tryExec, ProgramPaths *paths)
+{
+    ProgramPaths own;
+    ProgramPaths &search = paths ? *paths : own;
     gint argc = 0;
     gchar **argv = nullptr;
     if (!g_shell_parse_argv(commandLine.toUtf8().constData(), &argc, &argv, nullptr))
@@ -73,7 +110,7 @@ QString DesktopEntry::programOf(const QString &commandLine, const QString &tryEx
     }
     if (at >= words.size())
         return {};
-    QString program = found(tryExec.isEmpty() ? words.at(at) : tryExec);
+    QString program = search.find(tryExec.isEmpty() ? words.at(at) : tryExec);
     const QString name = QFileInfo(program).fileName();
     if (program.isEmpty() || isLauncher(name))
         return {};
@@ -86,7 +123,7 @@ QString DesktopEntry::programOf(const QString &commandLine, const QString &tryEx
     return program;
 }
 
-std::optional<DesktopEntry> DesktopEntry::read(const QString &path, const QString &desktopId)
+std::optional<DesktopEntry> DesktopEntry::read(const QString &path, const QString &desktopId, ProgramPaths *paths)
 {
     const QFileInfo file(path);
     if (!file.isFile() || file.size() > largestEntryFile) {
@@ -94,35 +131,52 @@ std::optional<DesktopEntry> DesktopEntry::read(const QString &path, const QStrin
             qCWarning(lcDesktopEntry) << "desktop entry" << path << "is too large: skipped";
         return std::nullopt;
     }
-    GDesktopAppInfo *info = g_desktop_app_info_new_from_filename(QFile::encodeName(path).constData());
-    if (!info) {
-        qCDebug(lcDesktopEntry) << "not an installed application:" << path;
+    ProgramPaths own;
+    ProgramPaths &search = paths ? *paths : own;
+    std::unique_ptr<GKeyFile, decltype(&g_key_file_free)> keys(g_key_file_new(), &g_key_file_free);
+    if (!g_key_file_load_from_file(keys.get(), QFile::encodeName(path).constData(), G_KEY_FILE_NONE, nullptr)) {
+        qCDebug(lcDesktopEntry) << "not a desktop entry:" << path;
         return std::nullopt;
     }
-    // GIO lets an entry without a name or a command pass; a desktop entry needs both (a D-Bus
-    // activatable one needs no command).
-    const QString commandLine = text(g_app_info_get_commandline(G_APP_INFO(info)));
-    if (!g_desktop_app_info_has_key(info, "Name")
-        || (commandLine.isEmpty() && !g_desktop_app_info_get_boolean(info, "DBusActivatable"))) {
-        qCDebug(lcDesktopEntry) << "an entry without a name or a command:" << path;
-        g_object_unref(info);
+    gchar *startGroup = g_key_file_get_start_group(keys.get());
+    const bool entryFirst = startGroup && qstrcmp(startGroup, group) == 0;
+    g_free(startGroup);
+    if (!entryFirst || keyText(keys.get(), "Type") != QLatin1String("Application")) {
+        qCDebug(lcDesktopEntry) << "not an application:" << path;
         return std::nullopt;
+    }
+    const QString name = ownedText(g_key_file_get_locale_string(keys.get(), group, "Name", nullptr, nullptr));
+    const QString commandLine = keyText(keys.get(), "Exec");
+    // A D-Bus activatable application needs no command.
+    if (name.isEmpty() || (commandLine.isEmpty() && !keyFlag(keys.get(), "DBusActivatable"))) {
+        qCDebug(lcDesktopEntry) << "an entry without a name or a command:" << path;
+        return std::nullopt;
+    }
+    // Installed only while the programs it names are there, as desktops decide what they list.
+    const QString tryExec = keyText(keys.get(), "TryExec");
+    if (!tryExec.isEmpty() && search.find(tryExec).isEmpty())
+        return std::nullopt;
+    if (!commandLine.isEmpty()) {
+        const std::optional<QString> program = firstWord(commandLine);
+        if (!program || search.find(*program).isEmpty()) {
+            qCDebug(lcDesktopEntry) << "its program is not there:" << path;
+            return std::nullopt;
+        }
     }
     DesktopEntry entry;
     InstalledApp &app = entry.app;
     app.desktopId = desktopId;
     app.bundleIdentifier = AppAliases::bundleIdentifier(desktopId).value_or(desktopId);
-    app.displayName = text(g_app_info_get_name(G_APP_INFO(info)));
+    app.displayName = name;
     app.entryPath = file.absoluteFilePath();
-    app.windowClass = text(g_desktop_app_info_get_startup_wm_class(info));
-    app.usesNotifications = g_desktop_app_info_get_boolean(info, "X-GNOME-UsesNotifications");
-    const bool sandboxed = g_desktop_app_info_has_key(info, "X-Flatpak") || g_desktop_app_info_has_key(info, "X-SnapInstanceName");
+    app.windowClass = keyText(keys.get(), "StartupWMClass");
+    app.usesNotifications = keyFlag(keys.get(), "X-GNOME-UsesNotifications");
+    const bool sandboxed = g_key_file_has_key(keys.get(), group, "X-Flatpak", nullptr)
+        || g_key_file_has_key(keys.get(), group, "X-SnapInstanceName", nullptr);
     if (!sandboxed)
-        app.executable = programOf(commandLine,
-                                   ownedText(g_desktop_app_info_get_string(info, "TryExec")));
-    entry.iconName = ownedText(g_desktop_app_info_get_string(info, "Icon")).trimmed();
-    entry.hidden = g_desktop_app_info_get_is_hidden(info);
-    entry.noDisplay = g_desktop_app_info_get_nodisplay(info);
-    g_object_unref(info);
+        app.executable = programOf(commandLine, tryExec, &search);
+    entry.iconName = keyText(keys.get(), "Icon").trimmed();
+    entry.hidden = keyFlag(keys.get(), "Hidden");
+    entry.noDisplay = keyFlag(keys.get(), "NoDisplay");
     return entry;
 }

@@ -130,8 +130,8 @@ TEST_P(ShippedCatalogueTest, TranslatesCountsAndFormatsUntilItsOwnerGoes)
                                             .arg(QString::fromLatin1(c.code))))
                 << loaded.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(greetingTitleForHour(9), QString::fromUtf8(c.morning));
-        EXPECT_EQ(missedPillLabel(1), QString::fromUtf8(c.oneMissed));
-        EXPECT_EQ(missedPillLabel(3), QString::fromUtf8(c.threeMissed));
+        EXPECT_EQ(CardTraits::missedPillLabel(1), QString::fromUtf8(c.oneMissed));
+        EXPECT_EQ(CardTraits::missedPillLabel(3), QString::fromUtf8(c.threeMissed));
         EXPECT_EQ(QLocale().language(), c.formats);
     }
     EXPECT_EQ(QLocale().language(), before);

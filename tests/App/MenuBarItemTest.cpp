@@ -1,4 +1,6 @@
+#include "App/PopoverWindow.h"
 #include "App/ShellTestSupport.h"
+#include "Platform/ColorSchemeSource.h"
 
 class MenuBarItemTest : public ShellTest
 {
@@ -90,22 +92,38 @@ TEST_F(MenuBarItemTest, TheLabelShowsTheChosenUsageOnlyWhileTheToolIsConnectedWi
     c.connectAITool(AITool::claude);
     EXPECT_EQ(statusItem->label(), QStringLiteral("Quillanthor, Sessione 100%"));
     EXPECT_EQ(statusItem->iconSets, 2) << "the gauge replaces the bare symbol";
-    claude->currentSnapshot = usage(42.4);
-    scheduler->advance(60);
-    EXPECT_EQ(statusItem->label(), QStringLiteral("Quillanthor, Sessione 42%"));
+    claude->publish(usage(42.4));
+    EXPECT_EQ(statusItem->label(), QStringLiteral("Quillanthor, Sessione 42%")) << "follows the usage as it changes";
     EXPECT_EQ(statusItem->iconSets, 3);
-    claude->currentSnapshot.reset();
-    scheduler->advance(60);
+    claude->publish(std::nullopt);
     EXPECT_EQ(statusItem->label(), QStringLiteral("Quillanthor")) << "no data yet";
     EXPECT_EQ(statusItem->iconSets, 4) << "back to the bare symbol";
     const int labels = statusItem->labelSets;
-    scheduler->advance(60);
-    EXPECT_EQ(statusItem->labelSets, labels) << "an unchanged label is not set again";
+    claude->publish(std::nullopt);
+    scheduler->advance(3600);
+    EXPECT_EQ(statusItem->labelSets, labels) << "an unchanged label is not set again, and no timer re-reads it";
     EXPECT_EQ(statusItem->iconSets, 4) << "nor an unchanged icon";
-    claude->currentSnapshot = usage(42.4);
-    scheduler->advance(60);
-    scheduler->advance(60);
+    claude->publish(usage(42.4));
+    claude->publish(usage(42.4));
     EXPECT_EQ(statusItem->iconSets, 5) << "the cached gauge image is set once";
+}
+
+TEST_F(MenuBarItemTest, AnAlertOnTheTranslucentGaugeIsRedrawnWhenTheDesktopTurnsDark)
+{
+    FixedColorScheme scheme(false);
+    ColorSchemeSource::setShared(&scheme);
+    NotchController &c = make();
+    item();
+    c.setMenuBarUsage(MenuBarUsageChoice{AITool::claude, AIUsageLimit::Kind::session});
+    claude->currentSnapshot = usage(95);
+    c.connectAITool(AITool::claude);
+    const int sets = statusItem->iconSets;
+    scheme.setDark(true);
+    EXPECT_EQ(statusItem->iconSets, sets + 1) << "the drop's tint follows the bar";
+    scheme.setDark(true);
+    EXPECT_EQ(statusItem->iconSets, sets + 1);
+    menuBar.reset();
+    ColorSchemeSource::setShared(nullptr);
 }
 
 TEST_F(MenuBarItemTest, WithoutATrayThePopoverStillOpensFromTheNotch)
@@ -129,4 +147,28 @@ TEST(MenuBarLabel, RoundsHalvesAwayFromZero)
         limit.percent = percent;
         EXPECT_EQ(MenuBarItem::accessibilityText(limit), QStringLiteral("Quillanthor, Settimana %1%").arg(text));
     }
+}
+
+TEST(PopoverPlacement, HangsUnderItsAnchorAndStaysOnTheScreen)
+{
+    const QSizeF size(340, 500);
+    struct Case
+    {
+        const char *name;
+        QRectF anchor;
+        QRectF screen;
+        QPointF expected;
+    };
+    const QRectF full(0, 0, 1920, 1080);
+    const Case cases[] = {
+        {"a tray at the top", QRectF(1000, 0, 24, 24), full, QPointF(842, 28)},
+        {"near the right edge", QRectF(1890, 0, 24, 24), full, QPointF(1580, 28)},
+        {"a tray at the bottom: above its icon", QRectF(1000, 1056, 24, 24), full, QPointF(842, 552)},
+        {"no room below nor above: inside the screen", QRectF(1000, 300, 24, 24), QRectF(0, 0, 1920, 700),
+         QPointF(842, 200)},
+        {"a screen shorter than the popover: its top", QRectF(1000, 0, 24, 24), QRectF(0, 0, 1920, 300),
+         QPointF(842, 0)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PopoverWindow::placement(c.anchor, size, c.screen), c.expected) << c.name;
 }

@@ -28,6 +28,8 @@ public:
     AITool tool() const { return m_tool; }
 
     std::function<void(const AIUsageAlert &)> onAlert;
+    // Called on the main thread after snapshot() changed.
+    std::function<void()> onSnapshotChanged;
 
     virtual std::optional<AIUsageSnapshot> snapshot() const = 0;
     virtual void start() = 0;
@@ -100,6 +102,13 @@ public:
     {
         if (onAlert)
             onAlert(alert);
+    }
+    // A new snapshot, as a fetch brings one.
+    void publish(std::optional<AIUsageSnapshot> snapshot)
+    {
+        currentSnapshot = std::move(snapshot);
+        if (onSnapshotChanged)
+            onSnapshotChanged();
     }
 
     std::optional<AIUsageSnapshot> currentSnapshot;

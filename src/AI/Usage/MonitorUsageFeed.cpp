@@ -9,10 +9,15 @@ MonitorUsageFeed::MonitorUsageFeed(AITool tool, AIUsageMonitor *monitor)
         if (onAlert)
             onAlert(alert);
     };
+    m_snapshotChanges = QObject::connect(m_monitor, &AIUsageMonitor::snapshotChanged, [this] {
+        if (onSnapshotChanged)
+            onSnapshotChanged();
+    });
 }
 
 MonitorUsageFeed::~MonitorUsageFeed()
 {
+    QObject::disconnect(m_snapshotChanges);
     if (m_monitor)
         m_monitor->onAlert = nullptr;
 }

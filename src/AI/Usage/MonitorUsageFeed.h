@@ -27,4 +27,5 @@ public:
 
 private:
     QPointer<AIUsageMonitor> m_monitor;
+    QMetaObject::Connection m_snapshotChanges;
 };

@@ -10,6 +10,9 @@
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 // The application on a desktop whose calendars are in Evolution Data Server: a meeting about to
 // start is announced with its join button, and an invitation is answered from its chips.
@@ -63,29 +66,34 @@ int whiteRowBelow(const QImage &screen, int top)
     return longest;
 }
 
-// The window X finds under the pointer: the root window while the panel lets input through.
-QString windowUnderPointer()
+// The top-level window X would hand a click at the pointer to; 0 while the pointer is over the
+// bare root, as it is wherever the panel lets input through. The test's own windows never show.
+quint32 windowUnderPointer()
 {
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
-    if (!xdotool.waitForFinished(5000))
-        return {};
-    const QRegularExpressionMatch window =
-        QRegularExpression(QStringLiteral("^WINDOW=(\\d+)$"), QRegularExpression::MultilineOption)
-            .match(QString::fromLatin1(xdotool.readAllStandardOutput()));
-    return window.captured(1);
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    quint32 child = 0;
+    if (!xcb_connection_has_error(connection)) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        if (xcb_query_pointer_reply_t *reply =
+                xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr)) {
+            child = reply->child;
+            std::free(reply);
+        }
+    }
+    xcb_disconnect(connection);
+    return child;
 }
 
-// A user's click: the pointer rests on the point until the panel takes it (the panel takes
-// input only where it has seen the pointer over a card), then presses.
+// A user's click: the pointer rests on the point until the panel takes it, then presses. The
+// previous test may have left the pointer where this card now is, so the bare root is not read
+// from where the pointer happens to start.
 QString click(const QPoint &point)
 {
-    const QString root = windowUnderPointer();
     if (QProcess::execute(QStringLiteral("xdotool"),
                           {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())})
         != 0)
         return QStringLiteral("xdotool mousemove failed");
-    if (!QTest::qWaitFor([&] { return windowUnderPointer() != root; }, 15000))
+    if (!QTest::qWaitFor([&] { return windowUnderPointer() != 0; }, 15000))
         return QStringLiteral("the panel never took the pointer at %1,%2").arg(point.x()).arg(point.y());
     if (QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")}) != 0)
         return QStringLiteral("xdotool click failed");

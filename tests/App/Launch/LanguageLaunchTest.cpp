@@ -10,20 +10,21 @@
 
 namespace {
 
-// The screen once it differs from `before` and two grabs in a row agree (the card has dropped
-// and its content has faded in).
-QImage settledScreenUnlike(const QImage &before)
+// The screen once it differs from `before` and six grabs in a row agree (the card has dropped
+// and its content has faded in); `settled` says whether that came before the time-out.
+QImage settledScreenUnlike(const QImage &before, bool *settled)
 {
     QImage last = RunningApplication::grabScreen();
     QImage shot;
-    QTest::qWaitFor(
+    int unchanged = 0;
+    *settled = QTest::qWaitFor(
         [&] {
             shot = RunningApplication::grabScreen();
-            const bool settled = shot == last && shot != before;
+            unchanged = shot == last && shot != before ? unchanged + 1 : 0;
             last = shot;
-            return settled;
+            return unchanged >= 5;
         },
-        5000);
+        8000);
     return shot;
 }
 
@@ -48,7 +49,9 @@ TEST(LanguageLaunch, EnglishChosenInTheDefaultsLoadsTheShippedCatalogueForTheGre
         << app.log().toStdString();
 
     ASSERT_TRUE(app.waitForLog(QRegularExpression(QStringLiteral("phase shown")))) << app.log().toStdString();
-    RunningApplication::keepShot(settledScreenUnlike(empty), QStringLiteral("launch-english-greeting"));
+    bool settled = false;
+    RunningApplication::keepShot(settledScreenUnlike(empty, &settled), QStringLiteral("launch-english-greeting"));
+    EXPECT_TRUE(settled) << "the greeting did not settle on screen";
     ASSERT_TRUE(app.waitForLog(QRegularExpression(QStringLiteral("phase idle")))) << app.log().toStdString();
     const QImage idle = RunningApplication::grabScreen();
 
@@ -76,7 +79,8 @@ TEST(LanguageLaunch, EnglishChosenInTheDefaultsLoadsTheShippedCatalogueForTheGre
     ASSERT_EQ(send.exitCode(), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return app.log().count(QStringLiteral("phase shown")) > shownBefore; }, 20000))
         << app.log().toStdString();
-    RunningApplication::keepShot(settledScreenUnlike(idle), QStringLiteral("launch-english-notification"));
+    RunningApplication::keepShot(settledScreenUnlike(idle, &settled), QStringLiteral("launch-english-notification"));
+    EXPECT_TRUE(settled) << "the notification card did not settle on screen";
     EXPECT_TRUE(app.isRunning());
     server.kill();
     server.waitForFinished();

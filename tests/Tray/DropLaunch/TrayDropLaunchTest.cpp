@@ -172,6 +172,52 @@ protected:
     }
     int logCount(const QString &text) const { return int(app->log().count(text)); }
 
+    // The tool bar's pills as drawn on screen, left to right: runs of non-black pixels across a
+    // row through the pills under the file pile, above their labels.
+    static QList<QRect> pills()
+    {
+        const QImage screen = RunningApplication::grabScreen();
+        const int y = notchCentre().y() + 212;
+        QList<QRect> found;
+        int start = -1;
+        for (int x = notchCentre().x() - 200; x <= notchCentre().x() + 200; ++x) {
+            const bool drawn = qGray(screen.pixel(x, y)) > 20;
+            if (drawn && start < 0)
+                start = x;
+            else if (!drawn && start >= 0) {
+                if (x - start > 20)
+                    found << QRect(start, y + 3, x - start, 16);
+                start = -1;
+            }
+        }
+        return found;
+    }
+
+    // A user's click on a pill: the pointer rests there until the panel takes it.
+    void clickAt(QPoint point)
+    {
+        int wiggle = 0;
+        hand.move(point);
+        (void)QTest::qWaitFor([&] {
+            hand.move(point + QPoint(++wiggle % 2, 0));
+            return hand.takesPointerAt(panelTitle, point);
+        }, 5000);
+        hand.press();
+        hand.release();
+    }
+
+    // Waits until the tool bar shows `count` pills, and clicks the one at `index`.
+    bool clickPill(int count, int index)
+    {
+        QList<QRect> row;
+        if (!QTest::qWaitFor([&] { return (row = pills()).size() == count; }, 10000)) {
+            RunningApplication::keepShot(RunningApplication::grabScreen(), QStringLiteral("tray-pills-%1").arg(count));
+            return false;
+        }
+        clickAt(row.at(index).center());
+        return true;
+    }
+
     // Presses on the source and carries the drag over the drop zone, holding it there until
     // `arrived` (by default: the source was told the notch takes a copy).
     bool carryToTheNotch(DragSource &source, std::function<bool()> arrived = {})
@@ -313,5 +359,49 @@ TEST_F(TrayDropLaunch, FilesDraggedFromAnotherProgramLandInTheTrayAndHostileDrag
         << app->log().right(2000).toStdString();
     RunningApplication::keepShot(RunningApplication::grabScreen(), QStringLiteral("tray-closed"));
     // The exit code is the launch tests' concern; here the drops are.
+    app->terminate();
+}
+
+TEST_F(TrayDropLaunch, ADroppedImageIsZippedAndConvertedFromTheTraysButtons)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const QString photo = files.filePath(QStringLiteral("photo.png"));
+    ASSERT_TRUE(image.save(photo));
+    DragSource source;
+    ASSERT_TRUE(source.start({QUrl::fromLocalFile(photo).toString()}));
+    ASSERT_TRUE(carryToTheNotch(source)) << app->log().toStdString();
+    hand.release();
+    ASSERT_TRUE(source.waitFor("ended 1")) << app->log().toStdString();
+    ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("drop taken")))) << app->log().toStdString();
+
+    // Main row: share, compress, convert, copy. Convert opens its row: back, then JPG, PNG, WEBP
+    // and PDF; JPG puts the converted picture beside the original, and in the tray in its place.
+    ASSERT_TRUE(clickPill(4, 2)) << "the main row: " << pills().size() << " pills";
+    ASSERT_TRUE(clickPill(5, 1)) << "the convert row: " << pills().size() << " pills";
+    const QString jpg = files.filePath(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(jpg).size() > 0; }, 20000))
+        << "no " << jpg.toStdString() << app->log().right(2000).toStdString();
+    const QImage converted(jpg);
+    EXPECT_EQ(converted.size(), image.size());
+    EXPECT_LT(std::abs(converted.pixelColor(20, 15).blue() - 255), 20) << "the picture's own pixels";
+    RunningApplication::keepShot(RunningApplication::grabScreen(), QStringLiteral("tray-converted"));
+
+    // Back to the main row (from the finished pile's "Fine", or the tool row's back pill), then
+    // compress: its row holds back and "Crea ZIP", which zips the file beside it.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QList<QRect> row = pills();
+        if (row.size() == 4)
+            return true;
+        if (!row.isEmpty())
+            clickAt(row.first().center());
+        return false;
+    }, 20000)) << "no way back to the main row: " << pills().size() << " pills";
+    ASSERT_TRUE(clickPill(4, 1)) << "the main row again: " << pills().size() << " pills";
+    ASSERT_TRUE(clickPill(2, 1)) << "the compress row: " << pills().size() << " pills";
+    const QString zip = jpg + QStringLiteral(".zip");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(zip).size() > 0; }, 20000))
+        << "no " << zip.toStdString() << app->log().right(2000).toStdString();
+    RunningApplication::keepShot(RunningApplication::grabScreen(), QStringLiteral("tray-zipped"));
     app->terminate();
 }
