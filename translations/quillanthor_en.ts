@@ -506,6 +506,30 @@
         <source>A computer chiuso il notch apparirà sul monitor esterno.</source>
         <translation>Lid closed: the notch shows on the external monitor.</translation>
     </message>
+    <message>
+        <source>Claude – Sessione corrente</source>
+        <translation>Claude – Current session</translation>
+    </message>
+    <message>
+        <source>Claude – Sessione settimanale</source>
+        <translation>Claude – Weekly session</translation>
+    </message>
+    <message>
+        <source>Claude – Fable</source>
+        <translation>Claude – Fable</translation>
+    </message>
+    <message>
+        <source>ChatGPT – Sessione corrente</source>
+        <translation>ChatGPT – Current session</translation>
+    </message>
+    <message>
+        <source>ChatGPT – Sessione settimanale</source>
+        <translation>ChatGPT – Weekly session</translation>
+    </message>
+    <message>
+        <source>ChatGPT – Modello</source>
+        <translation>ChatGPT – Model</translation>
+    </message>
 </context>
 <context>
     <name>AppleScriptRun</name>

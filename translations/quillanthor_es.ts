@@ -506,6 +506,30 @@
         <source>A computer chiuso il notch apparirà sul monitor esterno.</source>
         <translation>Con el equipo cerrado, el notch aparece en el monitor externo.</translation>
     </message>
+    <message>
+        <source>Claude – Sessione corrente</source>
+        <translation>Claude – Sesión actual</translation>
+    </message>
+    <message>
+        <source>Claude – Sessione settimanale</source>
+        <translation>Claude – Sesión semanal</translation>
+    </message>
+    <message>
+        <source>Claude – Fable</source>
+        <translation>Claude – Fable</translation>
+    </message>
+    <message>
+        <source>ChatGPT – Sessione corrente</source>
+        <translation>ChatGPT – Sesión actual</translation>
+    </message>
+    <message>
+        <source>ChatGPT – Sessione settimanale</source>
+        <translation>ChatGPT – Sesión semanal</translation>
+    </message>
+    <message>
+        <source>ChatGPT – Modello</source>
+        <translation>ChatGPT – Modelo</translation>
+    </message>
 </context>
 <context>
     <name>AppleScriptRun</name>

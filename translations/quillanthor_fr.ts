@@ -506,6 +506,30 @@
         <source>A computer chiuso il notch apparirà sul monitor esterno.</source>
         <translation>Ordinateur fermé, le notch s’affiche sur l’écran externe.</translation>
     </message>
+    <message>
+        <source>Claude – Sessione corrente</source>
+        <translation>Claude – Session actuelle</translation>
+    </message>
+    <message>
+        <source>Claude – Sessione settimanale</source>
+        <translation>Claude – Session hebdo</translation>
+    </message>
+    <message>
+        <source>Claude – Fable</source>
+        <translation>Claude – Fable</translation>
+    </message>
+    <message>
+        <source>ChatGPT – Sessione corrente</source>
+        <translation>ChatGPT – Session actuelle</translation>
+    </message>
+    <message>
+        <source>ChatGPT – Sessione settimanale</source>
+        <translation>ChatGPT – Session hebdo</translation>
+    </message>
+    <message>
+        <source>ChatGPT – Modello</source>
+        <translation>ChatGPT – Modèle</translation>
+    </message>
 </context>
 <context>
     <name>AppleScriptRun</name>

@@ -18,27 +18,26 @@ QList<MenuBarUsageChoice> offeredChoices()
 
 QString choiceTitle(const MenuBarUsageChoice &choice)
 {
-    const char *context = "AppearanceSettings";
     if (choice.tool == AITool::claude) {
         switch (choice.kind) {
         case Kind::session:
-            return QCoreApplication::translate(context, "Claude – Sessione corrente");
+            return QCoreApplication::translate("AppearanceSettings", "Claude – Sessione corrente");
         case Kind::weekly:
-            return QCoreApplication::translate(context, "Claude – Sessione settimanale");
+            return QCoreApplication::translate("AppearanceSettings", "Claude – Sessione settimanale");
         case Kind::model:
             break;
         }
-        return QCoreApplication::translate(context, "Claude – Fable");
+        return QCoreApplication::translate("AppearanceSettings", "Claude – Fable");
     }
     switch (choice.kind) {
     case Kind::session:
-        return QCoreApplication::translate(context, "ChatGPT – Sessione corrente");
+        return QCoreApplication::translate("AppearanceSettings", "ChatGPT – Sessione corrente");
     case Kind::weekly:
-        return QCoreApplication::translate(context, "ChatGPT – Sessione settimanale");
+        return QCoreApplication::translate("AppearanceSettings", "ChatGPT – Sessione settimanale");
     case Kind::model:
         break;
     }
-    return QCoreApplication::translate(context, "ChatGPT – Modello");
+    return QCoreApplication::translate("AppearanceSettings", "ChatGPT – Modello");
 }
 
 QString menuTitle(const std::optional<MenuBarUsageChoice> &choice)
