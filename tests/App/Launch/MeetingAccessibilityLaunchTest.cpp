@@ -1,12 +1,91 @@
 #include "Platform/Atspi/PrivateAccessibilityBus.h"
 #include "Platform/PulseAudioServer.h"
 #include "support/DesktopApps.h"
+#include "Platform/X11/X11Connection.h"
+#include "support/PrivateDesktop.h"
 #include "support/RunningApplication.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
+
+// The notch window on `desktop`, named by the application; 0 while it has none.
+quint32 notchWindow(PrivateDesktop &desktop)
+{
+    X11Connection &x = desktop.x();
+    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(x.connection(), xcb_query_tree(x.connection(), x.root()), nullptr);
+    quint32 found = 0;
+    if (tree) {
+        const xcb_window_t *children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
+            if (x.textProperty(children[i], XCB_ATOM_WM_NAME) == QStringLiteral("Quillanthor notch"))
+                found = children[i];
+        }
+    }
+    std::free(tree);
+    return found;
+}
+
+// The top-level window X would hand a click at the pointer to.
+quint32 windowUnderPointer(PrivateDesktop &desktop)
+{
+    X11Connection &x = desktop.x();
+    xcb_query_pointer_reply_t *reply = xcb_query_pointer_reply(x.connection(), xcb_query_pointer(x.connection(), x.root()), nullptr);
+    const quint32 child = reply ? reply->child : 0;
+    std::free(reply);
+    return child;
+}
+
+// The meeting card's round buttons left of its red hang-up button, left to right: runs of dark
+// grey across a row through their upper half, above their symbols.
+QList<QPoint> cardButtons(const QImage &screen)
+{
+    // The hang-up button is the rightmost red; the red dot of the card's status line is left of it.
+    const auto isRed = [&](int x, int y) {
+        const QColor c = screen.pixelColor(x, y);
+        return c.red() > 200 && c.green() < 90 && c.blue() < 90;
+    };
+    int rightmost = -1;
+    for (int y = 20; y < 200; ++y) {
+        for (int x = screen.width() - 1; x > rightmost; --x) {
+            if (isRed(x, y))
+                rightmost = x;
+        }
+    }
+    QRect red;
+    for (int y = 20; y < 200 && rightmost >= 0; ++y) {
+        for (int x = std::max(0, rightmost - 40); x <= rightmost; ++x) {
+            if (isRed(x, y))
+                red |= QRect(x, y, 1, 1);
+        }
+    }
+    QList<QPoint> buttons;
+    if (red.isEmpty())
+        return buttons;
+    const int row = red.center().y() - red.height() / 3;
+    int start = -1;
+    for (int x = red.left() - 260; x < red.left(); ++x) {
+        const int grey = qGray(screen.pixel(x, row));
+        const bool button = grey > 25 && grey < 110;
+        if (button && start < 0)
+            start = x;
+        else if (!button && start >= 0) {
+            if (x - start > 10)
+                buttons << QPoint((start + x) / 2, red.center().y());
+            start = -1;
+        }
+    }
+    return buttons;
+}
+
 
 // A call in Discord as the running application meets it: the Discord desktop entry's program is
 // in a call (it records from the sound server) and shows its call controls on the desktop's
@@ -58,6 +137,81 @@ TEST(MeetingAccessibilityLaunch, ADiscordCallIsFoundAndItsControlsReadOverTheAcc
                        "audio interruttore \"Deafen\"=0"))))
         << app.log().toStdString();
     RunningApplication::keepShot(RunningApplication::grabScreen(), QStringLiteral("meeting-accessibility"));
+    EXPECT_EQ(app.terminate(), 0);
+}
+
+// The same call on a desktop whose window manager lists the windows: the call has no window on
+// show, so the notch shows its meeting card, and the card's microphone button presses the
+// call's own "Mute" over the bus.
+TEST(MeetingAccessibilityLaunch, TheMeetingCardsMuteButtonPressesTheCallsMute)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs the X server the tests run under";
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start()) << desktop.error().toStdString();
+    PrivateAccessibilityBus bus;
+    if (!bus.error().isEmpty())
+        GTEST_SKIP() << bus.error().toStdString();
+    PulseAudioServer pulse;
+    if (!pulse.start())
+        GTEST_SKIP() << pulse.error();
+    QProcessEnvironment sound = pulse.clientEnvironment();
+    for (const QString &name : sound.keys()) {
+        if (!name.startsWith(QLatin1String("PULSE_")))
+            sound.remove(name);
+    }
+    DesktopApps apps;
+    const QString fixtureProgram = QStringLiteral(QUILL_BINARY_DIR "/tests/atspi-fixture-app");
+    apps.writeEntry(QStringLiteral("discord"), QStringLiteral("Name=Discord\nExec=") + fixtureProgram);
+    QProcess *discord = bus.startApplication(
+        {QStringLiteral("--tree"), QStringLiteral(QUILL_FIXTURES_DIR "/atspi/discord-window.json"),
+         QStringLiteral("--record")},
+        sound);
+    ASSERT_NE(discord, nullptr);
+
+    RunningApplication::Options options;
+    options.logRules = {QStringLiteral("quillanthor.meetings.monitor.debug=true"),
+                        QStringLiteral("quillanthor.notch.phase.debug=true")};
+    QProcessEnvironment extra = sound;
+    extra.insert(apps.environment());
+    extra.insert(QStringLiteral("XDG_DATA_DIRS"),
+                 extra.value(QStringLiteral("XDG_DATA_DIRS")) + QStringLiteral(":/usr/local/share:/usr/share"));
+    extra.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.sessionAddress());
+    extra.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(desktop.display()));
+    options.extraEnvironment = extra;
+    RunningApplication app(options);
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    ASSERT_TRUE(app.waitForLog(QRegularExpression(QStringLiteral("phase shown Riunione|replaces the shown card: \"Riunione\"")), 60000))
+        << app.log().toStdString();
+    // The card settles with its five buttons: microphone, headphones, camera, share, and the
+    // red hang-up.
+    QImage card;
+    QList<QPoint> buttons;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        card = desktop.grab();
+        buttons = cardButtons(card);
+        return buttons.size() == 4;
+    }, 15000)) << "buttons found: " << buttons.size();
+    RunningApplication::keepShot(card, QStringLiteral("meeting-card-discord"));
+
+    const QPoint microphone = buttons.first();
+    QProcessEnvironment onDesktop = QProcessEnvironment::systemEnvironment();
+    onDesktop.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(desktop.display()));
+    const auto xdotool = [&](const QStringList &arguments) {
+        QProcess tool;
+        tool.setProcessEnvironment(onDesktop);
+        tool.start(QStringLiteral("xdotool"), arguments);
+        return tool.waitForFinished(20000) && tool.exitCode() == 0;
+    };
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(microphone.x()), QString::number(microphone.y())}));
+    const quint32 notch = notchWindow(desktop);
+    ASSERT_NE(notch, 0u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windowUnderPointer(desktop) == notch; }, 20000))
+        << "the card does not take the click";
+    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    EXPECT_TRUE(PrivateAccessibilityBus::awaitLine(discord, QStringLiteral("pressed mic"), 15000))
+        << "the call's own Mute was not pressed" << app.log().right(3000).toStdString();
+    RunningApplication::keepShot(desktop.grab(), QStringLiteral("meeting-card-discord-muted"));
     EXPECT_EQ(app.terminate(), 0);
 }
 
