@@ -1,13 +1,13 @@
 #include "Settings/FlowBackground.h"
 
 #include "Notch/Views/ContinuousCorners.h"
+#include "Notch/Views/SoftwareImageNode.h"
 #include "Settings/FlowBackgroundNode.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
-#include <QSGImageNode>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -209,25 +209,10 @@ QSGNode *TovrinFlowBackground::updatePaintNode(QSGNode *oldNode, UpdatePaintNode
         delete oldNode;
         return nullptr;
     }
-    if (!FlowBackgroundNode::supported(window())) {
-        auto *node = dynamic_cast<QSGImageNode *>(oldNode);
-        if (!node) {
-            delete oldNode;
-            node = window()->createImageNode();
-            node->setOwnsTexture(true);
-        }
-        const double scale = window()->effectiveDevicePixelRatio();
-        QImage image((bounds.size() * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter painter(&image);
-            painter.scale(scale, scale);
+    if (!FlowBackgroundNode::supported(window()))
+        return SoftwareImageNode::paint(*this, oldNode, [&](QPainter &painter) {
             paint(painter);
-        }
-        node->setTexture(window()->createTextureFromImage(image, QQuickWindow::TextureHasAlphaChannel));
-        node->setRect(bounds);
-        return node;
-    }
+        });
     auto *node = dynamic_cast<FlowBackgroundNode *>(oldNode);
     if (!node) {
         delete oldNode;

@@ -2,11 +2,11 @@
 
 #include "Notch/Views/ShapeBatch.h"
 #include "Notch/Views/ShapeBatchNode.h"
+#include "Notch/Views/SoftwareImageNode.h"
 #include "Tray/TrayCardSource.h"
 
 #include <QPainter>
 #include <QQuickWindow>
-#include <QSGImageNode>
 
 TrayDotFieldItem::TrayDotFieldItem(QQuickItem *parent) : QQuickItem(parent)
 {
@@ -116,25 +116,10 @@ QSGNode *TrayDotFieldItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData
         delete oldNode;
         return nullptr;
     }
-    if (!ShapeBatchNode::supported(window())) {
-        auto *node = dynamic_cast<QSGImageNode *>(oldNode);
-        if (!node) {
-            delete oldNode;
-            node = window()->createImageNode();
-            node->setOwnsTexture(true);
-        }
-        const double scale = window()->effectiveDevicePixelRatio();
-        QImage image((bounds.size() * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter painter(&image);
-            painter.scale(scale, scale);
+    if (!ShapeBatchNode::supported(window()))
+        return SoftwareImageNode::paint(*this, oldNode, [&](QPainter &painter) {
             m_field.draw(painter, size());
-        }
-        node->setTexture(window()->createTextureFromImage(image, QQuickWindow::TextureHasAlphaChannel));
-        node->setRect(bounds);
-        return node;
-    }
+        });
     auto *node = dynamic_cast<ShapeBatchNode *>(oldNode);
     if (!node) {
         delete oldNode;

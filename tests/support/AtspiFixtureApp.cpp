@@ -364,10 +364,10 @@ public:
 void recordForever()
 {
     std::thread([] {
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, 16000, 1};
+        const pa_sample_spec format{PA_SAMPLE_S16LE, 16000, 1};
         int error = 0;
         pa_simple *stream =
-            pa_simple_new(nullptr, "fixture call", PA_STREAM_RECORD, nullptr, "call", &spec, nullptr, nullptr, &error);
+            pa_simple_new(nullptr, "fixture call", PA_STREAM_RECORD, nullptr, "call", &format, nullptr, nullptr, &error);
         if (!stream)
             return;
         char buffer[3200];

@@ -3,10 +3,10 @@
 #include "Notch/Views/FeedbackScene.h"
 #include "Notch/Views/ShapeBatch.h"
 #include "Notch/Views/ShapeBatchNode.h"
+#include "Notch/Views/SoftwareImageNode.h"
 
 #include <QPainter>
 #include <QQuickWindow>
-#include <QSGImageNode>
 #include <QSGTexture>
 #include <memory>
 
@@ -50,25 +50,10 @@ QSGNode *FeedbackSceneItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeDat
         delete oldNode;
         return nullptr;
     }
-    if (!ShapeBatchNode::supported(window())) {
-        auto *node = dynamic_cast<QSGImageNode *>(oldNode);
-        if (!node) {
-            delete oldNode;
-            node = window()->createImageNode();
-            node->setOwnsTexture(true);
-        }
-        const double scale = window()->effectiveDevicePixelRatio();
-        QImage image((bounds.size() * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter painter(&image);
-            painter.scale(scale, scale);
+    if (!ShapeBatchNode::supported(window()))
+        return SoftwareImageNode::paint(*this, oldNode, [&](QPainter &painter) {
             FeedbackScene::drawFeedbackScene(painter, m_isBug, width(), m_sceneTime);
-        }
-        node->setTexture(window()->createTextureFromImage(image, QQuickWindow::TextureHasAlphaChannel));
-        node->setRect(bounds);
-        return node;
-    }
+        });
     auto *node = dynamic_cast<FeedbackSceneNode *>(oldNode);
     if (!node) {
         delete oldNode;

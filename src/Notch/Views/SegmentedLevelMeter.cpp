@@ -2,11 +2,11 @@
 
 #include "Notch/Views/ShapeBatch.h"
 #include "Notch/Views/ShapeBatchNode.h"
+#include "Notch/Views/SoftwareImageNode.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
-#include <QSGImageNode>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -161,18 +161,8 @@ QSGNode *SegmentedLevelMeter::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeD
         delete oldNode;
         return nullptr;
     }
-    if (!ShapeBatchNode::supported(window())) {
-        auto *node = dynamic_cast<QSGImageNode *>(oldNode);
-        if (!node) {
-            delete oldNode;
-            node = window()->createImageNode();
-            node->setOwnsTexture(true);
-        }
-        const QImage image = render(bounds.size(), window()->effectiveDevicePixelRatio());
-        node->setTexture(window()->createTextureFromImage(image, QQuickWindow::TextureHasAlphaChannel));
-        node->setRect(bounds);
-        return node;
-    }
+    if (!ShapeBatchNode::supported(window()))
+        return SoftwareImageNode::show(*this, oldNode, render(bounds.size(), window()->effectiveDevicePixelRatio()));
     // The root holds the track, the glow and the lit capsules, in that order.
     QSGNode *root = oldNode && oldNode->childCount() == 3 && dynamic_cast<ShapeBatchNode *>(oldNode->firstChild())
         ? oldNode

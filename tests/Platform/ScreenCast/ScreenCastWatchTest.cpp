@@ -91,7 +91,7 @@ TEST_F(ScreenCastWatchTest, WithoutTheServiceNothingIsCastUntilItComes)
     ASSERT_TRUE(PrivateBus::waitFor([this] { return watch->isCasting(); }));
 }
 
-TEST(ScreenCastIntrospection, OnlyTheTopNodesChildrenCount)
+TEST(ScreenCastChildNodes, OnlyTheTopNodesChildrenCount)
 {
     struct Case
     {
