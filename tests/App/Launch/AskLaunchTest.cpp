@@ -3,6 +3,7 @@
 #include "Platform/X11/X11Connection.h"
 #include "support/PrivateDesktop.h"
 #include "support/RunningApplication.h"
+#include "support/ScreenPointer.h"
 #include "support/TestSupport.h"
 
 #include <QDBusMessage>
@@ -21,8 +22,8 @@ namespace {
 const QString logindService = QStringLiteral("org.freedesktop.login1");
 
 // The real application on a desktop of the test's own (Xvfb with openbox), with a logind on a
-// private system bus, driven as a user would: the agent's hook client posts, xdotool moves, clicks
-// and types.
+// private system bus, driven as a user would: the agent's hook client posts, the pointer moves
+// and clicks (XTest), xdotool types.
 class AskLaunchTest : public ::testing::Test
 {
 protected:
@@ -32,11 +33,11 @@ protected:
             GTEST_SKIP() << "needs the X server the tests run under";
         ASSERT_TRUE(desktop.start()) << desktop.error().toStdString();
         ASSERT_TRUE(systemBus.isRunning()) << "dbus-daemon did not start";
-        ASSERT_TRUE(systemBus.startMock({QStringLiteral("--system"), QStringLiteral("--template"), QStringLiteral("logind")},
-                                        logindService));
-        QDBusMessage addSession = QDBusMessage::createMethodCall(
-            logindService, QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.DBus.Mock"),
-            QStringLiteral("AddSession"));
+        ASSERT_TRUE(systemBus.startMock(
+            {QStringLiteral("--system"), QStringLiteral("--template"), QStringLiteral("logind")}, logindService));
+        QDBusMessage addSession =
+            QDBusMessage::createMethodCall(logindService, QStringLiteral("/org/freedesktop/login1"),
+                                           QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("AddSession"));
         addSession.setArguments({QStringLiteral("c7"), QStringLiteral("seat0"), QVariant::fromValue(uint(1000)),
                                  QStringLiteral("utente"), true});
         const QDBusMessage added = systemBus.connection().call(addSession);
@@ -59,7 +60,8 @@ protected:
         const QRegularExpressionMatch frame = panel.match(app->log());
         centreX = frame.captured(1).toInt() + frame.captured(3).toInt() / 2;
         // The greeting comes and goes before the agent's cards.
-        ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase idle")), 60000)) << app->log().toStdString();
+        ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase idle")), 60000))
+            << app->log().toStdString();
         const QString settings = app->home() + QStringLiteral("/.claude/settings.json");
         ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(settings); }, 20000)) << "no hooks were installed";
         QFile file(settings);
@@ -101,7 +103,8 @@ protected:
     quint32 notchWindow() const
     {
         X11Connection &x = desktop.x();
-        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(x.connection(), xcb_query_tree(x.connection(), x.root()), nullptr);
+        xcb_query_tree_reply_t *tree =
+            xcb_query_tree_reply(x.connection(), xcb_query_tree(x.connection(), x.root()), nullptr);
         quint32 found = 0;
         if (tree) {
             const xcb_window_t *children = xcb_query_tree_children(tree);
@@ -114,32 +117,18 @@ protected:
         return found;
     }
 
-    // The window the X server would hand a click at the pointer to.
-    quint32 windowUnderPointer() const
-    {
-        X11Connection &x = desktop.x();
-        xcb_query_pointer_reply_t *reply =
-            xcb_query_pointer_reply(x.connection(), xcb_query_pointer(x.connection(), x.root()), nullptr);
-        const quint32 child = reply ? reply->child : 0;
-        std::free(reply);
-        return child;
-    }
-
-    // Moves there and clicks once the notch takes the click (it lets clicks through elsewhere).
+    // Clicks there once the notch has stopped moving (a panel still opening has its buttons
+    // elsewhere) and takes the click (it lets clicks through elsewhere).
     void clickNotchAt(int x, int y)
     {
-        xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y)});
+        (void)ScreenPointer::settledPicture([this] { return desktop.grab(); }, {}, 10000);
         const quint32 notch = notchWindow();
         ASSERT_NE(notch, 0u);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return windowUnderPointer() == notch; }, 20000))
-            << "the notch does not take the click at " << x << "," << y;
-        xdotool({QStringLiteral("click"), QStringLiteral("1")});
+        const QString failure = ScreenPointer::clickWhenTaken(desktop.display(), QPoint(x, y), notch);
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString() << app->log().toStdString();
     }
 
-    static QString readLines(QProcess &process)
-    {
-        return QString::fromUtf8(process.readAllStandardOutput());
-    }
+    static QString readLines(QProcess &process) { return QString::fromUtf8(process.readAllStandardOutput()); }
 
     PrivateDesktop desktop;
     PrivateBus systemBus;
@@ -159,7 +148,8 @@ TEST_F(AskLaunchTest, AFreeTextAnswerIsTypedInTheNotchAndTheKeyboardGoesBack)
     ASSERT_TRUE(desktop.waitForActive(editor));
 
     QProcess agent;
-    agent.start(agentCommand(QStringLiteral("ask-free-text")).first(), agentCommand(QStringLiteral("ask-free-text")).mid(1));
+    agent.start(agentCommand(QStringLiteral("ask-free-text")).first(),
+                agentCommand(QStringLiteral("ask-free-text")).mid(1));
     ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase shown Claude Code")), 60000))
         << app->log().toStdString();
     RunningApplication::keepShot(desktop.grab(), QStringLiteral("ask-free-text-card"));
@@ -180,7 +170,8 @@ TEST_F(AskLaunchTest, AFreeTextAnswerIsTypedInTheNotchAndTheKeyboardGoesBack)
     ASSERT_TRUE(agent.waitForFinished(60000)) << app->log().toStdString();
     const QString reply = readLines(agent);
     EXPECT_TRUE(reply.startsWith(QStringLiteral("ask-free-text 200 ")));
-    EXPECT_TRUE(reply.contains(QStringLiteral("\"Come chiamiamo il modulo?\":\"modulo notch\""))) << reply.toStdString();
+    EXPECT_TRUE(reply.contains(QStringLiteral("\"Come chiamiamo il modulo?\":\"modulo notch\"")))
+        << reply.toStdString();
 
     EXPECT_TRUE(desktop.waitForActive(editor)) << "the keyboard did not go back to the editor";
     RunningApplication::keepShot(desktop.grab(), QStringLiteral("ask-free-text-answered"));
@@ -241,9 +232,9 @@ TEST_F(AskLaunchTest, NelTerminaleInTheQuestionPanelRaisesTheAgentsTerminal)
 // up to 280 s.
 TEST_F(AskLaunchTest, ALockedScreenHandsTheRequestStraightBack)
 {
-    QDBusMessage lock = QDBusMessage::createMethodCall(logindService, QStringLiteral("/org/freedesktop/login1/session/c7"),
-                                                       QStringLiteral("org.freedesktop.login1.Session"),
-                                                       QStringLiteral("SetLockedHint"));
+    QDBusMessage lock = QDBusMessage::createMethodCall(
+        logindService, QStringLiteral("/org/freedesktop/login1/session/c7"),
+        QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("SetLockedHint"));
     lock << true;
     systemBus.connection().call(lock);
     ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("locked without a lock-screen window")), 30000))

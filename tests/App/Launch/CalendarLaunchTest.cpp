@@ -1,6 +1,7 @@
 #include "Notch/Views/CardStyle.h"
 #include "Platform/Calendars/PrivateEds.h"
 #include "support/RunningApplication.h"
+#include "support/ScreenPointer.h"
 
 #include <QDBusMessage>
 #include <QDateTime>
@@ -10,7 +11,6 @@
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
 
 #include <cstdlib>
 
@@ -64,40 +64,6 @@ int whiteRowBelow(const QImage &screen, int top)
         }
     }
     return longest;
-}
-
-// The top-level window X would hand a click at the pointer to; 0 while the pointer is over the
-// bare root, as it is wherever the panel lets input through. The test's own windows never show.
-quint32 windowUnderPointer()
-{
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    quint32 child = 0;
-    if (!xcb_connection_has_error(connection)) {
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-        if (xcb_query_pointer_reply_t *reply =
-                xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr)) {
-            child = reply->child;
-            std::free(reply);
-        }
-    }
-    xcb_disconnect(connection);
-    return child;
-}
-
-// A user's click: the pointer rests on the point until the panel takes it, then presses. The
-// previous test may have left the pointer where this card now is, so the bare root is not read
-// from where the pointer happens to start.
-QString click(const QPoint &point)
-{
-    if (QProcess::execute(QStringLiteral("xdotool"),
-                          {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())})
-        != 0)
-        return QStringLiteral("xdotool mousemove failed");
-    if (!QTest::qWaitFor([&] { return windowUnderPointer() != 0; }, 15000))
-        return QStringLiteral("the panel never took the pointer at %1,%2").arg(point.x()).arg(point.y());
-    if (QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")}) != 0)
-        return QStringLiteral("xdotool click failed");
-    return {};
 }
 
 } // namespace
@@ -159,7 +125,7 @@ TEST(CalendarLaunch, AMeetingAboutToStartIsAnnouncedAndAnInvitationIsAnsweredInT
     RunningApplication::keepShot(invitation, QStringLiteral("calendar-invitation"));
     ASSERT_TRUE(accept.width() > 40 && accept.width() < 200)
         << "no Accetta chip: " << accept.width() << app.log().toStdString();
-    const QString clickFailure = click(accept.center());
+    const QString clickFailure = ScreenPointer::clickWhenTaken({}, accept.center());
     ASSERT_TRUE(clickFailure.isEmpty()) << clickFailure.toStdString() << app.log().toStdString();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return eds->userPartstat(QStringLiteral("invite")) == QStringLiteral("ACCEPTED"); }, 20000))

@@ -1,4 +1,5 @@
 #include "support/RunningApplication.h"
+#include "support/ScreenPointer.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -7,28 +8,6 @@
 #include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
-
-namespace {
-
-// The screen once it differs from `before` and six grabs in a row agree (the card has dropped
-// and its content has faded in); `settled` says whether that came before the time-out.
-QImage settledScreenUnlike(const QImage &before, bool *settled)
-{
-    QImage last = RunningApplication::grabScreen();
-    QImage shot;
-    int unchanged = 0;
-    *settled = QTest::qWaitFor(
-        [&] {
-            shot = RunningApplication::grabScreen();
-            unchanged = shot == last && shot != before ? unchanged + 1 : 0;
-            last = shot;
-            return unchanged >= 5;
-        },
-        8000);
-    return shot;
-}
-
-} // namespace
 
 // A user who chose English: the application loads the shipped English catalogue at launch, and
 // its greeting and a desktop notification's card are drawn with it (the shots are kept for a
@@ -50,7 +29,8 @@ TEST(LanguageLaunch, EnglishChosenInTheDefaultsLoadsTheShippedCatalogueForTheGre
 
     ASSERT_TRUE(app.waitForLog(QRegularExpression(QStringLiteral("phase shown")))) << app.log().toStdString();
     bool settled = false;
-    RunningApplication::keepShot(settledScreenUnlike(empty, &settled), QStringLiteral("launch-english-greeting"));
+    RunningApplication::keepShot(ScreenPointer::settledPicture(&RunningApplication::grabScreen, empty, 8000, &settled),
+                                 QStringLiteral("launch-english-greeting"));
     EXPECT_TRUE(settled) << "the greeting did not settle on screen";
     ASSERT_TRUE(app.waitForLog(QRegularExpression(QStringLiteral("phase idle")))) << app.log().toStdString();
     const QImage idle = RunningApplication::grabScreen();
@@ -59,8 +39,9 @@ TEST(LanguageLaunch, EnglishChosenInTheDefaultsLoadsTheShippedCatalogueForTheGre
     bus.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(app.sessionBusAddress()));
     QProcess server;
     server.setProcessEnvironment(bus);
-    server.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-m"), QStringLiteral("dbusmock"),
-                                                      QStringLiteral("--template"), QStringLiteral("notification_daemon")});
+    server.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
+                  QStringLiteral("notification_daemon")});
     ASSERT_TRUE(server.waitForStarted());
     QDBusConnection connection =
         QDBusConnection::connectToBus(QString::fromUtf8(app.sessionBusAddress()), QStringLiteral("language-launch"));
@@ -79,7 +60,8 @@ TEST(LanguageLaunch, EnglishChosenInTheDefaultsLoadsTheShippedCatalogueForTheGre
     ASSERT_EQ(send.exitCode(), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return app.log().count(QStringLiteral("phase shown")) > shownBefore; }, 20000))
         << app.log().toStdString();
-    RunningApplication::keepShot(settledScreenUnlike(idle, &settled), QStringLiteral("launch-english-notification"));
+    RunningApplication::keepShot(ScreenPointer::settledPicture(&RunningApplication::grabScreen, idle, 8000, &settled),
+                                 QStringLiteral("launch-english-notification"));
     EXPECT_TRUE(settled) << "the notification card did not settle on screen";
     EXPECT_TRUE(app.isRunning());
     server.kill();

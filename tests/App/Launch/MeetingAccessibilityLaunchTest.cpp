@@ -4,6 +4,7 @@
 #include "Platform/X11/X11Connection.h"
 #include "support/PrivateDesktop.h"
 #include "support/RunningApplication.h"
+#include "support/ScreenPointer.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -21,7 +22,8 @@ namespace {
 quint32 notchWindow(PrivateDesktop &desktop)
 {
     X11Connection &x = desktop.x();
-    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(x.connection(), xcb_query_tree(x.connection(), x.root()), nullptr);
+    xcb_query_tree_reply_t *tree =
+        xcb_query_tree_reply(x.connection(), xcb_query_tree(x.connection(), x.root()), nullptr);
     quint32 found = 0;
     if (tree) {
         const xcb_window_t *children = xcb_query_tree_children(tree);
@@ -32,16 +34,6 @@ quint32 notchWindow(PrivateDesktop &desktop)
     }
     std::free(tree);
     return found;
-}
-
-// The top-level window X would hand a click at the pointer to.
-quint32 windowUnderPointer(PrivateDesktop &desktop)
-{
-    X11Connection &x = desktop.x();
-    xcb_query_pointer_reply_t *reply = xcb_query_pointer_reply(x.connection(), xcb_query_pointer(x.connection(), x.root()), nullptr);
-    const quint32 child = reply ? reply->child : 0;
-    std::free(reply);
-    return child;
 }
 
 // The meeting card's round buttons left of its red hang-up button, left to right: runs of dark
@@ -86,7 +78,6 @@ QList<QPoint> cardButtons(const QImage &screen)
     return buttons;
 }
 
-
 // A call in Discord as the running application meets it: the Discord desktop entry's program is
 // in a call (it records from the sound server) and shows its call controls on the desktop's
 // accessibility bus; the application finds the meeting and reads the controls' states there.
@@ -109,10 +100,10 @@ TEST(MeetingAccessibilityLaunch, ADiscordCallIsFoundAndItsControlsReadOverTheAcc
     DesktopApps apps;
     const QString fixtureProgram = QStringLiteral(QUILL_BINARY_DIR "/tests/atspi-fixture-app");
     apps.writeEntry(QStringLiteral("discord"), QStringLiteral("Name=Discord\nExec=") + fixtureProgram);
-    QProcess *discord = bus.startApplication(
-        {QStringLiteral("--tree"), QStringLiteral(QUILL_FIXTURES_DIR "/atspi/discord-window.json"),
-         QStringLiteral("--record")},
-        sound);
+    QProcess *discord =
+        bus.startApplication({QStringLiteral("--tree"), QStringLiteral(QUILL_FIXTURES_DIR "/atspi/discord-window.json"),
+                              QStringLiteral("--record")},
+                             sound);
     ASSERT_NE(discord, nullptr);
 
     RunningApplication::Options options;
@@ -163,10 +154,10 @@ TEST(MeetingAccessibilityLaunch, TheMeetingCardsMuteButtonPressesTheCallsMute)
     DesktopApps apps;
     const QString fixtureProgram = QStringLiteral(QUILL_BINARY_DIR "/tests/atspi-fixture-app");
     apps.writeEntry(QStringLiteral("discord"), QStringLiteral("Name=Discord\nExec=") + fixtureProgram);
-    QProcess *discord = bus.startApplication(
-        {QStringLiteral("--tree"), QStringLiteral(QUILL_FIXTURES_DIR "/atspi/discord-window.json"),
-         QStringLiteral("--record")},
-        sound);
+    QProcess *discord =
+        bus.startApplication({QStringLiteral("--tree"), QStringLiteral(QUILL_FIXTURES_DIR "/atspi/discord-window.json"),
+                              QStringLiteral("--record")},
+                             sound);
     ASSERT_NE(discord, nullptr);
 
     RunningApplication::Options options;
@@ -181,34 +172,28 @@ TEST(MeetingAccessibilityLaunch, TheMeetingCardsMuteButtonPressesTheCallsMute)
     options.extraEnvironment = extra;
     RunningApplication app(options);
     ASSERT_TRUE(app.start()) << app.error().toStdString();
-    ASSERT_TRUE(app.waitForLog(QRegularExpression(QStringLiteral("phase shown Riunione|replaces the shown card: \"Riunione\"")), 60000))
+    ASSERT_TRUE(app.waitForLog(
+        QRegularExpression(QStringLiteral("phase shown Riunione|replaces the shown card: \"Riunione\"")), 60000))
         << app.log().toStdString();
     // The card settles with its five buttons: microphone, headphones, camera, share, and the
     // red hang-up.
     QImage card;
     QList<QPoint> buttons;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        card = desktop.grab();
-        buttons = cardButtons(card);
-        return buttons.size() == 4;
-    }, 15000)) << "buttons found: " << buttons.size();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            card = desktop.grab();
+            buttons = cardButtons(card);
+            return buttons.size() == 4;
+        },
+        15000))
+        << "buttons found: " << buttons.size();
     RunningApplication::keepShot(card, QStringLiteral("meeting-card-discord"));
 
     const QPoint microphone = buttons.first();
-    QProcessEnvironment onDesktop = QProcessEnvironment::systemEnvironment();
-    onDesktop.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(desktop.display()));
-    const auto xdotool = [&](const QStringList &arguments) {
-        QProcess tool;
-        tool.setProcessEnvironment(onDesktop);
-        tool.start(QStringLiteral("xdotool"), arguments);
-        return tool.waitForFinished(20000) && tool.exitCode() == 0;
-    };
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(microphone.x()), QString::number(microphone.y())}));
     const quint32 notch = notchWindow(desktop);
     ASSERT_NE(notch, 0u);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return windowUnderPointer(desktop) == notch; }, 20000))
-        << "the card does not take the click";
-    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    const QString failure = ScreenPointer::clickWhenTaken(desktop.display(), microphone, notch);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     EXPECT_TRUE(PrivateAccessibilityBus::awaitLine(discord, QStringLiteral("pressed mic"), 15000))
         << "the call's own Mute was not pressed" << app.log().right(3000).toStdString();
     RunningApplication::keepShot(desktop.grab(), QStringLiteral("meeting-card-discord-muted"));

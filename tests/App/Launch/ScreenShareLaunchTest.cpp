@@ -1,4 +1,5 @@
 #include "support/RunningApplication.h"
+#include "support/ScreenPointer.h"
 #include "support/TestSupport.h"
 
 #include <QDBusConnection>
@@ -37,9 +38,11 @@ protected:
         bus = std::make_unique<QDBusConnection>(
             QDBusConnection::connectToBus(QString::fromUtf8(app->sessionBusAddress()), QStringLiteral("share-launch")));
         ASSERT_TRUE(bus->isConnected());
-        ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase idle")), 60000)) << app->log().toStdString();
+        ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase idle")), 60000))
+            << app->log().toStdString();
         startMock({QStringLiteral("--template"), QStringLiteral("notification_daemon")}, notifications);
-        startMock({QStringLiteral("--template"), fixturePath(QStringLiteral("dbusmock/mutter_screencast.py"))}, castService);
+        startMock({QStringLiteral("--template"), fixturePath(QStringLiteral("dbusmock/mutter_screencast.py"))},
+                  castService);
     }
 
     void TearDown() override
@@ -61,7 +64,8 @@ protected:
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(app->sessionBusAddress()));
         mock->setProcessEnvironment(environment);
         mock->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        mock->start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock")} + arguments);
+        mock->start(QStringLiteral("/usr/bin/python3"),
+                    QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock")} + arguments);
         mocks.push_back(std::move(mock));
         ASSERT_TRUE(QTest::qWaitFor([&] { return bus->interface()->isServiceRegistered(name).value(); }, 20000))
             << name.toStdString() << " did not start";
@@ -77,21 +81,6 @@ protected:
         return reply;
     }
 
-    // The screen once two grabs in a row agree: the card's animation has ended.
-    static QImage settledScreen()
-    {
-        QImage last = RunningApplication::grabScreen();
-        (void)QTest::qWaitFor(
-            [&] {
-                const QImage now = RunningApplication::grabScreen();
-                const bool same = now == last;
-                last = now;
-                return same;
-            },
-            10000);
-        return last;
-    }
-
     std::unique_ptr<RunningApplication> app;
     std::unique_ptr<QDBusConnection> bus;
     std::vector<std::unique_ptr<QProcess>> mocks;
@@ -103,9 +92,13 @@ protected:
 TEST_F(ScreenShareLaunchTest, AMessageArrivingWhileTheScreenIsCastShowsNoText)
 {
     const QString root = QStringLiteral("/org/gnome/Mutter/ScreenCast");
-    const QString session =
-        call(castService, root, castService, QStringLiteral("CreateSession"), {QVariantMap()}).arguments().value(0).value<QDBusObjectPath>().path();
-    call(castService, session, castSession, QStringLiteral("RecordMonitor"), {QStringLiteral("Virtual-1"), QVariantMap()});
+    const QString session = call(castService, root, castService, QStringLiteral("CreateSession"), {QVariantMap()})
+                                .arguments()
+                                .value(0)
+                                .value<QDBusObjectPath>()
+                                .path();
+    call(castService, session, castSession, QStringLiteral("RecordMonitor"),
+         {QStringLiteral("Virtual-1"), QVariantMap()});
     call(castService, session, castSession, QStringLiteral("Start"));
     ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("the screen is being cast")), 20000))
         << app->log().toStdString();
@@ -113,14 +106,15 @@ TEST_F(ScreenShareLaunchTest, AMessageArrivingWhileTheScreenIsCastShowsNoText)
     call(notifications, QStringLiteral("/org/freedesktop/Notifications"), notifications, QStringLiteral("Notify"),
          {QStringLiteral("Fractal"), uint(0), QString(), QStringLiteral("Anna Ferri"),
           QStringLiteral("Il codice del cliente è 4417"), QStringList(), QVariantMap(), -1});
-    ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase shown Fractal")), 30000)) << app->log().toStdString();
-    const QImage hidden = settledScreen();
+    ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase shown Fractal")), 30000))
+        << app->log().toStdString();
+    const QImage hidden = ScreenPointer::settledPicture(&RunningApplication::grabScreen);
     RunningApplication::keepShot(hidden, QStringLiteral("share-message-hidden"));
 
     call(castService, session, castSession, QStringLiteral("Stop"));
     ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("the screen cast ended")), 20000))
         << app->log().toStdString();
-    const QImage shown = settledScreen();
+    const QImage shown = ScreenPointer::settledPicture(&RunningApplication::grabScreen);
     RunningApplication::keepShot(shown, QStringLiteral("share-ended-message-shown"));
     // The card stays; only its title and body change back to the message's own.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();

@@ -1,4 +1,5 @@
 #include "support/RunningApplication.h"
+#include "support/ScreenPointer.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,10 +27,7 @@ template <typename Reply> using Owned = std::unique_ptr<Reply, decltype(&std::fr
 class Hand
 {
 public:
-    Hand() : m_c(xcb_connect(nullptr, nullptr))
-    {
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
-    }
+    Hand() : m_c(xcb_connect(nullptr, nullptr)) { m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root; }
     ~Hand() { xcb_disconnect(m_c); }
 
     void move(QPoint p) { fake(XCB_MOTION_NOTIFY, 0, p); }
@@ -84,9 +82,10 @@ private:
                     m_c, xcb_get_property(m_c, 0, children[i], XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
                     nullptr),
                 &std::free);
-            if (name && QByteArray(static_cast<const char *>(xcb_get_property_value(name.get())),
-                                   xcb_get_property_value_length(name.get()))
-                            == title)
+            if (name
+                && QByteArray(static_cast<const char *>(xcb_get_property_value(name.get())),
+                              xcb_get_property_value_length(name.get()))
+                    == title)
                 return children[i];
         }
         return XCB_NONE;
@@ -153,12 +152,14 @@ protected:
         ASSERT_TRUE(files.isValid());
         ASSERT_TRUE(QDir().mkpath(files.filePath(QStringLiteral("chosen"))));
         RunningApplication::Options options;
-        options.logRules = {QStringLiteral("quillanthor.tray.drop.debug=true"), QStringLiteral("quillanthor.notch.phase.debug=true"),
+        options.logRules = {QStringLiteral("quillanthor.tray.drop.debug=true"),
+                            QStringLiteral("quillanthor.notch.phase.debug=true"),
                             QStringLiteral("quillanthor.controller.panels.debug=true")};
         options.defaults.insert(QStringLiteral("trayDownloadFolder"), files.filePath(QStringLiteral("chosen")));
         app = std::make_unique<RunningApplication>(options);
         ASSERT_TRUE(app->start()) << app->error().toStdString();
-        ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("panel on screen at")))) << app->log().toStdString();
+        ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("panel on screen at"))))
+            << app->log().toStdString();
     }
 
     QString file(const QString &name, const QByteArray &bytes = "x")
@@ -193,17 +194,12 @@ protected:
         return found;
     }
 
-    // A user's click on a pill: the pointer rests there until the panel takes it.
+    // A user's click: the pointer rests there until the panel takes it.
     void clickAt(QPoint point)
     {
-        int wiggle = 0;
-        hand.move(point);
-        (void)QTest::qWaitFor([&] {
-            hand.move(point + QPoint(++wiggle % 2, 0));
-            return hand.takesPointerAt(panelTitle, point);
-        }, 5000);
-        hand.press();
-        hand.release();
+        const QString failure = ScreenPointer::clickWhenTaken({}, point, hand.windowTitled(panelTitle));
+        if (!failure.isEmpty())
+            ADD_FAILURE() << failure.toStdString();
     }
 
     // Waits until the tool bar shows `count` pills, and clicks the one at `index`.
@@ -327,8 +323,8 @@ TEST_F(TrayDropLaunch, FilesDraggedFromAnotherProgramLandInTheTrayAndHostileDrag
         ASSERT_TRUE(carryToTheNotch(source)) << app->log().toStdString();
         drop.duringDrag();
         hand.release();
-        ASSERT_TRUE(source.waitFor("ended 1")) << "answered as a copy: the source keeps its files\n" << source.output().toStdString()
-                                               << app->log().toStdString();
+        ASSERT_TRUE(source.waitFor("ended 1")) << "answered as a copy: the source keeps its files\n"
+                                               << source.output().toStdString() << app->log().toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] { return logCount(QStringLiteral("drop taken")) > taken; }, 10000))
             << app->log().toStdString();
         const QString holds = app->log().section(QStringLiteral("tray holds"), -1).section(QLatin1Char('\n'), 0, 0);
@@ -347,14 +343,7 @@ TEST_F(TrayDropLaunch, FilesDraggedFromAnotherProgramLandInTheTrayAndHostileDrag
     // back into the notch and the notch rests again.
     const QPoint closeButton = notchCentre() + QPoint(143, 59);
     const int idle = logCount(QStringLiteral("phase idle"));
-    int wiggle = 0;
-    hand.move(closeButton);
-    QTest::qWaitFor([&] {
-        hand.move(closeButton + QPoint(++wiggle % 2, 0));
-        return hand.takesPointerAt(panelTitle, closeButton);
-    }, 5000);
-    hand.press();
-    hand.release();
+    clickAt(closeButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return logCount(QStringLiteral("phase idle")) > idle; }, 10000))
         << app->log().right(2000).toStdString();
     RunningApplication::keepShot(RunningApplication::grabScreen(), QStringLiteral("tray-closed"));
@@ -389,14 +378,17 @@ TEST_F(TrayDropLaunch, ADroppedImageIsZippedAndConvertedFromTheTraysButtons)
 
     // Back to the main row (from the finished pile's "Fine", or the tool row's back pill), then
     // compress: its row holds back and "Crea ZIP", which zips the file beside it.
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        const QList<QRect> row = pills();
-        if (row.size() == 4)
-            return true;
-        if (!row.isEmpty())
-            clickAt(row.first().center());
-        return false;
-    }, 20000)) << "no way back to the main row: " << pills().size() << " pills";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<QRect> row = pills();
+            if (row.size() == 4)
+                return true;
+            if (!row.isEmpty())
+                clickAt(row.first().center());
+            return false;
+        },
+        20000))
+        << "no way back to the main row: " << pills().size() << " pills";
     ASSERT_TRUE(clickPill(4, 1)) << "the main row again: " << pills().size() << " pills";
     ASSERT_TRUE(clickPill(2, 1)) << "the compress row: " << pills().size() << " pills";
     const QString zip = jpg + QStringLiteral(".zip");
