@@ -63,13 +63,6 @@ public:
         return false;
     }
 
-private:
-    void fake(quint8 type, quint8 detail, QPoint p)
-    {
-        xcb_test_fake_input(m_c, type, detail, XCB_CURRENT_TIME, type == XCB_MOTION_NOTIFY ? m_root : XCB_NONE,
-                            qint16(p.x()), qint16(p.y()), 0);
-        xcb_flush(m_c);
-    }
     xcb_window_t windowTitled(const QByteArray &title)
     {
         Owned<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(m_c, xcb_query_tree(m_c, m_root), nullptr), &std::free);
@@ -89,6 +82,14 @@ private:
                 return children[i];
         }
         return XCB_NONE;
+    }
+
+private:
+    void fake(quint8 type, quint8 detail, QPoint p)
+    {
+        xcb_test_fake_input(m_c, type, detail, XCB_CURRENT_TIME, type == XCB_MOTION_NOTIFY ? m_root : XCB_NONE,
+                            qint16(p.x()), qint16(p.y()), 0);
+        xcb_flush(m_c);
     }
 
     xcb_connection_t *m_c;
