@@ -10,12 +10,13 @@
 #include <QUrl>
 
 // System symbol names ("speaker.wave.2.fill") are data here: each name maps to an icon we ship
-// (a monochrome SVG in Resources/icons) or, failing that, to a symbolic icon of the freedesktop
-// icon theme through a fixed table. A name outside both, or mapped to a theme icon the current
-// theme lacks, does not exist.
+// (a monochrome SVG in Resources/icons), a drawing of our own, another shipped icon that pictures
+// it (a filled form drawn by its outline) or, failing those, to a symbolic icon of the freedesktop
+// icon theme through a fixed table. A name outside all of them, or mapped to a theme icon the
+// current theme lacks, does not exist.
 //
-// Contract: main thread only (the icon theme is read through QIcon). Shipped icons win over the
-// theme. Names are never turned into paths: only names of the two tables are looked up.
+// Contract: main thread only (the icon theme is read through QIcon). Our own pictures win over
+// the theme. Names are never turned into paths: only names of the tables are looked up.
 class SymbolCatalog
 {
 public:

@@ -80,7 +80,7 @@ protected:
         index.close();
         QImage volume(16, 16, QImage::Format_ARGB32);
         volume.fill(Qt::green);
-        ASSERT_TRUE(volume.save(theme + QStringLiteral("/symbolic/status/audio-volume-medium-symbolic.png")));
+        ASSERT_TRUE(volume.save(theme + QStringLiteral("/symbolic/status/input-keyboard-symbolic.png")));
         QIcon::setThemeSearchPaths({themes.path()});
         QIcon::setThemeName(QStringLiteral("Scratch"));
     }
@@ -98,19 +98,45 @@ protected:
 TEST_F(SymbolCatalogTheme, FallsBackToTheIconThemeThroughItsTable)
 {
     const SymbolCatalog &symbols = SymbolCatalog::shared();
-    EXPECT_EQ(SymbolCatalog::themeName(QStringLiteral("speaker.wave.2.fill")),
-              QStringLiteral("audio-volume-medium-symbolic"));
-    EXPECT_TRUE(symbols.exists(QStringLiteral("speaker.wave.2.fill")));
-    EXPECT_TRUE(symbols.shippedSource(QStringLiteral("speaker.wave.2.fill")).isEmpty());
-    const QImage volume = symbols.image(QStringLiteral("speaker.wave.2.fill"), QSize(16, 16), Qt::white);
-    ASSERT_FALSE(volume.isNull());
-    EXPECT_EQ(volume.pixelColor(8, 8), QColor(Qt::white));
+    EXPECT_EQ(SymbolCatalog::themeName(QStringLiteral("keyboard")), QStringLiteral("input-keyboard-symbolic"));
+    EXPECT_TRUE(symbols.exists(QStringLiteral("keyboard")));
+    EXPECT_TRUE(symbols.shippedSource(QStringLiteral("keyboard")).isEmpty());
+    const QImage keyboard = symbols.image(QStringLiteral("keyboard"), QSize(16, 16), Qt::white);
+    ASSERT_FALSE(keyboard.isNull());
+    EXPECT_EQ(keyboard.pixelColor(8, 8), QColor(Qt::white));
 
     // In the table, but this theme lacks the icon.
-    EXPECT_FALSE(symbols.exists(QStringLiteral("speaker.slash.fill")));
-    EXPECT_TRUE(symbols.icon(QStringLiteral("speaker.slash.fill")).isNull());
+    EXPECT_FALSE(symbols.exists(QStringLiteral("calendar")));
+    EXPECT_TRUE(symbols.icon(QStringLiteral("calendar")).isNull());
     // Not in the table: the theme's own names are not symbol names.
-    EXPECT_FALSE(symbols.exists(QStringLiteral("audio-volume-medium-symbolic")));
+    EXPECT_FALSE(symbols.exists(QStringLiteral("input-keyboard-symbolic")));
+}
+
+// Symbols no icon file pictures are drawn by the catalogue itself, or by a close relative.
+TEST(SymbolCatalog, DrawsItsOwnDrawingsAndRelativesWithoutATheme)
+{
+    const SymbolCatalog &symbols = SymbolCatalog::shared();
+    for (const char *name : {"speaker.wave.2.fill", "speaker.slash.fill", "airpods.pro", "gearshape.fill"}) {
+        const QString symbol = QString::fromLatin1(name);
+        EXPECT_TRUE(symbols.exists(symbol)) << name;
+        EXPECT_TRUE(symbols.shippedSource(symbol).isEmpty()) << name;
+        const QImage image = symbols.image(symbol, QSize(48, 48), Qt::red);
+        ASSERT_FALSE(image.isNull()) << name;
+        int drawn = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x)
+                drawn += image.pixelColor(x, y) == QColor(Qt::red);
+        EXPECT_GT(drawn, 48) << name;
+        EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << name;
+    }
+    // The speaker forms share a height and grow wider with each wave, as the HUD stacks them.
+    const auto width = [&symbols](const char *name) {
+        return symbols.icon(QString::fromLatin1(name)).actualSize(QSize(240, 240)).width();
+    };
+    EXPECT_LT(width("speaker.fill"), width("speaker.wave.1.fill"));
+    EXPECT_LT(width("speaker.wave.1.fill"), width("speaker.wave.2.fill"));
+    EXPECT_LT(width("speaker.wave.2.fill"), width("speaker.wave.3.fill"));
+    EXPECT_EQ(symbols.icon(QStringLiteral("speaker.fill")).actualSize(QSize(240, 240)).height(), 240);
 }
 
 } // namespace

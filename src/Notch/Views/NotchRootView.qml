@@ -95,7 +95,8 @@ Item {
 
         // The HUD: its card at its natural frame, faded and slightly shrunk with its opacity,
         // stretched with a ring pulled past its frame, shown through the HUD shape.
-        Item {
+        // Rounded by the HUD's corner under the software renderer; a shader keeps the rectangle.
+        CardShapeClip {
             id: hudClip
             objectName: "hudClip"
             visible: notchFrame.hasHUD
@@ -103,7 +104,9 @@ Item {
             y: notchFrame.renderState.hudRect.y
             width: notchFrame.renderState.hudRect.width
             height: notchFrame.renderState.hudRect.height
-            clip: true
+            radius: notchFrame.hudClipRadius
+            half: notchFrame.hudClipRadius
+            gpuMask: false
 
             HUDCard {
                 objectName: "hudCard"

@@ -29,10 +29,14 @@ QImage renderOffscreen(QQuickItem *item, QSize size, double scale)
     // Layouts may settle over more than one polish pass.
     control.polishItems();
     control.polishItems();
-    control.beginFrame();
-    control.sync();
-    control.render();
-    control.endFrame();
+    // A layer (a card's content cut to its outline) shows from the frame after the one that
+    // asks for it.
+    for (int frame = 0; frame < 2; ++frame) {
+        control.beginFrame();
+        control.sync();
+        control.render();
+        control.endFrame();
+    }
     item->setParentItem(nullptr);
     return image;
 }

@@ -54,10 +54,13 @@ TEST(HUDGlyphs, SpeakerWidthsAreMeasuredOncePerSize)
     EXPECT_EQ(HUDGlyphs::volumeWidthMeasurements(), before + 1) << "a size asked twice is not measured again";
     HUDGlyphs::volumeWidths(20.5);
     EXPECT_EQ(HUDGlyphs::volumeWidthMeasurements(), before + 2);
-    // "speaker.fill" is neither shipped nor in the theme table: it counts as a square.
-    EXPECT_DOUBLE_EQ(w.body, 17.25);
-    for (double width : {w.wave1, w.wave2, w.wave3, w.slash})
-        EXPECT_GT(width, 0);
+    // Every form is drawn, as wide as it reaches: the body alone is the narrowest, each wave wider.
+    EXPECT_GT(w.body, 0);
+    EXPECT_LT(w.body, w.wave1);
+    EXPECT_LT(w.wave1, w.wave2);
+    EXPECT_LT(w.wave2, w.wave3);
+    EXPECT_LE(w.wave3, 17.25 * 1.05);
+    EXPECT_GT(w.slash, w.body);
 }
 
 TEST(HUDGlyphs, WavesPathInAHundredSquare)
