@@ -13,11 +13,8 @@ Item {
     property real radius: 0
     property real half: 0
     default property alias content: holder.data
-    // The outline masks the children by a shader where the scene graph runs one; off, the
-    // children keep the plain rectangle there (the software renderer cuts the corners anyway).
-    property bool gpuMask: true
     // The outline masks the children (false under the software renderer or without corners).
-    readonly property bool masked: gpuMask && GraphicsInfo.api !== GraphicsInfo.Software && radius > 0.5
+    readonly property bool masked: GraphicsInfo.api !== GraphicsInfo.Software && radius > 0.5
     // Under the software renderer the children's layer is cut to the outline instead.
     readonly property bool cut: GraphicsInfo.api === GraphicsInfo.Software && radius > 0.5
 

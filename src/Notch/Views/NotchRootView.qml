@@ -94,8 +94,8 @@ Item {
         }
 
         // The HUD: its card at its natural frame, faded and slightly shrunk with its opacity,
-        // stretched with a ring pulled past its frame, shown through the HUD shape.
-        // Rounded by the HUD's corner under the software renderer; a shader keeps the rectangle.
+        // stretched with a ring pulled past its frame, shown through the HUD shape, rounded by
+        // the HUD's corner with any renderer.
         CardShapeClip {
             id: hudClip
             objectName: "hudClip"
@@ -106,7 +106,6 @@ Item {
             height: notchFrame.renderState.hudRect.height
             radius: notchFrame.hudClipRadius
             half: notchFrame.hudClipRadius
-            gpuMask: false
 
             HUDCard {
                 objectName: "hudCard"
