@@ -123,7 +123,7 @@ bool NowPlayingModel::raiseSource()
     const NowPlayingItem *item = shownSystemItem();
     if (!item || !item->canRaise)
         return false;
-    m_system->raisePlayer();
+    m_system->raisePlayer(item->player);
     return true;
 }
 
@@ -335,19 +335,40 @@ double NowPlayingModel::progress(double at) const
     return std::clamp(position / m_track->duration, 0.0, 1.0);
 }
 
+const NowPlayingItem *NowPlayingModel::seekableSystemItem() const
+{
+    const NowPlayingItem *item = shownSystemItem();
+    return item && item->canSeek && !item->player.isEmpty() && !item->trackId.isEmpty() ? item : nullptr;
+}
+
 bool NowPlayingModel::canSeek() const
 {
-    return m_track && !isOtherSource() && isSpotifyRunning() && m_track->duration > 0;
+    if (!m_track || !(m_track->duration > 0))
+        return false;
+    if (isOtherSource())
+        return seekableSystemItem() != nullptr;
+    return isSpotifyRunning();
 }
 
 void NowPlayingModel::seek(double fraction)
 {
-    if (isOtherSource() || !isSpotifyRunning() || !m_track || !(m_track->duration > 0))
+    if (!canSeek())
         return;
     const double f = std::isnan(fraction) ? 0 : std::clamp(fraction, 0.0, 1.0);
     m_anchorPosition = f * m_track->duration;
     m_anchorTime = now();
+    if (const NowPlayingItem *item = seekableSystemItem()) {
+        // The track id makes the player ignore a position meant for a track it has left.
+        m_system->seek(item->player, item->trackId, m_anchorPosition);
+        return;
+    }
     runScriptCommand(QStringLiteral("set player position to ") + QString::asprintf("%.2f", m_anchorPosition));
+}
+
+QString NowPlayingModel::shownPlayer() const
+{
+    const NowPlayingItem *item = shownSystemItem();
+    return item ? item->player : QString();
 }
 
 void NowPlayingModel::togglePlayback()
@@ -356,7 +377,7 @@ void NowPlayingModel::togglePlayback()
     m_anchorTime = now();
     setPlaying(!m_isPlaying);
     if (isOtherSource())
-        m_system->send(SystemNowPlaying::Command::togglePlayPause);
+        m_system->send(SystemNowPlaying::Command::togglePlayPause, shownPlayer());
     else
         runScriptCommand(QStringLiteral("playpause"));
 }
@@ -365,7 +386,8 @@ void NowPlayingModel::skip(bool forward)
 {
     lastSkipAt = now();
     if (isOtherSource())
-        m_system->send(forward ? SystemNowPlaying::Command::nextTrack : SystemNowPlaying::Command::previousTrack);
+        m_system->send(forward ? SystemNowPlaying::Command::nextTrack : SystemNowPlaying::Command::previousTrack,
+                       shownPlayer());
     else
         runScriptCommand(forward ? QStringLiteral("next track") : QStringLiteral("previous track"));
 }

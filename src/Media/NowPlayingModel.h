@@ -135,6 +135,10 @@ private:
     bool isNearEnd() const;
     // The adapter's report of the track on show; none for Spotify's or when it is gone.
     const NowPlayingItem *shownSystemItem() const;
+    // The shown item when its player takes a position for its track; none otherwise.
+    const NowPlayingItem *seekableSystemItem() const;
+    // Bus name of the player whose track is on show; "" when not known.
+    QString shownPlayer() const;
     void noteTrackChange(bool changed);
     void setTrack(const std::optional<Track> &track);
     void setPlaying(bool playing);
