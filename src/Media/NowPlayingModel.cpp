@@ -303,6 +303,8 @@ void NowPlayingModel::handleSystemUpdate(const std::optional<NowPlayingItem> &it
     m_artworkTrackID = key;
 
     applySystemArtwork(*item, key, image, same);
+    if (m_artwork.isNull() && !item->artworkUrl.isEmpty())
+        fetchWebArtwork(item->artworkUrl, key);
     if (same)
         return;
     if (!m_artwork.isNull())
