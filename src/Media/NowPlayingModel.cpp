@@ -271,6 +271,15 @@ void NowPlayingModel::spotifyStopped()
 
 void NowPlayingModel::handleSystemUpdate(const std::optional<NowPlayingItem> &item, const QImage &image)
 {
+    // A player may start or stop taking positions within one track.
+    const bool couldSeek = seekableSystemItem() != nullptr;
+    applySystemUpdate(item, image);
+    if ((seekableSystemItem() != nullptr) != couldSeek)
+        Q_EMIT canSeekChanged();
+}
+
+void NowPlayingModel::applySystemUpdate(const std::optional<NowPlayingItem> &item, const QImage &image)
+{
     if (item && item->bundleID.toLower() == spotifyBundleIdentifier)
         return;
     if (item) {

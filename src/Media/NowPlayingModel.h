@@ -131,6 +131,8 @@ Q_SIGNALS:
     void isPlayingChanged();
     void artworkChanged();
     void artworkPaletteChanged();
+    // canSeek() may have changed without a new track.
+    void canSeekChanged();
 
 private:
     struct LastSystem
@@ -152,6 +154,7 @@ private:
     void setPlaying(bool playing);
     void setArtwork(const QImage &image);
     void setPalette(const std::optional<ArtworkPalette> &palette);
+    void applySystemUpdate(const std::optional<NowPlayingItem> &item, const QImage &image);
     void applySpotify(const Track &track, bool playing, const std::optional<QUrl> &artworkUrl, double position);
     void spotifyStopped();
     void announceIfNew(const QString &id);
