@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Only web addresses are ever fetched.
     const QUrl &cover = parsed.item.artworkUrl;
     if (!cover.isEmpty()
-        && ((cover.scheme() != QLatin1String("http") && cover.scheme() != QLatin1String("https")) || cover.host().isEmpty()))
+        && ((cover.scheme() != QLatin1String("http") && cover.scheme() != QLatin1String("https"))
+            || cover.host().isEmpty()))
         __builtin_trap();
     QByteArray buffer;
     for (const QByteArray &line : SystemNowPlaying::takeLines(buffer, bytes, 4096)) {

@@ -158,7 +158,8 @@ TEST(MprisAdapterCover, AWebCoverIsPassedOnAsAnAddressAndALocalOneAsData)
         bool data;
     };
     const QList<Case> cases{
-        {QStringLiteral("https://covers.example/a.jpg?size=300"), QStringLiteral("https://covers.example/a.jpg?size=300"), false},
+        {QStringLiteral("https://covers.example/a.jpg?size=300"),
+         QStringLiteral("https://covers.example/a.jpg?size=300"), false},
         {QStringLiteral("http://127.0.0.1:8080/b.png"), QStringLiteral("http://127.0.0.1:8080/b.png"), false},
         {QUrl::fromLocalFile(file).toString(), QString(), true},
         {QStringLiteral("ftp://covers.example/c.png"), QString(), false},

@@ -38,9 +38,8 @@ protected:
         // Past the limit by one byte, and a real picture at its start; the endless one is cut off at
         // the limit or never ends.
         const QByteArray huge = png + QByteArray(NowPlayingModel::webArtworkLimit + 1 - png.size(), '\0');
-        http.bodies = {{"/cover.png", png},
-                       {"/huge.png", huge},
-                       {"/page.html", "<html><body>not a picture</body></html>"}};
+        http.bodies = {
+            {"/cover.png", png}, {"/huge.png", huge}, {"/page.html", "<html><body>not a picture</body></html>"}};
         http.endless << "/endless.png";
         http.silent << "/silent.png";
     }
@@ -73,8 +72,8 @@ TEST_F(WebArtworkTest, AWebCoverIsFetchedOnceAndAFailedOneLeavesTheCardWithoutCo
         bool shown;
     };
     const Case cases[] = {
-        {"/cover.png", true},         {"/huge.png", false},  {"/endless.png", false},
-        {"/silent.png", false},       {"/page.html", false}, {"/missing.png", false},
+        {"/cover.png", true},   {"/huge.png", false},  {"/endless.png", false},
+        {"/silent.png", false}, {"/page.html", false}, {"/missing.png", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
