@@ -11,6 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const NowPlayingLine parsed = NowPlayingLine::parse(bytes, 0, QString());
     if (parsed.kind == NowPlayingLine::Kind::item && parsed.item.title.isEmpty())
         __builtin_trap();
+    // Only web addresses are ever fetched.
+    const QUrl &cover = parsed.item.artworkUrl;
+    if (!cover.isEmpty()
+        && ((cover.scheme() != QLatin1String("http") && cover.scheme() != QLatin1String("https"))
+            || cover.host().isEmpty()))
+        __builtin_trap();
     QByteArray buffer;
     for (const QByteArray &line : SystemNowPlaying::takeLines(buffer, bytes, 4096)) {
         if (line.isEmpty() || line.contains('\n'))

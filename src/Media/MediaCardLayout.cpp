@@ -75,7 +75,7 @@ void MediaCardLayout::watchServices()
     m_output = given.output;
     if (m_player) {
         for (auto signal : {&NowPlayingModel::trackChanged, &NowPlayingModel::artworkChanged,
-                            &NowPlayingModel::artworkPaletteChanged})
+                            &NowPlayingModel::artworkPaletteChanged, &NowPlayingModel::canSeekChanged})
             m_connections << connect(m_player, signal, this, &MediaCardLayout::changed);
         m_connections << connect(m_player, &NowPlayingModel::trackChanged, this, &MediaCardLayout::tick);
         m_connections << connect(m_player, &NowPlayingModel::isPlayingChanged, this, [this] {

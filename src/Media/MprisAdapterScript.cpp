@@ -13,6 +13,7 @@ PATH = "/org/mpris/MediaPlayer2"
 PLAYER = "org.mpris.MediaPlayer2.Player"
 ROOT = "org.mpris.MediaPlayer2"
 MAX_ART = 4 * 1024 * 1024
+MAX_URL = 2048
 RANK = {"Playing": 0, "Paused": 1}
 
 def players(bus):
@@ -35,6 +36,12 @@ def chosen(bus):
         if best is None or rank < best[0]:
             best = (rank, name, p)
     return best
+
+def web_artwork(url):
+    parsed = urllib.parse.urlparse(url)
+    if parsed.scheme in ("http", "https") and parsed.netloc and len(url) <= MAX_URL:
+        return url
+    return None
 
 def artwork(url):
     parsed = urllib.parse.urlparse(url)
@@ -71,10 +78,17 @@ def payload(bus):
         "album": str(meta.get("xesam:album", "")),
         "durationMicros": int(meta.get("mpris:length", 0)),
         "elapsedTimeMicros": int(p.get("Position", 0)),
+        "player": str(name),
+        "canSeek": bool(p.get("CanSeek", False)),
     }
-    art = artwork(str(meta.get("mpris:artUrl", "")))
+    if "mpris:trackid" in meta:
+        out["trackId"] = str(meta["mpris:trackid"])
+    url = str(meta.get("mpris:artUrl", ""))
+    art = artwork(url)
     if art:
         out["artworkData"] = art
+    elif web_artwork(url):
+        out["artworkUrl"] = url
     return out
 
 def emit(bus):
@@ -98,28 +112,49 @@ def stream(bus, debounce_ms):
 
 COMMANDS = {0: "Play", 1: "Pause", 2: "PlayPause", 4: "Next", 5: "Previous"}
 
-def send(bus, number):
-    method = COMMANDS.get(number)
+# The player a command is for: the one named (the player of the track on show) while it is on the
+# bus, else the chosen one.
+def target(bus, named):
+    if named:
+        return named if named.startswith(PREFIX) and named in players(bus) else None
     best = chosen(bus)
-    if method is None or best is None:
+    return best[1] if best else None
+
+def send(bus, number, named):
+    method = COMMANDS.get(number)
+    name = target(bus, named)
+    if method is None or name is None:
         return 1
-    bus.get_object(best[1], PATH).get_dbus_method(method, PLAYER)()
+    bus.get_object(name, PATH).get_dbus_method(method, PLAYER)()
     return 0
 
-def raise_player(bus):
-    best = chosen(bus)
-    if best is None or not bool((props(bus, best[1], ROOT) or {}).get("CanRaise", False)):
+def raise_player(bus, named):
+    name = target(bus, named)
+    if name is None or not bool((props(bus, name, ROOT) or {}).get("CanRaise", False)):
         return 1
-    bus.get_object(best[1], PATH).get_dbus_method("Raise", ROOT)()
+    bus.get_object(name, PATH).get_dbus_method("Raise", ROOT)()
+    return 0
+
+def seek(bus, named, track, micros):
+    name = target(bus, named)
+    if name is None or not bool((props(bus, name, PLAYER) or {}).get("CanSeek", False)):
+        return 1
+    try:
+        track_path = dbus.ObjectPath(track)
+    except (TypeError, ValueError):
+        return 1
+    bus.get_object(name, PATH).get_dbus_method("SetPosition", PLAYER)(track_path, dbus.Int64(micros))
     return 0
 
 def main(argv):
     DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
     if argv and argv[0] == "raise":
-        return raise_player(bus)
+        return raise_player(bus, argv[1] if len(argv) >= 2 else "")
     if len(argv) >= 2 and argv[0] == "send":
-        return send(bus, int(argv[1]))
+        return send(bus, int(argv[1]), argv[2] if len(argv) >= 3 else "")
+    if len(argv) >= 4 and argv[0] == "seek":
+        return seek(bus, argv[1], argv[2], int(argv[3]))
     if argv and argv[0] == "stream":
         debounce = 150
         for a in argv[1:]:
@@ -127,7 +162,7 @@ def main(argv):
                 debounce = int(a.split("=", 1)[1])
         stream(bus, debounce)
         return 0
-    sys.stderr.write("uso: stream | send N | raise\n")
+    sys.stderr.write("uso: stream | send N [PLAYER] | raise [PLAYER] | seek PLAYER TRACK MICROS\n")
     return 2
 
 sys.exit(main(sys.argv[1:]))

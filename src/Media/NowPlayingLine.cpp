@@ -52,6 +52,25 @@ QString text(const QJsonObject &object, const char *key)
     return value.isString() ? value.toString() : QString();
 }
 
+// Bus names and object paths are short; anything longer is not one.
+QString boundedText(const QJsonObject &object, const char *key)
+{
+    const QString value = text(object, key);
+    return value.size() <= 255 ? value : QString();
+}
+
+// Only covers on the web are fetched; a local file comes as artworkData.
+QUrl webUrl(const QString &value)
+{
+    if (value.isEmpty() || value.size() > 2048)
+        return {};
+    const QUrl url(value, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
+        return {};
+    return url;
+}
+
 bool startsWithAny(const QStringList &ids, const QStringList &prefixes)
 {
     for (const QString &id : ids) {
@@ -140,6 +159,10 @@ NowPlayingLine NowPlayingLine::parse(const QByteArray &line, double now, const Q
     item.elapsed = number(payload.value(QLatin1String("elapsedTimeMicros"))).value_or(0) / 1e6;
     item.playerName = text(payload, "identity").left(256);
     item.canRaise = boolean(payload.value(QLatin1String("canRaise"))).value_or(false);
+    item.player = boundedText(payload, "player");
+    item.trackId = boundedText(payload, "trackId");
+    item.canSeek = boolean(payload.value(QLatin1String("canSeek"))).value_or(false);
+    item.artworkUrl = webUrl(text(payload, "artworkUrl"));
 
     const QJsonValue artwork = payload.value(QLatin1String("artworkData"));
     if (artwork.isString()) {

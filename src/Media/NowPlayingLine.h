@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QUrl>
 #include <optional>
 
 // One now-playing report of the adapter (one player other than Spotify).
@@ -19,6 +20,10 @@ struct NowPlayingItem
     std::optional<qint64> artworkID; // hash of the artwork text, when it decoded
     QString playerName;              // the player's own name (MPRIS Identity); empty when not said
     bool canRaise = false;           // the player can bring its window forward (MPRIS CanRaise)
+    QString player;                  // the player's bus name, where its commands go; empty when not said
+    QString trackId;                 // the player's id of the track (mpris:trackid); empty when not said
+    bool canSeek = false;            // the player takes a position (MPRIS CanSeek)
+    QUrl artworkUrl;                 // an http/https cover to fetch; empty when none or not usable
 
     bool operator==(const NowPlayingItem &) const = default;
 

@@ -123,7 +123,7 @@ bool NowPlayingModel::raiseSource()
     const NowPlayingItem *item = shownSystemItem();
     if (!item || !item->canRaise)
         return false;
-    m_system->raisePlayer();
+    m_system->raisePlayer(item->player);
     return true;
 }
 
@@ -271,6 +271,15 @@ void NowPlayingModel::spotifyStopped()
 
 void NowPlayingModel::handleSystemUpdate(const std::optional<NowPlayingItem> &item, const QImage &image)
 {
+    // A player may start or stop taking positions within one track.
+    const bool couldSeek = seekableSystemItem() != nullptr;
+    applySystemUpdate(item, image);
+    if ((seekableSystemItem() != nullptr) != couldSeek)
+        Q_EMIT canSeekChanged();
+}
+
+void NowPlayingModel::applySystemUpdate(const std::optional<NowPlayingItem> &item, const QImage &image)
+{
     if (item && item->bundleID.toLower() == spotifyBundleIdentifier)
         return;
     if (item) {
@@ -303,6 +312,8 @@ void NowPlayingModel::handleSystemUpdate(const std::optional<NowPlayingItem> &it
     m_artworkTrackID = key;
 
     applySystemArtwork(*item, key, image, same);
+    if (m_artwork.isNull() && !item->artworkUrl.isEmpty())
+        fetchWebArtwork(item->artworkUrl, key);
     if (same)
         return;
     if (!m_artwork.isNull())
@@ -335,19 +346,40 @@ double NowPlayingModel::progress(double at) const
     return std::clamp(position / m_track->duration, 0.0, 1.0);
 }
 
+const NowPlayingItem *NowPlayingModel::seekableSystemItem() const
+{
+    const NowPlayingItem *item = shownSystemItem();
+    return item && item->canSeek && !item->player.isEmpty() && !item->trackId.isEmpty() ? item : nullptr;
+}
+
 bool NowPlayingModel::canSeek() const
 {
-    return m_track && !isOtherSource() && isSpotifyRunning() && m_track->duration > 0;
+    if (!m_track || !(m_track->duration > 0))
+        return false;
+    if (isOtherSource())
+        return seekableSystemItem() != nullptr;
+    return isSpotifyRunning();
 }
 
 void NowPlayingModel::seek(double fraction)
 {
-    if (isOtherSource() || !isSpotifyRunning() || !m_track || !(m_track->duration > 0))
+    if (!canSeek())
         return;
     const double f = std::isnan(fraction) ? 0 : std::clamp(fraction, 0.0, 1.0);
     m_anchorPosition = f * m_track->duration;
     m_anchorTime = now();
+    if (const NowPlayingItem *item = seekableSystemItem()) {
+        // The track id makes the player ignore a position meant for a track it has left.
+        m_system->seek(item->player, item->trackId, m_anchorPosition);
+        return;
+    }
     runScriptCommand(QStringLiteral("set player position to ") + QString::asprintf("%.2f", m_anchorPosition));
+}
+
+QString NowPlayingModel::shownPlayer() const
+{
+    const NowPlayingItem *item = shownSystemItem();
+    return item ? item->player : QString();
 }
 
 void NowPlayingModel::togglePlayback()
@@ -356,7 +388,7 @@ void NowPlayingModel::togglePlayback()
     m_anchorTime = now();
     setPlaying(!m_isPlaying);
     if (isOtherSource())
-        m_system->send(SystemNowPlaying::Command::togglePlayPause);
+        m_system->send(SystemNowPlaying::Command::togglePlayPause, shownPlayer());
     else
         runScriptCommand(QStringLiteral("playpause"));
 }
@@ -365,7 +397,8 @@ void NowPlayingModel::skip(bool forward)
 {
     lastSkipAt = now();
     if (isOtherSource())
-        m_system->send(forward ? SystemNowPlaying::Command::nextTrack : SystemNowPlaying::Command::previousTrack);
+        m_system->send(forward ? SystemNowPlaying::Command::nextTrack : SystemNowPlaying::Command::previousTrack,
+                       shownPlayer());
     else
         runScriptCommand(forward ? QStringLiteral("next track") : QStringLiteral("previous track"));
 }

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -105,6 +106,8 @@ public:
 
     SystemNowPlaying &system() { return *m_system; }
     int artworkCacheSize() const { return int(m_artworkCache.size()); }
+    // Covers of other players being fetched from the web right now.
+    int webArtworkFetches() const { return int(m_webArtworkFetches.size()); }
     bool lastChangeWasAutomatic() const { return m_lastChangeWasAutomatic; }
     double anchorPosition() const { return m_anchorPosition; }
 
@@ -117,12 +120,19 @@ public:
     std::function<QImage(const QString &bundleIdentifier)> appIcon;
 
     static constexpr int artworkCacheLimit = 30;
+    // A cover on the web larger than this is not fetched to the end, and one that takes longer
+    // than this (seconds) is given up; a failed address is not asked again for a while.
+    static constexpr qint64 webArtworkLimit = 4 * 1024 * 1024;
+    static constexpr double webArtworkTimeout = 15.0;
+    static constexpr double webArtworkRetry = 300.0;
 
 Q_SIGNALS:
     void trackChanged();
     void isPlayingChanged();
     void artworkChanged();
     void artworkPaletteChanged();
+    // canSeek() may have changed without a new track.
+    void canSeekChanged();
 
 private:
     struct LastSystem
@@ -135,11 +145,16 @@ private:
     bool isNearEnd() const;
     // The adapter's report of the track on show; none for Spotify's or when it is gone.
     const NowPlayingItem *shownSystemItem() const;
+    // The shown item when its player takes a position for its track; none otherwise.
+    const NowPlayingItem *seekableSystemItem() const;
+    // Bus name of the player whose track is on show; "" when not known.
+    QString shownPlayer() const;
     void noteTrackChange(bool changed);
     void setTrack(const std::optional<Track> &track);
     void setPlaying(bool playing);
     void setArtwork(const QImage &image);
     void setPalette(const std::optional<ArtworkPalette> &palette);
+    void applySystemUpdate(const std::optional<NowPlayingItem> &item, const QImage &image);
     void applySpotify(const Track &track, bool playing, const std::optional<QUrl> &artworkUrl, double position);
     void spotifyStopped();
     void announceIfNew(const QString &id);
@@ -158,6 +173,8 @@ private:
     void downloadArtwork(const QUrl &address, const QString &id);
     void applySystemArtwork(const NowPlayingItem &item, const QString &key, const QImage &image, bool sameKey);
     void showSystemImage(const NowPlayingItem &item, const QString &key, const QImage &image);
+    void fetchWebArtwork(const QUrl &address, const QString &key);
+    void webArtworkArrived(const QUrl &address, const QImage &image);
     void cacheArtwork(const QString &id, const QImage &image);
     void updatePalette();
 
@@ -176,6 +193,8 @@ private:
     double m_anchorTime = 0;
     std::optional<QString> m_artworkTrackID;
     QHash<QString, QImage> m_artworkCache;
+    QHash<QUrl, QStringList> m_webArtworkFetches; // address → the tracks waiting for it
+    QHash<QUrl, double> m_webArtworkFailedAt; // uptime of the failure
     std::optional<QString> m_notifiedTrackID;
     double m_lastRefresh = 0;
     std::optional<LastSystem> m_lastSystem;

@@ -160,6 +160,77 @@ void NowPlayingModel::showSystemImage(const NowPlayingItem &item, const QString 
     cacheArtwork(key, image);
 }
 
+void NowPlayingModel::fetchWebArtwork(const QUrl &address, const QString &key)
+{
+    if (m_artworkCache.contains(key))
+        return;
+    if (const auto waiting = m_webArtworkFetches.find(address); waiting != m_webArtworkFetches.end()) {
+        // Tracks of one album often share their cover's address.
+        if (!waiting->contains(key))
+            waiting->append(key);
+        return;
+    }
+    const double uptime = m_scheduler.uptime();
+    if (const auto failed = m_webArtworkFailedAt.constFind(address); failed != m_webArtworkFailedAt.constEnd()) {
+        // Players repeat their state on every change: a cover that failed waits before it is asked again.
+        if (uptime - *failed < webArtworkRetry)
+            return;
+        m_webArtworkFailedAt.erase(failed);
+    }
+    m_webArtworkFetches.insert(address, {key});
+
+    QNetworkRequest request(address);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(3);
+    QNetworkReply *reply = m_network->get(request);
+    // The reply's own transfer time-out would run on a real timer; the scheduler's runs on the
+    // application's clock.
+    m_scheduler.after(webArtworkTimeout, reply, [reply] { reply->abort(); });
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > webArtworkLimit || total > webArtworkLimit)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, address] {
+        reply->deleteLater();
+        QByteArray bytes;
+        if (reply->error() == QNetworkReply::NoError)
+            bytes = reply->read(webArtworkLimit + 1);
+        if (bytes.isEmpty() || bytes.size() > webArtworkLimit) {
+            webArtworkArrived(address, QImage());
+            return;
+        }
+        // A cover of a few megabytes takes a while to decode: not on the main thread.
+        QPointer<NowPlayingModel> self(this);
+        QThreadPool::globalInstance()->start([self, bytes, address] {
+            const QImage image = QImage::fromData(bytes);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, image, address] {
+                    if (self)
+                        self->webArtworkArrived(address, image);
+                },
+                Qt::QueuedConnection);
+        });
+    });
+}
+
+void NowPlayingModel::webArtworkArrived(const QUrl &address, const QImage &image)
+{
+    const QStringList keys = m_webArtworkFetches.take(address);
+    if (image.isNull()) {
+        if (m_webArtworkFailedAt.size() >= artworkCacheLimit)
+            m_webArtworkFailedAt.clear();
+        m_webArtworkFailedAt.insert(address, m_scheduler.uptime());
+        return;
+    }
+    for (const QString &key : keys)
+        cacheArtwork(key, image);
+    if (!m_track || !keys.contains(m_track->id) || !m_artwork.isNull())
+        return;
+    setArtwork(image);
+    announceIfNew(m_track->id);
+}
+
 void NowPlayingModel::applySystemArtwork(const NowPlayingItem &item, const QString &key, const QImage &image,
                                          bool sameKey)
 {

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <algorithm>
+#include <cmath>
 
 Q_LOGGING_CATEGORY(lcNowPlaying, "quillanthor.media.nowplaying", QtWarningMsg)
 
@@ -117,22 +119,37 @@ void SystemNowPlaying::start()
     process->start(m_adapter.program, m_adapter.arguments + kStreamArguments);
 }
 
-void SystemNowPlaying::send(Command command) const
+void SystemNowPlaying::send(Command command, const QString &player) const
 {
     if (m_adapter.program.isEmpty())
         return;
-    const QStringList arguments =
-        m_adapter.arguments + QStringList{QStringLiteral("send"), QString::number(int(command))};
+    QStringList arguments = m_adapter.arguments + QStringList{QStringLiteral("send"), QString::number(int(command))};
+    if (!player.isEmpty())
+        arguments << player;
     if (!QProcess::startDetached(m_adapter.program, arguments))
         qCDebug(lcNowPlaying) << "adapter command not launched";
 }
 
-void SystemNowPlaying::raisePlayer() const
+void SystemNowPlaying::raisePlayer(const QString &player) const
 {
     if (m_adapter.program.isEmpty())
         return;
-    if (!QProcess::startDetached(m_adapter.program, m_adapter.arguments + QStringList{QStringLiteral("raise")}))
+    QStringList arguments = m_adapter.arguments + QStringList{QStringLiteral("raise")};
+    if (!player.isEmpty())
+        arguments << player;
+    if (!QProcess::startDetached(m_adapter.program, arguments))
         qCDebug(lcNowPlaying) << "adapter raise not launched";
+}
+
+void SystemNowPlaying::seek(const QString &player, const QString &trackId, double seconds) const
+{
+    if (m_adapter.program.isEmpty() || player.isEmpty() || trackId.isEmpty())
+        return;
+    const qint64 micros = std::llround(std::max(seconds, 0.0) * 1e6);
+    const QStringList arguments =
+        m_adapter.arguments + QStringList{QStringLiteral("seek"), player, trackId, QString::number(micros)};
+    if (!QProcess::startDetached(m_adapter.program, arguments))
+        qCDebug(lcNowPlaying) << "adapter seek not launched";
 }
 
 void SystemNowPlaying::readOutput()

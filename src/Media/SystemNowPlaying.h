@@ -22,8 +22,10 @@ class Scheduler;
 //   3 s later; a fifth start attempt within 60 s is refused and retried after 300 s.
 // - onUpdate(item, image) follows every data line that yields an item (also a repeated one),
 //   onUpdate(nullopt, {}) every line that yields nothing usable and every exit.
-// - send() runs one short adapter command and neither waits for it nor reports.
-// - The adapter is the program and leading arguments of `Adapter`; "stream …" or "send N" follow.
+// - send(), raisePlayer() and seek() run one short adapter command and neither wait for it nor
+//   report.
+// - The adapter is the program and leading arguments of `Adapter`; "stream …", "send N [PLAYER]",
+//   "raise [PLAYER]" or "seek PLAYER TRACK MICROS" follow.
 class SystemNowPlaying : public QObject
 {
     Q_OBJECT
@@ -46,10 +48,14 @@ public:
     bool stopped = true;
 
     void start();
-    void send(Command command) const;
+    // `player` is the bus name of the player whose track is on show; empty: the adapter's choice.
+    void send(Command command, const QString &player = {}) const;
     // Brings the player's window forward ("raise"), without waiting; only for a player that said
     // it can.
-    void raisePlayer() const;
+    void raisePlayer(const QString &player = {}) const;
+    // Moves `player` to `seconds` into its track `trackId` ("seek"), without waiting; the adapter
+    // does nothing for a player that does not say it can seek.
+    void seek(const QString &player, const QString &trackId, double seconds) const;
     // One-line state for the diagnostics report.
     QString status() const { return m_status; }
     bool isRunning() const { return m_process != nullptr; }

@@ -14,6 +14,17 @@ LoopbackHttp::LoopbackHttp()
                 socket->readAll();
                 const QString target = QString::fromLatin1(head.split(' ').value(1));
                 requests << target;
+                if (silent.contains(target))
+                    return;
+                if (endless.contains(target)) {
+                    const QByteArray chunk(64 * 1024, 'x');
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\n\r\n" + chunk);
+                    connect(socket, &QTcpSocket::bytesWritten, socket, [socket, chunk] {
+                        if (socket->bytesToWrite() < chunk.size())
+                            socket->write(chunk);
+                    });
+                    return;
+                }
                 const auto found = bodies.constFind(target);
                 const QByteArray body = found == bodies.constEnd() ? QByteArray("missing") : *found;
                 const QByteArray status = found == bodies.constEnd() ? "404 Not Found" : "200 OK";

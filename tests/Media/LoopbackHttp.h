@@ -15,6 +15,8 @@ public:
     QUrl base() const;
 
     QHash<QString, QByteArray> bodies; // "/path?query" → body
+    QStringList silent;                // targets that are read and never answered
+    QStringList endless;               // targets answered with a body that never ends
     QStringList requests;
 
 private:

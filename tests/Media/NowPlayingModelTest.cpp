@@ -330,3 +330,24 @@ TEST_F(NowPlayingModelTest, AnotherPlayerIsNamedByItsApplicationElseByItselfAndR
     EXPECT_EQ(model->sourceName(), QStringLiteral("Musica"));
     EXPECT_FALSE(model->raiseSource());
 }
+
+TEST_F(NowPlayingModelTest, AnotherPlayerIsSeekableWhileItSaysSoForTheTrackOnShow)
+{
+    QSignalSpy seekable(model.get(), &NowPlayingModel::canSeekChanged);
+    NowPlayingItem radio = item("Live", 200, 10);
+    radio.player = QStringLiteral("org.mpris.MediaPlayer2.radio");
+    radio.trackId = QStringLiteral("/track/9");
+    model->handleSystemUpdate(radio, {});
+    EXPECT_FALSE(model->canSeek()) << "no CanSeek";
+
+    radio.canSeek = true;
+    model->handleSystemUpdate(radio, {});
+    EXPECT_TRUE(model->canSeek());
+    EXPECT_EQ(seekable.size(), 1) << "the same track, now seekable";
+
+    radio.trackId.clear();
+    model->handleSystemUpdate(radio, {});
+    EXPECT_FALSE(model->canSeek()) << "a position needs the player's track id";
+    EXPECT_EQ(seekable.size(), 2);
+    EXPECT_EQ(scripts->scripts.size(), 0) << "nothing goes through Spotify's bridge";
+}

@@ -1,0 +1,101 @@
+#!/usr/bin/python3
+"""An MPRIS player on the session bus for the tests of the now-playing commands and covers.
+
+Owns org.mpris.MediaPlayer2.<--name> (default "fixture") with one track; prints "ready" once it
+owns the name, and one line "called <Method> <arguments…>" for every transport call it receives.
+Options: --name SUFFIX, --status Playing|Paused, --title TEXT, --track-id PATH, --art-url URL,
+--can-seek.
+"""
+import sys
+
+import dbus
+import dbus.service
+from dbus.mainloop.glib import DBusGMainLoop
+from gi.repository import GLib
+
+PATH = "/org/mpris/MediaPlayer2"
+ROOT = "org.mpris.MediaPlayer2"
+PLAYER = "org.mpris.MediaPlayer2.Player"
+PROPS = "org.freedesktop.DBus.Properties"
+VALUED = ("--name", "--status", "--title", "--track-id", "--art-url")
+
+
+class Player(dbus.service.Object):
+    def __init__(self, bus, options):
+        super().__init__(bus, PATH)
+        self.options = options
+
+    def _metadata(self):
+        meta = {
+            "mpris:trackid": dbus.ObjectPath(self.options.get("--track-id", "/track/1")),
+            "xesam:title": self.options.get("--title", "Luce dell'alba"),
+            "xesam:artist": dbus.Array(["Notturno"], signature="s"),
+            "mpris:length": dbus.Int64(214_000_000),
+        }
+        if "--art-url" in self.options:
+            meta["mpris:artUrl"] = self.options["--art-url"]
+        return dbus.Dictionary(meta, signature="sv")
+
+    @dbus.service.method(PROPS, in_signature="ss", out_signature="v")
+    def Get(self, iface, name):
+        return self.GetAll(iface)[name]
+
+    @dbus.service.method(PROPS, in_signature="s", out_signature="a{sv}")
+    def GetAll(self, iface):
+        if iface == ROOT:
+            return {"DesktopEntry": "fixture-" + self.options.get("--name", "fixture"),
+                    "Identity": "Fixture", "CanRaise": dbus.Boolean(False)}
+        return {"PlaybackStatus": self.options.get("--status", "Playing"),
+                "Position": dbus.Int64(12_500_000),
+                "CanSeek": dbus.Boolean("--can-seek" in self.options),
+                "Metadata": self._metadata()}
+
+    def _called(self, *words):
+        print("called " + " ".join(str(w) for w in words), flush=True)
+
+    @dbus.service.method(PLAYER)
+    def PlayPause(self):
+        self._called("PlayPause")
+
+    @dbus.service.method(PLAYER)
+    def Next(self):
+        self._called("Next")
+
+    @dbus.service.method(PLAYER)
+    def Previous(self):
+        self._called("Previous")
+
+    @dbus.service.method(PLAYER, in_signature="ox")
+    def SetPosition(self, track, position):
+        self._called("SetPosition", track, int(position))
+
+    @dbus.service.method(PLAYER, in_signature="x")
+    def Seek(self, offset):
+        self._called("Seek", int(offset))
+
+
+def options(argv):
+    found, i = {}, 0
+    while i < len(argv):
+        if argv[i] in VALUED and i + 1 < len(argv):
+            found[argv[i]] = argv[i + 1]
+            i += 2
+        else:
+            found[argv[i]] = True
+            i += 1
+    return found
+
+
+def main():
+    DBusGMainLoop(set_as_default=True)
+    bus = dbus.SessionBus()
+    chosen = options(sys.argv[1:])
+    name = dbus.service.BusName("org.mpris.MediaPlayer2." + chosen.get("--name", "fixture"), bus)
+    player = Player(bus, chosen)
+    print("ready", flush=True)
+    GLib.MainLoop().run()
+    return name, player
+
+
+if __name__ == "__main__":
+    sys.exit(main() and 0)
