@@ -33,7 +33,8 @@ TEST(ExternalDisplays, ASilentMonitorStartsFromTheMiddleAndGetsEachValueTwice)
     ASSERT_TRUE(level.has_value());
     EXPECT_DOUBLE_EQ(*level, 0.5625);
     EXPECT_EQ(ddc->reads, 3) << "three attempts, then the middle";
-    QTRY_COMPARE_WITH_TIMEOUT(status.size(), 1, 5000);
+    (void)QTest::qWaitFor([&] { return status.size() == 1; }, 5000);
+    ASSERT_EQ(status.size(), 1);
     EXPECT_EQ(ddc->writes, (QList<std::pair<int, int>>{{0, 56}, {0, 56}}));
     EXPECT_EQ(displays.status(), "DDC su 1 monitor: 56 ok");
 
@@ -51,7 +52,8 @@ TEST(ExternalDisplays, TheFirstReadSetsTheScaleAndEveryMonitorIsWritten)
     ExternalDisplays displays(std::move(owned));
     QSignalSpy status(&displays, &ExternalDisplays::statusChanged);
     EXPECT_DOUBLE_EQ(*displays.adjustBrightness(1, +1, 1.0 / 16), 0.25);
-    QTRY_COMPARE_WITH_TIMEOUT(status.size(), 1, 5000);
+    (void)QTest::qWaitFor([&] { return status.size() == 1; }, 5000);
+    ASSERT_EQ(status.size(), 1);
     EXPECT_EQ(ddc->writes.size(), 4);
     EXPECT_EQ(ddc->writes.last(), std::make_pair(1, 50));
     EXPECT_EQ(displays.status(), "DDC su 2 monitor: 50 non accettato");

@@ -174,8 +174,8 @@ protected:
     {
         server.setProcessEnvironment(bus.environment());
         server.setProcessChannelMode(QProcess::MergedChannels);
-        server.start(QStringLiteral("/usr/bin/python3"), {"-m", "dbusmock", notificationsName,
-                                                           "/org/freedesktop/Notifications", notificationsName});
+        server.start(QStringLiteral("/usr/bin/python3"),
+                     {"-m", "dbusmock", notificationsName, "/org/freedesktop/Notifications", notificationsName});
         ASSERT_TRUE(server.waitForStarted(5000));
         connection = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(bus.address(), "focus-test"));
         ASSERT_TRUE(QTest::qWaitFor(
@@ -214,10 +214,12 @@ TEST_F(DesktopFocusTest, GnomesDoNotDisturbIsFollowedAsItChanges)
     EXPECT_EQ(watcher->status(), "attiva: Non disturbare");
 
     setDoNotDisturb(false);
-    QTRY_COMPARE_WITH_TIMEOUT(changes.size(), 1, 5000);
+    (void)QTest::qWaitFor([&] { return changes.size() == 1; }, 5000);
+    ASSERT_EQ(changes.size(), 1);
     EXPECT_EQ(changes[0], std::make_pair(DesktopFocusWatcher::inhibitedMode(), false));
     setDoNotDisturb(true);
-    QTRY_COMPARE_WITH_TIMEOUT(changes.size(), 2, 5000);
+    (void)QTest::qWaitFor([&] { return changes.size() == 2; }, 5000);
+    ASSERT_EQ(changes.size(), 2);
     EXPECT_EQ(changes[1], std::make_pair(DesktopFocusWatcher::inhibitedMode(), true));
     EXPECT_EQ(changes[1].first.name, "Non disturbare");
     EXPECT_EQ(changes[1].first.symbol, "moon.fill");

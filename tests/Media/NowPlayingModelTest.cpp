@@ -220,7 +220,7 @@ TEST_F(NowPlayingModelTest, PaletteFollowsTheArtworkAndDropsLateResults)
     NowPlayingItem one = item("One", 100, 0);
     one.artworkID = 1;
     model->handleSystemUpdate(one, image(Qt::red));
-    QTRY_VERIFY_WITH_TIMEOUT(model->artworkPalette().has_value(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->artworkPalette().has_value(); }, 5000));
     EXPECT_EQ(*model->artworkPalette(), ArtworkPalette::analyze(image(Qt::red)));
     model->handleSystemUpdate(std::nullopt, QImage());
     model->handleSystemUpdate(item("Two", 100, 0), QImage());
@@ -238,7 +238,7 @@ TEST_F(NowPlayingModelTest, SpotifyArtworkComesFromOEmbedOverLoopbackAndIsCached
 
     model->handleSpotifyNotification(spotify("spotify:track:xyz", "Playing"));
     EXPECT_FALSE(model->hasArtwork());
-    QTRY_VERIFY_WITH_TIMEOUT(model->hasArtwork(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->hasArtwork(); }, 10000));
     EXPECT_EQ(server.requests.value(0), oembed);
     EXPECT_EQ(model->artworkCacheSize(), 1);
     EXPECT_EQ(announcements.size(), 1);
@@ -248,7 +248,8 @@ TEST_F(NowPlayingModelTest, SpotifyArtworkComesFromOEmbedOverLoopbackAndIsCached
                              + QString::fromUtf8(QUrl::toPercentEncoding(server.base().toString() + "/track/evil")),
                          R"({"thumbnail_url":"file:///etc/hostname"})");
     model->handleSpotifyNotification(spotify("spotify:track:evil", "Playing"));
-    QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 2, 10000);
+    (void)QTest::qWaitFor([&] { return server.requests.size() == 2; }, 10000);
+    ASSERT_EQ(server.requests.size(), 2);
     scheduler->advance(0.2);
     EXPECT_FALSE(model->hasArtwork());
     EXPECT_EQ(announcements.size(), 2) << "announced without artwork";

@@ -31,8 +31,8 @@ protected:
         // The socket is loaded last, so once it exists both sinks do too.
         server.start(
             "pulseaudio",
-            {"-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm", "--use-pid-file=no",
-                                    "--log-target=stderr", "--log-level=info", "-L",
+            {"-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm", "--use-pid-file=no", "--log-target=stderr",
+             "--log-level=info", "-L",
              "module-null-sink sink_name=first sink_properties=\"device.description='Altoparlanti MacBook Pro'\"", "-L",
              "module-null-sink sink_name=second sink_properties=\"device.description='JBL Flip 5'\"", "-L",
              "module-native-protocol-unix socket=" + socket + " auth-anonymous=1"});
@@ -95,7 +95,8 @@ TEST_F(PulseAudioTest, ASinkSwitchUpdatesTheOutput)
     EXPECT_EQ(output.name(), "MacBook Pro");
     QSignalSpy name(&output, &AudioOutput::nameChanged);
     pactl({"set-default-sink", "second"});
-    QTRY_COMPARE_WITH_TIMEOUT(output.name(), QStringLiteral("JBL Flip 5"), 10000);
+    (void)QTest::qWaitFor([&] { return output.name() == QStringLiteral("JBL Flip 5"); }, 10000);
+    ASSERT_EQ(output.name(), QStringLiteral("JBL Flip 5"));
 }
 
 TEST(PulseAudioWithoutServer, AnswersAreNeutral)

@@ -75,7 +75,8 @@ TEST_F(SystemNowPlayingTest, StreamsItemsAndSkipsUnusableLines)
     adapter.stopped = false;
     adapter.start();
     EXPECT_EQ(adapter.status(), "in ascolto");
-    QTRY_COMPARE_WITH_TIMEOUT(updates.size(), 2, 10000);
+    (void)QTest::qWaitFor([&] { return updates.size() == 2; }, 10000);
+    ASSERT_EQ(updates.size(), 2);
     EXPECT_FALSE(updates[0].item.has_value()) << "a Teams item is (none, none)";
     EXPECT_FALSE(updates[0].image);
     ASSERT_TRUE(updates[1].item.has_value());
@@ -91,7 +92,7 @@ TEST_F(SystemNowPlayingTest, AnExitIsReportedAndRelaunchedAndAFifthQuickStartIsR
     listen(adapter);
     adapter.stopped = false;
     adapter.start();
-    QTRY_VERIFY_WITH_TIMEOUT(!adapter.isRunning(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !adapter.isRunning(); }, 10000));
     EXPECT_EQ(adapter.status(), "adattatore chiuso (codice 1): boom");
     ASSERT_EQ(updates.size(), 1);
     EXPECT_FALSE(updates[0].item.has_value());
@@ -100,15 +101,17 @@ TEST_F(SystemNowPlayingTest, AnExitIsReportedAndRelaunchedAndAFifthQuickStartIsR
     EXPECT_EQ(logLines().size(), 1) << "not relaunched before 3 s";
     for (int launch = 2; launch <= 4; ++launch) {
         scheduler->advance(0.1);
-        QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), launch, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!adapter.isRunning(), 10000);
+        (void)QTest::qWaitFor([&] { return logLines().size() == launch; }, 10000);
+        ASSERT_EQ(logLines().size(), launch);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !adapter.isRunning(); }, 10000));
         scheduler->advance(2.9);
     }
     scheduler->advance(0.1);
     EXPECT_EQ(logLines().size(), 4) << "the fifth start within 60 s is refused";
     EXPECT_EQ(adapter.status(), "l'adattatore si chiude subito: riprovo tra 5 minuti");
     scheduler->advance(300);
-    QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 5, 10000);
+    (void)QTest::qWaitFor([&] { return logLines().size() == 5; }, 10000);
+    ASSERT_EQ(logLines().size(), 5);
 }
 
 TEST_F(SystemNowPlayingTest, CommandsRunTheAdapterWithTheirNumber)
@@ -116,7 +119,8 @@ TEST_F(SystemNowPlayingTest, CommandsRunTheAdapterWithTheirNumber)
     SystemNowPlaying adapter(*scheduler, fake());
     adapter.send(SystemNowPlaying::Command::togglePlayPause);
     adapter.send(SystemNowPlaying::Command::previousTrack);
-    QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 2, 10000);
+    (void)QTest::qWaitFor([&] { return logLines().size() == 2; }, 10000);
+    ASSERT_EQ(logLines().size(), 2);
     EXPECT_TRUE(logLines().contains("send 2"));
     EXPECT_TRUE(logLines().contains("send 5"));
 
@@ -172,16 +176,20 @@ TEST(MprisAdapter, ReportsThePlayersNameAndRaisesOnlyAPlayerThatSaysItCan)
         QProcess player;
         player.setProcessEnvironment(bus.environment());
         QStringList arguments{testToolPath(QStringLiteral("mpris_fixture_player.py")), QStringLiteral("--identity"),
-                              QStringLiteral("Fixture Player"), QStringLiteral("--desktop-entry"), QStringLiteral("org.example.Player")};
+                              QStringLiteral("Fixture Player"), QStringLiteral("--desktop-entry"),
+                              QStringLiteral("org.example.Player")};
         if (canRaise)
             arguments << QStringLiteral("--can-raise");
         player.start(QStringLiteral("/usr/bin/python3"), arguments);
-        ASSERT_FALSE(waitForLine(player, QStringLiteral("ready")).isEmpty()) << player.readAllStandardError().toStdString();
+        ASSERT_FALSE(waitForLine(player, QStringLiteral("ready")).isEmpty())
+            << player.readAllStandardError().toStdString();
 
         QProcess stream;
         stream.setProcessEnvironment(bus.environment());
-        stream.start(adapter.program, adapter.arguments + QStringList{"stream", "--no-diff", "--micros", "--debounce=150"});
-        const NowPlayingLine parsed = NowPlayingLine::parse(waitForLine(stream, QStringLiteral("\"type\"")).toUtf8(), 0, QString());
+        stream.start(adapter.program,
+                     adapter.arguments + QStringList{"stream", "--no-diff", "--micros", "--debounce=150"});
+        const NowPlayingLine parsed =
+            NowPlayingLine::parse(waitForLine(stream, QStringLiteral("\"type\"")).toUtf8(), 0, QString());
         stream.kill();
         stream.waitForFinished();
         EXPECT_EQ(parsed.item.bundleID, QStringLiteral("org.example.Player"));

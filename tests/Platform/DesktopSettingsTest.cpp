@@ -53,7 +53,7 @@ TEST_F(DesktopSettingsTest, GSettingsReadsWritesAndHearsOtherWriters)
     EXPECT_EQ(reader->boolean(animations), true) << "the schema's default";
     QSignalSpy changed(reader.get(), &GioSettings::changed);
     setGnomeAnimations(false);
-    QTRY_VERIFY_WITH_TIMEOUT(changed.contains({animations}), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changed.contains({animations}); }, 5000));
     EXPECT_EQ(reader->boolean(animations), false);
 
     // Keys that are missing or hold another type answer nothing and take no writes.
@@ -83,8 +83,8 @@ TEST_F(DesktopSettingsTest, GSettingsOpensOnlyWhatExistsWhereItBelongs)
     for (const auto &c : refused)
         EXPECT_EQ(GioSettings::open(c.schema, c.path, *place), nullptr) << c.name;
     EXPECT_TRUE(GioSettings::open(QStringLiteral("org.gnome.desktop.notifications.application"),
-                                QStringLiteral("/org/gnome/desktop/notifications/application/org-gnome-evolution/"),
-                                *place));
+                                  QStringLiteral("/org/gnome/desktop/notifications/application/org-gnome-evolution/"),
+                                  *place));
 
     // GNOME absent: a folder without compiled schemas has none of them.
     QTemporaryDir empty;
@@ -134,9 +134,11 @@ TEST_F(DesktopSettingsTest, TheDesktopsReduceMotionOptionAppliesLive)
         {"KDE's speed set to instant as well", [&] { writeText(kdeglobals, "[KDE]\nAnimationDurationFactor=0\n"); },
          true},
         {"GNOME's back on, KDE's still instant", [&] { setGnomeAnimations(true); }, true},
+        // QSettings reads a file again only when its size or time changed, and these steps run
+        // within a millisecond: KDE's own rewrite keeps its other keys, so the size differs.
         {"KDE's file replaced with a normal speed",
          [&] {
-             writeText(kdeglobals + QStringLiteral(".new"), "[KDE]\nAnimationDurationFactor=1\n");
+             writeText(kdeglobals + QStringLiteral(".new"), "[KDE]\nAnimationDurationFactor=1\nwidgetStyle=Breeze\n");
              QFile::remove(kdeglobals);
              QFile::rename(kdeglobals + QStringLiteral(".new"), kdeglobals);
          },
@@ -144,7 +146,8 @@ TEST_F(DesktopSettingsTest, TheDesktopsReduceMotionOptionAppliesLive)
     };
     for (const auto &step : steps) {
         step.change();
-        QTRY_COMPARE_WITH_TIMEOUT(setting.reduceMotion(), step.reduced, 5000);
+        (void)QTest::qWaitFor([&] { return setting.reduceMotion() == step.reduced; }, 5000);
+        ASSERT_EQ(setting.reduceMotion(), step.reduced);
         EXPECT_EQ(MotionPreference::reduced(), step.reduced) << step.name;
         EXPECT_EQ(preference.systemReduce(), step.reduced) << step.name;
     }
@@ -157,7 +160,8 @@ TEST_F(DesktopSettingsTest, WithoutGnomesSchemasOnlyKdeCounts)
 {
     QTemporaryDir empty;
     writeText(kdeglobals, "[KDE]\nAnimationDurationFactor=0\n");
-    std::unique_ptr<DesktopMotionSetting> setting = DesktopMotionSetting::create(GioSettingsPlace::inMemory(empty.path()));
+    std::unique_ptr<DesktopMotionSetting> setting =
+        DesktopMotionSetting::create(GioSettingsPlace::inMemory(empty.path()));
     EXPECT_FALSE(setting->followsGnome());
     // The configuration folder of this run is not the test's: ask through a setting of its own.
     DesktopMotionSetting kde(nullptr, kdeglobals);
