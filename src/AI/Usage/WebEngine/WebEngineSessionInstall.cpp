@@ -1,23 +1,32 @@
-// Linked into the programs that carry Qt WebEngine: before the application object exists, it
-// readies the web engine and gives the usage monitors their web sessions, unless the engine
-// would be refused (then the monitors keep their unavailable sessions).
-#include "AI/Usage/AIUsageMonitor.h"
+// The web engine module's entry point: it hands the application the real web sessions (the
+// application loads the module when a web session is first switched on, WebEngineModule).
+// A program that links these pages directly (the web tests) gets the engine readied before
+// its application object exists, as Qt WebEngine asks.
 #include "AI/Usage/WebEngine/WebEngineAIWebSession.h"
+#include "Messaging/WebEngine/WebMessengerInstall.h"
+#include "Platform/WebEngineModule.h"
 #include "Platform/WebEngineSandbox.h"
 
 #include <QCoreApplication>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 namespace {
-const bool webEngineSessionsInstalled = [] {
-    WebEngineSandbox::markLinked();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebEngineQuick::initialize();
-    AIUsageMonitor::setWebSessionMaker([](AITool tool) -> std::unique_ptr<AIWebSession> {
-        if (WebEngineSandbox::refusal())
-            return nullptr;
-        return std::make_unique<WebEngineAIWebSession>(aiToolSite(tool));
-    });
+const bool webEngineReadied = [] {
+    // Loaded late, the application has already set what initialize() would; calling it then only
+    // warns.
+    if (!QCoreApplication::instance())
+        QtWebEngineQuick::initialize();
     return true;
 }();
 } // namespace
+
+extern "C" Q_DECL_EXPORT void quillanthorWebEngineMakers(WebEngineModule::Makers &makers)
+{
+    static_assert(std::is_same_v<decltype(&quillanthorWebEngineMakers), WebEngineModule::Entry>);
+    makers.aiSession = [](AITool tool) -> std::unique_ptr<AIWebSession> {
+        if (WebEngineSandbox::refusal())
+            return nullptr;
+        return std::make_unique<WebEngineAIWebSession>(aiToolSite(tool));
+    };
+    makers.messengerPages = webEngineMessengerPages;
+}
