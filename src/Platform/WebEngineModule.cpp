@@ -152,6 +152,11 @@ void prepare()
     // when asked before the application object exists (QtWebEngineQuick::initialize() does no
     // more than this, and cannot be called from a module loaded later).
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    installMakers();
+}
+
+void installMakers()
+{
     AIUsageMonitor::setWebSessionMaker([](AITool tool) -> std::unique_ptr<AIWebSession> {
         if (WebEngineSandbox::refusal())
             return nullptr;
@@ -177,6 +182,8 @@ QString path()
 void setPath(const QString &file)
 {
     configuredPath() = file;
+    if (!loaded().ok)
+        loaded().tried = false;
 }
 
 const Makers *load()

@@ -29,11 +29,13 @@ using Entry = void (*)(Makers &);
 inline constexpr const char *entryName = "quillanthorWebEngineMakers";
 
 // Before the application object exists: what a late start of the web engine needs (shared
-// OpenGL contexts, Qt Quick on OpenGL), and the standing-in makers for the usage monitors and
-// the web messengers.
+// OpenGL contexts), and installMakers().
 void prepare();
+// The standing-in makers for the usage monitors and the web messengers.
+void installMakers();
 
-// The module's file, beside the application's program unless set (tests).
+// The module's file, beside the application's program unless set (tests: an earlier attempt
+// that did not load is forgotten, so the next load() tries the new file).
 QString path();
 void setPath(const QString &file);
 
