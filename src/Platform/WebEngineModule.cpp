@@ -157,11 +157,7 @@ void prepare()
 
 void installMakers()
 {
-    AIUsageMonitor::setWebSessionMaker([](AITool tool) -> std::unique_ptr<AIWebSession> {
-        if (WebEngineSandbox::refusal())
-            return nullptr;
-        return std::make_unique<DeferredAIWebSession>(tool);
-    });
+    AIUsageMonitor::setWebSessionMaker(makeAISession);
     WebMessenger::setMaker([](WebMessenger::Service kind) -> std::unique_ptr<WebMessenger> {
         if (WebEngineSandbox::refusal())
             return nullptr;
@@ -170,6 +166,13 @@ void installMakers()
             kind == WebMessenger::Service::whatsApp ? WebMessengerService::whatsApp() : WebMessengerService::telegram();
         return std::make_unique<PageWebMessenger>(kind, service, *pages, Defaults::shared());
     });
+}
+
+std::unique_ptr<AIWebSession> makeAISession(AITool tool)
+{
+    if (WebEngineSandbox::refusal())
+        return nullptr;
+    return std::make_unique<DeferredAIWebSession>(tool);
 }
 
 QString path()

@@ -33,6 +33,9 @@ inline constexpr const char *entryName = "quillanthorWebEngineMakers";
 void prepare();
 // The standing-in makers for the usage monitors and the web messengers.
 void installMakers();
+// A usage monitor's web session as the installed maker makes it: the module's once loaded, the
+// unavailable one when it does not load; nullptr where the engine would be refused.
+std::unique_ptr<AIWebSession> makeAISession(AITool tool);
 
 // The module's file, beside the application's program unless set (tests: an earlier attempt
 // that did not load is forgotten, so the next load() tries the new file).

@@ -2,7 +2,10 @@
 #include "Messaging/WebMessenger.h"
 #include "Platform/WebEngineModule.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
+#include <QTest>
 #include <QLibraryInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -66,4 +69,55 @@ TEST(WebEngineModule, AModuleThatDoesNotLoadLeavesTheSessionsOff)
     qInstallMessageHandler(previous);
     WebMessenger::setMaker(nullptr);
     AIUsageMonitor::setWebSessionMaker(nullptr);
+}
+
+// A usage monitor asks its web session whether it is signed in as soon as it exists: the engine
+// starts for that only when a site was signed in to before (its data kept); the sign-in window
+// always starts it. Here the module does not load, so the session answers as the unavailable one.
+TEST(WebEngineModule, AUsageSessionStartsTheEngineOnlyWhenThereIsSomethingToAsk)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    const QString webData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/web");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    struct Row
+    {
+        const char *name;
+        bool keptData;
+        bool loadsToAnswer;
+    };
+    const Row rows[] = {
+        {"never signed in", false, false},
+        {"a site's data kept", true, true},
+    };
+    const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+    for (const Row &row : rows) {
+        QDir(webData).removeRecursively();
+        if (row.keptData)
+            ASSERT_TRUE(QDir().mkpath(webData + QStringLiteral("/site")));
+        warnings().clear();
+        WebEngineModule::setPath(folder.filePath(QStringLiteral("missing.so")));
+        const std::unique_ptr<AIWebSession> session = WebEngineModule::makeAISession(AITool::claude);
+        ASSERT_TRUE(session) << row.name;
+
+        std::optional<bool> loggedIn;
+        session->isLoggedIn([&](bool answer) { loggedIn = answer; });
+        EXPECT_FALSE(loggedIn.has_value()) << row.name << ": answered later, never inside the call";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return loggedIn.has_value(); }, 5000)) << row.name;
+        EXPECT_FALSE(*loggedIn) << row.name;
+        EXPECT_EQ(warnings().filter(QStringLiteral("Web sessions unavailable")).size(), row.loadsToAnswer ? 1 : 0)
+            << row.name << ": " << warnings().join(QLatin1Char('\n')).toStdString();
+
+        session->showLogin();
+        EXPECT_EQ(warnings().filter(QStringLiteral("Web sessions unavailable")).size(), 1) << row.name;
+        std::optional<AIWebSession::TextResult> text;
+        session->pageText(QUrl(QStringLiteral("https://example.org/")), [&](const AIWebSession::TextResult &result) {
+            text = result;
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return text.has_value(); }, 5000)) << row.name;
+        EXPECT_TRUE(std::holds_alternative<AIUsageFailure>(*text)) << row.name;
+    }
+    qInstallMessageHandler(previous);
+    QDir(webData).removeRecursively();
+    QStandardPaths::setTestModeEnabled(false);
 }
