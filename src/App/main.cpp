@@ -25,6 +25,8 @@
 #include "Controller/NotchPanels.h"
 #include "Platform/SleepWakeSource.h"
 #include "Platform/WebEngineModule.h"
+#include "AI/Usage/WebEngine/DeferredAIWebSession.h"
+#include "Messaging/WebEngine/DeferredPageMaker.h"
 #include "Support/Defaults.h"
 #include "Support/Scheduler.h"
 #include "Support/TerminationSignals.h"
@@ -63,6 +65,8 @@ int main(int argc, char *argv[])
     // The web sessions load Qt WebEngine only when first switched on; it needs a word before the
     // application object exists.
     WebEngineModule::prepare();
+    DeferredAIWebSession::install();
+    DeferredPageMaker::install();
 
     // A QApplication rather than a plain GUI one: the tray icon is a widget-module class.
     QApplication app(argc, argv);

@@ -1,4 +1,5 @@
-#include "AI/Usage/AIUsageMonitor.h"
+#include "AI/Usage/WebEngine/DeferredAIWebSession.h"
+#include "Messaging/WebEngine/DeferredPageMaker.h"
 #include "Messaging/WebMessenger.h"
 #include "Platform/WebEngineModule.h"
 
@@ -45,16 +46,16 @@ TEST(WebEngineModule, AModuleThatDoesNotLoadLeavesTheSessionsOff)
     const Row rows[] = {
         {"no file", folder.filePath(QStringLiteral("missing.so")), "did not load"},
         {"not a library", notALibrary, "did not load"},
-        {"a library without the entry point",
-         QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Core.so.6"), "has no entry point"},
+        {"another library", QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Core.so.6"),
+         "is not a web engine module"},
     };
-    WebEngineModule::installMakers();
+    DeferredPageMaker::install();
     const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
     for (const Row &row : rows) {
         warnings().clear();
         WebEngineModule::setPath(row.file);
-        EXPECT_EQ(WebEngineModule::load(), nullptr) << row.name;
-        EXPECT_EQ(WebEngineModule::load(), nullptr) << row.name << ": tried once";
+        EXPECT_EQ(WebEngineModule::entry(DeferredPageMaker::moduleMakerName), nullptr) << row.name;
+        EXPECT_EQ(WebEngineModule::entry(DeferredPageMaker::moduleMakerName), nullptr) << row.name << ": tried once";
         EXPECT_FALSE(WebEngineModule::isLoaded()) << row.name;
 
         const std::unique_ptr<WebMessenger> whatsApp = WebMessenger::create(WebMessenger::Service::whatsApp);
@@ -68,7 +69,6 @@ TEST(WebEngineModule, AModuleThatDoesNotLoadLeavesTheSessionsOff)
     }
     qInstallMessageHandler(previous);
     WebMessenger::setMaker(nullptr);
-    AIUsageMonitor::setWebSessionMaker(nullptr);
 }
 
 // A usage monitor asks its web session whether it is signed in as soon as it exists: the engine
@@ -97,7 +97,7 @@ TEST(WebEngineModule, AUsageSessionStartsTheEngineOnlyWhenThereIsSomethingToAsk)
             ASSERT_TRUE(QDir().mkpath(webData + QStringLiteral("/site")));
         warnings().clear();
         WebEngineModule::setPath(folder.filePath(QStringLiteral("missing.so")));
-        const std::unique_ptr<AIWebSession> session = WebEngineModule::makeAISession(AITool::claude);
+        const std::unique_ptr<AIWebSession> session = DeferredAIWebSession::make(AITool::claude);
         ASSERT_TRUE(session) << row.name;
 
         std::optional<bool> loggedIn;

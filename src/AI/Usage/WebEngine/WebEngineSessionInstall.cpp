@@ -1,9 +1,8 @@
-// The web engine module's entry point: it hands the application the real web sessions (the
-// application loads the module when a web session is first switched on, WebEngineModule).
-// A program that links these pages directly (the web tests) gets the engine readied before
-// its application object exists, as Qt WebEngine asks.
+// The web engine module's entry points: its version and the usage monitors' real web sessions
+// (DeferredAIWebSession finds them by name). A program that links these pages directly (the web
+// tests) gets the engine readied before its application object exists, as Qt WebEngine asks.
+#include "AI/Usage/WebEngine/DeferredAIWebSession.h"
 #include "AI/Usage/WebEngine/WebEngineAIWebSession.h"
-#include "Messaging/WebEngine/WebMessengerInstall.h"
 #include "Platform/WebEngineModule.h"
 #include "Platform/WebEngineSandbox.h"
 
@@ -20,13 +19,16 @@ const bool webEngineReadied = [] {
 }();
 } // namespace
 
-extern "C" Q_DECL_EXPORT void quillanthorWebEngineMakers(WebEngineModule::Makers &makers)
+extern "C" Q_DECL_EXPORT const char *quillanthorWebEngineModuleVersion()
 {
-    static_assert(std::is_same_v<decltype(&quillanthorWebEngineMakers), WebEngineModule::Entry>);
-    makers.aiSession = [](AITool tool) -> std::unique_ptr<AIWebSession> {
-        if (WebEngineSandbox::refusal())
-            return nullptr;
-        return std::make_unique<WebEngineAIWebSession>(aiToolSite(tool));
-    };
-    makers.messengerPages = webEngineMessengerPages;
+    static_assert(std::is_same_v<decltype(&quillanthorWebEngineModuleVersion), WebEngineModule::VersionFunction>);
+    return QUILLANTHOR_VERSION;
+}
+
+extern "C" Q_DECL_EXPORT AIWebSession *quillanthorWebEngineUsageSession(AITool tool)
+{
+    static_assert(std::is_same_v<decltype(&quillanthorWebEngineUsageSession), DeferredAIWebSession::ModuleMaker>);
+    if (WebEngineSandbox::refusal())
+        return nullptr;
+    return new WebEngineAIWebSession(aiToolSite(tool));
 }
