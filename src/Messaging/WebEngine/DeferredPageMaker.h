@@ -5,7 +5,7 @@
 // The web messenger sessions' page maker in the application: the first page a session makes
 // loads the web engine module (Platform/WebEngineModule) and goes through the module's maker;
 // without the module no page is made and the sessions stay off.
-// Part of the application itself, not of the module.
+// Built into the application itself, not into the module.
 class DeferredPageMaker final : public MessengerPageMaker
 {
 public:

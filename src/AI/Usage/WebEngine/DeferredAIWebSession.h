@@ -9,7 +9,7 @@
 // module, Platform/WebEngineModule) only when first needed: until a site was signed in to (its
 // data kept) the sign-in checks answer "no" without it; the sign-in window and the page reads
 // load it. When the module does not load it behaves as the unavailable session.
-// Part of the application itself, not of the module.
+// Built into the application itself, not into the module.
 class DeferredAIWebSession final : public AIWebSession
 {
     Q_OBJECT
