@@ -5,6 +5,8 @@
   burst  100 notifications from 5 applications sent in parallel within 3 s (notify-send): CPU
          seconds the burst costs, the delay from the first notification to its card's first frame,
          and the missed list at the end
+  idle   resident memory once the start-up card has gone and nothing is on show, no web session
+         switched on: the total and its share by mapping (libraries by name, the heap, the rest)
 
 Run under an X server (xvfb-run -a -s "-screen 0 1920x1200x24 +extension GLX"); the application
 gets a home of its own, a private session bus with a notification server (python3-dbusmock) and no
@@ -12,6 +14,7 @@ system bus. Figures are printed one per line as "name value".
 
   bench/app_footprint.py --binary build/src/quillanthor pill [--seconds 60]
   bench/app_footprint.py --binary build/src/quillanthor burst
+  bench/app_footprint.py --binary build/src/quillanthor idle [--seconds 10]
 """
 
 import argparse
@@ -195,18 +198,55 @@ def measure_burst(binary, log=None, perf=None):
     shutil.rmtree(app.home, ignore_errors=True)
 
 
+def resident_by_mapping(pid):
+    """Resident kB of a process per mapping name (a library's file name, [heap], anonymous)."""
+    sizes = {}
+    name = None
+    with open(f"/proc/{pid}/smaps") as f:
+        for line in f:
+            fields = line.split()
+            if re.match(r"^[0-9a-f]+-[0-9a-f]+ ", line):
+                name = os.path.basename(fields[5]) if len(fields) > 5 else "[anonymous]"
+            elif fields[0] == "Rss:":
+                sizes[name] = sizes.get(name, 0) + int(fields[1])
+    return sizes
+
+
+def measure_idle(binary, seconds, top=25):
+    app = Application(binary, {"onboardingCompleted.v1": True})
+    try:
+        app.wait_for(r"phase shown", timeout=30)
+        app.wait_for(r"phase idle", timeout=30)
+        # Lets start-up's late work (caches, first timers) settle before reading.
+        time.sleep(seconds)
+        if app.app.poll() is not None:
+            raise SystemExit("the application ended before the reading")
+        sizes = resident_by_mapping(app.app.pid)
+        total = sum(sizes.values())
+        print(f"idle_rss_mb {total / 1024:.1f}")
+        for key, value in sorted(sizes.items(), key=lambda item: -item[1])[:top]:
+            print(f"idle_rss_kb {value} {key}")
+        webengine = sum(v for k, v in sizes.items() if "WebEngine" in k)
+        print(f"idle_rss_webengine_kb {webengine}")
+    finally:
+        app.stop()
+        shutil.rmtree(app.home, ignore_errors=True)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--binary", default="build/src/quillanthor")
     parser.add_argument("--seconds", type=float, default=60)
     parser.add_argument("--log", help="keep the application's log in this file")
     parser.add_argument("--perf", help="record the burst's first 15 s with perf into this file")
-    parser.add_argument("what", choices=["pill", "burst"])
+    parser.add_argument("what", choices=["pill", "burst", "idle"])
     args = parser.parse_args()
     if "DISPLAY" not in os.environ:
         sys.exit("needs an X server: run under xvfb-run")
     if args.what == "pill":
         measure_pill(args.binary, args.seconds)
+    elif args.what == "idle":
+        measure_idle(args.binary, min(args.seconds, 10))
     else:
         measure_burst(args.binary, args.log, args.perf)
 

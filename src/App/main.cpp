@@ -24,6 +24,9 @@
 #include "Controller/NotchController.h"
 #include "Controller/NotchPanels.h"
 #include "Platform/SleepWakeSource.h"
+#include "Platform/WebEngineModule.h"
+#include "AI/Usage/WebEngine/DeferredAIWebSession.h"
+#include "Messaging/WebEngine/DeferredPageMaker.h"
 #include "Support/Defaults.h"
 #include "Support/Scheduler.h"
 #include "Support/TerminationSignals.h"
@@ -58,6 +61,12 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "xcb");
     const AppLanguage language = storedLanguage();
     InterfaceTranslations::forceProcessLanguage(language);
+
+    // The web sessions load Qt WebEngine only when first switched on; it needs a word before the
+    // application object exists.
+    WebEngineModule::prepare();
+    DeferredAIWebSession::install();
+    DeferredPageMaker::install();
 
     // A QApplication rather than a plain GUI one: the tray icon is a widget-module class.
     QApplication app(argc, argv);

@@ -27,8 +27,8 @@ Environment current();
 // The Italian text that says why the web sessions cannot start, or nothing when they can.
 std::optional<QString> refusal(const Environment &environment);
 
-// Called by the programs that carry the web engine, before main(): without a web engine there is
-// nothing to refuse.
+// Called by the programs that carry the web engine (the application, before its web engine
+// module is loaded): without a web engine there is nothing to refuse.
 void markLinked();
 
 // refusal(current()) in a program that carries the web engine, worked out once (after the

@@ -1,21 +1,14 @@
-// Linked into the programs that carry Qt WebEngine: the web messenger sessions get real pages,
-// unless the engine would be refused (then they stay off).
-#include "Messaging/PageWebMessenger.h"
+// The web engine module's maker of the web messenger pages (DeferredPageMaker finds it by name).
+#include "Messaging/WebEngine/DeferredPageMaker.h"
 #include "Messaging/WebEngine/WebEngineMessengerPage.h"
 #include "Platform/WebEngineSandbox.h"
-#include "Support/Defaults.h"
 
-namespace {
-const bool webMessengerPagesInstalled = [] {
-    WebEngineSandbox::markLinked();
-    WebMessenger::setMaker([](WebMessenger::Service kind) -> std::unique_ptr<WebMessenger> {
-        if (WebEngineSandbox::refusal())
-            return nullptr;
-        static WebEngineMessengerPageMaker *maker = new WebEngineMessengerPageMaker;
-        const WebMessengerService &service =
-            kind == WebMessenger::Service::whatsApp ? WebMessengerService::whatsApp() : WebMessengerService::telegram();
-        return std::make_unique<PageWebMessenger>(kind, service, *maker, Defaults::shared());
-    });
-    return true;
-}();
-} // namespace
+extern "C" Q_DECL_EXPORT MessengerPageMaker *quillanthorWebEngineMessengerPages()
+{
+    static_assert(std::is_same_v<decltype(&quillanthorWebEngineMessengerPages), DeferredPageMaker::ModuleMaker>);
+    if (WebEngineSandbox::refusal())
+        return nullptr;
+    // Kept for the life of the process, like the sessions that use it.
+    static WebEngineMessengerPageMaker *maker = new WebEngineMessengerPageMaker;
+    return maker;
+}

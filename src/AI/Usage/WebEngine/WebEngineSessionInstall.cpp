@@ -1,23 +1,34 @@
-// Linked into the programs that carry Qt WebEngine: before the application object exists, it
-// readies the web engine and gives the usage monitors their web sessions, unless the engine
-// would be refused (then the monitors keep their unavailable sessions).
-#include "AI/Usage/AIUsageMonitor.h"
+// The web engine module's entry points: its version and the usage monitors' real web sessions
+// (DeferredAIWebSession finds them by name). A program that links these pages directly (the web
+// tests) gets the engine readied before its application object exists, as Qt WebEngine asks.
+#include "AI/Usage/WebEngine/DeferredAIWebSession.h"
 #include "AI/Usage/WebEngine/WebEngineAIWebSession.h"
+#include "Platform/WebEngineModule.h"
 #include "Platform/WebEngineSandbox.h"
 
 #include <QCoreApplication>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 namespace {
-const bool webEngineSessionsInstalled = [] {
-    WebEngineSandbox::markLinked();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebEngineQuick::initialize();
-    AIUsageMonitor::setWebSessionMaker([](AITool tool) -> std::unique_ptr<AIWebSession> {
-        if (WebEngineSandbox::refusal())
-            return nullptr;
-        return std::make_unique<WebEngineAIWebSession>(aiToolSite(tool));
-    });
+const bool webEngineReadied = [] {
+    // Loaded late, the application has already set what initialize() would; calling it then only
+    // warns.
+    if (!QCoreApplication::instance())
+        QtWebEngineQuick::initialize();
     return true;
 }();
 } // namespace
+
+extern "C" Q_DECL_EXPORT const char *quillanthorWebEngineModuleVersion()
+{
+    static_assert(std::is_same_v<decltype(&quillanthorWebEngineModuleVersion), WebEngineModule::VersionFunction>);
+    return QUILLANTHOR_VERSION;
+}
+
+extern "C" Q_DECL_EXPORT AIWebSession *quillanthorWebEngineUsageSession(AITool tool)
+{
+    static_assert(std::is_same_v<decltype(&quillanthorWebEngineUsageSession), DeferredAIWebSession::ModuleMaker>);
+    if (WebEngineSandbox::refusal())
+        return nullptr;
+    return new WebEngineAIWebSession(aiToolSite(tool));
+}
