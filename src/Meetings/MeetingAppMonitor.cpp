@@ -377,6 +377,9 @@ void MeetingAppMonitor::setMeeting(std::optional<Meeting> meeting)
         return;
     const bool before = hidesText();
     const bool began = !m_meeting && meeting;
+    if (!m_meeting || !meeting || m_meeting->service != meeting->service || m_meeting->bundleID != meeting->bundleID
+        || m_meeting->pid != meeting->pid)
+        ++m_meetingSerial;
     m_meeting = std::move(meeting);
     // A meeting is followed every second from the next whole second on.
     if (began)

@@ -32,6 +32,8 @@ class Defaults;
 // - The card views read the properties below. Unknown states are null (not false).
 // Polls every second during a meeting and every 3 s otherwise, all on the main thread through the
 // Scheduler; delayed steps of the controls are Tasks that end silently if the monitor goes away.
+// Discord's full scan of controls may run off the main thread (AccessibilityTree::readInBackground);
+// its result is applied on the main thread, and dropped when the meeting changed meanwhile.
 class MeetingAppMonitor : public QObject, public MeetingMonitor
 {
     Q_OBJECT
@@ -172,6 +174,7 @@ private:
     void readZoomStates(qint32 pid);
     void readMeetStates(qint32 pid);
     void readDiscordStates(qint32 pid);
+    void applyDiscordScan(qint32 pid, const DiscordButtonMap &found);
     void refreshDiscordFromCache();
     void updateTeamsSharing();
     void refreshSharing();
@@ -224,6 +227,10 @@ private:
     Date m_sharingPolledAt;
     DiscordButtonMap m_discordButtonCache;
     qint32 m_discordButtonCachePID = 0;
+    bool m_discordScanUnderway = false;
+    // Counts the meetings followed (a new application or process, or none), so a scan's result
+    // can tell whether it still belongs to the meeting it was started for.
+    quint64 m_meetingSerial = 0;
     Task m_discordToggleTask;
     double m_lastHangupScan;
     Task m_discordShareFollow;

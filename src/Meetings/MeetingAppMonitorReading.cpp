@@ -97,11 +97,31 @@ std::optional<bool> MeetingAppMonitor::discordToggleState(const AXElement &eleme
     return parseToggleLabel(axLabel(element));
 }
 
+// Discord's tree can hold tens of thousands of elements: the scan runs where the tree can keep it
+// off the main thread, one at a time, and the polls meanwhile read the buttons already cached.
 void MeetingAppMonitor::readDiscordStates(qint32 pid)
 {
-    const DiscordButtonMap found = DiscordButtons::scanDiscordButtons(
+    if (m_discordScanUnderway)
+        return;
+    m_discordScanUnderway = true;
+    const quint64 meeting = m_meetingSerial;
+    DiscordButtons::scanDiscordButtonsInBackground(
         m_platform.accessibility, pid,
-        {Control::mic, Control::camera, Control::share, Control::deafen, Control::hangup});
+        {Control::mic, Control::camera, Control::share, Control::deafen, Control::hangup},
+        [self = QPointer<MeetingAppMonitor>(this), pid, meeting](const DiscordButtonMap &found) {
+            if (!self)
+                return;
+            self->m_discordScanUnderway = false;
+            // The call ended or another process took over while the scan ran.
+            if (self->m_meetingSerial != meeting || !self->m_meeting || self->m_meeting->service != Service::discord
+                || self->m_meeting->pid != pid)
+                return;
+            self->applyDiscordScan(pid, found);
+        });
+}
+
+void MeetingAppMonitor::applyDiscordScan(qint32 pid, const DiscordButtonMap &found)
+{
     m_discordShareScannedAt = uptime();
     m_discordButtonCache = found;
     m_discordButtonCachePID = pid;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
 class Clock;
@@ -40,7 +41,8 @@ inline size_t qHash(const AtspiObject &object, size_t seed = 0)
 //   out is left alone for `quietPeerSeconds`: calls to it fail at once meanwhile, so one hung
 //   application costs one time-out, not one per element.
 // - Replies are type-checked: a reply of another shape is a failed call.
-// - Main thread only (it keeps caches of peers without locks).
+// - One thread only, the one that uses it (it keeps caches of peers without locks). Each bus has
+//   a connection of its own, so another thread can have another AtspiBus on the same bus.
 class AtspiBus
 {
 public:
@@ -51,10 +53,14 @@ public:
 
     // `clock` paces the retries and the quiet peers; `sessionBus` is where org.a11y.Bus lives.
     AtspiBus(Clock &clock, QDBusConnection sessionBus);
+    // The accessibility bus at `address` (what another AtspiBus's address() says).
+    static std::unique_ptr<AtspiBus> atAddress(Clock &clock, const QString &address);
     ~AtspiBus();
 
     // Whether the accessibility bus is connected (connecting first when it is time to try).
     bool isReachable();
+    // The address of the bus it connected to last (empty before a connection).
+    QString address() const { return m_address; }
 
     // A method call; nothing when it fails, times out or the peer is quiet.
     std::optional<QDBusMessage> call(const AtspiObject &object, const QString &interface, const QString &method,
@@ -104,6 +110,8 @@ private:
     Clock &m_clock;
     QDBusConnection m_session;
     QString m_connectionName;
+    QString m_fixedAddress;
+    QString m_address;
     bool m_connected = false;
     double m_nextAttempt = 0;
     double m_retryDelay = firstRetrySeconds;
