@@ -5,6 +5,45 @@
 
 namespace {
 
+// The fixture tree, whose reads in background end only when the test lets them: as a tree that
+// reads on another thread would, but at a moment the test picks.
+class HeldReadsTree final : public AccessibilityTree
+{
+public:
+    explicit HeldReadsTree(FakeAccessibilityTree &tree) : m_tree(tree) {}
+
+    bool isTrusted() const override { return m_tree.isTrusted(); }
+    AXElement application(qint32 pid) override { return m_tree.application(pid); }
+    std::optional<AXValue> attribute(const AXElement &element, const QString &name) override
+    {
+        return m_tree.attribute(element, name);
+    }
+    int setAttribute(const AXElement &element, const QString &name, const AXValue &value) override
+    {
+        return m_tree.setAttribute(element, name, value);
+    }
+    int performAction(const AXElement &element, const QString &action) override
+    {
+        return m_tree.performAction(element, action);
+    }
+    QStringList actionNames(const AXElement &element) override { return m_tree.actionNames(element); }
+    void readInBackground(const ElementsRead &read, const ElementsReadDone &done) override
+    {
+        m_held.append([found = read(m_tree), done] { done(found); });
+    }
+
+    qsizetype held() const { return m_held.size(); }
+    void finishAll()
+    {
+        for (const std::function<void()> &finish : std::exchange(m_held, {}))
+            finish();
+    }
+
+private:
+    FakeAccessibilityTree &m_tree;
+    QList<std::function<void()>> m_held;
+};
+
 class DiscordControlsTest : public MeetingTestBed
 {
 protected:
@@ -74,6 +113,67 @@ TEST_F(DiscordControlsTest, ReadsStatesPreferringCheckBoxes)
     scheduler->advance(1); // each poll re-reads the cached buttons
     EXPECT_EQ(m.deafened(), true);
     EXPECT_EQ(m.micMuted(), true) << "deafened means muted, whatever the microphone says";
+}
+
+TEST_F(DiscordControlsTest, AScanThatEndsAfterTheMeetingChangedIsDropped)
+{
+    HeldReadsTree held(tree);
+    accessibility = &held;
+    loadTree(QStringLiteral("discord.json")); // the last case drops its hang-up button for good
+    runApplication(discordPid, QStringLiteral("com.hnc.Discord"), QStringLiteral("Discord"));
+    runApplication(teamsPid, QStringLiteral("com.microsoft.teams2"), QStringLiteral("Microsoft Teams"));
+    const QList<MicrophoneUser> discordCall{{QStringLiteral("com.hnc.Discord"), discordPid}};
+    const struct
+    {
+        const char *name;
+        std::function<void()> meanwhile;
+        bool applied;
+    } cases[] = {
+        {"nothing changed", [this] { scheduler->advance(3); }, true},
+        {"Teams took the microphone",
+         [this] {
+             record({{QStringLiteral("com.microsoft.teams2"), teamsPid}});
+             scheduler->advance(1);
+         },
+         false},
+        {"the call ended",
+         [this] {
+             effect(R"({"drop": "discordHangup"})");
+             record({});
+             scheduler->advance(MeetingAppMonitor::quietGrace + 2);
+         },
+         false},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        record(discordCall);
+        MeetingAppMonitor &m = makeMonitor();
+        MeetingAppMonitorProbe probe(m);
+        m.start();
+        ASSERT_EQ(held.held(), 1);
+        EXPECT_EQ(m.micMuted(), std::nullopt) << "not known before the scan ends";
+        row.meanwhile();
+        EXPECT_EQ(held.held(), 1) << "one scan at a time";
+        held.finishAll();
+        if (row.applied) {
+            EXPECT_EQ(probe.discordCache().value(MeetingControl::mic), named("discordMic"));
+            EXPECT_EQ(m.micMuted(), false);
+            EXPECT_EQ(m.deafened(), false);
+            continue;
+        }
+        EXPECT_TRUE(probe.discordCache().isEmpty());
+        EXPECT_NE(probe.discordCachePid(), discordPid);
+        EXPECT_EQ(m.micMuted(), std::nullopt);
+        EXPECT_EQ(m.deafened(), std::nullopt);
+
+        // The dropped scan leaves the way open for the next call's.
+        record(discordCall);
+        scheduler->advance(3);
+        ASSERT_TRUE(m.inMeeting());
+        ASSERT_EQ(held.held(), 1);
+        held.finishAll();
+        EXPECT_EQ(m.micMuted(), false);
+    }
 }
 
 TEST_F(DiscordControlsTest, MicrophonePressFlipsAndIsVerified)
