@@ -116,7 +116,7 @@ void AtspiAccessibilityTree::readInBackground(const ElementsRead &read, const El
         QList<AXElement> elements;
         elements.reserve(objects.size());
         for (const std::optional<AtspiObject> &object : objects)
-            elements.append(object ? elementFor(*object) : AXElement());
+            elements.append(object ? elementForReference(*object) : AXElement());
         done(elements);
     });
 }

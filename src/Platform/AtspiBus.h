@@ -34,9 +34,10 @@ inline size_t qHash(const AtspiObject &object, size_t seed = 0)
 // The desktop's accessibility bus (AT-SPI 2): where it is, and calls on it that never wait long.
 //
 // Contract:
-// - The bus is found on first use: AT_SPI_BUS_ADDRESS when set, else org.a11y.Bus.GetAddress on
-//   the session bus. When that fails the bus is looked for again only on use and after a growing
-//   pause (30 s doubling to 10 min), never on a timer.
+// - The bus is found on first use: the address it was made with (atAddress), else
+//   AT_SPI_BUS_ADDRESS when set, else org.a11y.Bus.GetAddress on the session bus. When that fails
+//   the bus is looked for again only on use and after a growing pause (30 s doubling to 10 min),
+//   never on a timer.
 // - Every call blocks the calling thread for at most `callTimeoutMs`. A peer that lets a call time
 //   out is left alone for `quietPeerSeconds`: calls to it fail at once meanwhile, so one hung
 //   application costs one time-out, not one per element.
