@@ -97,27 +97,45 @@ std::optional<bool> MeetingAppMonitor::discordToggleState(const AXElement &eleme
     return parseToggleLabel(axLabel(element));
 }
 
-// Discord's tree can hold tens of thousands of elements: the scan runs where the tree can keep it
-// off the main thread, one at a time, and the polls meanwhile read the buttons already cached.
-void MeetingAppMonitor::readDiscordStates(qint32 pid)
+// Discord's tree can hold tens of thousands of elements: its scans run where the tree can keep
+// them off the main thread. `done` gets nothing when the call ended or another process took over
+// meanwhile, and is never called once the monitor is gone.
+void MeetingAppMonitor::scanDiscord(qint32 pid, const QSet<Control> &wanted,
+                                    std::function<void(const std::optional<DiscordButtonMap> &found)> done)
 {
-    if (m_discordScanUnderway)
-        return;
-    m_discordScanUnderway = true;
+    ++m_discordScansUnderway;
     const quint64 meeting = m_meetingSerial;
+    const Date started = now();
     DiscordButtons::scanDiscordButtonsInBackground(
-        m_platform.accessibility, pid,
-        {Control::mic, Control::camera, Control::share, Control::deafen, Control::hangup},
-        [self = QPointer<MeetingAppMonitor>(this), pid, meeting](const DiscordButtonMap &found) {
+        m_platform.accessibility, pid, wanted,
+        [self = QPointer<MeetingAppMonitor>(this), pid, meeting, started, hangup = wanted.contains(Control::hangup),
+         done = std::move(done)](const DiscordButtonMap &found) {
             if (!self)
                 return;
-            self->m_discordScanUnderway = false;
-            // The call ended or another process took over while the scan ran.
+            --self->m_discordScansUnderway;
             if (self->m_meetingSerial != meeting || !self->m_meeting || self->m_meeting->service != Service::discord
-                || self->m_meeting->pid != pid)
+                || self->m_meeting->pid != pid) {
+                done(std::nullopt);
                 return;
-            self->applyDiscordScan(pid, found);
+            }
+            if (hangup) {
+                self->m_discordCallAnswer = found.contains(Control::hangup);
+                self->m_discordCallAnswerFrom = started;
+            }
+            done(found);
         });
+}
+
+// One full scan at a time; the polls meanwhile read the buttons already cached.
+void MeetingAppMonitor::readDiscordStates(qint32 pid)
+{
+    if (discordScanUnderway())
+        return;
+    scanDiscord(pid, {Control::mic, Control::camera, Control::share, Control::deafen, Control::hangup},
+                [this, pid](const std::optional<DiscordButtonMap> &found) {
+                    if (found)
+                        applyDiscordScan(pid, *found);
+                });
 }
 
 void MeetingAppMonitor::applyDiscordScan(qint32 pid, const DiscordButtonMap &found)
@@ -191,19 +209,27 @@ void MeetingAppMonitor::refreshDiscordFromCache()
         readStates();
 }
 
-void MeetingAppMonitor::rescanDiscordShare(qint32 pid)
+// Not while another scan runs: a full one brings the share control too.
+Task MeetingAppMonitor::rescanDiscordShare(qint32 pid, bool keepInCache)
 {
-    m_discordShareScannedAt = uptime();
-    const AXElement share =
-        DiscordButtons::scanDiscordButtons(m_platform.accessibility, pid, {Control::share}).value(Control::share);
-    if (m_discordButtonCachePID != pid) {
-        m_discordButtonCache.clear();
-        m_discordButtonCachePID = pid;
+    if (discordScanUnderway())
+        co_return;
+    if (keepInCache)
+        m_discordShareScannedAt = uptime();
+    const std::optional<DiscordButtonMap> found = co_await DiscordScanAwaiter(*this, pid, Control::share);
+    if (!found)
+        co_return;
+    const AXElement share = found->value(Control::share);
+    if (keepInCache) {
+        if (m_discordButtonCachePID != pid) {
+            m_discordButtonCache.clear();
+            m_discordButtonCachePID = pid;
+        }
+        if (share.isNull())
+            m_discordButtonCache.remove(Control::share);
+        else
+            m_discordButtonCache.insert(Control::share, share);
     }
-    if (share.isNull())
-        m_discordButtonCache.remove(Control::share);
-    else
-        m_discordButtonCache.insert(Control::share, share);
     if (const std::optional<bool> shared = DiscordButtons::discordShareState(share))
         setSharing(shared);
 }
@@ -242,9 +268,9 @@ void MeetingAppMonitor::refreshSharing()
         shared = parseShareLabel(axLabel(findMeetButton(m_platform.accessibility, pid, Control::share)));
         break;
     case Service::discord:
-        shared = DiscordButtons::discordShareState(
-            DiscordButtons::scanDiscordButtons(m_platform.accessibility, pid, {Control::share}).value(Control::share));
-        break;
+        // Answered from the known state; the scan's result, when it comes, updates it.
+        rescanDiscordShare(pid, false);
+        return;
     }
     if (shared)
         setSharing(shared);

@@ -136,11 +136,10 @@ TEST_F(DiscordControlsTest, AScanThatEndsAfterTheMeetingChangedIsDropped)
              scheduler->advance(1);
          },
          false},
-        {"the call ended",
+        {"the meeting controls were switched off",
          [this] {
-             effect(R"({"drop": "discordHangup"})");
-             record({});
-             scheduler->advance(MeetingAppMonitor::quietGrace + 2);
+             defaults->set(QStringLiteral("meetingControls"), false);
+             scheduler->advance(1);
          },
          false},
     };
@@ -167,6 +166,7 @@ TEST_F(DiscordControlsTest, AScanThatEndsAfterTheMeetingChangedIsDropped)
         EXPECT_EQ(m.deafened(), std::nullopt);
 
         // The dropped scan leaves the way open for the next call's.
+        defaults->remove(QStringLiteral("meetingControls"));
         record(discordCall);
         scheduler->advance(3);
         ASSERT_TRUE(m.inMeeting());
