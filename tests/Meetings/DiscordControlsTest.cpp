@@ -176,6 +176,149 @@ TEST_F(DiscordControlsTest, AScanThatEndsAfterTheMeetingChangedIsDropped)
     }
 }
 
+// The share rescan, the hang-up check and the search before a press, on a tree whose reads end
+// when the test lets them: nothing waits on the main thread, and a result that comes after the
+// meeting changed is dropped.
+TEST_F(DiscordControlsTest, BackgroundLookUpsAreAppliedOnArrivalUnlessTheMeetingChanged)
+{
+    HeldReadsTree held(tree);
+    accessibility = &held;
+    runApplication(discordPid, QStringLiteral("com.hnc.Discord"), QStringLiteral("Discord"));
+    runApplication(teamsPid, QStringLiteral("com.microsoft.teams2"), QStringLiteral("Microsoft Teams"));
+    const QList<MicrophoneUser> discordCall{{QStringLiteral("com.hnc.Discord"), discordPid}};
+    const auto teamsTakesOver = [this] {
+        record({{QStringLiteral("com.microsoft.teams2"), teamsPid}});
+        scheduler->advance(1);
+    };
+    const auto nothing = [] {};
+    const auto quietCall = [this](const char *dropped) {
+        if (dropped)
+            effect(QStringLiteral(R"({"drop": "%1"})").arg(QLatin1String(dropped)).toUtf8().constData());
+        record({});
+        scheduler->advance(MeetingAppMonitor::quietGrace + 2);
+    };
+    int hidesChanges = 0;
+    const struct
+    {
+        const char *name;
+        // Starts the look-up (the reads are taken at once, their result held).
+        std::function<void(MeetingAppMonitor &m, MeetingAppMonitorProbe &probe)> ask;
+        std::function<void()> meanwhile;
+        // Once the look-up's result has come (and one more poll for the hang-up check).
+        std::function<void(MeetingAppMonitor &m, MeetingAppMonitorProbe &probe)> expect;
+    } cases[] = {
+        {"a share that started masks the text on arrival",
+         [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &) {
+             effect(R"({"set": "AXTitle", "value": "Stop Streaming", "target": "discordShare"})");
+             m.hidesTextNow();
+             EXPECT_FALSE(m.hidesText()) << "answered at once from the known state";
+         },
+         nothing,
+         [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &) {
+             EXPECT_EQ(m.sharing(), true);
+             EXPECT_TRUE(m.hidesText());
+             EXPECT_EQ(hidesChanges, 1) << "the text mask hears of it";
+         }},
+        {"a share result after the meeting changed is dropped",
+         [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &) {
+             effect(R"({"set": "AXTitle", "value": "Stop Streaming", "target": "discordShare"})");
+             m.hidesTextNow();
+         },
+         teamsTakesOver,
+         [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &) {
+             EXPECT_EQ(m.serviceName(), QStringLiteral("Teams"));
+             EXPECT_EQ(m.sharing(), false);
+             EXPECT_EQ(hidesChanges, 0);
+         }},
+        {"a late answer that the call goes on",
+         [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &probe) {
+             probe.discordCache().remove(MeetingControl::hangup);
+             quietCall(nullptr);
+             EXPECT_TRUE(m.inMeeting()) << "undecided while the look-up runs";
+         },
+         [&] { scheduler->advance(3); },
+         [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &probe) {
+             EXPECT_TRUE(m.inMeeting());
+             EXPECT_EQ(probe.discordCache().value(MeetingControl::hangup), named("discordHangup"));
+             EXPECT_EQ(probe.quietSince(), scheduler->now()) << "a new quiet spell begins";
+         }},
+        {"a press that needs a search presses when it comes",
+         [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &probe) {
+             probe.discordCache().remove(MeetingControl::mic);
+             m.toggle(MeetingControl::mic);
+             EXPECT_TRUE(tree.presses().isEmpty()) << "nothing found yet";
+         },
+         nothing,
+         [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &probe) {
+             EXPECT_EQ(tree.presses(), QStringList{QStringLiteral("discordMic")});
+             EXPECT_EQ(m.status(), QStringLiteral("Discord · mic: premuto"));
+             EXPECT_EQ(m.micMuted(), true);
+             EXPECT_EQ(probe.discordCache().value(MeetingControl::mic), named("discordMic"));
+         }},
+        {"a hang-up that needs a search ends the call when it comes",
+         [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &probe) {
+             probe.discordCache().remove(MeetingControl::hangup);
+             m.toggle(MeetingControl::hangup);
+             EXPECT_TRUE(m.inMeeting());
+         },
+         nothing,
+         [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &probe) {
+             EXPECT_EQ(tree.presses(), QStringList{QStringLiteral("discordHangup")});
+             EXPECT_FALSE(m.inMeeting());
+             EXPECT_EQ(probe.hungUpAt(), scheduler->now().addingSeconds(-1)) << "when the search came, a poll ago";
+         }},
+        {"a search that comes after the meeting changed presses nothing",
+         [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &probe) {
+             probe.discordCache().remove(MeetingControl::mic);
+             m.toggle(MeetingControl::mic);
+         },
+         teamsTakesOver,
+         [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &) {
+             scheduler->advance(5);
+             EXPECT_TRUE(tree.presses().isEmpty());
+             EXPECT_EQ(m.serviceName(), QStringLiteral("Teams"));
+             EXPECT_TRUE(workspace.requests().isEmpty()) << "and Discord is not brought forward";
+         }},
+        // Last: the fixture tree is loaded once, and this drops its hang-up button.
+        {"a late answer that the call ended",
+         [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &) {
+             quietCall("discordHangup");
+             EXPECT_TRUE(m.inMeeting()) << "undecided while the look-up runs";
+         },
+         [&] { scheduler->advance(3); },
+         [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &) {
+             EXPECT_FALSE(m.inMeeting()) << "ended at the first poll after the answer";
+             EXPECT_EQ(m.status(), QStringLiteral("nessuna riunione"));
+         }},
+    };
+    loadTree(QStringLiteral("discord.json"));
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        effect(R"({"set": "AXTitle", "value": "Share Your Screen", "target": "discordShare"})");
+        effect(R"({"set": "AXValue", "value": 0, "target": "discordMic"})");
+        record(discordCall);
+        MeetingAppMonitor &m = makeMonitor();
+        MeetingAppMonitorProbe probe(m);
+        m.start();
+        ASSERT_EQ(held.held(), 1);
+        held.finishAll();
+        ASSERT_EQ(probe.discordCache().size(), 5) << "the first full scan";
+        hidesChanges = 0;
+        m.onHidesTextChanged = [&hidesChanges] { ++hidesChanges; };
+        tree.resetCounts();
+        workspace.clearRequests();
+
+        row.ask(m, probe);
+        ASSERT_EQ(held.held(), 1) << "one look-up, held";
+        row.meanwhile();
+        held.finishAll();
+        scheduler->advance(1);
+        row.expect(m, probe);
+        monitor.reset();
+        held.finishAll();
+    }
+}
+
 TEST_F(DiscordControlsTest, MicrophonePressFlipsAndIsVerified)
 {
     MeetingAppMonitor &m = startDiscord();
