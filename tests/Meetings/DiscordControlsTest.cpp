@@ -319,6 +319,46 @@ TEST_F(DiscordControlsTest, BackgroundLookUpsAreAppliedOnArrivalUnlessTheMeeting
     }
 }
 
+// A press waiting for its search is let go when its toggle is replaced or the monitor goes away;
+// the search's late result then presses nothing.
+TEST_F(DiscordControlsTest, APressWaitingForItsSearchCanBeAbandoned)
+{
+    HeldReadsTree held(tree);
+    accessibility = &held;
+    const struct
+    {
+        const char *name;
+        std::function<void()> meanwhile;
+        QStringList presses;
+    } cases[] = {
+        {"another control pressed", [this] { monitor->toggle(MeetingControl::deafen); },
+         {QStringLiteral("discordDeafen")}},
+        {"the monitor went away", [this] { monitor.reset(); }, {}},
+    };
+    loadTree(QStringLiteral("discord.json"));
+    runApplication(discordPid, QStringLiteral("com.hnc.Discord"), QStringLiteral("Discord"));
+    record({{QStringLiteral("com.hnc.Discord"), discordPid}});
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        MeetingAppMonitor &m = makeMonitor();
+        m.start();
+        held.finishAll();
+        MeetingAppMonitorProbe(m).discordCache().remove(MeetingControl::mic);
+        tree.resetCounts();
+        workspace.clearRequests();
+        m.toggle(MeetingControl::mic);
+        ASSERT_EQ(held.held(), 1);
+        row.meanwhile();
+        scheduler->advance(0.1);
+        held.finishAll();
+        scheduler->advance(5);
+        EXPECT_EQ(tree.presses(), row.presses);
+        EXPECT_TRUE(workspace.requests().isEmpty()) << "Discord is not brought forward";
+        monitor.reset();
+        held.finishAll();
+    }
+}
+
 TEST_F(DiscordControlsTest, MicrophonePressFlipsAndIsVerified)
 {
     MeetingAppMonitor &m = startDiscord();
