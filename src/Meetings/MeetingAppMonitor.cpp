@@ -256,10 +256,7 @@ MeetingAppMonitor::CallCheck MeetingAppMonitor::discordStillInCall(qint32 pid)
     if (uptime() - m_lastHangupScan < hangupRescanInterval)
         return CallCheck::ended;
     m_lastHangupScan = uptime();
-    scanDiscord(pid, {Control::hangup}, [this, pid](const std::optional<DiscordButtonMap> &found) {
-        if (found && found->contains(Control::hangup))
-            cacheDiscordButton(Control::hangup, pid, found->value(Control::hangup));
-    });
+    scanDiscord(pid, {Control::hangup}, [](const std::optional<DiscordButtonMap> &) {});
     return answer().value_or(CallCheck::undecided);
 }
 

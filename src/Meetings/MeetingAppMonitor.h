@@ -219,6 +219,7 @@ private:
     void refreshSharing();
     std::optional<bool> teamsSharingState(qint32 pid);
     Task rescanDiscordShare(qint32 pid, bool keepInCache = true);
+    QSet<Control> shareLookUp() const;
     QString describeReadSource(const AXElement &element) const;
     AXElement zoomMenuItem(qint32 pid, const QString &letter);
     std::optional<bool> discordToggleState(const AXElement &element, bool labelFirst) const;

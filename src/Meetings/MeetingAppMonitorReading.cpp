@@ -99,7 +99,8 @@ std::optional<bool> MeetingAppMonitor::discordToggleState(const AXElement &eleme
 
 // Discord's tree can hold tens of thousands of elements: its scans run where the tree can keep
 // them off the main thread. `done` gets nothing when the call ended or another process took over
-// meanwhile, and is never called once the monitor is gone.
+// meanwhile, and is never called once the monitor is gone. A scan that looked for the hang-up
+// button answers the quiet-grace check too.
 void MeetingAppMonitor::scanDiscord(qint32 pid, const QSet<Control> &wanted,
                                     std::function<void(const std::optional<DiscordButtonMap> &found)> done)
 {
@@ -121,6 +122,8 @@ void MeetingAppMonitor::scanDiscord(qint32 pid, const QSet<Control> &wanted,
             if (hangup) {
                 self->m_discordCallAnswer = found.contains(Control::hangup);
                 self->m_discordCallAnswerFrom = started;
+                if (*self->m_discordCallAnswer)
+                    self->cacheDiscordButton(Control::hangup, pid, found.value(Control::hangup));
             }
             done(found);
         });
@@ -209,14 +212,16 @@ void MeetingAppMonitor::refreshDiscordFromCache()
         readStates();
 }
 
-// Not while another scan runs: a full one brings the share control too.
+// Not while another scan runs: a full one brings the share control too. While the microphone is
+// quiet it looks for the hang-up button as well, so frequent share rescans can't keep the
+// quiet-grace check waiting for a scan of its own.
 Task MeetingAppMonitor::rescanDiscordShare(qint32 pid, bool keepInCache)
 {
     if (discordScanUnderway())
         co_return;
     if (keepInCache)
         m_discordShareScannedAt = uptime();
-    const std::optional<DiscordButtonMap> found = co_await DiscordScanAwaiter(*this, pid, Control::share);
+    const std::optional<DiscordButtonMap> found = co_await DiscordScanAwaiter(*this, pid, shareLookUp());
     if (!found)
         co_return;
     const AXElement share = found->value(Control::share);
@@ -232,6 +237,13 @@ Task MeetingAppMonitor::rescanDiscordShare(qint32 pid, bool keepInCache)
     }
     if (const std::optional<bool> shared = DiscordButtons::discordShareState(share))
         setSharing(shared);
+}
+
+QSet<MeetingAppMonitor::Control> MeetingAppMonitor::shareLookUp() const
+{
+    if (m_quietSince)
+        return {Control::share, Control::hangup};
+    return {Control::share};
 }
 
 void MeetingAppMonitor::updateTeamsSharing()

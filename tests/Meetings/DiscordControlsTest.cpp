@@ -279,6 +279,23 @@ TEST_F(DiscordControlsTest, BackgroundLookUpsAreAppliedOnArrivalUnlessTheMeeting
              EXPECT_EQ(m.serviceName(), QStringLiteral("Teams"));
              EXPECT_TRUE(workspace.requests().isEmpty()) << "and Discord is not brought forward";
          }},
+        {"a share rescan in a quiet spell answers the hang-up check",
+         [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &probe) {
+             probe.discordCache().remove(MeetingControl::hangup);
+             record({});
+             scheduler->advance(2);
+             m.hidesTextNow();
+         },
+         [&] {
+             scheduler->advance(MeetingAppMonitor::quietGrace);
+             EXPECT_TRUE(monitor->inMeeting()) << "undecided while the rescan runs";
+         },
+         [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &probe) {
+             EXPECT_EQ(held.held(), 0) << "no look-up of its own";
+             EXPECT_TRUE(m.inMeeting());
+             EXPECT_EQ(probe.discordCache().value(MeetingControl::hangup), named("discordHangup"));
+             EXPECT_EQ(probe.quietSince(), scheduler->now());
+         }},
         // Last: the fixture tree is loaded once, and this drops its hang-up button.
         {"a late answer that the call ended",
          [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &) {
@@ -331,7 +348,8 @@ TEST_F(DiscordControlsTest, APressWaitingForItsSearchCanBeAbandoned)
         std::function<void()> meanwhile;
         QStringList presses;
     } cases[] = {
-        {"another control pressed", [this] { monitor->toggle(MeetingControl::deafen); },
+        {"another control pressed",
+         [this] { monitor->toggle(MeetingControl::deafen); },
          {QStringLiteral("discordDeafen")}},
         {"the monitor went away", [this] { monitor.reset(); }, {}},
     };
