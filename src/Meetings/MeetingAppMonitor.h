@@ -58,7 +58,8 @@ private:
 // - construct once; install onHidden/onVisible; call start() (the poll itself honours the
 //   "meetingControls" switch). The settings switch calls poll() after changing that key.
 // - toggle(control) for a click on a card button; refreshOnHover() when the pointer enters the
-//   meeting card; hidesTextNow() before a card is shown, then hidesText() to mask its text;
+//   meeting card; hidesTextNow() before a card is shown, then hidesText() to mask its text (a
+//   share state read in background later arrives through hidesTextChanged/onHidesTextChanged);
 //   diagnostics() for the report.
 // - The card views read the properties below. Unknown states are null (not false).
 // Polls every second during a meeting and every 3 s otherwise, all on the main thread through the
