@@ -144,4 +144,27 @@ AXElement findDiscordButton(AccessibilityTree &tree, MeetingControl control, qin
     return scanDiscordButtons(tree, pid, {control}).value(control);
 }
 
+void scanDiscordButtonsInBackground(AccessibilityTree &tree, qint32 pid, const QSet<MeetingControl> &wanted,
+                                    std::function<void(const DiscordButtonMap &found)> done)
+{
+    // The elements travel as a list, one place per wanted control.
+    const QList<MeetingControl> order(wanted.cbegin(), wanted.cend());
+    tree.readInBackground(
+        [pid, wanted, order](AccessibilityTree &reader) {
+            const DiscordButtonMap found = scanDiscordButtons(reader, pid, wanted);
+            QList<AXElement> elements;
+            for (MeetingControl control : order)
+                elements.append(found.value(control));
+            return elements;
+        },
+        [order, done = std::move(done)](const QList<AXElement> &elements) {
+            DiscordButtonMap found;
+            for (qsizetype i = 0; i < order.size(); ++i) {
+                if (!elements.value(i).isNull())
+                    found.insert(order.at(i), elements.at(i));
+            }
+            done(found);
+        });
+}
+
 } // namespace DiscordButtons

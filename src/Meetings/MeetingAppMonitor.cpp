@@ -142,8 +142,12 @@ void MeetingAppMonitor::poll()
             m_quietSince = now();
         if (now().secondsSince(*m_quietSince) <= quietGrace)
             return;
-        if (m_meeting->service == Service::discord && discordStillInCall(m_meeting->pid)) {
-            m_quietSince = now();
+        const CallCheck call =
+            m_meeting->service == Service::discord ? discordStillInCall(m_meeting->pid) : CallCheck::ended;
+        if (call != CallCheck::ended) {
+            // Undecided: the look-up runs in the background; the next poll asks again.
+            if (call == CallCheck::inCall)
+                m_quietSince = now();
             updateWindowVisibility();
             updateFromAppTimer();
             saveMeetingLast(false);
@@ -230,21 +234,30 @@ void MeetingAppMonitor::revealWindow()
         onVisible();
 }
 
-bool MeetingAppMonitor::discordStillInCall(qint32 pid)
+// Decided from what is known: the cached hang-up button, else the answer of a scan begun in this
+// quiet spell. The look-up itself (at most every 30 s) runs in the background; until it answers,
+// or while another scan runs, the call is undecided.
+MeetingAppMonitor::CallCheck MeetingAppMonitor::discordStillInCall(qint32 pid)
 {
     const AXElement cached = m_discordButtonCache.value(Control::hangup);
     if (m_discordButtonCachePID == pid && !cached.isNull()
         && DiscordButtons::classifyDiscordButton(cached) == Control::hangup)
-        return true;
+        return CallCheck::inCall;
     m_discordButtonCache.remove(Control::hangup);
+    const auto answer = [this]() -> std::optional<CallCheck> {
+        if (!m_discordCallAnswer || !m_quietSince || m_discordCallAnswerFrom < *m_quietSince)
+            return std::nullopt;
+        return std::exchange(m_discordCallAnswer, std::nullopt) == true ? CallCheck::inCall : CallCheck::ended;
+    };
+    if (const std::optional<CallCheck> known = answer())
+        return *known;
+    if (discordScanUnderway())
+        return CallCheck::undecided;
     if (uptime() - m_lastHangupScan < hangupRescanInterval)
-        return false;
+        return CallCheck::ended;
     m_lastHangupScan = uptime();
-    const AXElement found = DiscordButtons::findDiscordButton(m_platform.accessibility, Control::hangup, pid);
-    if (found.isNull())
-        return false;
-    cacheDiscordButton(Control::hangup, pid, found);
-    return true;
+    scanDiscord(pid, {Control::hangup}, [](const std::optional<DiscordButtonMap> &) {});
+    return answer().value_or(CallCheck::undecided);
 }
 
 void MeetingAppMonitor::cacheDiscordButton(Control control, qint32 pid, const AXElement &element)
@@ -377,6 +390,9 @@ void MeetingAppMonitor::setMeeting(std::optional<Meeting> meeting)
         return;
     const bool before = hidesText();
     const bool began = !m_meeting && meeting;
+    if (!m_meeting || !meeting || m_meeting->service != meeting->service || m_meeting->bundleID != meeting->bundleID
+        || m_meeting->pid != meeting->pid)
+        ++m_meetingSerial;
     m_meeting = std::move(meeting);
     // A meeting is followed every second from the next whole second on.
     if (began)

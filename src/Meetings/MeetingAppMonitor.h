@@ -10,12 +10,43 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QVariant>
+#include <coroutine>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class Defaults;
+class MeetingAppMonitor;
+
+// What a monitor's Task awaits while Discord's controls are searched off the main thread: the
+// controls found, or nothing when the meeting changed meanwhile or the task was cancelled (then
+// it resumes on the next scheduler turn). A task whose monitor goes away is never resumed.
+class DiscordScanAwaiter
+{
+public:
+    DiscordScanAwaiter(MeetingAppMonitor &monitor, qint32 pid, QSet<MeetingControl> wanted)
+        : m_monitor(monitor), m_pid(pid), m_wanted(std::move(wanted))
+    {
+    }
+    // One control (GCC 12 can't brace a set inside a coroutine).
+    DiscordScanAwaiter(MeetingAppMonitor &monitor, qint32 pid, MeetingControl control)
+        : DiscordScanAwaiter(monitor, pid, QSet<MeetingControl>{control})
+    {
+    }
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(std::coroutine_handle<Task::promise_type> handle);
+    std::optional<DiscordButtonMap> await_resume() { return std::move(m_found); }
+
+    struct Wait;
+
+private:
+    MeetingAppMonitor &m_monitor;
+    qint32 m_pid;
+    QSet<MeetingControl> m_wanted;
+    std::optional<DiscordButtonMap> m_found;
+};
 
 // Follows the online meeting running on this computer: the meeting application that uses the
 // microphone (Teams, Zoom, Discord, or Google Meet in a browser), its start (kept across pauses
@@ -27,11 +58,15 @@ class Defaults;
 // - construct once; install onHidden/onVisible; call start() (the poll itself honours the
 //   "meetingControls" switch). The settings switch calls poll() after changing that key.
 // - toggle(control) for a click on a card button; refreshOnHover() when the pointer enters the
-//   meeting card; hidesTextNow() before a card is shown, then hidesText() to mask its text;
+//   meeting card; hidesTextNow() before a card is shown, then hidesText() to mask its text (a
+//   share state read in background later arrives through hidesTextChanged/onHidesTextChanged);
 //   diagnostics() for the report.
 // - The card views read the properties below. Unknown states are null (not false).
 // Polls every second during a meeting and every 3 s otherwise, all on the main thread through the
 // Scheduler; delayed steps of the controls are Tasks that end silently if the monitor goes away.
+// Discord's scans of controls (the full read, the share and hang-up look-ups, the searches before a
+// press) may run off the main thread (AccessibilityTree::readInBackground); their results are
+// applied on the main thread, and dropped when the meeting changed meanwhile.
 class MeetingAppMonitor : public QObject, public MeetingMonitor
 {
     Q_OBJECT
@@ -138,6 +173,10 @@ Q_SIGNALS:
 private:
     friend class MeetingAppMonitorProbe; // tests
     friend class MeetingDiagnostics;
+    friend class DiscordScanAwaiter;
+
+    // What the quiet-grace check learns of Discord's call.
+    enum class CallCheck { inCall, ended, undecided };
 
     static QVariant variant(const std::optional<bool> &value) { return value ? QVariant(*value) : QVariant(); }
     Date now() const { return m_platform.scheduler.now(); }
@@ -160,7 +199,7 @@ private:
     std::optional<Date> loadMeetingLast(const QString &bundleID) const;
     void saveMeetingLast(bool force);
     void endMeeting(bool forget);
-    bool discordStillInCall(qint32 pid);
+    CallCheck discordStillInCall(qint32 pid);
     void updateWindowVisibility();
     void updateFromAppTimer();
     void adoptTimerStart(Date since, bool onlyEarlier);
@@ -172,11 +211,16 @@ private:
     void readZoomStates(qint32 pid);
     void readMeetStates(qint32 pid);
     void readDiscordStates(qint32 pid);
+    void applyDiscordScan(qint32 pid, const DiscordButtonMap &found);
+    void scanDiscord(qint32 pid, const QSet<Control> &wanted,
+                     std::function<void(const std::optional<DiscordButtonMap> &found)> done);
+    bool discordScanUnderway() const { return m_discordScansUnderway > 0; }
     void refreshDiscordFromCache();
     void updateTeamsSharing();
     void refreshSharing();
     std::optional<bool> teamsSharingState(qint32 pid);
-    void rescanDiscordShare(qint32 pid);
+    Task rescanDiscordShare(qint32 pid, bool keepInCache = true);
+    QSet<Control> shareLookUp() const;
     QString describeReadSource(const AXElement &element) const;
     AXElement zoomMenuItem(qint32 pid, const QString &letter);
     std::optional<bool> discordToggleState(const AXElement &element, bool labelFirst) const;
@@ -190,8 +234,11 @@ private:
     Task rescanShareAfterHover(qint32 pid);
     void toggleDiscord(Control control, qint32 pid);
     void toggleDiscordShare(qint32 pid);
-    bool pressDiscordOrRetry(Control control, qint32 pid);
-    bool pressDiscordButton(Control control, qint32 pid);
+    Task pressDiscordOrRetry(Control control, qint32 pid, std::shared_ptr<bool> result);
+    bool pressCachedDiscordButton(Control control, qint32 pid);
+    Task pressDiscordButton(Control control, qint32 pid, std::shared_ptr<bool> result);
+    Task hangUpDiscord(qint32 pid);
+    Task stopDiscordShare(qint32 pid);
     Task pressDiscordInFront(Control control, qint32 pid, std::shared_ptr<bool> result);
     Task runDiscordToggle(Control control, qint32 pid, bool was);
     Task retryDiscordHangup(qint32 pid);
@@ -224,6 +271,16 @@ private:
     Date m_sharingPolledAt;
     DiscordButtonMap m_discordButtonCache;
     qint32 m_discordButtonCachePID = 0;
+    // Scans started and not yet ended (presses search even while another runs; the polls don't).
+    int m_discordScansUnderway = 0;
+    // A waiting task's hold on its frame, so one never outlives the monitor.
+    QList<std::shared_ptr<DiscordScanAwaiter::Wait>> m_discordScanWaits;
+    // Whether the last scan that looked for the hang-up button found it, and when it began.
+    std::optional<bool> m_discordCallAnswer;
+    Date m_discordCallAnswerFrom;
+    // Counts the meetings followed (a new application or process, or none), so a scan's result
+    // can tell whether it still belongs to the meeting it was started for.
+    quint64 m_meetingSerial = 0;
     Task m_discordToggleTask;
     double m_lastHangupScan;
     Task m_discordShareFollow;

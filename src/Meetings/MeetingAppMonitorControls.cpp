@@ -64,12 +64,11 @@ void MeetingAppMonitor::toggle(Control control)
             toggleDiscordShare(meeting.pid);
             return;
         }
-        if (control != Control::hangup) {
+        if (control != Control::hangup)
             toggleDiscord(control, meeting.pid);
-            return;
-        }
-        pressed = pressDiscordOrRetry(control, meeting.pid);
-        break;
+        else
+            hangUpDiscord(meeting.pid);
+        return;
     case Service::teams:
         pressed = pressTeamsControl(control, meeting.pid);
         break;

@@ -61,37 +61,126 @@ void MeetingAppMonitor::setControlState(Control control, bool value)
     }
 }
 
-bool MeetingAppMonitor::pressDiscordButton(Control control, qint32 pid)
+struct DiscordScanAwaiter::Wait
 {
-    AccessibilityTree &tree = m_platform.accessibility;
-    const AXElement cached = m_discordButtonCache.value(control);
-    if (m_discordButtonCachePID == pid && !cached.isNull() && DiscordButtons::classifyDiscordButton(cached) == control
-        && tree.performAction(cached, QStringLiteral("AXPress")) == AXError::success)
-        return true;
-    m_discordButtonCache.remove(control);
-    const AXElement found = DiscordButtons::findDiscordButton(tree, control, pid);
-    if (found.isNull())
+    bool ended = false;
+    std::optional<DiscordButtonMap> found;
+    std::unique_ptr<task_detail::SuspendedFrame> frame; // set once the task is suspended
+    DiscordScanAwaiter *awaiter = nullptr;              // lives in `frame`
+    std::shared_ptr<Task::State> state;
+};
+
+// The scan's callback holds the wait only weakly: the frame belongs to the monitor, so it is
+// destroyed on the main thread, with the monitor at the latest, whatever becomes of the scan.
+bool DiscordScanAwaiter::await_suspend(std::coroutine_handle<Task::promise_type> handle)
+{
+    const std::shared_ptr<Task::State> state = handle.promise().state;
+    if (state->cancelled)
         return false;
-    const bool pressed = tree.performAction(found, QStringLiteral("AXPress")) == AXError::success;
-    if (pressed)
-        cacheDiscordButton(control, pid, found);
-    return pressed;
+    auto wait = std::make_shared<Wait>();
+    wait->state = state;
+    MeetingAppMonitor &monitor = m_monitor;
+    monitor.m_discordScanWaits.append(wait);
+    const std::weak_ptr<Wait> weak = wait;
+    const auto resume = [&monitor](const std::shared_ptr<Wait> &ending) {
+        std::unique_ptr<task_detail::SuspendedFrame> frame = std::move(ending->frame);
+        ending->state->wakeEarly = nullptr;
+        ending->awaiter->m_found = std::move(ending->found);
+        monitor.m_discordScanWaits.removeOne(ending);
+        frame->resume();
+    };
+    monitor.scanDiscord(m_pid, m_wanted, [weak, resume](const std::optional<DiscordButtonMap> &found) {
+        const std::shared_ptr<Wait> ending = weak.lock();
+        if (!ending || ending->ended)
+            return;
+        ending->ended = true;
+        ending->found = found;
+        if (ending->frame)
+            resume(ending);
+    });
+    if (wait->ended) {
+        // The tree read at once: go on without suspending.
+        m_found = std::move(wait->found);
+        monitor.m_discordScanWaits.removeOne(wait);
+        return false;
+    }
+    wait->frame = std::make_unique<task_detail::SuspendedFrame>(handle);
+    wait->awaiter = this;
+    // Cancelled: resume on the next turn with nothing found, as a cancelled sleep does.
+    state->wakeEarly = [weak, resume, &monitor] {
+        const std::shared_ptr<Wait> ending = weak.lock();
+        if (!ending || ending->ended)
+            return;
+        ending->ended = true;
+        ending->state->wakeEarly = nullptr;
+        monitor.m_platform.scheduler.after(0, &monitor, [weak, resume] {
+            if (const std::shared_ptr<Wait> cancelled = weak.lock(); cancelled && cancelled->frame)
+                resume(cancelled);
+        });
+    };
+    return true;
 }
 
-bool MeetingAppMonitor::pressDiscordOrRetry(Control control, qint32 pid)
+// The cached element, when it still is the control; reads a few attributes of one element.
+bool MeetingAppMonitor::pressCachedDiscordButton(Control control, qint32 pid)
 {
-    AccessibilityTree &tree = m_platform.accessibility;
     const AXElement cached = m_discordButtonCache.value(control);
     if (m_discordButtonCachePID == pid && !cached.isNull() && DiscordButtons::classifyDiscordButton(cached) == control
-        && tree.performAction(cached, QStringLiteral("AXPress")) == AXError::success)
+        && m_platform.accessibility.performAction(cached, QStringLiteral("AXPress")) == AXError::success)
         return true;
     m_discordButtonCache.remove(control);
-    const AXElement found = DiscordButtons::findDiscordButton(tree, control, pid);
-    if (!found.isNull() && tree.performAction(found, QStringLiteral("AXPress")) == AXError::success)
-        return true;
+    return false;
+}
+
+// Else the button is searched for off the main thread and pressed when found, if the meeting is
+// still the same.
+Task MeetingAppMonitor::pressDiscordButton(Control control, qint32 pid, std::shared_ptr<bool> result)
+{
+    *result = pressCachedDiscordButton(control, pid);
+    if (*result)
+        co_return;
+    const std::optional<DiscordButtonMap> found = co_await DiscordScanAwaiter(*this, pid, control);
+    if (!found || !sameMeeting(pid))
+        co_return;
+    const AXElement button = found->value(control);
+    if (button.isNull())
+        co_return;
+    *result = m_platform.accessibility.performAction(button, QStringLiteral("AXPress")) == AXError::success;
+    if (*result)
+        cacheDiscordButton(control, pid, button);
+}
+
+Task MeetingAppMonitor::pressDiscordOrRetry(Control control, qint32 pid, std::shared_ptr<bool> result)
+{
+    *result = pressCachedDiscordButton(control, pid);
+    if (*result)
+        co_return;
+    const std::optional<DiscordButtonMap> found = co_await DiscordScanAwaiter(*this, pid, control);
+    if (!found || !sameMeeting(pid))
+        co_return;
+    const AXElement button = found->value(control);
+    if (!button.isNull()
+        && m_platform.accessibility.performAction(button, QStringLiteral("AXPress")) == AXError::success) {
+        *result = true;
+        co_return;
+    }
     if (control == Control::hangup)
         retryDiscordHangup(pid);
-    return false;
+}
+
+Task MeetingAppMonitor::hangUpDiscord(qint32 pid)
+{
+    auto pressed = std::make_shared<bool>(false);
+    co_await pressDiscordOrRetry(Control::hangup, pid, pressed);
+    if (!sameMeeting(pid))
+        co_return;
+    setStatus(
+        discordStatus(Control::hangup, *pressed ? QStringLiteral("premuto") : QStringLiteral("pulsante non trovato")));
+    if (!*pressed)
+        co_return;
+    m_hungUpAt = now();
+    m_quietSince.reset();
+    endMeeting(true);
 }
 
 Task MeetingAppMonitor::retryDiscordHangup(qint32 pid)
@@ -100,10 +189,12 @@ Task MeetingAppMonitor::retryDiscordHangup(qint32 pid)
         co_await sleepFor(wait, this, m_platform.scheduler);
         if (!sameMeeting(pid))
             co_return;
-        const AXElement found =
-            DiscordButtons::scanDiscordButtons(m_platform.accessibility, pid, {Control::hangup}).value(Control::hangup);
-        if (found.isNull()
-            || m_platform.accessibility.performAction(found, QStringLiteral("AXPress")) != AXError::success)
+        const std::optional<DiscordButtonMap> found = co_await DiscordScanAwaiter(*this, pid, Control::hangup);
+        if (!found || !sameMeeting(pid))
+            co_return;
+        const AXElement button = found->value(Control::hangup);
+        if (button.isNull()
+            || m_platform.accessibility.performAction(button, QStringLiteral("AXPress")) != AXError::success)
             continue;
         setStatus(discordStatus(Control::hangup, QStringLiteral("premuto (nuovo tentativo)")));
         m_hungUpAt = now();
@@ -123,7 +214,9 @@ void MeetingAppMonitor::toggleDiscord(Control control, qint32 pid)
 Task MeetingAppMonitor::runDiscordToggle(Control control, qint32 pid, bool was)
 {
     Scheduler &scheduler = m_platform.scheduler;
-    bool pressed = pressDiscordButton(control, pid);
+    auto attempt = std::make_shared<bool>(false);
+    co_await pressDiscordButton(control, pid, attempt);
+    bool pressed = *attempt;
     for (double wait : retryWaits) {
         if (pressed)
             break;
@@ -131,7 +224,8 @@ Task MeetingAppMonitor::runDiscordToggle(Control control, qint32 pid, bool was)
         const bool cancelled = co_await taskCancelled();
         if (cancelled || !sameMeeting(pid))
             co_return;
-        pressed = pressDiscordButton(control, pid);
+        co_await pressDiscordButton(control, pid, attempt);
+        pressed = *attempt;
     }
     if (!pressed) {
         const bool cancelled = co_await taskCancelled();
@@ -169,7 +263,13 @@ Task MeetingAppMonitor::runDiscordToggle(Control control, qint32 pid, bool was)
             co_return;
     }
     m_discordButtonCache.remove(control);
-    const AXElement found = DiscordButtons::findDiscordButton(m_platform.accessibility, control, pid);
+    const std::optional<DiscordButtonMap> again = co_await DiscordScanAwaiter(*this, pid, control);
+    {
+        const bool cancelled = co_await taskCancelled();
+        if (cancelled || !again || !sameMeeting(pid))
+            co_return;
+    }
+    const AXElement found = again->value(control);
     if (!found.isNull()
         && m_platform.accessibility.performAction(found, QStringLiteral("AXPress")) == AXError::success) {
         cacheDiscordButton(control, pid, found);
@@ -213,7 +313,9 @@ Task MeetingAppMonitor::pressDiscordInFront(Control control, qint32 pid, std::sh
         if (!waited)
             break;
         m_discordButtonCache.remove(control);
-        pressed = pressDiscordButton(control, pid);
+        auto attempt = std::make_shared<bool>(false);
+        co_await pressDiscordButton(control, pid, attempt);
+        pressed = *attempt;
         if (pressed)
             break;
     }
@@ -238,12 +340,8 @@ Task MeetingAppMonitor::pressDiscordInFront(Control control, qint32 pid, std::sh
 void MeetingAppMonitor::toggleDiscordShare(qint32 pid)
 {
     if (m_sharing == true) {
-        const bool pressed = pressDiscordOrRetry(Control::share, pid);
-        setStatus(QStringLiteral("Discord · schermo (interrompi): ")
-                  + (pressed ? QStringLiteral("premuto") : QStringLiteral("pulsante non trovato")));
-        if (pressed)
-            setSharing(false);
-        followDiscordShare(pid, shareStopFollow, false);
+        m_discordShareFollow.cancel();
+        m_discordShareFollow = stopDiscordShare(pid);
         return;
     }
     m_platform.workspace.activate(pid);
@@ -252,15 +350,33 @@ void MeetingAppMonitor::toggleDiscordShare(qint32 pid)
     m_discordShareFollow = startDiscordShare(pid);
 }
 
+Task MeetingAppMonitor::stopDiscordShare(qint32 pid)
+{
+    auto pressed = std::make_shared<bool>(false);
+    co_await pressDiscordOrRetry(Control::share, pid, pressed);
+    const bool cancelled = co_await taskCancelled();
+    if (cancelled || !sameMeeting(pid))
+        co_return;
+    setStatus(QStringLiteral("Discord · schermo (interrompi): ")
+              + (*pressed ? QStringLiteral("premuto") : QStringLiteral("pulsante non trovato")));
+    if (*pressed)
+        setSharing(false);
+    followDiscordShare(pid, shareStopFollow, false);
+}
+
 Task MeetingAppMonitor::startDiscordShare(qint32 pid)
 {
     co_await sleepFor(shareStartDelay, this, m_platform.scheduler);
     const bool cancelled = co_await taskCancelled();
     if (cancelled || !sameMeeting(pid))
         co_return;
-    const bool pressed = pressDiscordOrRetry(Control::share, pid);
+    auto pressed = std::make_shared<bool>(false);
+    co_await pressDiscordOrRetry(Control::share, pid, pressed);
+    const bool cancelledPressing = co_await taskCancelled();
+    if (cancelledPressing || !sameMeeting(pid))
+        co_return;
     setStatus(QStringLiteral("Discord · schermo (avvia): ")
-              + (pressed ? QStringLiteral("premuto") : QStringLiteral("pulsante non trovato")));
+              + (*pressed ? QStringLiteral("premuto") : QStringLiteral("pulsante non trovato")));
     followDiscordShare(pid, shareStartFollow, true);
 }
 
@@ -281,7 +397,10 @@ Task MeetingAppMonitor::runDiscordShareFollow(qint32 pid, QList<double> waits, b
         const bool cancelled = co_await taskCancelled();
         if (cancelled || !sameMeeting(pid))
             co_return;
-        rescanDiscordShare(pid);
+        co_await rescanDiscordShare(pid);
+        const bool cancelledScanning = co_await taskCancelled();
+        if (cancelledScanning || !sameMeeting(pid))
+            co_return;
         if (m_sharing == expected)
             co_return;
     }

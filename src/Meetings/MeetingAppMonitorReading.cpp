@@ -97,11 +97,52 @@ std::optional<bool> MeetingAppMonitor::discordToggleState(const AXElement &eleme
     return parseToggleLabel(axLabel(element));
 }
 
+// Discord's tree can hold tens of thousands of elements: its scans run where the tree can keep
+// them off the main thread. `done` gets nothing when the call ended or another process took over
+// meanwhile, and is never called once the monitor is gone. A scan that looked for the hang-up
+// button answers the quiet-grace check too.
+void MeetingAppMonitor::scanDiscord(qint32 pid, const QSet<Control> &wanted,
+                                    std::function<void(const std::optional<DiscordButtonMap> &found)> done)
+{
+    ++m_discordScansUnderway;
+    const quint64 meeting = m_meetingSerial;
+    const Date started = now();
+    DiscordButtons::scanDiscordButtonsInBackground(
+        m_platform.accessibility, pid, wanted,
+        [self = QPointer<MeetingAppMonitor>(this), pid, meeting, started, hangup = wanted.contains(Control::hangup),
+         done = std::move(done)](const DiscordButtonMap &found) {
+            if (!self)
+                return;
+            --self->m_discordScansUnderway;
+            if (self->m_meetingSerial != meeting || !self->m_meeting || self->m_meeting->service != Service::discord
+                || self->m_meeting->pid != pid) {
+                done(std::nullopt);
+                return;
+            }
+            if (hangup) {
+                self->m_discordCallAnswer = found.contains(Control::hangup);
+                self->m_discordCallAnswerFrom = started;
+                if (*self->m_discordCallAnswer)
+                    self->cacheDiscordButton(Control::hangup, pid, found.value(Control::hangup));
+            }
+            done(found);
+        });
+}
+
+// One full scan at a time; the polls meanwhile read the buttons already cached.
 void MeetingAppMonitor::readDiscordStates(qint32 pid)
 {
-    const DiscordButtonMap found = DiscordButtons::scanDiscordButtons(
-        m_platform.accessibility, pid,
-        {Control::mic, Control::camera, Control::share, Control::deafen, Control::hangup});
+    if (discordScanUnderway())
+        return;
+    scanDiscord(pid, {Control::mic, Control::camera, Control::share, Control::deafen, Control::hangup},
+                [this, pid](const std::optional<DiscordButtonMap> &found) {
+                    if (found)
+                        applyDiscordScan(pid, *found);
+                });
+}
+
+void MeetingAppMonitor::applyDiscordScan(qint32 pid, const DiscordButtonMap &found)
+{
     m_discordShareScannedAt = uptime();
     m_discordButtonCache = found;
     m_discordButtonCachePID = pid;
@@ -171,21 +212,38 @@ void MeetingAppMonitor::refreshDiscordFromCache()
         readStates();
 }
 
-void MeetingAppMonitor::rescanDiscordShare(qint32 pid)
+// Not while another scan runs: a full one brings the share control too. While the microphone is
+// quiet it looks for the hang-up button as well, so frequent share rescans can't keep the
+// quiet-grace check waiting for a scan of its own.
+Task MeetingAppMonitor::rescanDiscordShare(qint32 pid, bool keepInCache)
 {
-    m_discordShareScannedAt = uptime();
-    const AXElement share =
-        DiscordButtons::scanDiscordButtons(m_platform.accessibility, pid, {Control::share}).value(Control::share);
-    if (m_discordButtonCachePID != pid) {
-        m_discordButtonCache.clear();
-        m_discordButtonCachePID = pid;
+    if (discordScanUnderway())
+        co_return;
+    if (keepInCache)
+        m_discordShareScannedAt = uptime();
+    const std::optional<DiscordButtonMap> found = co_await DiscordScanAwaiter(*this, pid, shareLookUp());
+    if (!found)
+        co_return;
+    const AXElement share = found->value(Control::share);
+    if (keepInCache) {
+        if (m_discordButtonCachePID != pid) {
+            m_discordButtonCache.clear();
+            m_discordButtonCachePID = pid;
+        }
+        if (share.isNull())
+            m_discordButtonCache.remove(Control::share);
+        else
+            m_discordButtonCache.insert(Control::share, share);
     }
-    if (share.isNull())
-        m_discordButtonCache.remove(Control::share);
-    else
-        m_discordButtonCache.insert(Control::share, share);
     if (const std::optional<bool> shared = DiscordButtons::discordShareState(share))
         setSharing(shared);
+}
+
+QSet<MeetingAppMonitor::Control> MeetingAppMonitor::shareLookUp() const
+{
+    if (m_quietSince)
+        return {Control::share, Control::hangup};
+    return {Control::share};
 }
 
 void MeetingAppMonitor::updateTeamsSharing()
@@ -222,9 +280,9 @@ void MeetingAppMonitor::refreshSharing()
         shared = parseShareLabel(axLabel(findMeetButton(m_platform.accessibility, pid, Control::share)));
         break;
     case Service::discord:
-        shared = DiscordButtons::discordShareState(
-            DiscordButtons::scanDiscordButtons(m_platform.accessibility, pid, {Control::share}).value(Control::share));
-        break;
+        // Answered from the known state; the scan's result, when it comes, updates it.
+        rescanDiscordShare(pid, false);
+        return;
     }
     if (shared)
         setSharing(shared);

@@ -43,7 +43,8 @@ public:
     // "hideTextWhileSharing" switch is on. onHidesTextChanged runs after each change.
     virtual bool hidesText() const { return false; }
     // Re-reads whether the screen is shared when the last read is stale, before a card relies on
-    // hidesText().
+    // hidesText(). The read may end later (Discord's runs off the main thread): hidesText() keeps
+    // the known answer until then, and a change is announced through onHidesTextChanged.
     virtual void hidesTextNow() {}
     // The user changed "hideTextWhileSharing".
     virtual void setHideTextWhileSharing(bool /*hide*/) {}

@@ -22,3 +22,8 @@ void AccessibilityTree::setShared(AccessibilityTree *tree)
 {
     s_accessibilityTreeOverride = tree;
 }
+
+void AccessibilityTree::readInBackground(const ElementsRead &read, const ElementsReadDone &done)
+{
+    done(read(*this));
+}

@@ -5,6 +5,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -57,7 +58,7 @@ constexpr int apiDisabled = -25211;
 // Contract:
 // - Everything is synchronous and runs on the main thread; each call may block for as long as
 //   the other application takes to answer, so callers bound their searches (see
-//   AccessibilityHelpers.h).
+//   AccessibilityHelpers.h). Only readInBackground may run its read elsewhere.
 // - application(pid) always gives an element; whether it can be read is another matter.
 // - A failed read (no permission, the element went away, the attribute is missing) gives
 //   nothing; writes and actions give an AXError code, success being 0.
@@ -79,6 +80,17 @@ public:
     virtual int setAttribute(const AXElement &element, const QString &name, const AXValue &value) = 0;
     virtual int performAction(const AXElement &element, const QString &action) = 0;
     virtual QStringList actionNames(const AXElement &element) = 0;
+
+    // A read of many elements (a walk through a large tree) that the tree may run off the calling
+    // thread. `read` walks the tree it is given, which may be another instance on another thread:
+    // it uses nothing but that tree and what it captured by value, and returns elements of that
+    // tree. `done` gets them on the calling thread, in the same order, as elements of this tree
+    // (a null one stays null, one that can't be carried over becomes null). Here both run at
+    // once, before this returns; a tree that reads elsewhere calls `done` later from the event
+    // loop, and never once it is destroyed.
+    using ElementsRead = std::function<QList<AXElement>(AccessibilityTree &tree)>;
+    using ElementsReadDone = std::function<void(const QList<AXElement> &elements)>;
+    virtual void readInBackground(const ElementsRead &read, const ElementsReadDone &done);
 };
 
 // No way into other applications' trees (no accessibility bus): not trusted, every read empty,

@@ -1,6 +1,7 @@
 #include "Platform/AtspiAccessibilityTree.h"
 
 #include "Platform/AtspiRoles.h"
+#include "Platform/AtspiTreeWorker.h"
 #include "Support/Clock.h"
 
 #include <QCoreApplication>
@@ -73,6 +74,17 @@ AtspiAccessibilityTree::AtspiAccessibilityTree(Clock &clock, QDBusConnection ses
 {
 }
 
+AtspiAccessibilityTree::AtspiAccessibilityTree(Clock &clock, std::unique_ptr<AtspiBus> bus, bool readsHere)
+    : m_clock(clock), m_bus(std::move(bus)), m_readsHere(readsHere)
+{
+}
+
+std::unique_ptr<AtspiAccessibilityTree> AtspiAccessibilityTree::forWorkerThread(Clock &clock, const QString &busAddress)
+{
+    return std::unique_ptr<AtspiAccessibilityTree>(
+        new AtspiAccessibilityTree(clock, AtspiBus::atAddress(clock, busAddress), true));
+}
+
 AtspiAccessibilityTree::~AtspiAccessibilityTree() = default;
 
 bool AtspiAccessibilityTree::isTrusted() const
@@ -83,6 +95,30 @@ bool AtspiAccessibilityTree::isTrusted() const
 AXElement AtspiAccessibilityTree::application(qint32 pid)
 {
     return AXElement(this, m_elements.intern(AtspiElementTable::applicationKey(pid)));
+}
+
+std::optional<AtspiObject> AtspiAccessibilityTree::objectReference(const AXElement &element)
+{
+    if (element.tree() != this)
+        return std::nullopt;
+    return m_elements.find(element.id());
+}
+
+void AtspiAccessibilityTree::readInBackground(const ElementsRead &read, const ElementsReadDone &done)
+{
+    if (m_readsHere || !m_bus->isReachable()) {
+        AccessibilityTree::readInBackground(read, done);
+        return;
+    }
+    if (!m_worker)
+        m_worker = std::make_unique<AtspiTreeWorker>();
+    m_worker->run(m_bus->address(), read, [this, done](const QList<std::optional<AtspiObject>> &objects) {
+        QList<AXElement> elements;
+        elements.reserve(objects.size());
+        for (const std::optional<AtspiObject> &object : objects)
+            elements.append(object ? elementForReference(*object) : AXElement());
+        done(elements);
+    });
 }
 
 AXElement AtspiAccessibilityTree::elementFor(const AtspiObject &object)

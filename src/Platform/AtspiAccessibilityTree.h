@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class AtspiTreeWorker;
 class Clock;
 
 // The elements a tree has handed out: each AT-SPI object (or application, by process) gets one
@@ -55,6 +56,9 @@ private:
 //   action starts afresh. Reading an element's children also asks, all at once, for what a walk
 //   reads of each child next (role, state, name, child count): one wait for the lot instead of a
 //   round trip per question.
+// - readInBackground runs its reads on a thread of its own (AtspiTreeWorker) with another tree
+//   on its own connection to the same bus, and carries the elements found over as their object
+//   references; the main thread goes on meanwhile. Without a bus it reads at once, as the base.
 // - Without an accessibility bus it answers as UnavailableAccessibilityTree does.
 class AtspiAccessibilityTree final : public AccessibilityTree
 {
@@ -69,6 +73,9 @@ public:
     static constexpr int searchDepth = 40;
 
     AtspiAccessibilityTree(Clock &clock, QDBusConnection sessionBus);
+    // A tree for a thread of its own, on the accessibility bus at `busAddress`; its reads in
+    // background run at once, on that thread.
+    static std::unique_ptr<AtspiAccessibilityTree> forWorkerThread(Clock &clock, const QString &busAddress);
     ~AtspiAccessibilityTree() override;
 
     bool isTrusted() const override;
@@ -77,10 +84,19 @@ public:
     int setAttribute(const AXElement &element, const QString &name, const AXValue &value) override;
     int performAction(const AXElement &element, const QString &action) override;
     QStringList actionNames(const AXElement &element) override;
+    void readInBackground(const ElementsRead &read, const ElementsReadDone &done) override;
+
+    // The AT-SPI object behind an element of this tree, for another tree on the same bus to take
+    // up with elementForReference (an application is the key of its process); nothing for an
+    // element of another tree or a forgotten one.
+    std::optional<AtspiObject> objectReference(const AXElement &element);
+    AXElement elementForReference(const AtspiObject &object) { return elementFor(object); }
 
     qsizetype knownElements() const { return m_elements.size(); }
 
 private:
+    AtspiAccessibilityTree(Clock &clock, std::unique_ptr<AtspiBus> bus, bool readsHere);
+
     struct Snapshot
     {
         quint64 id = 0;
@@ -131,4 +147,6 @@ private:
     AtspiElementTable m_elements;
     QHash<quint64, Snapshot> m_snapshots;
     bool m_toldManualAccessibility = false;
+    bool m_readsHere = false;
+    std::unique_ptr<AtspiTreeWorker> m_worker;
 };

@@ -48,6 +48,13 @@ AtspiBus::AtspiBus(Clock &clock, QDBusConnection sessionBus)
 {
 }
 
+std::unique_ptr<AtspiBus> AtspiBus::atAddress(Clock &clock, const QString &address)
+{
+    auto bus = std::make_unique<AtspiBus>(clock, QDBusConnection(QString()));
+    bus->m_fixedAddress = address;
+    return bus;
+}
+
 AtspiBus::~AtspiBus()
 {
     if (m_connected)
@@ -69,6 +76,8 @@ bool AtspiBus::isReachable()
 
 std::optional<QString> AtspiBus::busAddress()
 {
+    if (!m_fixedAddress.isEmpty())
+        return m_fixedAddress;
     const QString fromEnvironment = qEnvironmentVariable("AT_SPI_BUS_ADDRESS");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
@@ -93,6 +102,7 @@ bool AtspiBus::connectToBus()
         QDBusConnection bus = QDBusConnection::connectToBus(*address, m_connectionName);
         if (bus.isConnected()) {
             m_connected = true;
+            m_address = *address;
             qCInfo(lcAtspiBus) << "accessibility bus connected";
             return true;
         }

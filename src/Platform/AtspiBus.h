@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
 class Clock;
@@ -33,14 +34,16 @@ inline size_t qHash(const AtspiObject &object, size_t seed = 0)
 // The desktop's accessibility bus (AT-SPI 2): where it is, and calls on it that never wait long.
 //
 // Contract:
-// - The bus is found on first use: AT_SPI_BUS_ADDRESS when set, else org.a11y.Bus.GetAddress on
-//   the session bus. When that fails the bus is looked for again only on use and after a growing
-//   pause (30 s doubling to 10 min), never on a timer.
+// - The bus is found on first use: the address it was made with (atAddress), else
+//   AT_SPI_BUS_ADDRESS when set, else org.a11y.Bus.GetAddress on the session bus. When that fails
+//   the bus is looked for again only on use and after a growing pause (30 s doubling to 10 min),
+//   never on a timer.
 // - Every call blocks the calling thread for at most `callTimeoutMs`. A peer that lets a call time
 //   out is left alone for `quietPeerSeconds`: calls to it fail at once meanwhile, so one hung
 //   application costs one time-out, not one per element.
 // - Replies are type-checked: a reply of another shape is a failed call.
-// - Main thread only (it keeps caches of peers without locks).
+// - One thread only, the one that uses it (it keeps caches of peers without locks). Each bus has
+//   a connection of its own, so another thread can have another AtspiBus on the same bus.
 class AtspiBus
 {
 public:
@@ -51,10 +54,14 @@ public:
 
     // `clock` paces the retries and the quiet peers; `sessionBus` is where org.a11y.Bus lives.
     AtspiBus(Clock &clock, QDBusConnection sessionBus);
+    // The accessibility bus at `address` (what another AtspiBus's address() says).
+    static std::unique_ptr<AtspiBus> atAddress(Clock &clock, const QString &address);
     ~AtspiBus();
 
     // Whether the accessibility bus is connected (connecting first when it is time to try).
     bool isReachable();
+    // The address of the bus it connected to last (empty before a connection).
+    QString address() const { return m_address; }
 
     // A method call; nothing when it fails, times out or the peer is quiet.
     std::optional<QDBusMessage> call(const AtspiObject &object, const QString &interface, const QString &method,
@@ -104,6 +111,8 @@ private:
     Clock &m_clock;
     QDBusConnection m_session;
     QString m_connectionName;
+    QString m_fixedAddress;
+    QString m_address;
     bool m_connected = false;
     double m_nextAttempt = 0;
     double m_retryDelay = firstRetrySeconds;

@@ -5,6 +5,45 @@
 
 namespace {
 
+// The fixture tree, whose reads in background end only when the test lets them: as a tree that
+// reads on another thread would, but at a moment the test picks.
+class HeldReadsTree final : public AccessibilityTree
+{
+public:
+    explicit HeldReadsTree(FakeAccessibilityTree &tree) : m_tree(tree) {}
+
+    bool isTrusted() const override { return m_tree.isTrusted(); }
+    AXElement application(qint32 pid) override { return m_tree.application(pid); }
+    std::optional<AXValue> attribute(const AXElement &element, const QString &name) override
+    {
+        return m_tree.attribute(element, name);
+    }
+    int setAttribute(const AXElement &element, const QString &name, const AXValue &value) override
+    {
+        return m_tree.setAttribute(element, name, value);
+    }
+    int performAction(const AXElement &element, const QString &action) override
+    {
+        return m_tree.performAction(element, action);
+    }
+    QStringList actionNames(const AXElement &element) override { return m_tree.actionNames(element); }
+    void readInBackground(const ElementsRead &read, const ElementsReadDone &done) override
+    {
+        m_held.append([found = read(m_tree), done] { done(found); });
+    }
+
+    qsizetype held() const { return m_held.size(); }
+    void finishAll()
+    {
+        for (const std::function<void()> &finish : std::exchange(m_held, {}))
+            finish();
+    }
+
+private:
+    FakeAccessibilityTree &m_tree;
+    QList<std::function<void()>> m_held;
+};
+
 class DiscordControlsTest : public MeetingTestBed
 {
 protected:
@@ -74,6 +113,268 @@ TEST_F(DiscordControlsTest, ReadsStatesPreferringCheckBoxes)
     scheduler->advance(1); // each poll re-reads the cached buttons
     EXPECT_EQ(m.deafened(), true);
     EXPECT_EQ(m.micMuted(), true) << "deafened means muted, whatever the microphone says";
+}
+
+TEST_F(DiscordControlsTest, AScanThatEndsAfterTheMeetingChangedIsDropped)
+{
+    HeldReadsTree held(tree);
+    accessibility = &held;
+    loadTree(QStringLiteral("discord.json")); // the last case drops its hang-up button for good
+    runApplication(discordPid, QStringLiteral("com.hnc.Discord"), QStringLiteral("Discord"));
+    runApplication(teamsPid, QStringLiteral("com.microsoft.teams2"), QStringLiteral("Microsoft Teams"));
+    const QList<MicrophoneUser> discordCall{{QStringLiteral("com.hnc.Discord"), discordPid}};
+    const struct
+    {
+        const char *name;
+        std::function<void()> meanwhile;
+        bool applied;
+    } cases[] = {
+        {"nothing changed", [this] { scheduler->advance(3); }, true},
+        {"Teams took the microphone",
+         [this] {
+             record({{QStringLiteral("com.microsoft.teams2"), teamsPid}});
+             scheduler->advance(1);
+         },
+         false},
+        {"the meeting controls were switched off",
+         [this] {
+             defaults->set(QStringLiteral("meetingControls"), false);
+             scheduler->advance(1);
+         },
+         false},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        record(discordCall);
+        MeetingAppMonitor &m = makeMonitor();
+        MeetingAppMonitorProbe probe(m);
+        m.start();
+        ASSERT_EQ(held.held(), 1);
+        EXPECT_EQ(m.micMuted(), std::nullopt) << "not known before the scan ends";
+        row.meanwhile();
+        EXPECT_EQ(held.held(), 1) << "one scan at a time";
+        held.finishAll();
+        if (row.applied) {
+            EXPECT_EQ(probe.discordCache().value(MeetingControl::mic), named("discordMic"));
+            EXPECT_EQ(m.micMuted(), false);
+            EXPECT_EQ(m.deafened(), false);
+            continue;
+        }
+        EXPECT_TRUE(probe.discordCache().isEmpty());
+        EXPECT_NE(probe.discordCachePid(), discordPid);
+        EXPECT_EQ(m.micMuted(), std::nullopt);
+        EXPECT_EQ(m.deafened(), std::nullopt);
+
+        // The dropped scan leaves the way open for the next call's.
+        defaults->remove(QStringLiteral("meetingControls"));
+        record(discordCall);
+        scheduler->advance(3);
+        ASSERT_TRUE(m.inMeeting());
+        ASSERT_EQ(held.held(), 1);
+        held.finishAll();
+        EXPECT_EQ(m.micMuted(), false);
+    }
+}
+
+// The share rescan, the hang-up check and the search before a press, on a tree whose reads end
+// when the test lets them: nothing waits on the main thread, and a result that comes after the
+// meeting changed is dropped.
+TEST_F(DiscordControlsTest, BackgroundLookUpsAreAppliedOnArrivalUnlessTheMeetingChanged)
+{
+    HeldReadsTree held(tree);
+    accessibility = &held;
+    runApplication(discordPid, QStringLiteral("com.hnc.Discord"), QStringLiteral("Discord"));
+    runApplication(teamsPid, QStringLiteral("com.microsoft.teams2"), QStringLiteral("Microsoft Teams"));
+    const QList<MicrophoneUser> discordCall{{QStringLiteral("com.hnc.Discord"), discordPid}};
+    const auto teamsTakesOver = [this] {
+        record({{QStringLiteral("com.microsoft.teams2"), teamsPid}});
+        scheduler->advance(1);
+    };
+    const auto nothing = [] {};
+    const auto quietCall = [this](const char *dropped) {
+        if (dropped)
+            effect(QStringLiteral(R"({"drop": "%1"})").arg(QLatin1String(dropped)).toUtf8().constData());
+        record({});
+        scheduler->advance(MeetingAppMonitor::quietGrace + 2);
+    };
+    int hidesChanges = 0;
+    const struct
+    {
+        const char *name;
+        // Starts the look-up (the reads are taken at once, their result held).
+        std::function<void(MeetingAppMonitor &m, MeetingAppMonitorProbe &probe)> ask;
+        std::function<void()> meanwhile;
+        // Once the look-up's result has come (and one more poll for the hang-up check).
+        std::function<void(MeetingAppMonitor &m, MeetingAppMonitorProbe &probe)> expect;
+    } cases[] = {
+        {"a share that started masks the text on arrival",
+         [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &) {
+             effect(R"({"set": "AXTitle", "value": "Stop Streaming", "target": "discordShare"})");
+             m.hidesTextNow();
+             EXPECT_FALSE(m.hidesText()) << "answered at once from the known state";
+         },
+         nothing,
+         [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &) {
+             EXPECT_EQ(m.sharing(), true);
+             EXPECT_TRUE(m.hidesText());
+             EXPECT_EQ(hidesChanges, 1) << "the text mask hears of it";
+         }},
+        {"a share result after the meeting changed is dropped",
+         [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &) {
+             effect(R"({"set": "AXTitle", "value": "Stop Streaming", "target": "discordShare"})");
+             m.hidesTextNow();
+         },
+         teamsTakesOver,
+         [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &) {
+             EXPECT_EQ(m.serviceName(), QStringLiteral("Teams"));
+             EXPECT_EQ(m.sharing(), false);
+             EXPECT_EQ(hidesChanges, 0);
+         }},
+        {"a late answer that the call goes on",
+         [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &probe) {
+             probe.discordCache().remove(MeetingControl::hangup);
+             quietCall(nullptr);
+             EXPECT_TRUE(m.inMeeting()) << "undecided while the look-up runs";
+         },
+         [&] { scheduler->advance(3); },
+         [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &probe) {
+             EXPECT_TRUE(m.inMeeting());
+             EXPECT_EQ(probe.discordCache().value(MeetingControl::hangup), named("discordHangup"));
+             EXPECT_EQ(probe.quietSince(), scheduler->now()) << "a new quiet spell begins";
+         }},
+        {"a press that needs a search presses when it comes",
+         [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &probe) {
+             probe.discordCache().remove(MeetingControl::mic);
+             m.toggle(MeetingControl::mic);
+             EXPECT_TRUE(tree.presses().isEmpty()) << "nothing found yet";
+         },
+         nothing,
+         [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &probe) {
+             EXPECT_EQ(tree.presses(), QStringList{QStringLiteral("discordMic")});
+             EXPECT_EQ(m.status(), QStringLiteral("Discord · mic: premuto"));
+             EXPECT_EQ(m.micMuted(), true);
+             EXPECT_EQ(probe.discordCache().value(MeetingControl::mic), named("discordMic"));
+         }},
+        {"a hang-up that needs a search ends the call when it comes",
+         [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &probe) {
+             probe.discordCache().remove(MeetingControl::hangup);
+             m.toggle(MeetingControl::hangup);
+             EXPECT_TRUE(m.inMeeting());
+         },
+         nothing,
+         [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &probe) {
+             EXPECT_EQ(tree.presses(), QStringList{QStringLiteral("discordHangup")});
+             EXPECT_FALSE(m.inMeeting());
+             EXPECT_EQ(probe.hungUpAt(), scheduler->now().addingSeconds(-1)) << "when the search came, a poll ago";
+         }},
+        {"a search that comes after the meeting changed presses nothing",
+         [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &probe) {
+             probe.discordCache().remove(MeetingControl::mic);
+             m.toggle(MeetingControl::mic);
+         },
+         teamsTakesOver,
+         [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &) {
+             scheduler->advance(5);
+             EXPECT_TRUE(tree.presses().isEmpty());
+             EXPECT_EQ(m.serviceName(), QStringLiteral("Teams"));
+             EXPECT_TRUE(workspace.requests().isEmpty()) << "and Discord is not brought forward";
+         }},
+        {"a share rescan in a quiet spell answers the hang-up check",
+         [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &probe) {
+             probe.discordCache().remove(MeetingControl::hangup);
+             record({});
+             scheduler->advance(2);
+             m.hidesTextNow();
+         },
+         [&] {
+             scheduler->advance(MeetingAppMonitor::quietGrace);
+             EXPECT_TRUE(monitor->inMeeting()) << "undecided while the rescan runs";
+         },
+         [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &probe) {
+             EXPECT_EQ(held.held(), 0) << "no look-up of its own";
+             EXPECT_TRUE(m.inMeeting());
+             EXPECT_EQ(probe.discordCache().value(MeetingControl::hangup), named("discordHangup"));
+             EXPECT_EQ(probe.quietSince(), scheduler->now());
+         }},
+        // Last: the fixture tree is loaded once, and this drops its hang-up button.
+        {"a late answer that the call ended",
+         [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &) {
+             quietCall("discordHangup");
+             EXPECT_TRUE(m.inMeeting()) << "undecided while the look-up runs";
+         },
+         [&] { scheduler->advance(3); },
+         [&](MeetingAppMonitor &m, MeetingAppMonitorProbe &) {
+             EXPECT_FALSE(m.inMeeting()) << "ended at the first poll after the answer";
+             EXPECT_EQ(m.status(), QStringLiteral("nessuna riunione"));
+         }},
+    };
+    loadTree(QStringLiteral("discord.json"));
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        effect(R"({"set": "AXTitle", "value": "Share Your Screen", "target": "discordShare"})");
+        effect(R"({"set": "AXValue", "value": 0, "target": "discordMic"})");
+        record(discordCall);
+        MeetingAppMonitor &m = makeMonitor();
+        MeetingAppMonitorProbe probe(m);
+        m.start();
+        ASSERT_EQ(held.held(), 1);
+        held.finishAll();
+        ASSERT_EQ(probe.discordCache().size(), 5) << "the first full scan";
+        hidesChanges = 0;
+        m.onHidesTextChanged = [&hidesChanges] { ++hidesChanges; };
+        tree.resetCounts();
+        workspace.clearRequests();
+
+        row.ask(m, probe);
+        ASSERT_EQ(held.held(), 1) << "one look-up, held";
+        row.meanwhile();
+        held.finishAll();
+        scheduler->advance(1);
+        row.expect(m, probe);
+        monitor.reset();
+        held.finishAll();
+    }
+}
+
+// A press waiting for its search is let go when its toggle is replaced or the monitor goes away;
+// the search's late result then presses nothing.
+TEST_F(DiscordControlsTest, APressWaitingForItsSearchCanBeAbandoned)
+{
+    HeldReadsTree held(tree);
+    accessibility = &held;
+    const struct
+    {
+        const char *name;
+        std::function<void()> meanwhile;
+        QStringList presses;
+    } cases[] = {
+        {"another control pressed",
+         [this] { monitor->toggle(MeetingControl::deafen); },
+         {QStringLiteral("discordDeafen")}},
+        {"the monitor went away", [this] { monitor.reset(); }, {}},
+    };
+    loadTree(QStringLiteral("discord.json"));
+    runApplication(discordPid, QStringLiteral("com.hnc.Discord"), QStringLiteral("Discord"));
+    record({{QStringLiteral("com.hnc.Discord"), discordPid}});
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        MeetingAppMonitor &m = makeMonitor();
+        m.start();
+        held.finishAll();
+        MeetingAppMonitorProbe(m).discordCache().remove(MeetingControl::mic);
+        tree.resetCounts();
+        workspace.clearRequests();
+        m.toggle(MeetingControl::mic);
+        ASSERT_EQ(held.held(), 1);
+        row.meanwhile();
+        scheduler->advance(0.1);
+        held.finishAll();
+        scheduler->advance(5);
+        EXPECT_EQ(tree.presses(), row.presses);
+        EXPECT_TRUE(workspace.requests().isEmpty()) << "Discord is not brought forward";
+        monitor.reset();
+        held.finishAll();
+    }
 }
 
 TEST_F(DiscordControlsTest, MicrophonePressFlipsAndIsVerified)

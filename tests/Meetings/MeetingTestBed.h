@@ -56,7 +56,8 @@ protected:
 
     MeetingPlatform platform()
     {
-        return MeetingPlatform{tree, workspace, *keys, windows, microphone, catalog, *defaults, *scheduler};
+        return MeetingPlatform{accessibility ? *accessibility : tree, workspace, *keys, windows, microphone, catalog,
+                               *defaults, *scheduler};
     }
 
     MeetingAppMonitor &makeMonitor()
@@ -96,6 +97,8 @@ protected:
     }
 
     FakeAccessibilityTree tree;
+    // The tree the monitor is given, when not `tree` itself.
+    AccessibilityTree *accessibility = nullptr;
     RecordingWorkspace workspace;
     std::unique_ptr<FakeKeyPoster> keys;
     FakeWindowList windows;

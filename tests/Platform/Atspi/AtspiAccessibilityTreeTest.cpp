@@ -5,6 +5,9 @@
 #include "Platform/AtspiAccessibilityTree.h"
 #include "Support/VirtualScheduler.h"
 
+#include <QSemaphore>
+#include <QTest>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace {
@@ -208,6 +211,65 @@ TEST_F(AtspiAccessibilityTreeTest, DiscordsButtonsAreFoundAndPressedByTheirNames
     const AXElement hangup = DiscordButtons::findDiscordButton(*tree, MeetingControl::hangup, pid);
     ASSERT_EQ(tree->performAction(hangup, QStringLiteral("AXPress")), AXError::success);
     EXPECT_TRUE(PrivateAccessibilityBus::awaitLine(discord, QStringLiteral("pressed hangup")));
+}
+
+TEST_F(AtspiAccessibilityTreeTest, ABackgroundScanRunsOffTheMainThreadAndHandsBackThisTreesElements)
+{
+    QProcess *discord = start({QStringLiteral("--tree"), fixture("discord-window.json")});
+    ASSERT_NE(discord, nullptr);
+    const qint32 pid = qint32(discord->processId());
+
+    // The read waits for an event that only the main thread's loop runs: were it read there, it
+    // would wait in vain.
+    QSemaphore mainTurn;
+    std::atomic<bool> sawMainTurn = false;
+    UnavailableAccessibilityTree elsewhere;
+    const AXElement foreign = elsewhere.application(pid);
+    std::optional<QList<AXElement>> read;
+    tree->readInBackground(
+        [&mainTurn, &sawMainTurn, pid, foreign](AccessibilityTree &reader) {
+            sawMainTurn = mainTurn.tryAcquire(1, 10000);
+            const AXElement mic = DiscordButtons::findDiscordButton(reader, MeetingControl::mic, pid);
+            return QList<AXElement>{mic, AXElement(), foreign, reader.application(pid)};
+        },
+        [&read](const QList<AXElement> &elements) { read = elements; });
+    EXPECT_FALSE(read) << "nothing handed back in the caller's stack";
+    QMetaObject::invokeMethod(qApp, [&mainTurn] { mainTurn.release(); }, Qt::QueuedConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&read] { return read.has_value(); }, 15000));
+    EXPECT_TRUE(sawMainTurn) << "the main thread ran its events while the read was underway";
+    ASSERT_EQ(read->size(), 4);
+    EXPECT_EQ(read->at(0).tree(), tree.get()) << "an element of this tree, not the reader's";
+    EXPECT_EQ(axLabel(read->at(0)), QStringLiteral("Mute"));
+    EXPECT_TRUE(read->at(1).isNull());
+    EXPECT_TRUE(read->at(2).isNull()) << "another tree's element is not carried over";
+    EXPECT_EQ(read->at(3), tree->application(pid));
+
+    // The scan the meeting monitor runs: every control, pressed from the main thread.
+    std::optional<DiscordButtonMap> found;
+    DiscordButtons::scanDiscordButtonsInBackground(
+        *tree, pid,
+        {MeetingControl::mic, MeetingControl::deafen, MeetingControl::camera, MeetingControl::share,
+         MeetingControl::hangup},
+        [&found](const DiscordButtonMap &controls) { found = controls; });
+    EXPECT_FALSE(found);
+    ASSERT_TRUE(QTest::qWaitFor([&found] { return found.has_value(); }, 15000));
+    const struct
+    {
+        MeetingControl control;
+        const char *label;
+    } controls[] = {{MeetingControl::mic, "Mute"},
+                    {MeetingControl::deafen, "Deafen"},
+                    {MeetingControl::camera, "Turn On Camera"},
+                    {MeetingControl::share, "Share Your Screen"},
+                    {MeetingControl::hangup, "Disconnect"}};
+    EXPECT_EQ(found->size(), 5);
+    for (const auto &row : controls) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(found->value(row.control).tree(), tree.get());
+        EXPECT_EQ(axLabel(found->value(row.control)), QLatin1String(row.label));
+    }
+    ASSERT_EQ(tree->performAction(found->value(MeetingControl::mic), QStringLiteral("AXPress")), AXError::success);
+    EXPECT_TRUE(PrivateAccessibilityBus::awaitLine(discord, QStringLiteral("pressed mic")));
 }
 
 TEST(AtspiWithoutBus, ASessionWithoutAnAccessibilityBusIsUntrustedAndInert)
