@@ -161,6 +161,10 @@ protected:
         ASSERT_TRUE(app->start()) << app->error().toStdString();
         ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("panel on screen at"))))
             << app->log().toStdString();
+        // The launch greeting comes and goes first: a drag while it shows meets its card, not the tray.
+        ASSERT_TRUE(
+            app->waitForLog(QRegularExpression(QStringLiteral("phase shown Quillanthor[\\s\\S]*phase idle")), 30000))
+            << app->log().toStdString();
     }
 
     QString file(const QString &name, const QByteArray &bytes = "x")
