@@ -164,9 +164,11 @@ def measure_pill(binary, seconds):
                 "missedNotifications": json.dumps(missed_entries(3), separators=(",", ":"))}
     app = Application(binary, defaults)
     try:
-        # The pill is the first card when the list holds entries; it stays until clicked.
+        # The pill is the first card when the list holds entries; it stays until clicked. The
+        # start-up frames go on for about 5 s after it comes on show: the figure is the pill
+        # standing, nothing else moving.
         app.wait_for(r"phase shown", timeout=30)
-        time.sleep(3)
+        time.sleep(8)
         before = cpu_seconds(app.app.pid)
         start = time.monotonic()
         time.sleep(seconds)
