@@ -1,6 +1,8 @@
 #include "Controller/QuickNotchPanel.h"
 
 #include "Controller/NotchWindowShapes.h"
+#include "Missed/MissedTimeline.h"
+#include "Missed/MissedViewRules.h"
 #include "Notch/Core/NotchModel.h"
 #include "Notch/Views/NotchFrame.h"
 
@@ -126,6 +128,15 @@ void QuickNotchPanel::followOutline()
     m_shapes->outlineMayChange();
     NotchWindowShapes *shapes = m_shapes.get();
     QObject::connect(frame, &NotchFrame::frameChanged, shapes, &NotchWindowShapes::outlineMayChange);
+    // The one exception: the missed beacon's core, under the notch's lower edge, is drawn at
+    // least half opaque near the top of its breath. The outline is read there, where it reaches
+    // furthest, once a breath.
+    if (auto *beacon = m_root->findChild<MissedTimeline *>(QStringLiteral("missedBeaconTimeline"))) {
+        QObject::connect(beacon, &MissedTimeline::timeChanged, shapes, [beacon, shapes] {
+            if (MissedViewRules::breath(beacon->time()) > 1 - 1e-6)
+                shapes->outlineMayChange();
+        });
+    }
 }
 
 void QuickNotchPanel::setFrame(const QRectF &frame)
