@@ -22,7 +22,7 @@
 //
 // Contract: main thread. Ticks go through the shared Scheduler as it is when they are (re)planned
 // and start once the QML component is complete; at most one tick is pending for all timelines,
-// and a timeline's part in it ends when its conditions change and when the object goes.
+// and a timeline leaves it when its conditions change and when the object goes.
 class MissedTimeline : public QObject, public QQmlParserStatus
 {
     Q_OBJECT

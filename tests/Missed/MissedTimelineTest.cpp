@@ -79,8 +79,8 @@ TEST_F(MissedTimelineTest, TicksOnlyAsOftenAsItsConditionsSayAndNotAfterItGoes)
     }
 }
 
-// The pill's dot, its sheen and the beacon breathe in step: they used to tick from timers of
-// their own, a few milliseconds apart, and the notch drew each step of the breath twice.
+// The pill's dot, its sheen and the beacon breathe in step, from one timer: their changes come
+// in the same pass of the event loop, so the window draws them in one frame.
 TEST_F(MissedTimelineTest, TimelinesTickTogetherFromOneTimer)
 {
     const int pending = scheduler->pendingCount();
