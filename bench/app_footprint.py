@@ -10,14 +10,19 @@
 
 Run under an X server (xvfb-run -a -s "-screen 0 1920x1200x24 +extension GLX"); the application
 gets a home of its own, a private session bus with a notification server (python3-dbusmock) and no
-system bus. Figures are printed one per line as "name value".
+system bus. Figures are printed one per line as "name value". Run it with LIBGL_ALWAYS_SOFTWARE=1
+GALLIUM_DRIVER=llvmpipe for the software GL the figures are compared on. With --composited a
+stand-in compositing manager runs for the measurement: it owns "_NET_WM_CM_S<screen>" and has the
+X server compose the windows itself (automatic redirection), so the application draws as under a
+compositor while the compositor's own drawing costs nothing here.
 
-  bench/app_footprint.py --binary build/src/quillanthor pill [--seconds 60]
+  bench/app_footprint.py --binary build/src/quillanthor pill [--seconds 60] [--composited]
   bench/app_footprint.py --binary build/src/quillanthor burst
   bench/app_footprint.py --binary build/src/quillanthor idle [--seconds 10]
 """
 
 import argparse
+import contextlib
 import json
 import os
 import re
@@ -122,6 +127,35 @@ class Application:
             return json.load(f)
 
 
+# The stand-in compositing manager, run by the system's python3 (python3-xlib); it quits with its stdin.
+STAND_IN_COMPOSITOR = """
+import sys
+from Xlib import X, display
+from Xlib.ext import composite
+d = display.Display()
+screen = d.screen()
+owner = screen.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent, X.InputOnly, X.CopyFromParent)
+screen.root.composite_redirect_subwindows(composite.RedirectAutomatic)
+owner.set_selection_owner(d.intern_atom("_NET_WM_CM_S%d" % d.get_default_screen()), X.CurrentTime)
+d.sync()
+print("composited", flush=True)
+sys.stdin.read()
+"""
+
+
+class StandInCompositor:
+    def __enter__(self):
+        self.process = subprocess.Popen(["/usr/bin/python3", "-c", STAND_IN_COMPOSITOR], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, text=True)
+        if self.process.stdout.readline().strip() != "composited":
+            raise SystemExit("the stand-in compositor did not start")
+        return self
+
+    def __exit__(self, *exc):
+        self.process.stdin.close()
+        self.process.wait(10)
+
+
 def missed_entries(count):
     now = time.time() - REFERENCE_DATE
     return [{"id": "00000000-0000-4000-8000-%012d" % i, "appName": "Posta", "title": f"Messaggio {i}",
@@ -133,9 +167,11 @@ def measure_pill(binary, seconds):
                 "missedNotifications": json.dumps(missed_entries(3), separators=(",", ":"))}
     app = Application(binary, defaults)
     try:
-        # The pill is the first card when the list holds entries; it stays until clicked.
+        # The pill is the first card when the list holds entries; it stays until clicked. The
+        # start-up frames go on for about 5 s after it comes on show: the figure is the pill
+        # standing, nothing else moving.
         app.wait_for(r"phase shown", timeout=30)
-        time.sleep(3)
+        time.sleep(8)
         before = cpu_seconds(app.app.pid)
         start = time.monotonic()
         time.sleep(seconds)
@@ -239,16 +275,20 @@ def main():
     parser.add_argument("--seconds", type=float, default=60)
     parser.add_argument("--log", help="keep the application's log in this file")
     parser.add_argument("--perf", help="record the burst's first 15 s with perf into this file")
+    parser.add_argument("--composited", action="store_true", help="measure under a stand-in compositing manager")
     parser.add_argument("what", choices=["pill", "burst", "idle"])
     args = parser.parse_args()
     if "DISPLAY" not in os.environ:
         sys.exit("needs an X server: run under xvfb-run")
-    if args.what == "pill":
-        measure_pill(args.binary, args.seconds)
-    elif args.what == "idle":
-        measure_idle(args.binary, min(args.seconds, 10))
-    else:
-        measure_burst(args.binary, args.log, args.perf)
+    with contextlib.ExitStack() as stack:
+        if args.composited:
+            stack.enter_context(StandInCompositor())
+        if args.what == "pill":
+            measure_pill(args.binary, args.seconds)
+        elif args.what == "idle":
+            measure_idle(args.binary, min(args.seconds, 10))
+        else:
+            measure_burst(args.binary, args.log, args.perf)
 
 
 if __name__ == "__main__":

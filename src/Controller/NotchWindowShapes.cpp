@@ -63,8 +63,10 @@ NotchWindowShapes::NotchWindowShapes(QQuickWindow &window, X11WindowShape *shape
         connect(m_compositor, &X11CompositorWatch::compositedChanged, this, [this](bool composited) {
             qCDebug(lcPanels) << "notch window shape:" << (composited ? "whole window" : "what it draws");
             applyBounding();
-            if (!composited)
+            if (!composited) {
+                m_outlineStale = true;
                 frameDrawn();
+            }
         });
     }
     connect(&m_window, &QQuickWindow::frameSwapped, this, &NotchWindowShapes::frameDrawn, Qt::QueuedConnection);
@@ -126,8 +128,20 @@ QRegion NotchWindowShapes::toPixels(const QRegion &points) const
     return pixels;
 }
 
+void NotchWindowShapes::followOutlineChanges()
+{
+    m_followsOutline = true;
+}
+
+void NotchWindowShapes::outlineMayChange()
+{
+    m_outlineStale = true;
+}
+
 void NotchWindowShapes::setInputRegion(const QRegion &points)
 {
+    if (points != m_inputPoints)
+        m_outlineStale = true;
     m_inputPoints = points;
     applyInput();
 }
@@ -137,6 +151,8 @@ void NotchWindowShapes::setShown(bool shown)
     if (m_shown == shown)
         return;
     m_shown = shown;
+    // What it drew while faded out was never read back.
+    m_outlineStale = true;
     applyBounding();
 }
 
@@ -144,6 +160,7 @@ void NotchWindowShapes::reapply()
 {
     m_inputApplied = false;
     m_boundingApplied = false;
+    m_outlineStale = true;
     applyInput();
     applyBounding();
 }
@@ -195,6 +212,8 @@ void NotchWindowShapes::frameDrawn()
 {
     if (!m_compositor || m_compositor->isComposited() || m_readbackTimer)
         return;
+    if (m_followsOutline && !m_outlineStale)
+        return;
     m_readbackTimer = Scheduler::shared().after(readbackInterval, this, [this] {
         m_readbackTimer = 0;
         readBack();
@@ -205,6 +224,9 @@ void NotchWindowShapes::readBack()
 {
     if (!m_compositor || m_compositor->isComposited() || !m_window.isExposed())
         return;
+    // A change that comes while the picture is taken marks it stale again, for the next frame.
+    m_outlineStale = false;
+    ++m_readbacks;
     m_drawn = opaqueRegion(m_window.grabWindow());
     applyBounding();
 }

@@ -17,7 +17,10 @@ class X11WindowShape;
 //   the X server would show the whole rectangle, transparent pixels as black, so the window is cut
 //   to what it draws: the pixels of its last frame that are at least half opaque (anti-aliased
 //   edges aside), read back after frames while it moves, and nothing at all while it is faded out.
-//   It switches back and forth as a compositor starts or quits.
+//   It switches back and forth as a compositor starts or quits. A readback draws the whole scene
+//   again on the CPU: once `followOutlineChanges()` is on, only the frames after a change of what
+//   can move the outline (`outlineMayChange()`, a new input region, the window shown again) are
+//   read back, so views that only fade or breathe in place cost no readback.
 //
 // Contract (main thread): does nothing when the window is not an X11 window (another Qt
 // platform) or the server lacks SHAPE. Shapes are applied once the native window exists and again
@@ -42,6 +45,15 @@ public:
     // The native window was just made and is not mapped yet: its shapes are in place, on the
     // server, before it is shown (the X connection that made it is another one than ours).
     void windowCreated();
+
+    // From now on only frames after outlineMayChange() or a change of the input region are read
+    // back; before, every frame burst is.
+    void followOutlineChanges();
+    // Something that can move or reshape what the window draws changed (a frame of the notch's
+    // own clock, a new size): the next frame is read back.
+    void outlineMayChange();
+    // Frames read back so far.
+    int readbacks() const { return m_readbacks; }
 
     // The bounding shape now: none while a compositor runs.
     std::optional<QRegion> bounding() const { return m_bounding; }
@@ -72,5 +84,8 @@ private:
     bool m_boundingApplied = false;
     bool m_exposed = false;
     bool m_shown = true;
+    bool m_followsOutline = false;
+    bool m_outlineStale = true;
+    int m_readbacks = 0;
     quint64 m_readbackTimer = 0;
 };

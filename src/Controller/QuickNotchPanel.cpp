@@ -1,7 +1,10 @@
 #include "Controller/QuickNotchPanel.h"
 
 #include "Controller/NotchWindowShapes.h"
+#include "Missed/MissedTimeline.h"
+#include "Missed/MissedViewRules.h"
 #include "Notch/Core/NotchModel.h"
+#include "Notch/Views/NotchFrame.h"
 
 #include <QLoggingCategory>
 #include <QMouseEvent>
@@ -79,6 +82,7 @@ std::unique_ptr<QuickNotchPanel> QuickNotchPanel::create(QQmlEngine &engine, Not
     fit();
     // Made now, so it takes no click anywhere before the panel logic says where it may.
     panel->m_shapes = NotchWindowShapes::forWindow(*window);
+    panel->followOutline();
     window->create();
     panel->m_shapes->windowCreated();
     return panel;
@@ -100,6 +104,7 @@ bool QuickNotchPanel::rebuildContent()
         return false;
     m_root.reset();
     attachRoot(std::move(root));
+    followOutline();
     return true;
 }
 
@@ -111,10 +116,35 @@ QuickNotchPanel::~QuickNotchPanel()
     m_root.reset();
 }
 
+void QuickNotchPanel::followOutline()
+{
+    // Everything that moves or reshapes what the notch draws moves on the notch frame's clock,
+    // and a card's content is clipped to its blob: frames drawn between the notch's frames (the
+    // missed views' breath, hover fades) only change colours inside what is already drawn.
+    auto *frame = m_root ? m_root->property("frame").value<NotchFrame *>() : nullptr;
+    if (!frame || !m_shapes)
+        return;
+    m_shapes->followOutlineChanges();
+    m_shapes->outlineMayChange();
+    NotchWindowShapes *shapes = m_shapes.get();
+    QObject::connect(frame, &NotchFrame::frameChanged, shapes, &NotchWindowShapes::outlineMayChange);
+    // The one exception: the missed beacon's core, under the notch's lower edge, is drawn at
+    // least half opaque near the top of its breath. The outline is read there, where it reaches
+    // furthest, once a breath.
+    if (auto *beacon = m_root->findChild<MissedTimeline *>(QStringLiteral("missedBeaconTimeline"))) {
+        QObject::connect(beacon, &MissedTimeline::timeChanged, shapes, [beacon, shapes] {
+            if (MissedViewRules::breath(beacon->time()) > 1 - 1e-6)
+                shapes->outlineMayChange();
+        });
+    }
+}
+
 void QuickNotchPanel::setFrame(const QRectF &frame)
 {
     m_frame = frame;
     m_window->setGeometry(pixels(frame));
+    if (m_shapes)
+        m_shapes->outlineMayChange();
 }
 
 void QuickNotchPanel::setInputRegion(const QRegion &region)

@@ -50,6 +50,8 @@ private:
     QuickNotchPanel() = default;
     static std::unique_ptr<QQuickItem> buildRoot(QQmlEngine &engine, NotchModel &model, QObject *meetings);
     void attachRoot(std::unique_ptr<QQuickItem> root);
+    // The window's shapes read back only frames the root view's notch frame says can move its outline.
+    void followOutline();
 
     QQmlEngine *m_engine = nullptr;
     NotchModel *m_model = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Missed/MissedViewRules.h"
 #include "Support/Date.h"
 #include "Support/Scheduler.h"
 
@@ -7,26 +8,28 @@
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
-// The periodic timeline a breathing missed view draws with. The notch asks for no frames while
-// the pill card simply stands on show, so the dot, the sheen and the beacon keep their own time:
-// `time` steps to the next tick of the 0.05 s grid counted from `timelineOrigin` while
-// `running`, once an hour otherwise (or never, without `ticksWhenStill`). With a `waveStep`, a
-// tick that moves the breathing wave by less than that step leaves `time` alone: it would
-// change no pixel, so it costs no frame. Every view given the same step moves at the same
-// ticks, so they stay in step. A frame the host draws
-// still sets the time it is drawn at (`frameTime`), so one frame rendered at a given time shows
-// that time; a tick never moves the time back behind a frame drawn a moment earlier.
+// The timeline a breathing missed view draws with. The notch asks for no frames while the pill
+// card simply stands on show, so the dot, the sheen and the beacon keep their own time: while
+// `running`, `time` steps to each of the breath's frame times (MissedViewRules::breathFrameAfter:
+// wherever the wave has moved a tenth since the last); otherwise once an hour on the hour grid
+// counted from `timelineOrigin` (or never, without `ticksWhenStill`). Every timeline ticks from
+// one shared timer, so the views change in the same pass of the event loop and are drawn in one
+// frame, in step. With a `waveStep`, a tick that moves the breathing wave by less than that step
+// from the time drawn last leaves `time` alone: it would change no pixel, so it costs no frame.
+// A frame the host draws still sets the time it is drawn at (`frameTime`), so one frame rendered
+// at a given time shows that time; a tick never moves the time back behind a frame drawn a
+// moment earlier.
 //
 // Contract: main thread. Ticks go through the shared Scheduler as it is when they are (re)planned
-// and start once the QML component is complete; at most one tick is pending, and it is cancelled
-// when the conditions change and when the object goes.
+// and start once the QML component is complete; at most one tick is pending for all timelines,
+// and a timeline leaves it when its conditions change and when the object goes.
 class MissedTimeline : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
 
-    // Something moves: tick every 0.05 s. Default false.
+    // Something moves: tick at the breath's frame times. Default false.
     Q_PROPERTY(bool running READ running WRITE setRunning NOTIFY runningChanged)
     // While not running, tick once an hour (true, the default) or not at all (false).
     Q_PROPERTY(bool ticksWhenStill READ ticksWhenStill WRITE setTicksWhenStill NOTIFY ticksWhenStillChanged)
@@ -34,13 +37,14 @@ class MissedTimeline : public QObject, public QQmlParserStatus
     Q_PROPERTY(double frameTime READ frameTime WRITE setFrameTime NOTIFY frameTimeChanged)
     // The time to draw, seconds since the reference date: the latest tick or frame; 0 before both.
     Q_PROPERTY(double time READ time NOTIFY timeChanged)
-    // Seconds between ticks now: 0.05, 3600, or 0 when nothing ticks.
+    // Seconds between ticks now: tickInterval (their mean while breathing), 3600, or 0 when
+    // nothing ticks.
     Q_PROPERTY(double interval READ interval NOTIFY intervalChanged)
     // The least change of the breathing wave (MissedViewRules::breath) a tick passes on; 0: all.
     Q_PROPERTY(double waveStep READ waveStep WRITE setWaveStep NOTIFY waveStepChanged)
 
 public:
-    static constexpr double tickInterval = 0.05;
+    static constexpr double tickInterval = MissedViewRules::breathPeriod / (2 * MissedViewRules::breathLevels);
     static constexpr double stillInterval = 3600;
 
     explicit MissedTimeline(QObject *parent = nullptr);
@@ -52,6 +56,8 @@ public:
     static double nearestTick(double now, double interval);
     // The first tick of that grid after `now`; a moment a hair before a tick counts as on it.
     static double tickAfter(double now, double interval);
+    // The first tick after `now` with `interval`: a breath frame time for tickInterval.
+    static double nextTick(double now, double interval);
 
     bool running() const { return m_running; }
     void setRunning(bool running);
@@ -76,10 +82,12 @@ Q_SIGNALS:
     void waveStepChanged();
 
 private:
+    friend class MissedTicker;
+
     double wantedInterval() const;
     void replan();
     void planTick(double tick);
-    void onTick();
+    void onTick(double planned);
     void cancelTick();
     void setTime(double time);
 
@@ -91,5 +99,5 @@ private:
     double m_interval = 0;
     double m_waveStep = 0;
     Scheduler *m_scheduler = nullptr;
-    TimerId m_tick = 0;
+    bool m_ticking = false;
 };

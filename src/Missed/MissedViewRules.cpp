@@ -11,10 +11,26 @@
 #include <QLocale>
 #include <QQmlEngine>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
 namespace {
+
+// Where in its period (0 … 1) the wave crosses each multiple of 1/levels: up to the top, then
+// down again.
+std::array<double, 2 * MissedViewRules::breathLevels> breathFramePhases()
+{
+    constexpr int levels = MissedViewRules::breathLevels;
+    std::array<double, 2 * levels> phases{};
+    for (int k = 0; k <= levels; ++k) {
+        const double rising = std::acos(1 - 2.0 * k / levels) / (2 * std::numbers::pi);
+        phases[size_t(k)] = rising;
+        if (k > 0 && k < levels)
+            phases[size_t(2 * levels - k)] = 1 - rising;
+    }
+    return phases;
+}
 
 } // namespace
 
@@ -69,6 +85,20 @@ double MissedViewRules::cardHeight(int entries, double expandedExtra)
 double MissedViewRules::breath(double t)
 {
     return 0.5 - 0.5 * std::cos(2 * std::numbers::pi * t / breathPeriod);
+}
+
+double MissedViewRules::breathFrameAfter(double t)
+{
+    static const auto phases = breathFramePhases();
+    // Seconds since the reference date are good to about a microsecond.
+    constexpr double slack = 1e-6 / breathPeriod;
+    const double periods = std::floor(t / breathPeriod);
+    const double into = t / breathPeriod - periods;
+    for (const double phase : phases) {
+        if (phase > into + slack)
+            return (periods + phase) * breathPeriod;
+    }
+    return (periods + 1) * breathPeriod;
 }
 
 double MissedViewRules::brightBreath(double t)

@@ -44,6 +44,9 @@ public:
     static constexpr double footerHeight = 60;
     static constexpr double cardWidth = 380;
     static constexpr double breathPeriod = 1.8;
+    // The breath is drawn where the wave stands on a multiple of 1/breathLevels: 2 × 10 frames a
+    // breath, each a tenth of the wave from the last (see breathFrameAfter).
+    static constexpr int breathLevels = 10;
 
     using QObject::QObject;
     static MissedViewRules *create(QQmlEngine *, QJSEngine *);
@@ -67,6 +70,10 @@ public:
     // The least change of the wave that any breathing view shows: one 8-bit level of the beacon
     // core's opacity, which follows the wave most steeply (0.78 w).
     Q_INVOKABLE static double visibleWaveStep() { return 1.0 / (255 * 0.78); }
+    // The first time after `t` at which the wave stands on a multiple of 1/breathLevels: the
+    // frames a breathing view is drawn at. Spaced by the wave, not the clock: close together
+    // where it changes fastest, 0.18 s apart at its top and bottom, where it hardly moves.
+    static double breathFrameAfter(double t);
     // Its brightened form 0.22 + 0.78 w(t).
     Q_INVOKABLE static double brightBreath(double t);
     // The dot's fill opacity and glow opacity.

@@ -54,11 +54,12 @@ TEST_F(MissedTimelineTest, TicksOnlyAsOftenAsItsConditionsSayAndNotAfterItGoes)
         bool running;
         bool ticksWhenStill;
         double interval;
-        int ticksIn045;
+        int ticksInABreath;
     };
     const Case cases[] = {
-        {"breathing", true, true, 0.05, 9},
-        {"breathing, with no timeline when still", true, false, 0.05, 9},
+        {"breathing", true, true, MissedTimeline::tickInterval, 2 * MissedViewRules::breathLevels},
+        {"breathing, with no timeline when still", true, false, MissedTimeline::tickInterval,
+         2 * MissedViewRules::breathLevels},
         {"still: once an hour", false, true, 3600, 0},
         {"still, with no timeline", false, false, 0, 0},
     };
@@ -71,26 +72,57 @@ TEST_F(MissedTimelineTest, TicksOnlyAsOftenAsItsConditionsSayAndNotAfterItGoes)
         EXPECT_EQ(scheduler->pendingCount(), pending + (c.interval > 0 ? 1 : 0)) << c.name << ": one tick planned at a time";
         int ticks = 0;
         QObject::connect(timeline.get(), &MissedTimeline::timeChanged, [&] { ++ticks; });
-        scheduler->advance(0.45 + 1e-6);
-        EXPECT_EQ(ticks, c.ticksIn045) << c.name;
-        if (c.ticksIn045 > 0)
-            EXPECT_NEAR(timeline->time(), start + 0.45, 1e-5) << c.name << ": the tick the clock stands at";
+        scheduler->advance(MissedViewRules::breathPeriod + 1e-6);
+        EXPECT_EQ(ticks, c.ticksInABreath) << c.name;
         timeline.reset();
         EXPECT_EQ(scheduler->pendingCount(), pending) << c.name << ": nothing left behind";
     }
+}
+
+// The pill's dot, its sheen and the beacon breathe in step, from one timer: their changes come
+// in the same pass of the event loop, so the window draws them in one frame.
+TEST_F(MissedTimelineTest, TimelinesTickTogetherFromOneTimer)
+{
+    const int pending = scheduler->pendingCount();
+    auto dot = missedTimeline(true, false, now());
+    scheduler->advance(0.3);
+    auto beacon = missedTimeline(true, true, now());
+    auto still = missedTimeline(false, true, now());
+    EXPECT_EQ(scheduler->pendingCount(), pending + 1);
+    QList<double> dotTicks;
+    QList<double> beaconTicks;
+    QObject::connect(dot.get(), &MissedTimeline::timeChanged, [&] { dotTicks << dot->time(); });
+    QObject::connect(beacon.get(), &MissedTimeline::timeChanged, [&] { beaconTicks << beacon->time(); });
+    scheduler->advance(MissedViewRules::breathPeriod);
+    EXPECT_EQ(dotTicks, beaconTicks);
+    EXPECT_EQ(dotTicks.size(), 2 * MissedViewRules::breathLevels);
+    dot.reset();
+    beacon.reset();
+    EXPECT_EQ(scheduler->pendingCount(), pending + 1) << "the hourly tick";
+    still.reset();
+    EXPECT_EQ(scheduler->pendingCount(), pending);
 }
 
 TEST_F(MissedTimelineTest, FramesAndTicksShareOneTime)
 {
     const double start = now();
     auto timeline = missedTimeline(true, true, start);
+    timeline->setWaveStep(MissedViewRules::visibleWaveStep());
 
     // A frame drawn a moment past the next tick keeps its later time through that tick.
-    timeline->setFrameTime(start + 0.06);
-    scheduler->advance(0.05 + 1e-6);
-    EXPECT_DOUBLE_EQ(timeline->time(), start + 0.06);
-    scheduler->advance(0.05);
-    EXPECT_NEAR(timeline->time(), start + 0.1, 1e-6) << "the following tick moves on";
+    const double next = MissedViewRules::breathFrameAfter(start);
+    timeline->setFrameTime(next + 0.01);
+    scheduler->advance(next - start + 1e-6);
+    EXPECT_DOUBLE_EQ(timeline->time(), next + 0.01);
+    const double following = MissedViewRules::breathFrameAfter(next);
+    scheduler->advance(following - next);
+    EXPECT_NEAR(timeline->time(), following, 1e-6) << "the following tick moves on";
+
+    // A frame drawn a hair before a tick: the wave would move less than one level, no tick.
+    const double third = MissedViewRules::breathFrameAfter(following);
+    timeline->setFrameTime(third - 1e-4);
+    scheduler->advance(third - following + 1e-6);
+    EXPECT_DOUBLE_EQ(timeline->time(), third - 1e-4);
 
     // Standing still: only the hourly tick remains.
     timeline->setRunning(false);
@@ -103,47 +135,36 @@ TEST_F(MissedTimelineTest, FramesAndTicksShareOneTime)
     // The system time moved on (a sleep, a change by hand): the next tick draws the new time.
     timeline->setRunning(true);
     scheduler->shiftWallClock(120);
-    scheduler->advance(0.05 + 1e-6);
-    EXPECT_NEAR(timeline->time(), MissedTimeline::nearestTick(now(), 0.05), 1e-6);
+    scheduler->advance(0.2);
+    EXPECT_GT(timeline->time(), still + 120);
+    EXPECT_LE(timeline->time(), now());
     EXPECT_EQ(scheduler->pendingCount(), 1);
 }
 
-TEST_F(MissedTimelineTest, TicksThatMoveTheWaveLessThanItsStepDrawNothing)
+TEST_F(MissedTimelineTest, TheBreathIsDrawnWhereverItsWaveHasMovedATenth)
 {
-    // On the 0.05 s grid the wave moves at least 0.0076 a tick (at its top and bottom), more
-    // than one 8-bit level of the beacon's core: every tick is drawn. A coarser step leaves out
-    // the ticks where the wave stands almost still, and never falls a step behind it.
-    struct Case
-    {
-        const char *name;
-        double step;
-        int drawnMin;
-        int drawnMax;
-    };
-    const int ticks = int(std::lround(MissedViewRules::breathPeriod / MissedTimeline::tickInterval));
-    const Case cases[] = {
-        {"one level of the beacon's core", MissedViewRules::visibleWaveStep(), ticks, ticks},
-        {"a coarse step", 0.05, ticks / 2, ticks - 2},
-    };
-    for (const Case &c : cases) {
-        auto timeline = missedTimeline(true, false, MissedTimeline::nearestTick(now(), MissedTimeline::tickInterval));
-        timeline->setWaveStep(c.step);
-        QList<double> drawn{timeline->time()};
-        QObject::connect(timeline.get(), &MissedTimeline::timeChanged, [&] { drawn << timeline->time(); });
-        const double start = drawn.first();
-        scheduler->advance(MissedViewRules::breathPeriod + 1e-6);
-        EXPECT_GE(drawn.size() - 1, c.drawnMin) << c.name;
-        EXPECT_LE(drawn.size() - 1, c.drawnMax) << c.name;
-        for (qsizetype i = 1; i < drawn.size(); ++i)
-            EXPECT_GE(std::abs(MissedViewRules::breath(drawn[i]) - MissedViewRules::breath(drawn[i - 1])), c.step)
-                << c.name << ", frame " << i;
-        // At every tick the wave shown is less than a step away from the true one. Ticks lie on
-        // the grid; the slack only absorbs the rounding of the clock's seconds.
-        for (double t = start; t < start + MissedViewRules::breathPeriod; t += MissedTimeline::tickInterval) {
-            const auto shown = std::upper_bound(drawn.cbegin(), drawn.cend(), t + 1e-3);
-            if (shown != drawn.cbegin())
-                EXPECT_LT(std::abs(MissedViewRules::breath(t) - MissedViewRules::breath(*(shown - 1))), c.step + 1e-12)
-                    << c.name << " at " << t - start;
-        }
+    // A 20 Hz clock drew the wave in steps of up to 0.087 where it moves fastest and of 0.008
+    // at its top and bottom. Drawn where it crosses each tenth, every frame moves it the same
+    // 0.1, and a breath takes 20 frames instead of 36.
+    auto timeline = missedTimeline(true, false, now());
+    timeline->setWaveStep(MissedViewRules::visibleWaveStep());
+    QList<double> drawn;
+    QObject::connect(timeline.get(), &MissedTimeline::timeChanged, [&] { drawn << timeline->time(); });
+    const double start = now();
+    scheduler->advance(2 * MissedViewRules::breathPeriod + 1e-6);
+    ASSERT_EQ(drawn.size(), 4 * MissedViewRules::breathLevels);
+    const double tenth = 1.0 / MissedViewRules::breathLevels;
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+        const double wave = MissedViewRules::breath(drawn[i]);
+        EXPECT_NEAR(wave, std::round(wave / tenth) * tenth, 1e-6) << "frame " << i;
+        if (i > 0)
+            EXPECT_NEAR(std::abs(wave - MissedViewRules::breath(drawn[i - 1])), tenth, 1e-6) << "frame " << i;
+    }
+    EXPECT_NEAR(drawn[MissedViewRules::breathLevels * 2] - drawn[0], MissedViewRules::breathPeriod, 1e-6);
+    // Between two frames the wave shown is never a tenth away from the true one.
+    for (double t = drawn.first(); t < drawn.last(); t += 0.005) {
+        const auto shown = std::upper_bound(drawn.cbegin(), drawn.cend(), t + 1e-6) - 1;
+        EXPECT_LT(std::abs(MissedViewRules::breath(t) - MissedViewRules::breath(*shown)), tenth + 1e-6)
+            << "at " << t - start;
     }
 }

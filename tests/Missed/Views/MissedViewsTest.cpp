@@ -510,7 +510,8 @@ TEST_F(MissedViewsTest, NothingTicksQuicklyWhereNothingBreathes)
     };
     const Case cases[] = {
         {"reduced motion: a still dot, the sheen and glow once an hour", true, true, 0, 3600, 3600},
-        {"beacon switched off: no glow, no sheen, the dot still breathes", false, false, 0.05, 0, 0},
+        {"beacon switched off: no glow, no sheen, the dot still breathes", false, false, MissedTimeline::tickInterval, 0,
+         0},
     };
     ScriptedSystemMotionSetting system;
     SystemMotionSetting::setShared(&system);
@@ -566,7 +567,7 @@ TEST_F(MissedViewsTest, TicksEndWithTheirViews)
     seed(3);
     const int pending = scheduler->pendingCount();
     staged(QStringLiteral("MissedPillView"), missedPillCard(), now());
-    EXPECT_EQ(scheduler->pendingCount(), pending + 2) << "the dot's tick and the sheen's";
+    EXPECT_EQ(scheduler->pendingCount(), pending + 1) << "the dot's tick and the sheen's, on one timer";
     stage.reset();
     EXPECT_EQ(scheduler->pendingCount(), pending) << "the card went: nothing of it is left scheduled";
 
@@ -575,7 +576,7 @@ TEST_F(MissedViewsTest, TicksEndWithTheirViews)
     ASSERT_TRUE(pillShownAndSettled(frame));
     const int withRoot = scheduler->pendingCount();
     root.reset();
-    EXPECT_EQ(scheduler->pendingCount(), withRoot - 3) << "the dot's, the sheen's and the beacon's ticks end with the notch view";
+    EXPECT_EQ(scheduler->pendingCount(), withRoot - 1) << "the dot's, the sheen's and the beacon's ticks end with the notch view";
 }
 
 // Used to go wrong: the views read the system's reduce-motion option once, when they were made,
