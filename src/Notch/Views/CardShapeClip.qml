@@ -13,10 +13,13 @@ Item {
     property real radius: 0
     property real half: 0
     default property alias content: holder.data
+    // Off where the content keeps inside the outline by itself: a masked layer is drawn again
+    // for every change inside it.
+    property bool maskWanted: true
     // The outline masks the children (false under the software renderer or without corners).
-    readonly property bool masked: GraphicsInfo.api !== GraphicsInfo.Software && radius > 0.5
+    readonly property bool masked: maskWanted && GraphicsInfo.api !== GraphicsInfo.Software && radius > 0.5
     // Under the software renderer the children's layer is cut to the outline instead.
-    readonly property bool cut: GraphicsInfo.api === GraphicsInfo.Software && radius > 0.5
+    readonly property bool cut: maskWanted && GraphicsInfo.api === GraphicsInfo.Software && radius > 0.5
 
     clip: true
 

@@ -31,6 +31,9 @@ Item {
             anchors.fill: parent
             radius: group.frame.clipRadius
             half: group.frame.clipHalf
+            // The missed pill's dot and sheen stay inside its capsule, and they breathe for as long
+            // as it stands: unmasked, each breath step is one frame instead of two.
+            maskWanted: cardSwitch.viewName !== "MissedPillView"
 
             Item {
                 id: content
