@@ -10,11 +10,6 @@
 
 namespace {
 
-QString mprisPlayerPath()
-{
-    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("mpris_player.py"));
-}
-
 // One fixture player on the private bus; `calls` holds the "called …" lines read so far.
 struct MprisFixture
 {
@@ -24,7 +19,8 @@ struct MprisFixture
     bool start(const PrivateBus &bus, const QStringList &options)
     {
         process.setProcessEnvironment(bus.environment());
-        process.start(QStringLiteral("/usr/bin/python3"), QStringList{mprisPlayerPath()} + options);
+        process.start(QStringLiteral("/usr/bin/python3"),
+                      QStringList{testToolPath(QStringLiteral("mpris_fixture_player.py"))} + options);
         return !waitForLine(process, QStringLiteral("ready")).isEmpty();
     }
     // Waits until `count` calls have arrived (or 10 s passed).

@@ -100,6 +100,12 @@ quint32 windowUnderPointer(const QByteArray &display)
     return x.isOpen() ? x.underPointer() : 0;
 }
 
+quint32 windowTitled(const QByteArray &display, const QByteArray &title)
+{
+    const DisplayConnection x(display);
+    return x.isOpen() ? x.windowTitled(title) : 0;
+}
+
 QString describeWindow(const QByteArray &display, const QByteArray &title)
 {
     const DisplayConnection x(display);

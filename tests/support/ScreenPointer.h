@@ -16,6 +16,9 @@ namespace ScreenPointer {
 // The top-level window X would hand a click at the pointer to; 0 over the bare root.
 quint32 windowUnderPointer(const QByteArray &display = {});
 
+// The top-level window titled `title` (WM_NAME), or 0.
+quint32 windowTitled(const QByteArray &display, const QByteArray &title);
+
 // The input and bounding shapes and the place of the top-level window titled `title`, as one
 // line for a failure message.
 QString describeWindow(const QByteArray &display, const QByteArray &title);

@@ -1,9 +1,11 @@
 #!/usr/bin/python3
-"""A small MPRIS player on the session bus for the now-playing adapter's tests.
+"""A small MPRIS player on the session bus for the now-playing tests.
 
-Owns org.mpris.MediaPlayer2.fixture with one playing track; prints "ready" once it owns the
-name, and one line "called <Method>" for every transport call (and Raise) it receives.
-Options: --can-raise (CanRaise true), --desktop-entry ID, --identity NAME.
+Owns org.mpris.MediaPlayer2.<--name> (default "fixture") with one track; prints "ready" once it
+owns the name, and one line "called <Method> <arguments…>" for every transport call (and Raise)
+it receives.
+Options: --name SUFFIX, --status Playing|Paused, --title TEXT, --track-id PATH, --art-url URL,
+--can-seek, --can-raise, --desktop-entry ID, --identity NAME.
 """
 import sys
 
@@ -16,26 +18,25 @@ PATH = "/org/mpris/MediaPlayer2"
 ROOT = "org.mpris.MediaPlayer2"
 PLAYER = "org.mpris.MediaPlayer2.Player"
 PROPS = "org.freedesktop.DBus.Properties"
+VALUED = ("--name", "--status", "--title", "--track-id", "--art-url", "--desktop-entry", "--identity")
 
 
 class Player(dbus.service.Object):
     def __init__(self, bus, options):
         super().__init__(bus, PATH)
-        self.status = "Playing"
         self.options = options
 
-    def _player(self):
-        return {
-            "PlaybackStatus": self.status,
-            "Position": dbus.Int64(12_500_000),
-            "Metadata": dbus.Dictionary({
-                "mpris:trackid": dbus.ObjectPath("/track/1"),
-                "xesam:title": "Luce dell'alba",
-                "xesam:artist": dbus.Array(["Notturno"], signature="s"),
-                "xesam:album": "Quillanthor",
-                "mpris:length": dbus.Int64(214_000_000),
-            }, signature="sv"),
+    def _metadata(self):
+        meta = {
+            "mpris:trackid": dbus.ObjectPath(self.options.get("--track-id", "/track/1")),
+            "xesam:title": self.options.get("--title", "Luce dell'alba"),
+            "xesam:artist": dbus.Array(["Notturno"], signature="s"),
+            "xesam:album": "Quillanthor",
+            "mpris:length": dbus.Int64(214_000_000),
         }
+        if "--art-url" in self.options:
+            meta["mpris:artUrl"] = self.options["--art-url"]
+        return dbus.Dictionary(meta, signature="sv")
 
     @dbus.service.method(PROPS, in_signature="ss", out_signature="v")
     def Get(self, iface, name):
@@ -44,13 +45,17 @@ class Player(dbus.service.Object):
     @dbus.service.method(PROPS, in_signature="s", out_signature="a{sv}")
     def GetAll(self, iface):
         if iface == ROOT:
-            return {"DesktopEntry": self.options.get("--desktop-entry", "fixture-player"),
+            entry = "fixture-" + self.options["--name"] if "--name" in self.options else "fixture-player"
+            return {"DesktopEntry": self.options.get("--desktop-entry", entry),
                     "Identity": self.options.get("--identity", "Fixture"),
                     "CanRaise": dbus.Boolean("--can-raise" in self.options)}
-        return self._player()
+        return {"PlaybackStatus": self.options.get("--status", "Playing"),
+                "Position": dbus.Int64(12_500_000),
+                "CanSeek": dbus.Boolean("--can-seek" in self.options),
+                "Metadata": self._metadata()}
 
-    def _called(self, name):
-        print("called " + name, flush=True)
+    def _called(self, *words):
+        print("called " + " ".join(str(w) for w in words), flush=True)
 
     @dbus.service.method(ROOT)
     def Raise(self):
@@ -76,11 +81,19 @@ class Player(dbus.service.Object):
     def Previous(self):
         self._called("Previous")
 
+    @dbus.service.method(PLAYER, in_signature="ox")
+    def SetPosition(self, track, position):
+        self._called("SetPosition", track, int(position))
+
+    @dbus.service.method(PLAYER, in_signature="x")
+    def Seek(self, offset):
+        self._called("Seek", int(offset))
+
 
 def options(argv):
     found, i = {}, 0
     while i < len(argv):
-        if argv[i] in ("--desktop-entry", "--identity") and i + 1 < len(argv):
+        if argv[i] in VALUED and i + 1 < len(argv):
             found[argv[i]] = argv[i + 1]
             i += 2
         else:
@@ -92,8 +105,9 @@ def options(argv):
 def main():
     DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
-    name = dbus.service.BusName("org.mpris.MediaPlayer2.fixture", bus)
-    player = Player(bus, options(sys.argv[1:]))
+    chosen = options(sys.argv[1:])
+    name = dbus.service.BusName("org.mpris.MediaPlayer2." + chosen.get("--name", "fixture"), bus)
+    player = Player(bus, chosen)
     print("ready", flush=True)
     GLib.MainLoop().run()
     return name, player

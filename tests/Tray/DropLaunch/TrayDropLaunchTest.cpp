@@ -63,26 +63,7 @@ public:
         return false;
     }
 
-    xcb_window_t windowTitled(const QByteArray &title)
-    {
-        Owned<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(m_c, xcb_query_tree(m_c, m_root), nullptr), &std::free);
-        if (!tree)
-            return XCB_NONE;
-        const xcb_window_t *children = xcb_query_tree_children(tree.get());
-        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-            Owned<xcb_get_property_reply_t> name(
-                xcb_get_property_reply(
-                    m_c, xcb_get_property(m_c, 0, children[i], XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
-                    nullptr),
-                &std::free);
-            if (name
-                && QByteArray(static_cast<const char *>(xcb_get_property_value(name.get())),
-                              xcb_get_property_value_length(name.get()))
-                    == title)
-                return children[i];
-        }
-        return XCB_NONE;
-    }
+    xcb_window_t windowTitled(const QByteArray &title) { return ScreenPointer::windowTitled({}, title); }
 
 private:
     void fake(quint8 type, quint8 detail, QPoint p)
@@ -210,8 +191,15 @@ protected:
     // Waits until the tool bar shows `count` pills, and clicks the one at `index`.
     bool clickPill(int count, int index)
     {
+        // The row slides in: it is clicked once two looks in a row find it in the same place.
         QList<QRect> row;
-        if (!QTest::qWaitFor([&] { return (row = pills()).size() == count; }, 10000)) {
+        QList<QRect> before;
+        if (!QTest::qWaitFor(
+                [&] {
+                    before = std::exchange(row, pills());
+                    return row.size() == count && row == before;
+                },
+                10000)) {
             RunningApplication::keepShot(RunningApplication::grabScreen(), QStringLiteral("tray-pills-%1").arg(count));
             return false;
         }
@@ -225,6 +213,16 @@ protected:
     {
         if (!arrived)
             arrived = [&source] { return source.said("action 1"); };
+        // A drag that begins while the last drag's tray card is still leaving loses its drop
+        // target when the card has gone: each drag here starts with the notch at rest or shown.
+        (void)QTest::qWaitFor(
+            [&] {
+                const QString log = app->log();
+                const qsizetype last = log.lastIndexOf(QStringLiteral("phase "));
+                return last < 0 || log.mid(last, 10) == QStringLiteral("phase idle")
+                    || log.mid(last, 11) == QStringLiteral("phase shown");
+            },
+            10000);
         const QPoint start = DragSource::at + QPoint(40, 40);
         hand.move(start);
         hand.press();
