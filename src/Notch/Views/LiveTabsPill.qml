@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Quillanthor
 
 // A black capsule of live-tab icons under a live card: a white highlight marks the live view
@@ -13,6 +14,10 @@ Item {
     property string selected
     // The highlight's place in tab slots (fractional while a switch moves it).
     property real position: 0
+    // The applications whose icons stand for the media and meeting tabs; without an icon the
+    // tab shows its symbol.
+    property string mediaBundleID: "com.spotify.client"
+    property string meetingBundleID: ""
     // Asks for the live tab with that id.
     signal select(string tab)
     property string hovered: ""
@@ -22,12 +27,15 @@ Item {
     width: implicitWidth
     height: implicitHeight
 
-    // The shadow: black at 0.35, 3 pt down, softened by a wider, fainter copy.
-    Rectangle {
-        anchors.fill: parent
-        anchors.topMargin: 3
-        anchors.bottomMargin: -3
-        radius: height / 2
+    // The shadow: black at 0.35, blur radius 8, 3 pt down; drawn once per size, so the pill
+    // moving under a live card costs nothing.
+    CapsuleShadow {
+        objectName: "liveTabsShadow"
+        x: -2 * blurRadius
+        y: 3 - 2 * blurRadius
+        width: pill.width + 4 * blurRadius
+        height: pill.height + 4 * blurRadius
+        blurRadius: 8
         color: Qt.rgba(0, 0, 0, 0.35)
     }
     Rectangle {
@@ -66,16 +74,27 @@ Item {
             width: 38
             height: 38
 
-            // The tab's icon, 22 × 22: the tomato, an AI tool's icon, else the tab's symbol tinted
-            // black on the highlight and white off it.
+            // The tab's icon, 22 × 22: the tomato, an AI tool's icon, the media player's or the
+            // meeting application's icon, else the tab's symbol tinted black on the highlight and
+            // white off it. Idle tabs are drawn at 0.6 saturation through a small layer; the
+            // software renderer draws no effects and leaves them in full colour.
             Item {
                 id: icon
+                objectName: "liveTabIcon"
                 anchors.centerIn: parent
                 width: 22
                 height: 22
                 opacity: button.modelData.selected ? 1 : (button.modelData.hovered ? 0.9 : 0.55)
                 scale: button.modelData.hovered && !button.modelData.selected ? 1.08 : 1
+                readonly property real saturation: button.modelData.selected || button.modelData.hovered ? 1 : 0.6
                 readonly property string aiSymbol: LiveCardMotion.aiTabSymbol(button.modelData.tab)
+                readonly property string appID: button.modelData.tab === "media" ? pill.mediaBundleID
+                    : (button.modelData.tab === "meeting" ? pill.meetingBundleID : "")
+                layer.enabled: saturation < 1 && GraphicsInfo.api !== GraphicsInfo.Software
+                // On only for idle tabs: saturation 0.6 is 0.4 of the way to grey.
+                layer.effect: Desaturate {
+                    desaturation: 0.4
+                }
 
                 TomatoIcon {
                     objectName: "liveTabTomato"
@@ -92,11 +111,19 @@ Item {
                     symbol: icon.aiSymbol
                     tint: LiveCardMotion.aiTabTint(button.modelData.tab)
                 }
+                LiveTabAppIcon {
+                    id: appIcon
+                    objectName: "liveTabAppIcon"
+                    anchors.fill: parent
+                    visible: found
+                    bundleID: icon.appID
+                }
                 SymbolIconItem {
+                    objectName: "liveTabSymbol"
                     anchors.centerIn: parent
                     width: 22
                     height: 22
-                    visible: button.modelData.tab === "media" || button.modelData.tab === "meeting"
+                    visible: (button.modelData.tab === "media" || button.modelData.tab === "meeting") && !appIcon.found
                     name: button.modelData.tab === "media" ? "music.note" : "video.fill"
                     pointSize: 13
                     color: button.modelData.selected ? "black" : "white"

@@ -175,6 +175,7 @@ Item {
             tabs: notchLayers.pillTabs
             selected: notchLayers.pillSelected
             position: notchLayers.pillPosition
+            meetingBundleID: root.meetings && root.meetings.inMeeting ? root.meetings.bundleID : ""
             opacity: notchFrame.renderState.contentOpacity
             onSelect: tab => notchLayers.selectTab(tab)
         }
