@@ -124,6 +124,12 @@ QString LiveCardMotion::aiTabSymbol(const QString &tabID)
     return tab && tab->which() == LiveTab::Case::ai ? AIUsageLook::toolSymbol(tab->tool()) : QString();
 }
 
+int LiveCardMotion::aiTabTool(const QString &tabID)
+{
+    const std::optional<LiveTab> tab = LiveTab::fromID(tabID);
+    return tab && tab->which() == LiveTab::Case::ai ? int(tab->tool()) : -1;
+}
+
 QColor LiveCardMotion::aiTabTint(const QString &tabID)
 {
     const std::optional<LiveTab> tab = LiveTab::fromID(tabID);

@@ -103,6 +103,9 @@ public:
     // for any other tab.
     Q_INVOKABLE static QString aiTabSymbol(const QString &tabID);
     Q_INVOKABLE static QColor aiTabTint(const QString &tabID);
+    // The AI tool (its AITool number) of an AI tool's tab, whose picture the tab shows; -1 for
+    // any other tab.
+    Q_INVOKABLE static int aiTabTool(const QString &tabID);
     Q_INVOKABLE static LiveSwapCardLook swapCard(NotchModel *model, const QVariant &from, const QVariant &to,
                                                  double progress, bool incoming);
 };

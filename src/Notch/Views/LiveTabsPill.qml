@@ -108,6 +108,7 @@ Item {
                     anchors.fill: parent
                     anchors.margins: -3
                     visible: icon.aiSymbol.length > 0
+                    tool: LiveCardMotion.aiTabTool(button.modelData.tab)
                     symbol: icon.aiSymbol
                     tint: LiveCardMotion.aiTabTint(button.modelData.tab)
                 }

@@ -1,3 +1,4 @@
+#include "Notch/Core/LiveTab.h"
 #include "Notch/Views/CardColors.h"
 #include "Notch/Views/LiveCardMotion.h"
 #include "Notch/Views/NotchCardShape.h"
@@ -200,4 +201,12 @@ TEST(LiveTabsPill, DragSlots)
     EXPECT_EQ(LiveCardMotion::tabAt(46, 3), 1);
     EXPECT_EQ(LiveCardMotion::tabAt(131, 3), -1);
     EXPECT_EQ(LiveCardMotion::pillWidth(3), 130);
+}
+
+TEST(LiveTabsPill, AnAIToolTabNamesItsTool)
+{
+    EXPECT_EQ(LiveCardMotion::aiTabTool(LiveTab::ai(AITool::claude).id()), int(AITool::claude));
+    EXPECT_EQ(LiveCardMotion::aiTabTool(LiveTab::ai(AITool::codex).id()), int(AITool::codex));
+    for (const char *other : {"media", "meeting", "pomodoro", "ai.unknown", ""})
+        EXPECT_EQ(LiveCardMotion::aiTabTool(QString::fromUtf8(other)), -1) << other;
 }
