@@ -7,6 +7,7 @@
 #include "Controller/NotchController.h"
 #include "Controller/NotchFileDrags.h"
 #include "Controller/QuickNotchPanel.h"
+#include "Media/SpotifyController.h"
 #include "Meetings/MeetingMonitor.h"
 #include "Notch/Core/NotchModel.h"
 #include "Platform/HomePaths.h"
@@ -55,13 +56,17 @@ std::unique_ptr<NotchPanels> NotchPanels::forDesktop(NotchController &controller
     services.pointer = pointer.get();
     services.poster = poster.get();
     services.activeWindow = activeWindow.get();
-    services.trayHoldsFiles = [] { return TrayCardSource::shared().tray() && TrayCardSource::shared().tray()->count() > 0; };
+    services.trayHoldsFiles = [] {
+        return TrayCardSource::shared().tray() && TrayCardSource::shared().tray()->count() > 0;
+    };
     NotchModel *model = controller.model();
-    // The meeting cards read the monitor of the running meeting.
-    auto *meetings = dynamic_cast<QObject *>(controller.sources().meetings.get());
+    // The meeting cards read the monitor of the running meeting; the live tabs name the player.
+    NotchRootSources roots;
+    roots.meetings = dynamic_cast<QObject *>(controller.sources().meetings.get());
+    roots.nowPlaying = dynamic_cast<QObject *>(controller.sources().spotify.get());
     TrayDropDelegate *drop = controller.trayDrop();
-    services.makePanel = [&engine, model, meetings, drop](const QRectF &frame) -> std::unique_ptr<NotchPanel> {
-        std::unique_ptr<QuickNotchPanel> panel = QuickNotchPanel::create(engine, *model, frame, meetings);
+    services.makePanel = [&engine, model, roots, drop](const QRectF &frame) -> std::unique_ptr<NotchPanel> {
+        std::unique_ptr<QuickNotchPanel> panel = QuickNotchPanel::create(engine, *model, frame, roots);
         if (panel)
             NotchFileDrags::attachDropTarget(*panel, drop);
         return panel;

@@ -30,7 +30,8 @@ QRect pixels(const QRectF &frame)
 
 } // namespace
 
-std::unique_ptr<QQuickItem> QuickNotchPanel::buildRoot(QQmlEngine &engine, NotchModel &model, QObject *meetings)
+std::unique_ptr<QQuickItem> QuickNotchPanel::buildRoot(QQmlEngine &engine, NotchModel &model,
+                                                       const NotchRootSources &sources)
 {
     QQmlComponent component(&engine);
     component.setData("import Quillanthor\nNotchRootView {}", QUrl(QStringLiteral("qrc:/Quillanthor/NotchPanel.qml")));
@@ -40,22 +41,24 @@ std::unique_ptr<QQuickItem> QuickNotchPanel::buildRoot(QQmlEngine &engine, Notch
         return nullptr;
     }
     root->setProperty("model", QVariant::fromValue(static_cast<QObject *>(&model)));
-    if (meetings)
-        root->setProperty("meetings", QVariant::fromValue(meetings));
+    if (sources.meetings)
+        root->setProperty("meetings", QVariant::fromValue(sources.meetings));
+    if (sources.nowPlaying)
+        root->setProperty("spotify", QVariant::fromValue(sources.nowPlaying));
     return root;
 }
 
 std::unique_ptr<QuickNotchPanel> QuickNotchPanel::create(QQmlEngine &engine, NotchModel &model, const QRectF &frame,
-                                                         QObject *meetings)
+                                                         NotchRootSources sources)
 {
-    std::unique_ptr<QQuickItem> root = buildRoot(engine, model, meetings);
+    std::unique_ptr<QQuickItem> root = buildRoot(engine, model, sources);
     if (!root)
         return nullptr;
 
     std::unique_ptr<QuickNotchPanel> panel(new QuickNotchPanel);
     panel->m_engine = &engine;
     panel->m_model = &model;
-    panel->m_meetings = meetings;
+    panel->m_sources = sources;
     panel->m_window = std::make_unique<QQuickWindow>();
     QQuickWindow *window = panel->m_window.get();
     window->setTitle(QStringLiteral("Quillanthor notch"));
@@ -99,7 +102,7 @@ bool QuickNotchPanel::rebuildContent()
 {
     if (!m_engine || !m_model || !m_root)
         return false;
-    std::unique_ptr<QQuickItem> root = buildRoot(*m_engine, *m_model, m_meetings);
+    std::unique_ptr<QQuickItem> root = buildRoot(*m_engine, *m_model, m_sources);
     if (!root)
         return false;
     m_root.reset();

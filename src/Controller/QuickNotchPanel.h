@@ -16,14 +16,20 @@ class QQuickWindow;
 // focus unless `allowsKey`, showing the notch root view of the model. Where it takes clicks is
 // its X input shape (NotchWindowShapes): the X server hands every other click to the window
 // below. Without a compositing manager its bounding shape cuts it to what it draws.
+// What a notch root view reads besides the model; either may be null.
+struct NotchRootSources
+{
+    QObject *meetings = nullptr;   // the meeting monitor the meeting cards read
+    QObject *nowPlaying = nullptr; // the player whose application the live tabs' media tab shows
+};
+
 class QuickNotchPanel final : public QObject, public NotchPanel
 {
 public:
     // The panel at `frame`, click-through and not shown yet; null when the root view cannot be
     // built in `engine` (which must outlive the panel).
-    // `meetings` (may be null) is the meeting monitor the meeting cards read.
     static std::unique_ptr<QuickNotchPanel> create(QQmlEngine &engine, NotchModel &model, const QRectF &frame,
-                                                   QObject *meetings = nullptr);
+                                                   NotchRootSources sources = {});
     ~QuickNotchPanel() override;
 
     QRectF frame() const override { return m_frame; }
@@ -48,14 +54,15 @@ protected:
 
 private:
     QuickNotchPanel() = default;
-    static std::unique_ptr<QQuickItem> buildRoot(QQmlEngine &engine, NotchModel &model, QObject *meetings);
+    static std::unique_ptr<QQuickItem> buildRoot(QQmlEngine &engine, NotchModel &model,
+                                                 const NotchRootSources &sources);
     void attachRoot(std::unique_ptr<QQuickItem> root);
     // The window's shapes read back only frames the root view's notch frame says can move its outline.
     void followOutline();
 
     QQmlEngine *m_engine = nullptr;
     NotchModel *m_model = nullptr;
-    QObject *m_meetings = nullptr;
+    NotchRootSources m_sources;
 
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<QQuickItem> m_root;

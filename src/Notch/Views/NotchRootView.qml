@@ -176,6 +176,8 @@ Item {
             selected: notchLayers.pillSelected
             position: notchLayers.pillPosition
             meetingBundleID: root.meetings && root.meetings.inMeeting ? root.meetings.bundleID : ""
+            // The player of the track on show; with none, the pill's own default.
+            mediaBundleID: root.spotify && root.spotify.source ? root.spotify.source : "com.spotify.client"
             opacity: notchFrame.renderState.contentOpacity
             onSelect: tab => notchLayers.selectTab(tab)
         }

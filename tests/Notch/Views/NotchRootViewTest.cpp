@@ -342,3 +342,26 @@ TEST_F(NotchRootViewTest, FrontCardFollowsTheCardThroughTheContract)
     EXPECT_EQ(view->findChild<QObject *>(QStringLiteral("cardTitle"))->property("text").toString(),
               QStringLiteral("Anna Rossi"));
 }
+
+// The live tabs' media tab names the player of the track on show, whichever it is; with no
+// player or no track, the default player.
+TEST_F(NotchRootViewTest, TheLiveTabsMediaTabNamesThePlayerOfTheTrackOnShow)
+{
+    auto *pill = root->findChild<QQuickItem *>(QStringLiteral("liveTabsPill"));
+    ASSERT_TRUE(pill);
+    EXPECT_EQ(pill->property("mediaBundleID").toString(), QStringLiteral("com.spotify.client")) << "no player";
+
+    // The now-playing model as QML sees it: a `source` that tells its changes.
+    QQmlComponent component(&engine);
+    component.setData("import QtQml\nQtObject { property string source: \"mpv\" }", QUrl());
+    std::unique_ptr<QObject> player(component.create());
+    ASSERT_TRUE(player) << component.errorString().toStdString();
+    root->setProperty("spotify", QVariant::fromValue(player.get()));
+    EXPECT_EQ(pill->property("mediaBundleID").toString(), QStringLiteral("mpv"));
+
+    player->setProperty("source", QStringLiteral("org.videolan.VLC"));
+    EXPECT_EQ(pill->property("mediaBundleID").toString(), QStringLiteral("org.videolan.VLC")) << "a new track";
+    player->setProperty("source", QString());
+    EXPECT_EQ(pill->property("mediaBundleID").toString(), QStringLiteral("com.spotify.client")) << "no track";
+    root->setProperty("spotify", QVariant());
+}
