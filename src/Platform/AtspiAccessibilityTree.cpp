@@ -8,7 +8,6 @@
 #include <QDBusVariant>
 #include <QLoggingCategory>
 
-
 namespace {
 using AtspiRoles::ValueKind;
 namespace State = AtspiRoles::State;
@@ -35,39 +34,6 @@ template <typename T> std::optional<AXValue> asAXValue(const std::optional<T> &v
     return AXValue(*value);
 }
 } // namespace
-
-quint64 AtspiElementTable::intern(const AtspiObject &object)
-{
-    if (const auto young = m_young.ids.constFind(object); young != m_young.ids.constEnd())
-        return *young;
-    quint64 id = m_old.ids.value(object);
-    if (id == 0)
-        id = m_next++;
-    keepYoung(id, object);
-    return id;
-}
-
-std::optional<AtspiObject> AtspiElementTable::find(quint64 id)
-{
-    if (const auto young = m_young.objects.constFind(id); young != m_young.objects.constEnd())
-        return *young;
-    const auto old = m_old.objects.constFind(id);
-    if (old == m_old.objects.constEnd())
-        return std::nullopt;
-    const AtspiObject object = *old;
-    keepYoung(id, object);
-    return object;
-}
-
-void AtspiElementTable::keepYoung(quint64 id, const AtspiObject &object)
-{
-    if (m_young.objects.size() >= generationSize) {
-        m_old = std::move(m_young);
-        m_young = Generation();
-    }
-    m_young.objects.insert(id, object);
-    m_young.ids.insert(object, id);
-}
 
 AtspiAccessibilityTree::AtspiAccessibilityTree(Clock &clock, QDBusConnection sessionBus)
     : m_clock(clock), m_bus(std::make_unique<AtspiBus>(clock, std::move(sessionBus)))
@@ -150,8 +116,8 @@ std::optional<AtspiAccessibilityTree::Target> AtspiAccessibilityTree::resolve(co
     const QString key = QStringLiteral("application");
     if (!memo.properties.contains(key)) {
         const AtspiObject found = applicationObject(object->path.toInt());
-        memo.properties.insert(key, found.isNull() ? std::nullopt
-                                                   : std::optional<QVariant>(QStringList{found.service, found.path}));
+        memo.properties.insert(
+            key, found.isNull() ? std::nullopt : std::optional<QVariant>(QStringList{found.service, found.path}));
     }
     const std::optional<QVariant> found = memo.properties.value(key);
     if (!found)
@@ -182,7 +148,8 @@ std::optional<QString> AtspiAccessibilityTree::roleName(const AXElement &element
 {
     Snapshot &memo = snapshot(element.id());
     if (!memo.roleName) {
-        const std::optional<QVariant> name = atspiFirstArgument(m_bus->call(object, atspiAccessible, QStringLiteral("GetRoleName")));
+        const std::optional<QVariant> name =
+            atspiFirstArgument(m_bus->call(object, atspiAccessible, QStringLiteral("GetRoleName")));
         if (!name || name->userType() != QMetaType::QString)
             return std::nullopt;
         memo.roleName = name->toString();
@@ -194,7 +161,8 @@ std::optional<QList<quint32>> AtspiAccessibilityTree::states(const AXElement &el
 {
     Snapshot &memo = snapshot(element.id());
     if (!memo.states) {
-        const std::optional<QVariant> words = atspiFirstArgument(m_bus->call(object, atspiAccessible, QStringLiteral("GetState")));
+        const std::optional<QVariant> words =
+            atspiFirstArgument(m_bus->call(object, atspiAccessible, QStringLiteral("GetState")));
         if (!words)
             return std::nullopt;
         memo.states = AtspiBus::unsignedList(*words);
@@ -216,7 +184,8 @@ std::optional<QHash<QString, QString>> AtspiAccessibilityTree::objectAttributes(
 {
     Snapshot &memo = snapshot(element.id());
     if (!memo.attributes) {
-        const std::optional<QVariant> map = atspiFirstArgument(m_bus->call(object, atspiAccessible, QStringLiteral("GetAttributes")));
+        const std::optional<QVariant> map =
+            atspiFirstArgument(m_bus->call(object, atspiAccessible, QStringLiteral("GetAttributes")));
         memo.attributes = map ? AtspiBus::textMap(*map) : std::nullopt;
     }
     return *memo.attributes;
@@ -226,8 +195,8 @@ std::optional<QList<qint32>> AtspiAccessibilityTree::extents(const AXElement &el
 {
     Snapshot &memo = snapshot(element.id());
     if (!memo.extents) {
-        const std::optional<QVariant> box =
-            atspiFirstArgument(m_bus->call(object, atspiComponent, QStringLiteral("GetExtents"), {atspiScreenCoordinates}));
+        const std::optional<QVariant> box = atspiFirstArgument(
+            m_bus->call(object, atspiComponent, QStringLiteral("GetExtents"), {atspiScreenCoordinates}));
         memo.extents = box ? AtspiBus::integers(*box, 4) : std::nullopt;
     }
     return *memo.extents;
@@ -256,8 +225,8 @@ std::optional<AXValue> AtspiAccessibilityTree::attribute(const AXElement &elemen
     return elementAttribute(element, target->object, name);
 }
 
-std::optional<AXValue> AtspiAccessibilityTree::applicationAttribute(const AXElement &element,
-                                                                    const AtspiObject &object, const QString &name)
+std::optional<AXValue> AtspiAccessibilityTree::applicationAttribute(const AXElement &element, const AtspiObject &object,
+                                                                    const QString &name)
 {
     if (name == QLatin1String("AXRole"))
         return AXValue(QStringLiteral("AXApplication"));
@@ -273,7 +242,8 @@ std::optional<AXValue> AtspiAccessibilityTree::applicationAttribute(const AXElem
         return AXValue(windowWithState(element, object, true));
     if (name == QLatin1String("AXMenuBar")) {
         const AXElement bar = findBelow(element, [this](const AXElement &candidate) {
-            return attribute(candidate, QStringLiteral("AXRole")) == std::optional<AXValue>(QStringLiteral("AXMenuBar"));
+            return attribute(candidate, QStringLiteral("AXRole"))
+                == std::optional<AXValue>(QStringLiteral("AXMenuBar"));
         });
         return bar.isNull() ? std::nullopt : std::optional<AXValue>(bar);
     }
@@ -338,8 +308,7 @@ std::optional<AXValue> AtspiAccessibilityTree::elementAttribute(const AXElement 
         {QStringLiteral("AXSelected"), State::selected}, {QStringLiteral("AXMinimized"), State::iconified},
         {QStringLiteral("AXMain"), State::active},
     };
-    if (const auto state = stateAttributes.constFind(name); state != stateAttributes.constEnd())
-    {
+    if (const auto state = stateAttributes.constFind(name); state != stateAttributes.constEnd()) {
         const std::optional<bool> on = stateValue(element, object, *state);
         return on ? std::optional<AXValue>(AXValue(*on ? 1.0 : 0.0)) : std::nullopt;
     }
@@ -433,7 +402,8 @@ std::optional<QList<AXElement>> AtspiAccessibilityTree::children(const AXElement
             objects.append(*reference);
         }
     } else {
-        const std::optional<QVariant> list = atspiFirstArgument(m_bus->call(object, atspiAccessible, QStringLiteral("GetChildren")));
+        const std::optional<QVariant> list =
+            atspiFirstArgument(m_bus->call(object, atspiAccessible, QStringLiteral("GetChildren")));
         const std::optional<QList<AtspiObject>> references = list ? AtspiBus::objectReferences(*list) : std::nullopt;
         if (!references)
             return std::nullopt;
@@ -516,7 +486,8 @@ AXElement AtspiAccessibilityTree::windowWithState(const AXElement &application, 
     return orFirst ? first : AXElement();
 }
 
-AXElement AtspiAccessibilityTree::findBelow(const AXElement &start, const std::function<bool(const AXElement &)> &matches)
+AXElement AtspiAccessibilityTree::findBelow(const AXElement &start,
+                                            const std::function<bool(const AXElement &)> &matches)
 {
     // Breadth first: menu bars and focused controls sit near the top far more often than deep.
     QList<std::pair<AXElement, int>> queue{{start, 0}};
@@ -538,7 +509,8 @@ AXElement AtspiAccessibilityTree::findBelow(const AXElement &start, const std::f
 
 std::optional<QList<QStringList>> AtspiAccessibilityTree::actions(const AtspiObject &object)
 {
-    const std::optional<QVariant> list = atspiFirstArgument(m_bus->call(object, atspiAction, QStringLiteral("GetActions")));
+    const std::optional<QVariant> list =
+        atspiFirstArgument(m_bus->call(object, atspiAction, QStringLiteral("GetActions")));
     return list ? AtspiBus::actionTriples(*list) : std::nullopt;
 }
 
