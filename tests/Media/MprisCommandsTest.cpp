@@ -1,6 +1,7 @@
 #include "Media/NowPlayingModel.h"
 #include "Media/SpotifyScripting.h"
 #include "Media/SystemNowPlaying.h"
+#include "MprisStream.h"
 #include "PrivateBus.h"
 #include "support/TestSupport.h"
 
@@ -44,14 +45,7 @@ struct MprisFixture
 // The adapter's first stream line on `bus`, parsed.
 NowPlayingLine firstStreamLine(const PrivateBus &bus)
 {
-    const SystemNowPlaying::Adapter adapter = SystemNowPlaying::mprisAdapter();
-    QProcess stream;
-    stream.setProcessEnvironment(bus.environment());
-    stream.start(adapter.program, adapter.arguments + QStringList{"stream", "--no-diff", "--micros", "--debounce=150"});
-    const QString line = waitForLine(stream, QStringLiteral("\"type\""));
-    stream.kill();
-    stream.waitForFinished();
-    return NowPlayingLine::parse(line.toUtf8(), 0, QString());
+    return NowPlayingLine::parse(firstMprisStreamLine(bus).toUtf8(), 0, QString());
 }
 
 // The model runs the real adapter's commands, which reach the players of a private bus.

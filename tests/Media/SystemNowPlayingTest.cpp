@@ -1,5 +1,6 @@
 #include "Media/MprisAdapterScript.h"
 #include "Media/SystemNowPlaying.h"
+#include "MprisStream.h"
 #include "PrivateBus.h"
 #include "support/TestSupport.h"
 
@@ -140,16 +141,10 @@ TEST(MprisAdapter, WritesTheLineOfAFixturePlayerAndTurnsSendTwoIntoPlayPause)
     player.start(QStringLiteral("/usr/bin/python3"), {testToolPath(QStringLiteral("mpris_fixture_player.py"))});
     ASSERT_FALSE(waitForLine(player, QStringLiteral("ready")).isEmpty()) << player.readAllStandardError().toStdString();
 
-    const SystemNowPlaying::Adapter adapter = SystemNowPlaying::mprisAdapter();
-    QProcess stream;
-    stream.setProcessEnvironment(bus.environment());
-    stream.start(adapter.program, adapter.arguments + QStringList{"stream", "--no-diff", "--micros", "--debounce=150"});
-    const QString line = waitForLine(stream, QStringLiteral("\"type\""));
-    stream.kill();
-    stream.waitForFinished();
+    QString errors;
+    const QString line = firstMprisStreamLine(bus, &errors);
     const NowPlayingLine parsed = NowPlayingLine::parse(line.toUtf8(), 0, QString());
-    ASSERT_EQ(parsed.kind, NowPlayingLine::Kind::item)
-        << line.toStdString() << stream.readAllStandardError().toStdString();
+    ASSERT_EQ(parsed.kind, NowPlayingLine::Kind::item) << line.toStdString() << errors.toStdString();
     EXPECT_EQ(parsed.item.bundleID, "fixture-player");
     EXPECT_EQ(parsed.item.title, "Luce dell'alba");
     EXPECT_EQ(parsed.item.artist, "Notturno");
@@ -157,6 +152,7 @@ TEST(MprisAdapter, WritesTheLineOfAFixturePlayerAndTurnsSendTwoIntoPlayPause)
     EXPECT_DOUBLE_EQ(parsed.item.elapsed, 12.5);
     EXPECT_TRUE(parsed.item.playing);
 
+    const SystemNowPlaying::Adapter adapter = SystemNowPlaying::mprisAdapter();
     QProcess send;
     send.setProcessEnvironment(bus.environment());
     send.start(adapter.program, adapter.arguments + QStringList{"send", "2"});
@@ -184,14 +180,7 @@ TEST(MprisAdapter, ReportsThePlayersNameAndRaisesOnlyAPlayerThatSaysItCan)
         ASSERT_FALSE(waitForLine(player, QStringLiteral("ready")).isEmpty())
             << player.readAllStandardError().toStdString();
 
-        QProcess stream;
-        stream.setProcessEnvironment(bus.environment());
-        stream.start(adapter.program,
-                     adapter.arguments + QStringList{"stream", "--no-diff", "--micros", "--debounce=150"});
-        const NowPlayingLine parsed =
-            NowPlayingLine::parse(waitForLine(stream, QStringLiteral("\"type\"")).toUtf8(), 0, QString());
-        stream.kill();
-        stream.waitForFinished();
+        const NowPlayingLine parsed = NowPlayingLine::parse(firstMprisStreamLine(bus).toUtf8(), 0, QString());
         EXPECT_EQ(parsed.item.bundleID, QStringLiteral("org.example.Player"));
         EXPECT_EQ(parsed.item.playerName, QStringLiteral("Fixture Player"));
         EXPECT_EQ(parsed.item.canRaise, canRaise);

@@ -12,8 +12,6 @@ namespace {
 
 QImage renderOffscreen(QQuickItem *item, QSize size, double scale)
 {
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    QQuickWindow::setSceneGraphBackend(QStringLiteral("software"));
     QQuickRenderControl control;
     QQuickWindow window(&control);
     window.setColor(Qt::transparent);
@@ -69,6 +67,21 @@ QImage renderInWindow(QQuickItem *item, QSize size, double scale)
 
 } // namespace
 
+QImage ViewSnapshot::renderInSoftware(QQuickItem *item, QSize size, double scale)
+{
+    if (!item || size.isEmpty())
+        return {};
+    // Windows made later keep the renderer the process chose.
+    const QSGRendererInterface::GraphicsApi api = QQuickWindow::graphicsApi();
+    const QString backend = QQuickWindow::sceneGraphBackend();
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QQuickWindow::setSceneGraphBackend(QStringLiteral("software"));
+    QImage image = renderOffscreen(item, size, scale);
+    QQuickWindow::setGraphicsApi(api);
+    QQuickWindow::setSceneGraphBackend(backend);
+    return image;
+}
+
 bool ViewSnapshot::offscreen()
 {
     return QGuiApplication::platformName() == QStringLiteral("offscreen");
@@ -78,5 +91,10 @@ QImage ViewSnapshot::render(QQuickItem *item, QSize size, double scale)
 {
     if (!item || size.isEmpty())
         return {};
-    return offscreen() ? renderOffscreen(item, size, scale) : renderInWindow(item, size, scale);
+    if (!offscreen())
+        return renderInWindow(item, size, scale);
+    // This process has no GPU path: every window it makes draws in software from now on.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QQuickWindow::setSceneGraphBackend(QStringLiteral("software"));
+    return renderOffscreen(item, size, scale);
 }

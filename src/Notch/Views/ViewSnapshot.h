@@ -16,5 +16,8 @@ bool offscreen();
 // item is re-parented into a window for the time of the call and handed back without a parent.
 // Returns a null image when nothing could be rendered.
 QImage render(QQuickItem *item, QSize size, double scale = 1.0);
+// The same with the software scene graph whatever the process uses, as on the offscreen
+// platform; windows made afterwards keep the process's renderer.
+QImage renderInSoftware(QQuickItem *item, QSize size, double scale = 1.0);
 
 } // namespace ViewSnapshot

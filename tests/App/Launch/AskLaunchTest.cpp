@@ -1,6 +1,5 @@
 #include "Platform/PrivateBus.h"
 #include "Platform/X11/Ewmh.h"
-#include "Platform/X11/X11Connection.h"
 #include "support/PrivateDesktop.h"
 #include "support/RunningApplication.h"
 #include "support/ScreenPointer.h"
@@ -13,9 +12,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
 
-#include <cstdlib>
 
 namespace {
 
@@ -102,19 +99,7 @@ protected:
     // The notch window: not managed by the window manager, named by the application.
     quint32 notchWindow() const
     {
-        X11Connection &x = desktop.x();
-        xcb_query_tree_reply_t *tree =
-            xcb_query_tree_reply(x.connection(), xcb_query_tree(x.connection(), x.root()), nullptr);
-        quint32 found = 0;
-        if (tree) {
-            const xcb_window_t *children = xcb_query_tree_children(tree);
-            for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
-                if (x.textProperty(children[i], XCB_ATOM_WM_NAME) == QStringLiteral("Quillanthor notch"))
-                    found = children[i];
-            }
-        }
-        std::free(tree);
-        return found;
+        return ScreenPointer::windowTitled(desktop.display(), QByteArrayLiteral("Quillanthor notch"));
     }
 
     // Clicks there once the notch has stopped moving (a panel still opening has its buttons

@@ -1,7 +1,6 @@
 #include "Platform/Atspi/PrivateAccessibilityBus.h"
 #include "Platform/PulseAudioServer.h"
 #include "support/DesktopApps.h"
-#include "Platform/X11/X11Connection.h"
 #include "support/PrivateDesktop.h"
 #include "support/RunningApplication.h"
 #include "support/ScreenPointer.h"
@@ -11,30 +10,11 @@
 #include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <memory>
 
 namespace {
-
-// The notch window on `desktop`, named by the application; 0 while it has none.
-quint32 notchWindow(PrivateDesktop &desktop)
-{
-    X11Connection &x = desktop.x();
-    xcb_query_tree_reply_t *tree =
-        xcb_query_tree_reply(x.connection(), xcb_query_tree(x.connection(), x.root()), nullptr);
-    quint32 found = 0;
-    if (tree) {
-        const xcb_window_t *children = xcb_query_tree_children(tree);
-        for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
-            if (x.textProperty(children[i], XCB_ATOM_WM_NAME) == QStringLiteral("Quillanthor notch"))
-                found = children[i];
-        }
-    }
-    std::free(tree);
-    return found;
-}
 
 // The meeting card's round buttons left of its red hang-up button, left to right: runs of dark
 // grey across a row through their upper half, above their symbols.
@@ -79,109 +59,100 @@ QList<QPoint> cardButtons(const QImage &screen)
 }
 
 // A call in Discord as the running application meets it: the Discord desktop entry's program is
-// in a call (it records from the sound server) and shows its call controls on the desktop's
-// accessibility bus; the application finds the meeting and reads the controls' states there.
-TEST(MeetingAccessibilityLaunch, ADiscordCallIsFoundAndItsControlsReadOverTheAccessibilityBus)
+// in a call (it records from the sound server) and shows its call controls on a private
+// accessibility bus; the application runs with that bus as its session bus.
+class MeetingAccessibilityLaunch : public ::testing::Test
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs the X server the tests run under";
-    PrivateAccessibilityBus bus;
-    if (!bus.error().isEmpty())
-        GTEST_SKIP() << bus.error().toStdString();
-    PulseAudioServer pulse;
-    if (!pulse.start())
-        GTEST_SKIP() << pulse.error();
-    QProcessEnvironment sound = pulse.clientEnvironment();
-    for (const QString &name : sound.keys()) {
-        if (!name.startsWith(QLatin1String("PULSE_")))
-            sound.remove(name);
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs the X server the tests run under";
+        if (!bus.error().isEmpty())
+            GTEST_SKIP() << bus.error().toStdString();
+        if (!pulse.start())
+            GTEST_SKIP() << pulse.error();
     }
 
+    // Starts the call, then the application with `logRules` and `extra` in its environment.
+    void startCallAndApplication(const QStringList &logRules, const QProcessEnvironment &extra = {})
+    {
+        QProcessEnvironment sound = pulse.clientEnvironment();
+        for (const QString &name : sound.keys()) {
+            if (!name.startsWith(QLatin1String("PULSE_")))
+                sound.remove(name);
+        }
+        const QString fixtureProgram = QStringLiteral(QUILL_BINARY_DIR "/tests/atspi-fixture-app");
+        apps.writeEntry(QStringLiteral("discord"), QStringLiteral("Name=Discord\nExec=") + fixtureProgram);
+        discord = bus.startApplication({QStringLiteral("--tree"),
+                                        QStringLiteral(QUILL_FIXTURES_DIR "/atspi/discord-window.json"),
+                                        QStringLiteral("--record")},
+                                       sound);
+        ASSERT_NE(discord, nullptr);
+
+        RunningApplication::Options options;
+        options.logRules = logRules;
+        QProcessEnvironment environment = sound;
+        environment.insert(apps.environment());
+        // The desktop's own data (GSettings schemas among it) stays readable behind the test's entries.
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"),
+                           environment.value(QStringLiteral("XDG_DATA_DIRS"))
+                               + QStringLiteral(":/usr/local/share:/usr/share"));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.sessionAddress());
+        environment.insert(extra);
+        options.extraEnvironment = environment;
+        app = std::make_unique<RunningApplication>(options);
+        ASSERT_TRUE(app->start()) << app->error().toStdString();
+    }
+
+    // Outlives the application that shows on it.
+    std::unique_ptr<PrivateDesktop> desktop;
+    PrivateAccessibilityBus bus;
+    PulseAudioServer pulse;
     DesktopApps apps;
-    const QString fixtureProgram = QStringLiteral(QUILL_BINARY_DIR "/tests/atspi-fixture-app");
-    apps.writeEntry(QStringLiteral("discord"), QStringLiteral("Name=Discord\nExec=") + fixtureProgram);
-    QProcess *discord =
-        bus.startApplication({QStringLiteral("--tree"), QStringLiteral(QUILL_FIXTURES_DIR "/atspi/discord-window.json"),
-                              QStringLiteral("--record")},
-                             sound);
-    ASSERT_NE(discord, nullptr);
+    QProcess *discord = nullptr;
+    std::unique_ptr<RunningApplication> app;
+};
 
-    RunningApplication::Options options;
-    options.logRules = {QStringLiteral("quillanthor.meetings.monitor.debug=true"),
-                        QStringLiteral("quillanthor.platform.atspi.info=true"),
-                        QStringLiteral("quillanthor.notch.phase.debug=true")};
-    QProcessEnvironment extra = sound;
-    extra.insert(apps.environment());
-    // The desktop's own data (GSettings schemas among it) stays readable behind the test's entries.
-    extra.insert(QStringLiteral("XDG_DATA_DIRS"),
-                 extra.value(QStringLiteral("XDG_DATA_DIRS")) + QStringLiteral(":/usr/local/share:/usr/share"));
-    extra.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.sessionAddress());
-    options.extraEnvironment = extra;
-    RunningApplication app(options);
-    ASSERT_TRUE(app.start()) << app.error().toStdString();
-
-    EXPECT_TRUE(app.waitForLog(QRegularExpression(QStringLiteral("riunione Discord \\(com\\.hnc\\.Discord\\)"))))
-        << app.log().toStdString();
+// The application finds the meeting and reads the controls' states over the bus.
+TEST_F(MeetingAccessibilityLaunch, ADiscordCallIsFoundAndItsControlsReadOverTheAccessibilityBus)
+{
+    ASSERT_NO_FATAL_FAILURE(startCallAndApplication({QStringLiteral("quillanthor.meetings.monitor.debug=true"),
+                                                     QStringLiteral("quillanthor.platform.atspi.info=true"),
+                                                     QStringLiteral("quillanthor.notch.phase.debug=true")}));
+    EXPECT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("riunione Discord \\(com\\.hnc\\.Discord\\)"))))
+        << app->log().toStdString();
     // The call's own controls, read through the bus: the microphone and headphones toggles.
-    EXPECT_TRUE(app.waitForLog(QRegularExpression(
+    EXPECT_TRUE(app->waitForLog(QRegularExpression(
         QStringLiteral("Discord · microfono acceso · audio attivo .*letti da: microfono interruttore \"Mute\"=0, "
                        "audio interruttore \"Deafen\"=0"))))
-        << app.log().toStdString();
+        << app->log().toStdString();
     RunningApplication::keepShot(RunningApplication::grabScreen(), QStringLiteral("meeting-accessibility"));
-    EXPECT_EQ(app.terminate(), 0);
+    EXPECT_EQ(app->terminate(), 0);
 }
 
 // The same call on a desktop whose window manager lists the windows: the call has no window on
 // show, so the notch shows its meeting card, and the card's microphone button presses the
 // call's own "Mute" over the bus.
-TEST(MeetingAccessibilityLaunch, TheMeetingCardsMuteButtonPressesTheCallsMute)
+TEST_F(MeetingAccessibilityLaunch, TheMeetingCardsMuteButtonPressesTheCallsMute)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs the X server the tests run under";
-    PrivateDesktop desktop;
-    ASSERT_TRUE(desktop.start()) << desktop.error().toStdString();
-    PrivateAccessibilityBus bus;
-    if (!bus.error().isEmpty())
-        GTEST_SKIP() << bus.error().toStdString();
-    PulseAudioServer pulse;
-    if (!pulse.start())
-        GTEST_SKIP() << pulse.error();
-    QProcessEnvironment sound = pulse.clientEnvironment();
-    for (const QString &name : sound.keys()) {
-        if (!name.startsWith(QLatin1String("PULSE_")))
-            sound.remove(name);
-    }
-    DesktopApps apps;
-    const QString fixtureProgram = QStringLiteral(QUILL_BINARY_DIR "/tests/atspi-fixture-app");
-    apps.writeEntry(QStringLiteral("discord"), QStringLiteral("Name=Discord\nExec=") + fixtureProgram);
-    QProcess *discord =
-        bus.startApplication({QStringLiteral("--tree"), QStringLiteral(QUILL_FIXTURES_DIR "/atspi/discord-window.json"),
-                              QStringLiteral("--record")},
-                             sound);
-    ASSERT_NE(discord, nullptr);
-
-    RunningApplication::Options options;
-    options.logRules = {QStringLiteral("quillanthor.meetings.monitor.debug=true"),
-                        QStringLiteral("quillanthor.notch.phase.debug=true")};
-    QProcessEnvironment extra = sound;
-    extra.insert(apps.environment());
-    extra.insert(QStringLiteral("XDG_DATA_DIRS"),
-                 extra.value(QStringLiteral("XDG_DATA_DIRS")) + QStringLiteral(":/usr/local/share:/usr/share"));
-    extra.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.sessionAddress());
-    extra.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(desktop.display()));
-    options.extraEnvironment = extra;
-    RunningApplication app(options);
-    ASSERT_TRUE(app.start()) << app.error().toStdString();
-    ASSERT_TRUE(app.waitForLog(
+    desktop = std::make_unique<PrivateDesktop>();
+    ASSERT_TRUE(desktop->start()) << desktop->error().toStdString();
+    QProcessEnvironment onDesktop;
+    onDesktop.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(desktop->display()));
+    ASSERT_NO_FATAL_FAILURE(startCallAndApplication({QStringLiteral("quillanthor.meetings.monitor.debug=true"),
+                                                     QStringLiteral("quillanthor.notch.phase.debug=true")},
+                                                    onDesktop));
+    ASSERT_TRUE(app->waitForLog(
         QRegularExpression(QStringLiteral("phase shown Riunione|replaces the shown card: \"Riunione\"")), 60000))
-        << app.log().toStdString();
+        << app->log().toStdString();
     // The card settles with its five buttons: microphone, headphones, camera, share, and the
     // red hang-up.
     QImage card;
     QList<QPoint> buttons;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            card = desktop.grab();
+            card = desktop->grab();
             buttons = cardButtons(card);
             return buttons.size() == 4;
         },
@@ -189,15 +160,14 @@ TEST(MeetingAccessibilityLaunch, TheMeetingCardsMuteButtonPressesTheCallsMute)
         << "buttons found: " << buttons.size();
     RunningApplication::keepShot(card, QStringLiteral("meeting-card-discord"));
 
-    const QPoint microphone = buttons.first();
-    const quint32 notch = notchWindow(desktop);
+    const quint32 notch = ScreenPointer::windowTitled(desktop->display(), QByteArrayLiteral("Quillanthor notch"));
     ASSERT_NE(notch, 0u);
-    const QString failure = ScreenPointer::clickWhenTaken(desktop.display(), microphone, notch);
+    const QString failure = ScreenPointer::clickWhenTaken(desktop->display(), buttons.first(), notch);
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     EXPECT_TRUE(PrivateAccessibilityBus::awaitLine(discord, QStringLiteral("pressed mic"), 15000))
-        << "the call's own Mute was not pressed" << app.log().right(3000).toStdString();
-    RunningApplication::keepShot(desktop.grab(), QStringLiteral("meeting-card-discord-muted"));
-    EXPECT_EQ(app.terminate(), 0);
+        << "the call's own Mute was not pressed" << app->log().right(3000).toStdString();
+    RunningApplication::keepShot(desktop->grab(), QStringLiteral("meeting-card-discord-muted"));
+    EXPECT_EQ(app->terminate(), 0);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Notch/Views/NotchFrame.h"
+#include "Notch/Views/ViewSnapshot.h"
 #include "sim/ScenarioRunner.h"
 #include "support/TestSupport.h"
 
@@ -6,9 +7,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickRenderControl>
-#include <QQuickRenderTarget>
-#include <QQuickWindow>
 #include <memory>
 
 // Under Qt Quick's software renderer, which runs no shaders, a card's content and the HUD are
@@ -18,31 +16,7 @@ namespace {
 // Renders `item` with the software scene graph at 2 pixels a point, whatever the process uses.
 QImage renderInSoftware(QQuickItem *item, QSize size)
 {
-    const QSGRendererInterface::GraphicsApi api = QQuickWindow::graphicsApi();
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    QImage image(size * 2, QImage::Format_ARGB32_Premultiplied);
-    {
-        QQuickRenderControl control;
-        QQuickWindow window(&control);
-        window.setColor(Qt::transparent);
-        window.setGeometry(0, 0, size.width(), size.height());
-        window.contentItem()->setSize(QSizeF(size));
-        item->setParentItem(window.contentItem());
-        image.setDevicePixelRatio(2);
-        image.fill(Qt::transparent);
-        window.setRenderTarget(QQuickRenderTarget::fromPaintDevice(&image));
-        // A layer's picture shows from the frame after the one that asks for it.
-        for (int frame = 0; frame < 2; ++frame) {
-            control.polishItems();
-            control.beginFrame();
-            control.sync();
-            control.render();
-            control.endFrame();
-        }
-        item->setParentItem(nullptr);
-    }
-    QQuickWindow::setGraphicsApi(api);
-    return image.convertToFormat(QImage::Format_ARGB32);
+    return ViewSnapshot::renderInSoftware(item, size, 2).convertToFormat(QImage::Format_ARGB32);
 }
 
 struct Outline
