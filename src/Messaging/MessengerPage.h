@@ -55,4 +55,8 @@ public:
     virtual std::unique_ptr<MessengerPage> make(const WebMessengerService &service) = 0;
     // Every website data record of the service's own profile is removed; reports nothing.
     virtual void forgetData(const WebMessengerService &service) = 0;
+
+    // The folder that holds each service's data folder (named by its data keyword).
+    static QString dataFolder();
+    static void setDataFolder(const QString &folder);
 };

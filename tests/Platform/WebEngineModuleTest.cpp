@@ -1,10 +1,14 @@
 #include "AI/Usage/WebEngine/DeferredAIWebSession.h"
 #include "Messaging/WebEngine/DeferredPageMaker.h"
+#include "Messaging/PageWebMessenger.h"
 #include "Messaging/WebMessenger.h"
+#include "Messaging/WebMessengerService.h"
+#include "Support/Defaults.h"
 #include "Platform/WebEngineModule.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
 #include <QLibraryInfo>
@@ -120,4 +124,47 @@ TEST(WebEngineModule, AUsageSessionStartsTheEngineOnlyWhenThereIsSomethingToAsk)
     qInstallMessageHandler(previous);
     QDir(webData).removeRecursively();
     QStandardPaths::setTestModeEnabled(false);
+}
+
+// Switching a session off forgets its website data; before the engine is in the process no profile
+// holds the folder, so it goes at once and the engine is not brought in to empty it.
+TEST(WebEngineModule, SwitchingASessionOffBeforeTheEngineStartsForgetsItsDataWithoutIt)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString data = folder.filePath(QStringLiteral("web-messenger"));
+    MessengerPageMaker::setDataFolder(data);
+    const WebMessengerService &whatsApp = WebMessengerService::whatsApp();
+    const WebMessengerService &telegram = WebMessengerService::telegram();
+    for (const WebMessengerService *service : {&whatsApp, &telegram}) {
+        ASSERT_TRUE(QDir().mkpath(data + QLatin1Char('/') + service->dataKeyword + QStringLiteral("/Local Storage")));
+        QFile cookies(data + QLatin1Char('/') + service->dataKeyword + QStringLiteral("/Cookies"));
+        ASSERT_TRUE(cookies.open(QIODevice::WriteOnly));
+    }
+    // A module that would say so in the log if anything tried to load it.
+    const QString notALibrary = folder.filePath(QStringLiteral("quillanthor-web.so"));
+    QFile text(notALibrary);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a shared object\n");
+    text.close();
+    WebEngineModule::setPath(notALibrary);
+
+    Defaults defaults(folder.filePath(QStringLiteral("defaults.json")));
+    defaults.set(whatsApp.enabledKey, true);
+    DeferredPageMaker pages;
+    PageWebMessenger session(WebMessenger::Service::whatsApp, whatsApp, pages, defaults);
+    warnings().clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+    session.setEnabled();
+    qInstallMessageHandler(previous);
+
+    EXPECT_FALSE(defaults.platformBool(whatsApp.enabledKey));
+    EXPECT_EQ(session.status(), WebMessenger::Status::off);
+    EXPECT_FALSE(QFileInfo::exists(data + QLatin1Char('/') + whatsApp.dataKeyword));
+    EXPECT_TRUE(QFileInfo::exists(data + QLatin1Char('/') + telegram.dataKeyword + QStringLiteral("/Cookies")))
+        << "the other service's data stays";
+    EXPECT_TRUE(warnings().filter(QStringLiteral("Web sessions unavailable")).isEmpty())
+        << warnings().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(WebEngineModule::isLoaded());
+    MessengerPageMaker::setDataFolder({});
 }

@@ -6,6 +6,8 @@
 #include "Platform/WebEngineSandbox.h"
 #include "Support/Defaults.h"
 
+#include <QDir>
+
 void DeferredPageMaker::install()
 {
     WebMessenger::setMaker([](WebMessenger::Service kind) -> std::unique_ptr<WebMessenger> {
@@ -36,6 +38,12 @@ std::unique_ptr<MessengerPage> DeferredPageMaker::make(const WebMessengerService
 
 void DeferredPageMaker::forgetData(const WebMessengerService &service)
 {
+    // Before the engine is in the process no profile holds the folder, and switching a session
+    // off must not bring the engine in just to empty it.
+    if (!WebEngineModule::isLoaded()) {
+        QDir(dataFolder() + QLatin1Char('/') + service.dataKeyword).removeRecursively();
+        return;
+    }
     if (MessengerPageMaker *maker = real())
         maker->forgetData(service);
 }

@@ -28,11 +28,6 @@ constexpr int messengerLoadFailed = 3;
 // Chromium's code for a navigation cut off by a newer one: not a failure of the page.
 constexpr int messengerLoadAborted = -3;
 
-QString &messengerFolder()
-{
-    static QString folder;
-    return folder;
-}
 } // namespace
 
 WebEngineMessengerPage::WebEngineMessengerPage(QQmlEngine &engine, QQuickWebEngineProfile *profile, Scheduler &scheduler)
@@ -200,14 +195,12 @@ WebEngineMessengerPageMaker::~WebEngineMessengerPageMaker()
 
 void WebEngineMessengerPageMaker::setFolder(const QString &folder)
 {
-    messengerFolder() = folder;
+    MessengerPageMaker::setDataFolder(folder);
 }
 
 QString WebEngineMessengerPageMaker::folder()
 {
-    if (!messengerFolder().isEmpty())
-        return messengerFolder();
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/web-messenger");
+    return MessengerPageMaker::dataFolder();
 }
 
 QQuickWebEngineProfile *WebEngineMessengerPageMaker::profile(const WebMessengerService &service)
