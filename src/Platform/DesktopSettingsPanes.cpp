@@ -53,7 +53,11 @@ std::optional<QString> pageOfAnchor(const QString &anchor)
 {
     if (anchor == QLatin1String("Privacy_Bluetooth"))
         return QStringLiteral("bluetooth");
-    // Full Disk Access, Accessibility, Automation and Calendars guard nothing here.
+    // Full Disk Access is what lets the notifications be read on macOS; here the desktop's
+    // notification service and its settings page decide that.
+    if (anchor == QLatin1String("Privacy_AllFiles"))
+        return QStringLiteral("notifications");
+    // Accessibility, Automation and Calendars guard nothing here.
     return std::nullopt;
 }
 

@@ -10,8 +10,9 @@
 // The pages of the desktop's own settings that stand for the System Settings panes the program
 // links to ("x-apple.systempreferences:com.apple.BluetoothSettings", the privacy anchor
 // "Privacy_Bluetooth"…), opened through their desktop entries: GNOME Settings' panels and KDE
-// System Settings' modules each have one. A pane with no counterpart on Linux (Full Disk Access,
-// Automation…) has no page, and a page whose entry is not installed can't be opened: callers say
+// System Settings' modules each have one. Full Disk Access stands for the notifications
+// page (reading the notifications is what it grants). A pane with no counterpart on Linux
+// (Accessibility, Automation…) has no page, and a page whose entry is not installed can't be opened: callers say
 // so rather than pretend.
 //
 // Contract: main thread for open(); the rest are pure or read the catalog.

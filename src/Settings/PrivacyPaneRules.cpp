@@ -41,9 +41,11 @@ QList<Row> rows(const PermissionSnapshot &s, const std::function<bool(const QStr
 
     Row disk = privacyRow(QStringLiteral("internaldrive.fill"), QStringLiteral("#8e8e93"),
                           QCoreApplication::translate("PrivacySettings", "Accesso completo al disco"), QCoreApplication::translate("PrivacySettings", "Per leggere le notifiche."),
-                          QStringLiteral("fullDiskAccess"));
-    // Nothing to open here: the notifications are read once a notification service runs.
-    setState(disk, s.fullDiskAccess ? PermissionState::granted : PermissionState::missing, false);
+                          QStringLiteral("Privacy_AllFiles"));
+    // The notifications are read once a notification service runs; the button opens the
+    // desktop's notification settings where it has them.
+    setState(disk, s.fullDiskAccess ? PermissionState::granted : PermissionState::missing,
+             !opensPage || opensPage(disk.action));
     if (!s.fullDiskAccess)
         disk.detail += QLatin1Char(' ') + QCoreApplication::translate("PrivacySettings", "Su Linux basta un servizio di notifiche attivo nella sessione.");
     result << disk;

@@ -25,7 +25,7 @@ struct Row
     bool hasButton = false;
     // The button is prominent unless granted.
     bool prominent = false;
-    // What the button does: "fullDiskAccess", "accessibility", "Privacy_Bluetooth", "calendars",
+    // What the button does: "Privacy_AllFiles", "accessibility", "Privacy_Bluetooth", "calendars",
     // "Privacy_Automation".
     QString action;
 };

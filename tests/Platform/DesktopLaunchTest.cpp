@@ -110,7 +110,8 @@ TEST_F(DesktopLaunchTest, SettingsLinksOpenTheDesktopsOwnPageOrSayThereIsNone)
               std::optional<QString>(QStringLiteral("bluetooth")));
     EXPECT_EQ(DesktopSettingsPanes::pageOfAnchor(QStringLiteral("Privacy_Bluetooth")),
               std::optional<QString>(QStringLiteral("bluetooth")));
-    EXPECT_FALSE(DesktopSettingsPanes::pageOfAnchor(QStringLiteral("Privacy_AllFiles")));
+    EXPECT_EQ(DesktopSettingsPanes::pageOfAnchor(QStringLiteral("Privacy_AllFiles")),
+              std::optional<QString>(QStringLiteral("notifications")));
     EXPECT_FALSE(DesktopSettingsPanes::pageOfLink(
         QUrl(QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_Automation"))));
     EXPECT_EQ(DesktopSettingsPanes::entriesOf(QStringLiteral("notifications"), QStringLiteral("KDE")).first(),

@@ -7,7 +7,8 @@
 
 namespace {
 
-// A desktop whose settings program is "kcmshell5" only: its Bluetooth module has an entry.
+// A desktop whose settings program is "kcmshell5" only: its Bluetooth and notification modules
+// have entries.
 class PrivacySettingsOpenerTest : public ::testing::Test
 {
 protected:
@@ -15,6 +16,8 @@ protected:
     {
         const QString program = apps.markerProgram(QStringLiteral("kcmshell5"), marker());
         apps.writeEntry(QStringLiteral("kcm_bluetooth"), QStringLiteral("Name=Bluetooth\nExec=%1 kcm_bluetooth\nNoDisplay=true\n").arg(program));
+        apps.writeEntry(QStringLiteral("kcm_notifications"),
+                        QStringLiteral("Name=Notifiche\nExec=%1 kcm_notifications\nNoDisplay=true\n").arg(program));
     }
     QString marker() const { return apps.path(QStringLiteral("opened.marker")); }
 
@@ -23,22 +26,31 @@ protected:
 
 } // namespace
 
-TEST_F(PrivacySettingsOpenerTest, BluetoothOpensThePageOfTheSettingsProgramInstalled)
+// Full Disk Access is what lets notifications be read on macOS: here the notification settings.
+TEST_F(PrivacySettingsOpenerTest, AnchorsOpenThePageOfTheSettingsProgramInstalled)
 {
     DesktopAppCatalog catalog(apps.folders());
     PrivacySettingsOpener opener(&catalog);
-    EXPECT_TRUE(opener.hasPage(QStringLiteral("Privacy_Bluetooth")));
-    // No GNOME panel is installed, so KDE's module opens.
-    EXPECT_TRUE(opener.open(QStringLiteral("Privacy_Bluetooth")));
-    ASSERT_TRUE(DesktopApps::waitForMarker(marker(), 5000));
-    EXPECT_EQ(DesktopApps::markerLines(marker()).first(), QStringLiteral("kcm_bluetooth"));
+    const struct
+    {
+        const char *anchor;
+        const char *module;
+    } rows[] = {{"Privacy_Bluetooth", "kcm_bluetooth"}, {"Privacy_AllFiles", "kcm_notifications"}};
+    for (const auto &row : rows) {
+        QFile::remove(marker());
+        EXPECT_TRUE(opener.hasPage(QString::fromLatin1(row.anchor))) << row.anchor;
+        // No GNOME panel is installed, so KDE's module opens.
+        EXPECT_TRUE(opener.open(QString::fromLatin1(row.anchor))) << row.anchor;
+        ASSERT_TRUE(DesktopApps::waitForMarker(marker(), 5000)) << row.anchor;
+        EXPECT_EQ(DesktopApps::markerLines(marker()).first(), QLatin1String(row.module)) << row.anchor;
+    }
 }
 
 TEST_F(PrivacySettingsOpenerTest, PagesThisDesktopLacksOpenNothing)
 {
     DesktopAppCatalog catalog(apps.folders());
     PrivacySettingsOpener opener(&catalog);
-    for (const char *anchor : {"Privacy_AllFiles", "Privacy_Accessibility", "Privacy_Automation", "Privacy_Calendars",
+    for (const char *anchor : {"Privacy_Accessibility", "Privacy_Automation", "Privacy_Calendars",
                                "Privacy_Bluetooth;rm -rf ~", ""}) {
         EXPECT_FALSE(opener.hasPage(QString::fromLatin1(anchor))) << anchor;
         EXPECT_FALSE(opener.open(QString::fromLatin1(anchor))) << anchor;

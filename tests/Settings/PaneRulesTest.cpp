@@ -343,7 +343,9 @@ TEST(PrivacyPaneRulesTest, RowsFollowTheProbesAndNameWhatLinuxLacks)
     const auto rows = PrivacyPaneRules::rows(s);
     ASSERT_EQ(rows.size(), 5);
     EXPECT_TRUE(rows[0].detail.endsWith("Su Linux basta un servizio di notifiche attivo nella sessione."));
-    EXPECT_FALSE(rows[0].hasButton);
+    EXPECT_TRUE(rows[0].hasButton) << "the desktop's notification settings";
+    EXPECT_TRUE(rows[0].prominent);
+    EXPECT_EQ(rows[0].action, "Privacy_AllFiles");
     EXPECT_EQ(rows[0].stateText, "Da concedere");
     EXPECT_EQ(rows[1].stateText, "Non serve su Linux");
     EXPECT_FALSE(rows[1].hasButton);
@@ -367,12 +369,14 @@ TEST(PrivacyPaneRulesTest, RowsFollowTheProbesAndNameWhatLinuxLacks)
     EXPECT_EQ(asked[4].detail, "Per i comandi di Spotify e per rispondere da Messaggi.");
     EXPECT_FALSE(asked[4].prominent);
 
-    // A desktop without a Bluetooth settings page: no button that would open nothing.
+    // A desktop without a Bluetooth or notifications settings page: no button that would open nothing.
     QStringList askedFor;
     const auto noPage = PrivacyPaneRules::rows(s, [&askedFor](const QString &anchor) {
         askedFor << anchor;
         return false;
     });
+    EXPECT_FALSE(noPage[0].hasButton);
+    EXPECT_TRUE(askedFor.contains("Privacy_AllFiles"));
     EXPECT_FALSE(noPage[2].hasButton);
     EXPECT_EQ(noPage[2].stateText, "Da concedere");
     EXPECT_TRUE(noPage[2].detail.endsWith("Questo desktop non ha una pagina di impostazioni per il Bluetooth."));
