@@ -1332,12 +1332,8 @@ in the drop icon in the menu bar.</translation>
         <translation>The level shows in the notch.</translation>
     </message>
     <message>
-        <source>Non attivo: serve il permesso di Accessibilità. Se Quillanthor è già nell&apos;elenco, toglilo con − e aggiungilo di nuovo.</source>
-        <translation>Not active: needs the Accessibility permission. If Quillanthor is already in the list, remove it with − and add it again.</translation>
-    </message>
-    <message>
-        <source>Apri…</source>
-        <translation>Open…</translation>
+        <source>Non attivo: i tasti del volume e della luminosità si possono prendere solo in una sessione X11 o XWayland.</source>
+        <translation>Not active: the volume and brightness keys can only be taken in an X11 or XWayland session.</translation>
     </message>
     <message>
         <source>Altri indicatori</source>

@@ -1332,12 +1332,8 @@ en el icono de gota de la barra de menús.</translation>
         <translation>El nivel aparece en el notch.</translation>
     </message>
     <message>
-        <source>Non attivo: serve il permesso di Accessibilità. Se Quillanthor è già nell&apos;elenco, toglilo con − e aggiungilo di nuovo.</source>
-        <translation>Inactivo: necesita el permiso de Accesibilidad. Si Quillanthor ya está en la lista, quítalo con − y vuelve a añadirlo.</translation>
-    </message>
-    <message>
-        <source>Apri…</source>
-        <translation>Abrir…</translation>
+        <source>Non attivo: i tasti del volume e della luminosità si possono prendere solo in una sessione X11 o XWayland.</source>
+        <translation>No activo: las teclas de volumen y brillo solo se pueden tomar en una sesión X11 o XWayland.</translation>
     </message>
     <message>
         <source>Altri indicatori</source>

@@ -1332,12 +1332,8 @@ dans l’icône en goutte de la barre des menus.</translation>
         <translation>Le niveau s’affiche dans le notch.</translation>
     </message>
     <message>
-        <source>Non attivo: serve il permesso di Accessibilità. Se Quillanthor è già nell&apos;elenco, toglilo con − e aggiungilo di nuovo.</source>
-        <translation>Inactif&#xa0;: l’autorisation Accessibilité est requise. Si Quillanthor est déjà dans la liste, retirez-le avec − et ajoutez-le à nouveau.</translation>
-    </message>
-    <message>
-        <source>Apri…</source>
-        <translation>Ouvrir…</translation>
+        <source>Non attivo: i tasti del volume e della luminosità si possono prendere solo in una sessione X11 o XWayland.</source>
+        <translation>Inactif : les touches du volume et de la luminosité ne peuvent être prises que dans une session X11 ou XWayland.</translation>
     </message>
     <message>
         <source>Altri indicatori</source>

@@ -29,9 +29,8 @@ Column {
         PaneHint {
             objectName: "accessibilityHint"
             visible: root.hudOn && root.host !== null && !root.host.mediaKeysActive
-            text: qsTr("Non attivo: serve il permesso di Accessibilità. Se Quillanthor è già nell'elenco, toglilo con − e aggiungilo di nuovo.")
-            button: qsTr("Apri…")
-            onAction: root.host.openAccessibilitySettings()
+            // The keys are taken through the X server; no permission or settings page decides it.
+            text: qsTr("Non attivo: i tasti del volume e della luminosità si possono prendere solo in una sessione X11 o XWayland.")
         }
     }
 

@@ -48,6 +48,7 @@ Item {
         }
         TovrinButton {
             objectName: "hintPrimary"
+            visible: root.button !== ""
             text: root.button
             prominent: true
             onClicked: root.action()

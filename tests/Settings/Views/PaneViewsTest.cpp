@@ -198,6 +198,11 @@ TEST_F(PaneViewTest, HudTilesAreInertWhileTheSwitchIsOffAndTheMiniBarKeepsTwelve
     host->servicesChanged();
     load("HUDSettings");
     EXPECT_TRUE(item("accessibilityHint")->isVisible());
+    // No permission decides it here: the hint says what does, with no button that would open nothing.
+    EXPECT_EQ(item("accessibilityHint")->property("text").toString(),
+              QString::fromUtf8("Non attivo: i tasti del volume e della luminosità si possono prendere solo in una "
+                                "sessione X11 o XWayland."));
+    EXPECT_FALSE(item("accessibilityHintStrip")->findChild<QQuickItem *>(QStringLiteral("hintPrimary"))->isVisible());
     EXPECT_DOUBLE_EQ(item("miniMenuBar")->height(), 12);
     QMetaObject::invokeMethod(item("pillTile"), "chosen");
     EXPECT_EQ(defaults->value("volumeRingHUD"), QJsonValue(false));
