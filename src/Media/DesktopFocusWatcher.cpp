@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QDir>
 #include <QFile>
@@ -75,8 +76,42 @@ void DesktopFocusWatcher::start()
     }
     if (m_timer)
         m_scheduler.cancel(m_timer);
-    m_timer = m_scheduler.every(kPollInterval, this, [this] { poll(); });
+    m_timer = 0;
+    if (QDir(databaseFolder()).exists())
+        m_timer = m_scheduler.every(kPollInterval, this, [this] { poll(); });
+    else
+        followNotificationServer();
     poll();
+}
+
+void DesktopFocusWatcher::followNotificationServer()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    // Qt resolves the name's owner with a blocking call, which libdbus refuses on a closed bus.
+    if (m_following || !bus.isConnected())
+        return;
+    m_following = true;
+    // Signals from whichever program owns the name, followed across restarts by Qt.
+    bus.connect(kNotifications, QStringLiteral("/org/freedesktop/Notifications"),
+                QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"), this,
+                SLOT(notificationPropertiesChanged(QString, QVariantMap, QStringList)));
+    auto *owner = new QDBusServiceWatcher(kNotifications, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(owner, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString &, const QString &, const QString &) { pollNotificationServer(); });
+}
+
+void DesktopFocusWatcher::notificationPropertiesChanged(const QString &interface, const QVariantMap &changed,
+                                                        const QStringList &invalidated)
+{
+    if (interface != kNotifications)
+        return;
+    const auto value = changed.constFind(QStringLiteral("Inhibited"));
+    if (value != changed.constEnd() && !m_asking) {
+        m_inhibited = value->toBool();
+        completeDesktop();
+    } else if (value != changed.constEnd() || invalidated.contains(QStringLiteral("Inhibited"))) {
+        pollNotificationServer();
+    }
 }
 
 void DesktopFocusWatcher::poll()
@@ -110,8 +145,10 @@ void DesktopFocusWatcher::pollFiles()
 
 void DesktopFocusWatcher::pollNotificationServer()
 {
-    if (m_asking)
+    if (m_asking) {
+        m_askAgain = true; // the answer on its way may be older than the change
         return;
+    }
     QDBusMessage get =
         QDBusMessage::createMethodCall(kNotifications, QStringLiteral("/org/freedesktop/Notifications"),
                                        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
@@ -121,6 +158,10 @@ void DesktopFocusWatcher::pollNotificationServer()
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
         watcher->deleteLater();
         m_asking = false;
+        if (std::exchange(m_askAgain, false)) {
+            pollNotificationServer();
+            return;
+        }
         const QDBusPendingReply<QDBusVariant> reply = *watcher;
         if (reply.isError()) {
             // A server without the state (GNOME's among them): never inhibited, silently.

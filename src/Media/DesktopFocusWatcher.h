@@ -11,8 +11,10 @@
 // Follows the Focus (do not disturb) mode: from the Focus state files under the user's Library
 // when they exist; else from GNOME's Do Not Disturb (org.gnome.desktop.notifications
 // "show-banners" off), followed as it changes, together with the desktop notification server's
-// "Inhibited" state (KDE's), polled every 1.5 s. The state found by the first complete read is
-// recorded silently.
+// "Inhibited" state (KDE's), read at start and whenever a notification server takes the name, and
+// followed through its property change signal. The Focus files are polled every 1.5 s while their
+// folder exists at start; the desktop road has no timer. The state found by the first complete
+// read is recorded silently.
 //
 // Contract: main thread. The owner sets onChange and calls start(); onChange(mode, true) when a
 // mode comes on or replaces another, onChange(previous, false) when it goes off. Without GNOME's
@@ -42,7 +44,12 @@ public:
     bool gnomeOn() const { return m_gnomeOn; }
     std::optional<bool> inhibited() const { return m_inhibited; }
 
+private Q_SLOTS:
+    void notificationPropertiesChanged(const QString &interface, const QVariantMap &changed,
+                                       const QStringList &invalidated);
+
 private:
+    void followNotificationServer();
     void pollFiles();
     void pollNotificationServer();
     void gnomeChanged();
@@ -57,6 +64,8 @@ private:
     bool m_primed = false;
     std::optional<QDateTime> m_lastModified;
     bool m_asking = false;
+    bool m_askAgain = false; // a change came while asking
+    bool m_following = false;
     std::unique_ptr<GioSettings> m_gnome;
     bool m_gnomeOn = false;
     std::optional<bool> m_inhibited; // none until the notification server first answered

@@ -246,17 +246,23 @@ TEST_F(DesktopFocusTest, KdesInhibitedCountsBesideGnomes)
     };
     for (const auto &step : steps) {
         step.change();
-        // The notification server is asked every 1.5 s; its answer comes in real time.
+        // Followed through the server's change signal, in real time; no timer runs for it.
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                scheduler->advance(1.5);
-                return watcher->gnomeOn() == step.gnome && watcher->inhibited() == step.kde;
-            },
-            10000))
+            [&] { return watcher->gnomeOn() == step.gnome && watcher->inhibited() == step.kde; }, 10000))
             << step.name;
         ASSERT_EQ(changes.size(), step.reports) << step.name;
         EXPECT_EQ(changes.last().second, step.active) << step.name;
     }
+    EXPECT_EQ(scheduler->pendingCount(), 0);
+
+    // The server going away is asked about as its name changes hands: nothing inhibits then.
+    setInhibited(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher->inhibited() == true; }, 10000));
+    server.kill();
+    ASSERT_TRUE(server.waitForFinished(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher->inhibited() == false; }, 10000));
+    ASSERT_EQ(changes.size(), 4);
+    EXPECT_EQ(changes.last(), std::make_pair(DesktopFocusWatcher::inhibitedMode(), false));
 }
 
 TEST_F(DesktopFocusTest, WithoutGnomesSchemasThatRoadIsOff)
