@@ -40,6 +40,13 @@ SettingsWindowController::SettingsWindowController(Dependencies dependencies, QO
     if (!m_deps.readPermissions)
         m_deps.readPermissions = [] { return PermissionProbes::current(); };
     connect(m_navigation, &SettingsNavigation::scrollTargetChanged, this, &SettingsWindowController::scheduleScroll);
+    // The poll runs only while the window is open: closed, the application has no timer for it.
+    connect(m_navigation, &SettingsNavigation::isOpenChanged, this, [this] {
+        scheduler().cancel(m_poll);
+        m_poll = 0;
+        if (m_navigation->isOpen())
+            m_poll = scheduler().every(pollSeconds, this, [this] { refreshPermissions(); });
+    });
 }
 
 SettingsWindowController::~SettingsWindowController()
@@ -124,12 +131,6 @@ QQuickView *SettingsWindowController::ensureWindow(SettingsHost *host)
     });
     for (auto signal : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
         connect(m_window.get(), signal, this, &SettingsWindowController::saveFrame);
-
-    // The poll probes only while the window is open; closed, it only waits.
-    m_poll = scheduler().every(pollSeconds, this, [this] {
-        if (m_navigation->isOpen())
-            refreshPermissions();
-    });
     return m_window.get();
 }
 

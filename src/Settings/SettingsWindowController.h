@@ -32,7 +32,7 @@ struct SettingsWindowDependencies
 
 // The settings window: built once (hidden or on the first show), opened at a section from
 // anywhere, regular application while open and menu-bar accessory once closed. It also runs the
-// two timed duties of the window: the permission poll (every 1.5 s, probing only while open) and
+// two timed duties of the window: the permission poll (every 1.5 s while open) and
 // the pane's scroll to a target (0.45 s after it is set).
 //
 // Contract:

@@ -125,6 +125,11 @@ TEST_F(SettingsWindowTest, ThePollProbesEveryOneAndAHalfSecondsOnlyWhileOpenAndS
     const int probesWhenClosed = probes;
     scheduler->advance(15);
     EXPECT_EQ(probes, probesWhenClosed);
+    EXPECT_EQ(scheduler->pendingCount(), 0) << "a closed window keeps no timer";
+
+    controller->show(&host);
+    scheduler->advance(1.51);
+    EXPECT_EQ(probes, probesWhenClosed + 2) << "opened again, the poll resumes";
 }
 
 TEST_F(SettingsWindowTest, ClosedInTheSameTurnTheDelayedActivationDoesNothing)
