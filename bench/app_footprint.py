@@ -5,8 +5,10 @@
   burst  100 notifications from 5 applications sent in parallel within 3 s (notify-send): CPU
          seconds the burst costs, the delay from the first notification to its card's first frame,
          and the missed list at the end
-  idle   resident memory once the start-up card has gone and nothing is on show, no web session
-         switched on: the total and its share by mapping (libraries by name, the heap, the rest)
+  idle   the start (launch to the notch window's first frame, and to the greeting card's), then,
+         once the start-up card has gone and nothing is on show, no web session switched on: CPU
+         share and context switches over a window, threads, and resident memory with its share by
+         mapping (libraries by name, the heap, the rest)
 
 Run under an X server (xvfb-run -a -s "-screen 0 1920x1200x24 +extension GLX"); the application
 gets a home of its own, a private session bus with a notification server (python3-dbusmock) and no
@@ -18,7 +20,7 @@ compositor while the compositor's own drawing costs nothing here.
 
   bench/app_footprint.py --binary build/src/quillanthor pill [--seconds 60] [--composited]
   bench/app_footprint.py --binary build/src/quillanthor burst
-  bench/app_footprint.py --binary build/src/quillanthor idle [--seconds 10]
+  bench/app_footprint.py --binary build/src/quillanthor idle [--seconds 60]
 """
 
 import argparse
@@ -74,6 +76,7 @@ class Application:
                                        env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.wait_for_name("org.freedesktop.Notifications")
         self.lines = []
+        self.launched = time.monotonic()
         self.app = subprocess.Popen([binary], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         threading.Thread(target=self.read, daemon=True).start()
 
@@ -248,15 +251,52 @@ def resident_by_mapping(pid):
     return sizes
 
 
+def context_switches(pid):
+    """Voluntary and involuntary context switches so far, per thread of a process."""
+    counts = {}
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with contextlib.suppress(FileNotFoundError):
+            with open(f"/proc/{pid}/task/{task}/status") as f:
+                counts[task] = sum(int(line.split()[1]) for line in f
+                                   if line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")))
+    return counts
+
+
+def switches_between(before, after):
+    """A thread that started in between counts from zero; one that ended is not seen (its switches
+    in the window are missed, so the figure is a lower bound when threads come and go)."""
+    return sum(count - before.get(task, 0) for task, count in after.items())
+
+
+def threads(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("Threads:"):
+                return int(line.split()[1])
+    return 0
+
+
 def measure_idle(binary, seconds, top=25):
     app = Application(binary, {"onboardingCompleted.v1": True})
     try:
-        app.wait_for(r"phase shown", timeout=30)
+        first = app.wait_for(r"frame first", timeout=30)
+        shown = app.wait_for(r"phase shown", timeout=30)
+        print(f"start_to_first_frame_s {app.stamp(first) - app.launched:.2f}")
+        print(f"start_to_greeting_shown_s {app.stamp(shown) - app.launched:.2f}")
         app.wait_for(r"phase idle", timeout=30)
         # Lets start-up's late work (caches, first timers) settle before reading.
-        time.sleep(seconds)
+        time.sleep(10)
         if app.app.poll() is not None:
             raise SystemExit("the application ended before the reading")
+        before_cpu, before_switches = cpu_seconds(app.app.pid), context_switches(app.app.pid)
+        start = time.monotonic()
+        time.sleep(seconds)
+        elapsed = time.monotonic() - start
+        used = cpu_seconds(app.app.pid) - before_cpu
+        switches = switches_between(before_switches, context_switches(app.app.pid))
+        print(f"idle_cpu_share_percent {100 * used / elapsed:.3f} over {elapsed:.0f} s")
+        print(f"idle_context_switches_per_second {switches / elapsed:.2f}")
+        print(f"idle_threads {threads(app.app.pid)}")
         sizes = resident_by_mapping(app.app.pid)
         total = sum(sizes.values())
         print(f"idle_rss_mb {total / 1024:.1f}")
@@ -286,7 +326,7 @@ def main():
         if args.what == "pill":
             measure_pill(args.binary, args.seconds)
         elif args.what == "idle":
-            measure_idle(args.binary, min(args.seconds, 10))
+            measure_idle(args.binary, args.seconds)
         else:
             measure_burst(args.binary, args.log, args.perf)
 
