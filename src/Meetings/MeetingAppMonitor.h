@@ -65,8 +65,9 @@ private:
 // Polls every second during a meeting and every 3 s otherwise, all on the main thread through the
 // Scheduler; delayed steps of the controls are Tasks that end silently if the monitor goes away.
 // Discord's scans of controls (the full read, the share and hang-up look-ups, the searches before a
-// press) may run off the main thread (AccessibilityTree::readInBackground); their results are
-// applied on the main thread, and dropped when the meeting changed meanwhile.
+// press) and the share reads of Teams, Zoom and Meet (refreshSharing, the Teams share poll) may
+// run off the main thread (AccessibilityTree::readInBackground); their results are applied on the
+// main thread, and dropped when the meeting changed meanwhile.
 class MeetingAppMonitor : public QObject, public MeetingMonitor
 {
     Q_OBJECT
@@ -219,6 +220,8 @@ private:
     void updateTeamsSharing();
     void refreshSharing();
     std::optional<bool> teamsSharingState(qint32 pid);
+    void readSharingInBackground();
+    std::optional<bool> sharingFrom(Service service, qint32 pid, const QList<AXElement> &found) const;
     Task rescanDiscordShare(qint32 pid, bool keepInCache = true);
     QSet<Control> shareLookUp() const;
     QString describeReadSource(const AXElement &element) const;
@@ -269,6 +272,8 @@ private:
     double m_tickStart = 0;
     bool m_ticking = false;
     Date m_sharingPolledAt;
+    // A share read of Teams, Zoom or Meet is underway (one at a time).
+    bool m_shareReadUnderway = false;
     DiscordButtonMap m_discordButtonCache;
     qint32 m_discordButtonCachePID = 0;
     // Scans started and not yet ended (presses search even while another runs; the polls don't).

@@ -20,6 +20,28 @@ QString word(const std::optional<bool> &value, const char *whenTrue, const char 
         return QStringLiteral("?");
     return QString::fromUtf8(*value ? whenTrue : whenFalse);
 }
+
+// The elements a share state is told from: Teams' share button and, unless its label already
+// says a share runs, a control that stops one; Zoom's menu item with shortcut "S"; Meet's share
+// button. Uses nothing but `tree`, so it may run on another thread.
+QList<AXElement> findShareControls(AccessibilityTree &tree, MeetingService service, qint32 pid, int zoomBudget)
+{
+    switch (service) {
+    case MeetingService::teams: {
+        const AXElement button = findTeamsElement(tree, pid, teamsPrefixes(MeetingControl::share));
+        if (parseShareLabel(axLabel(button)) == true)
+            return {button, AXElement()};
+        return {button, findTeamsSharingControl(tree, pid)};
+    }
+    case MeetingService::zoom:
+        return {findZoomMenuItem(tree, pid, QStringLiteral("S"), zoomBudget)};
+    case MeetingService::meet:
+        return {findMeetButton(tree, pid, MeetingControl::share)};
+    case MeetingService::discord:
+        break;
+    }
+    return {};
+}
 } // namespace
 
 AXElement MeetingAppMonitor::zoomMenuItem(qint32 pid, const QString &letter)
@@ -255,10 +277,11 @@ void MeetingAppMonitor::updateTeamsSharing()
         setSharing(true);
         return;
     }
-    if ((m_windowHidden || m_sharing == true) && now().secondsSince(m_sharingPolledAt) >= teamsSharePollInterval) {
+    // While a share read is underway its result will answer; the poll reads again after it.
+    if ((m_windowHidden || m_sharing == true) && !m_shareReadUnderway
+        && now().secondsSince(m_sharingPolledAt) >= teamsSharePollInterval) {
         m_sharingPolledAt = now();
-        if (const std::optional<bool> shared = teamsSharingState(pid))
-            setSharing(shared);
+        readSharingInBackground();
     }
 }
 
@@ -268,38 +291,68 @@ void MeetingAppMonitor::refreshSharing()
         return;
     m_sharingCheckedAt = now();
     const qint32 pid = m_meeting->pid;
-    std::optional<bool> shared;
+    // Answered from the known state; the read's result, when it comes, updates it.
     switch (m_meeting->service) {
     case Service::teams:
-        shared = teamsSharingState(pid);
-        break;
+        // Teams' border settles it at once, whatever its controls say.
+        if (m_detection.teamsShareOverlayVisible(pid)) {
+            setSharing(true);
+            return;
+        }
+        readSharingInBackground();
+        return;
     case Service::zoom:
-        shared = parseShareLabel(axLabel(zoomMenuItem(pid, QStringLiteral("S"))));
-        break;
     case Service::meet:
-        shared = parseShareLabel(axLabel(findMeetButton(m_platform.accessibility, pid, Control::share)));
-        break;
+        readSharingInBackground();
+        return;
     case Service::discord:
-        // Answered from the known state; the scan's result, when it comes, updates it.
         rescanDiscordShare(pid, false);
         return;
     }
-    if (shared)
-        setSharing(shared);
+}
+
+// A Teams or browser tree can hold tens of thousands of elements: the share controls are looked
+// for where the tree can keep the walk off the main thread, one read at a time. Its result is
+// dropped when the meeting changed meanwhile (another application or process, or none).
+void MeetingAppMonitor::readSharingInBackground()
+{
+    if (!m_meeting || m_meeting->service == Service::discord || m_shareReadUnderway)
+        return;
+    const Service service = m_meeting->service;
+    const qint32 pid = m_meeting->pid;
+    const quint64 meeting = m_meetingSerial;
+    m_shareReadUnderway = true;
+    m_platform.accessibility.readInBackground(
+        [service, pid, budget = zoomMenuBudget](AccessibilityTree &reader) {
+            return findShareControls(reader, service, pid, budget);
+        },
+        [self = QPointer<MeetingAppMonitor>(this), service, pid, meeting](const QList<AXElement> &found) {
+            if (!self)
+                return;
+            self->m_shareReadUnderway = false;
+            if (self->m_meetingSerial != meeting || !self->m_meeting)
+                return;
+            if (const std::optional<bool> shared = self->sharingFrom(service, pid, found))
+                self->setSharing(shared);
+        });
+}
+
+// For Teams, in order: the share button's label says a share runs; a control that stops a share
+// exists; Teams' sharing border is up; else whatever the label says.
+std::optional<bool> MeetingAppMonitor::sharingFrom(Service service, qint32 pid, const QList<AXElement> &found) const
+{
+    const std::optional<bool> label = parseShareLabel(axLabel(found.value(0)));
+    if (service != Service::teams || label == true)
+        return label;
+    if (!found.value(1).isNull() || m_detection.teamsShareOverlayVisible(pid))
+        return true;
+    return label;
 }
 
 std::optional<bool> MeetingAppMonitor::teamsSharingState(qint32 pid)
 {
-    AccessibilityTree &tree = m_platform.accessibility;
-    const std::optional<bool> label =
-        parseShareLabel(axLabel(findTeamsElement(tree, pid, teamsPrefixes(Control::share))));
-    if (label == true)
-        return true;
-    if (!findTeamsSharingControl(tree, pid).isNull())
-        return true;
-    if (m_detection.teamsShareOverlayVisible(pid))
-        return true;
-    return label;
+    return sharingFrom(Service::teams, pid,
+                       findShareControls(m_platform.accessibility, Service::teams, pid, zoomMenuBudget));
 }
 
 QString MeetingAppMonitor::describeReadSource(const AXElement &element) const

@@ -5,45 +5,6 @@
 
 namespace {
 
-// The fixture tree, whose reads in background end only when the test lets them: as a tree that
-// reads on another thread would, but at a moment the test picks.
-class HeldReadsTree final : public AccessibilityTree
-{
-public:
-    explicit HeldReadsTree(FakeAccessibilityTree &tree) : m_tree(tree) {}
-
-    bool isTrusted() const override { return m_tree.isTrusted(); }
-    AXElement application(qint32 pid) override { return m_tree.application(pid); }
-    std::optional<AXValue> attribute(const AXElement &element, const QString &name) override
-    {
-        return m_tree.attribute(element, name);
-    }
-    int setAttribute(const AXElement &element, const QString &name, const AXValue &value) override
-    {
-        return m_tree.setAttribute(element, name, value);
-    }
-    int performAction(const AXElement &element, const QString &action) override
-    {
-        return m_tree.performAction(element, action);
-    }
-    QStringList actionNames(const AXElement &element) override { return m_tree.actionNames(element); }
-    void readInBackground(const ElementsRead &read, const ElementsReadDone &done) override
-    {
-        m_held.append([found = read(m_tree), done] { done(found); });
-    }
-
-    qsizetype held() const { return m_held.size(); }
-    void finishAll()
-    {
-        for (const std::function<void()> &finish : std::exchange(m_held, {}))
-            finish();
-    }
-
-private:
-    FakeAccessibilityTree &m_tree;
-    QList<std::function<void()>> m_held;
-};
-
 class DiscordControlsTest : public MeetingTestBed
 {
 protected:
