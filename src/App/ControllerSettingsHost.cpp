@@ -34,6 +34,20 @@ WebMessenger *controllerHostMessenger(const NotchController *controller, const Q
                                                   : nullptr;
 }
 
+WebMessengerRowRules::Status controllerHostRowStatus(WebMessenger::Status status)
+{
+    using Row = WebMessengerRowRules::Status;
+    switch (status) {
+    case WebMessenger::Status::off: return Row::off;
+    case WebMessenger::Status::loading: return Row::loading;
+    case WebMessenger::Status::needsLink: return Row::needsLink;
+    case WebMessenger::Status::needsPassword: return Row::needsPassword;
+    case WebMessenger::Status::ready: return Row::ready;
+    case WebMessenger::Status::failed: return Row::failed;
+    }
+    return Row::off;
+}
+
 } // namespace
 
 ControllerSettingsHost::ControllerSettingsHost(NotchController &controller, Defaults *defaults, QObject *parent,
@@ -53,7 +67,15 @@ ControllerSettingsHost::ControllerSettingsHost(NotchController &controller, Defa
     m_power->start();
 }
 
-ControllerSettingsHost::~ControllerSettingsHost() = default;
+ControllerSettingsHost::~ControllerSettingsHost()
+{
+    if (!m_controller)
+        return;
+    const NotchControllerSources &sources = m_controller->sources();
+    for (WebMessenger *messenger : {sources.whatsAppWeb.get(), sources.telegramWeb.get()})
+        if (messenger)
+            messenger->shownStateChanged = nullptr;
+}
 
 void ControllerSettingsHost::relayControllerSignals(NotchController &c)
 {
@@ -107,9 +129,10 @@ void ControllerSettingsHost::relayServiceSignals()
                             &AIUsageMonitor::webLoggedInChanged, &AIUsageMonitor::statusLineChanged})
             connect(&monitor, signal, this, &SettingsHost::aiToolsChanged);
     }
+    // The controller keeps statusChanged for itself; the rows follow their own hook.
     for (WebMessenger *messenger : {sources.whatsAppWeb.get(), sources.telegramWeb.get()})
-        if (messenger && !messenger->statusChanged)
-            messenger->statusChanged = [self = QPointer<ControllerSettingsHost>(this)] {
+        if (messenger)
+            messenger->shownStateChanged = [self = QPointer<ControllerSettingsHost>(this)] {
                 if (self)
                     Q_EMIT self->webMessengersChanged();
             };
@@ -401,15 +424,21 @@ void ControllerSettingsHost::setMenuBarUsageBackground(const QString &background
 
 // --- Web messengers -------------------------------------------------------------------------
 
-// The sessions here report no status of their own (this build opens no web page), so each
-// reads as off and the key tells whether the user asked for it.
+// A session the build refused (no web engine) is a plain one that stays off, so its row offers
+// "Collega…" and nothing more.
 QList<SettingsWebMessengerState> ControllerSettingsHost::webMessengerStates() const
 {
     QList<SettingsWebMessengerState> states;
     for (const QString &service : {QStringLiteral("whatsApp"), QStringLiteral("telegram")}) {
         SettingsWebMessengerState state = webMessengerService(service);
-        if (const WebMessenger *messenger = controllerHostMessenger(m_controller, service))
+        if (const WebMessenger *messenger = controllerHostMessenger(m_controller, service)) {
             state.enabledKey = defaults().boolSwitch(messenger->enabledKey(), false);
+            state.status = controllerHostRowStatus(messenger->status());
+            if (state.status == WebMessengerRowRules::Status::failed)
+                state.failure = messenger->failureText();
+            state.pageShown = messenger->isPageShown();
+            state.qrImage = messenger->qrImage();
+        }
         states << state;
     }
     return states;
@@ -425,21 +454,30 @@ void ControllerSettingsHost::connectMessenger(const QString &service)
 
 void ControllerSettingsHost::disconnectMessenger(const QString &service)
 {
-    if (WebMessenger *messenger = controllerHostMessenger(m_controller, service))
+    if (WebMessenger *messenger = controllerHostMessenger(m_controller, service)) {
+        // The session writes the key in the application's defaults; this host may have its own.
         defaults().set(messenger->enabledKey(), false);
+        messenger->setEnabled();
+    }
 }
 
-// No session here has a page window to show or hide.
-void ControllerSettingsHost::showMessengerPage(const QString &)
+void ControllerSettingsHost::showMessengerPage(const QString &service)
 {
+    if (WebMessenger *messenger = controllerHostMessenger(m_controller, service))
+        messenger->showPage();
 }
 
-void ControllerSettingsHost::hideMessengerPage(const QString &)
+void ControllerSettingsHost::hideMessengerPage(const QString &service)
 {
+    if (WebMessenger *messenger = controllerHostMessenger(m_controller, service))
+        messenger->hidePage();
 }
 
+// A session with a page, even a failed one, ignores start: it is stopped first.
 void ControllerSettingsHost::retryMessenger(const QString &service)
 {
-    if (WebMessenger *messenger = controllerHostMessenger(m_controller, service))
+    if (WebMessenger *messenger = controllerHostMessenger(m_controller, service)) {
+        messenger->stop();
         messenger->start();
+    }
 }

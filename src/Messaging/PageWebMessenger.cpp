@@ -65,14 +65,17 @@ void PageWebMessenger::setStatus(Status status, const QString &failure)
     Q_EMIT statusValueChanged();
     if (statusChanged)
         statusChanged();
+    notifyShownState();
 }
 
 void PageWebMessenger::setQrImage(const QImage &image)
 {
-    if (image.isNull() && m_qrImage.isNull())
+    // Each poll decodes the code afresh; the same picture again is no change for the rows.
+    if (image == m_qrImage)
         return;
     m_qrImage = image;
     Q_EMIT qrImageChanged();
+    notifyShownState();
 }
 
 void PageWebMessenger::setLastNote(const QString &note)
@@ -89,6 +92,7 @@ void PageWebMessenger::setPageShown(bool shown)
         return;
     m_isPageShown = shown;
     Q_EMIT isPageShownChanged();
+    notifyShownState();
 }
 
 // ---- lifecycle

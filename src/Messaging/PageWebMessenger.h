@@ -32,7 +32,8 @@ class Defaults;
 //   leave `lastNote`. `incoming` and `unreadChats` answer nothing for every failure and while busy.
 // - `setEnabled` writes false under the switch, stops, and forgets the service's website data.
 // - `onWaitingChange` (shared by every session) runs when "switched on and waiting for a link or
-//   a password" flips; `statusChanged` when the status changes.
+//   a password" flips; `statusChanged` when the status changes; `shownStateChanged` when the
+//   status, the failure text, the QR code or the page being shown changes.
 class PageWebMessenger final : public QObject, public WebMessenger
 {
     Q_OBJECT
@@ -63,18 +64,18 @@ public:
 
     const WebMessengerService &definition() const { return m_definition; }
     void start() override;
-    void stop();
-    void setEnabled();
-    void showPage();
-    void hidePage();
+    void stop() override;
+    void setEnabled() override;
+    void showPage() override;
+    void hidePage() override;
 
     Status status() const override { return m_status; }
     QString failureText() const override { return m_failure; }
     QString statusName() const { return WebMessenger::statusName(m_status); }
-    QImage qrImage() const { return m_qrImage; }
+    QImage qrImage() const override { return m_qrImage; }
     QString lastNote() const override { return m_lastNote; }
     bool hasInternalAPI() const override { return m_hasInternalAPI; }
-    bool isPageShown() const { return m_isPageShown; }
+    bool isPageShown() const override { return m_isPageShown; }
     bool isBusy() const { return m_busy; }
     bool canReact() const { return m_status == Status::ready && m_definition.reactScript.has_value(); }
     bool isWaiting() const;

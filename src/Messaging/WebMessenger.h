@@ -2,6 +2,7 @@
 
 #include "Support/Scheduler.h"
 
+#include <QImage>
 #include <QList>
 #include <QPair>
 #include <QSet>
@@ -16,7 +17,8 @@
 //
 // Contract: main thread. The owner sets statusChanged, then calls start() when the service's
 // switch (enabledKey(), a Bool in the user defaults, absent = off) is on; statusChanged runs
-// whenever the session's status changes.
+// whenever the session's status changes. shownStateChanged belongs to the settings window: it
+// runs whenever anything its rows show changes (status, failure text, QR code, page shown).
 //
 // send() and react() answer exactly once, on the main thread, possibly later; a session that is
 // not ready answers for itself (a failed outcome), it is never waited for. lastNote() is a short
@@ -58,12 +60,24 @@ public:
     }
 
     std::function<void()> statusChanged;
+    std::function<void()> shownStateChanged;
     virtual void start() = 0;
+    // Ends the session: no page any more, status off. start() opens a fresh one.
+    virtual void stop() {}
+    // Switches the service off and forgets its sign-in: false under enabledKey(), stop(), and the
+    // service's website data removed. A session without a page of its own has nothing to forget.
+    virtual void setEnabled() { stop(); }
+    // The page's window in front of the user (to type a password), and out of sight again.
+    virtual void showPage() {}
+    virtual void hidePage() {}
 
     virtual Status status() const { return Status::off; }
     virtual QString lastNote() const { return m_lastNote; }
     // What the session failed on while its status is failed.
     virtual QString failureText() const { return {}; }
+    // The QR code to scan while a link is needed; null otherwise.
+    virtual QImage qrImage() const { return {}; }
+    virtual bool isPageShown() const { return false; }
     // Whether a ready WhatsApp page found the web application's internal messaging modules.
     virtual bool hasInternalAPI() const { return false; }
     // The diagnostics row: the status by its case name, a failure with its text in quotes, the
@@ -100,6 +114,12 @@ public:
     static QSet<QString> waitingBundleIDs(const QList<const WebMessenger *> &sessions);
 
 protected:
+    void notifyShownState()
+    {
+        if (shownStateChanged)
+            shownStateChanged();
+    }
+
     QString m_lastNote;
 
 private:
@@ -122,7 +142,8 @@ public:
     void start() override {}
 };
 
-// Tests: records "webMessenger.start(<name>)" in `log`; changeStatus() reports a change. Sends
+// Tests: records "webMessenger.<step>(<name>)" in `log` for start, stop, setEnabled, showPage and
+// hidePage; changeStatus() reports a change of what it shows (`current…`). Sends
 // and reactions are recorded in `calls` ("send|<text>|<name>|<phone or ->") and answered with
 // `outcome` after `answerDelay` seconds of `scheduler` time (at once without a scheduler), the
 // last note becoming `note`.
@@ -130,13 +151,15 @@ class RecordingWebMessenger final : public WebMessenger
 {
 public:
     RecordingWebMessenger(Service service, QStringList *log = nullptr) : WebMessenger(service), m_log(log) {}
-    void start() override
-    {
-        if (m_log)
-            *m_log << QStringLiteral("webMessenger.start(%1)").arg(name());
-    }
+    void start() override { record(QStringLiteral("start")); }
+    void stop() override { record(QStringLiteral("stop")); }
+    void setEnabled() override { record(QStringLiteral("setEnabled")); }
+    void showPage() override { record(QStringLiteral("showPage")); }
+    void hidePage() override { record(QStringLiteral("hidePage")); }
     Status status() const override { return currentStatus; }
     QString failureText() const override { return currentFailure; }
+    QImage qrImage() const override { return currentQr; }
+    bool isPageShown() const override { return currentPageShown; }
     bool hasInternalAPI() const override { return currentInternalAPI; }
     void send(const QString &text, const QString &name, const std::optional<QString> &phone, Answer answer) override
     {
@@ -161,6 +184,8 @@ public:
 
     Status currentStatus = Status::off;
     QString currentFailure;
+    QImage currentQr;
+    bool currentPageShown = false;
     bool currentInternalAPI = false;
     QList<std::optional<QPair<QString, QString>>> incomingAnswers;
     QList<std::optional<QSet<QString>>> unreadAnswers;
@@ -177,9 +202,16 @@ public:
     {
         if (statusChanged)
             statusChanged();
+        notifyShownState();
     }
 
 private:
+    void record(const QString &step)
+    {
+        if (m_log)
+            *m_log << QStringLiteral("webMessenger.%1(%2)").arg(step, name());
+    }
+
     void answerLater(const QString &what, const QString &text, const QString &name, const std::optional<QString> &phone,
                      Answer answer)
     {
