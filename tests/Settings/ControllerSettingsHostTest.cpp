@@ -116,7 +116,7 @@ TEST_F(ControllerSettingsHostTest, AToolWithoutASourceOffersCollegaAndConnecting
     EXPECT_TRUE(log.contains(QStringLiteral("webMessenger.start(WhatsApp)"))) << qPrintable(log.join('\n'));
     h.disconnectMessenger(QStringLiteral("whatsApp"));
     EXPECT_EQ(defaults->value("whatsAppWebEnabled"), QJsonValue(false));
-    // No session reports a status of its own here: both read as off, so their apps are hidden.
+    // Both sessions read as off now, so their apps are hidden.
     EXPECT_EQ(h.hiddenAppBundleIDs().size(), 4);
 }
 
