@@ -6,7 +6,8 @@
 #include <QList>
 
 namespace {
-// The combination in Qt's spelling, which parse must read back as itself.
+// The combination in Qt's spelling as GTK's accelerator field (where Alt+P is no mnemonic), which
+// parse must read back as itself.
 QString qtText(const AtspiKeyCombination &keys)
 {
     QString text;
@@ -18,7 +19,7 @@ QString qtText(const AtspiKeyCombination &keys)
         text += QStringLiteral("Alt+");
     if (keys.modifiers & AtspiKeyBinding::control)
         text += QStringLiteral("Meta+");
-    return text + keys.key;
+    return QStringLiteral(";;") + text + keys.key;
 }
 } // namespace
 
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(QChar::toUpper(char32_t(codePoints.constFirst())) == codePoints.constFirst(), keys->key);
     // A lone ';' is the separator, not a key, in every spelling.
     const QString again = qtText(*keys);
-    if (again != QLatin1String(";"))
+    if (again != QLatin1String(";;;"))
         FUZZ_CHECK(AtspiKeyBinding::parse(again) == keys, again);
     return 0;
 }

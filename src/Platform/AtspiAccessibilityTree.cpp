@@ -400,11 +400,18 @@ std::optional<AtspiKeyCombination> AtspiAccessibilityTree::keyCombination(const 
         return std::nullopt;
     if (const std::optional<std::optional<AtspiKeyCombination>> &known = snapshot(element.id()).keys)
         return *known;
+    const QList<QStringList> entries = actions(object).value_or(QList<QStringList>());
     std::optional<AtspiKeyCombination> found;
-    for (const QStringList &entry : actions(object).value_or(QList<QStringList>())) {
-        found = AtspiKeyBinding::parse(entry.value(1));
-        if (found)
-            break;
+    for (qsizetype i = 0; i < qMin(entries.size(), keyBindingActions) && !found; ++i) {
+        QString binding = entries.at(i).value(1);
+        // Qt leaves the list's binding empty and gives it only when asked by index.
+        if (binding.isEmpty()) {
+            const std::optional<QVariant> asked = atspiFirstArgument(
+                m_bus->call(object, atspiAction, QStringLiteral("GetKeyBinding"), {qint32(i)}));
+            if (asked && asked->userType() == QMetaType::QString)
+                binding = asked->toString();
+        }
+        found = AtspiKeyBinding::parse(binding);
     }
     snapshot(element.id()).keys = found;
     return found;

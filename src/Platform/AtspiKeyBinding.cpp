@@ -156,6 +156,15 @@ std::optional<AtspiKeyCombination> combination(const QString &text)
     return AtspiKeyCombination{*key, modifiers};
 }
 
+// Qt gives an item with no shortcut its mnemonic instead, as Alt and the letter ("&Plain" is
+// "Alt+P"); outside GTK's layout, where the mnemonic has a field of its own, that is no shortcut.
+bool isMnemonic(const AtspiKeyCombination &keys)
+{
+    const QList<uint> codePoints = keys.key.toUcs4();
+    return keys.modifiers == (option | noCommand) && codePoints.size() == 1
+        && QChar::isLetterOrNumber(char32_t(codePoints.constFirst()));
+}
+
 // The binding's fields at ';', except a ';' that is itself the key ("Ctrl+;").
 QStringList fields(const QString &binding)
 {
@@ -199,7 +208,8 @@ std::optional<AtspiKeyCombination> parse(const QString &binding)
     for (const QString &field : each) {
         if (field.isEmpty())
             continue;
-        if (std::optional<AtspiKeyCombination> found = combination(field))
+        const std::optional<AtspiKeyCombination> found = combination(field);
+        if (found && !isMnemonic(*found))
             return found;
     }
     return std::nullopt;

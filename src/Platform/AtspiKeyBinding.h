@@ -20,7 +20,9 @@ struct AtspiKeyCombination
 // - GTK's "mnemonic;path;accelerator" ("s;<Alt>f:s;<Primary><Shift>s") is read from its third
 //   field only: an item with a mnemonic and no accelerator has no combination.
 // - Otherwise the binding is one or more combinations joined by ';' (Qt's "Ctrl+Shift+S;Ctrl+S",
-//   Chromium's, a bare "<Control>s") and the first that reads is the answer.
+//   Chromium's, a bare "<Control>s") and the first that reads is the answer. Alt with a lone
+//   letter or digit is skipped there: it is how Qt gives the mnemonic of an item without a
+//   shortcut ("Alt+P"), and reads the same as a real Alt+P, which is lost with it.
 // - Modifiers in either spelling, any case: <Control>/<Ctrl>/<Ctl>/<Primary> or Ctrl+/Control+ is
 //   Command (KeyPoster presses Ctrl for Command), Shift is Shift, Alt/Mod1 is Option, Super, Meta
 //   and Hyper are Control; a combination without Ctrl adds 8. <Release> is ignored; any other

@@ -53,6 +53,11 @@ TEST(AtspiKeyBinding, EachToolkitsBindingReadsAsTheMacMenuShortcut)
         {"Ctrl+<", AtspiKeyCombination{QStringLiteral("<"), 0}},
         {"Meta+Ctrl+Q", AtspiKeyCombination{QStringLiteral("Q"), control}},
         {"Alt+F4", AtspiKeyCombination{QStringLiteral("F4"), option | noCommand}},
+        {"Alt+P", std::nullopt}, // Qt's mnemonic of an item without a shortcut
+        {"Alt+ö", std::nullopt},
+        {"Alt+P;Ctrl+P", AtspiKeyCombination{QStringLiteral("P"), 0}},
+        {"Alt+Shift+P", AtspiKeyCombination{QStringLiteral("P"), shift | option | noCommand}},
+        {";;<Alt>p", AtspiKeyCombination{QStringLiteral("P"), option | noCommand}}, // GTK's accelerator field
         {"Ctrl+Del", AtspiKeyCombination{QStringLiteral("Delete"), 0}},
         {"Ctrl+Shift+ö", AtspiKeyCombination{QStringLiteral("Ö"), shift}},
         {"Ctrl+Shift+S\n", shiftS}, // surrounding white space

@@ -232,7 +232,8 @@ TEST_F(AtspiAccessibilityTreeTest, MenuShortcutsReadAsTheMacsAndFindZoomsFallbac
     const Row rows[] = {
         {"Save", "S", 0},         // GTK: Ctrl alone is Command alone
         {"Select", nullptr, 0},   // GTK: a mnemonic and no accelerator
-        {"Quit", "Q", 0},         // Qt
+        {"Quit", "Q", 0},         // Qt: asked by index
+        {"Plain", nullptr, 0},    // Qt: a mnemonic, Alt+P
         {"Mute Audio", "A", 1},   // a check menu item
         {"Start Video", "V", 1},  // Qt: the first of two
         {"Record", "S", 2},       // Alt is Option
@@ -260,7 +261,7 @@ TEST_F(AtspiAccessibilityTreeTest, MenuShortcutsReadAsTheMacsAndFindZoomsFallbac
     {
         const char *letter;
         const char *title; // empty: none
-    } found[] = {{"S", "Share Screen"}, {"A", "Mute Audio"}, {"V", "Start Video"}, {"Q", ""}, {"E", ""}};
+    } found[] = {{"S", "Share Screen"}, {"A", "Mute Audio"}, {"V", "Start Video"}, {"Q", ""}, {"E", ""}, {"P", ""}};
     for (const auto &row : found) {
         SCOPED_TRACE(row.letter);
         const AXElement item = MeetingElementFinders::findZoomMenuItem(*tree, pid, QLatin1String(row.letter),
