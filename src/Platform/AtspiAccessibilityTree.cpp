@@ -290,6 +290,14 @@ std::optional<AXValue> AtspiAccessibilityTree::elementAttribute(const AXElement 
     }
     if (name == QLatin1String("AXDOMIdentifier") || name == QLatin1String("AXIdentifier"))
         return domIdentifier(element, object);
+    if (name == QLatin1String("AXMenuItemCmdChar") || name == QLatin1String("AXMenuItemCmdModifiers")) {
+        const std::optional<AtspiKeyCombination> keys = keyCombination(element, object);
+        if (!keys)
+            return std::nullopt;
+        if (name == QLatin1String("AXMenuItemCmdChar"))
+            return AXValue(keys->key);
+        return AXValue(double(keys->modifiers));
+    }
     if (name == QLatin1String("AXDOMClassList")) {
         const std::optional<QHash<QString, QString>> map = objectAttributes(element, object);
         if (!map || !map->contains(QStringLiteral("class")))
@@ -382,6 +390,31 @@ std::optional<AXValue> AtspiAccessibilityTree::domIdentifier(const AXElement &el
     if (!own || own->isEmpty())
         return std::nullopt;
     return AXValue(*own);
+}
+
+std::optional<AtspiKeyCombination> AtspiAccessibilityTree::keyCombination(const AXElement &element,
+                                                                        const AtspiObject &object)
+{
+    // As on the Mac only menu items have one: the walks that ask every control cost no calls.
+    if (role(element, object, false) != std::optional<AXValue>(QStringLiteral("AXMenuItem")))
+        return std::nullopt;
+    if (const std::optional<std::optional<AtspiKeyCombination>> &known = snapshot(element.id()).keys)
+        return *known;
+    const QList<QStringList> entries = actions(object).value_or(QList<QStringList>());
+    std::optional<AtspiKeyCombination> found;
+    for (qsizetype i = 0; i < qMin(entries.size(), keyBindingActions) && !found; ++i) {
+        QString binding = entries.at(i).value(1);
+        // Qt leaves the list's binding empty and gives it only when asked by index.
+        if (binding.isEmpty()) {
+            const std::optional<QVariant> asked = atspiFirstArgument(
+                m_bus->call(object, atspiAction, QStringLiteral("GetKeyBinding"), {qint32(i)}));
+            if (asked && asked->userType() == QMetaType::QString)
+                binding = asked->toString();
+        }
+        found = AtspiKeyBinding::parse(binding);
+    }
+    snapshot(element.id()).keys = found;
+    return found;
 }
 
 std::optional<QList<AXElement>> AtspiAccessibilityTree::children(const AXElement &element, const AtspiObject &object)

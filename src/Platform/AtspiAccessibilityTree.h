@@ -3,6 +3,7 @@
 #include "Platform/AccessibilityTree.h"
 #include "Platform/AtspiBus.h"
 #include "Platform/AtspiElementTable.h"
+#include "Platform/AtspiKeyBinding.h"
 
 #include <QHash>
 #include <functional>
@@ -23,6 +24,9 @@ class Clock;
 // - "AXChildren" gives at most `maxChildren` children: callers bound depth and visits, this bounds
 //   breadth, so a list of a million rows costs no more than its first ones.
 // - Texts have their control characters removed at this boundary.
+// - A menu item's "AXMenuItemCmdChar" and "AXMenuItemCmdModifiers" are the first of its first
+//   `keyBindingActions` actions' key bindings that reads as a combination (AtspiKeyBinding);
+//   other roles have none.
 // - Reads of one element within `snapshotSeconds` of each other share their answers; any write or
 //   action starts afresh. Reading an element's children also asks, all at once, for what a walk
 //   reads of each child next (role, state, name, child count): one wait for the lot instead of a
@@ -42,6 +46,8 @@ public:
     // Visits allowed to the searches behind "AXMenuBar" and "AXFocusedUIElement".
     static constexpr int searchBudget = 2000;
     static constexpr int searchDepth = 40;
+    // Actions whose key binding is read (a menu item has one or two).
+    static constexpr qsizetype keyBindingActions = 4;
 
     AtspiAccessibilityTree(Clock &clock, QDBusConnection sessionBus);
     // A tree for a thread of its own, on the accessibility bus at `busAddress`; its reads in
@@ -77,6 +83,7 @@ private:
         QHash<QString, std::optional<QVariant>> properties;
         std::optional<std::optional<QHash<QString, QString>>> attributes;
         std::optional<std::optional<QList<qint32>>> extents;
+        std::optional<std::optional<AtspiKeyCombination>> keys;
     };
     struct Target
     {
@@ -104,6 +111,7 @@ private:
                                                 const QString &name);
     std::optional<AXValue> role(const AXElement &element, const AtspiObject &object, bool subrole);
     std::optional<AXValue> value(const AXElement &element, const AtspiObject &object);
+    std::optional<AtspiKeyCombination> keyCombination(const AXElement &element, const AtspiObject &object);
     std::optional<AXValue> domIdentifier(const AXElement &element, const AtspiObject &object);
     std::optional<QList<AXElement>> children(const AXElement &element, const AtspiObject &object);
     std::optional<bool> stateValue(const AXElement &element, const AtspiObject &object, int state);

@@ -10,7 +10,8 @@
 //
 // A JSON node: {"key": "mute", "role": "push button", "name": "Mute", "description": "…",
 //   "id": "mic-button", "states": ["checkable", "checked", "active", "focused"],
-//   "actions": ["press"], "text": "…", "extents": [x, y, w, h],
+//   "actions": ["press"], "keys": "<Control><Shift>s" (the actions' key binding; with
+//   "keysByIndex": true only GetKeyBinding gives it, as Qt does), "text": "…", "extents": [x, y, w, h],
 //   "onPress": {"toggle": true} or {"names": ["Mute", "Unmute"]}, "children": [NODE…]}
 // The top node is the application; its children are the windows.
 //
@@ -121,6 +122,8 @@ struct Node
     QString text;
     QSet<QString> states;
     QStringList actions;
+    QString keys;
+    bool keysByIndex = false;
     FixtureRect extents;
     QJsonObject onPress;
     QString parent;
@@ -150,6 +153,8 @@ public:
             node.states.insert(state.toString());
         for (const QJsonValue &action : json.value(QStringLiteral("actions")).toArray())
             node.actions.append(action.toString());
+        node.keys = json.value(QStringLiteral("keys")).toString();
+        node.keysByIndex = json.value(QStringLiteral("keysByIndex")).toBool();
         const QJsonArray box = json.value(QStringLiteral("extents")).toArray();
         if (box.size() == 4)
             node.extents = FixtureRect{box[0].toInt(), box[1].toInt(), box[2].toInt(), box[3].toInt()};
@@ -309,9 +314,11 @@ public:
         if (member == QLatin1String("GetActions")) {
             QList<FixtureAction> actions;
             for (const QString &action : node.actions)
-                actions.append(FixtureAction{action, action, QString()});
+                actions.append(FixtureAction{action, action, node.keysByIndex ? QString() : node.keys});
             return {QVariant::fromValue(actions)};
         }
+        if (member == QLatin1String("GetKeyBinding"))
+            return {node.keys};
         if (member == QLatin1String("DoAction")) {
             press(message.path());
             return {true};

@@ -1,6 +1,8 @@
 #include "Platform/Atspi/PrivateAccessibilityBus.h"
 
 #include "Meetings/DiscordButtons.h"
+#include "Meetings/MeetingAppMonitor.h"
+#include "Meetings/MeetingElementFinders.h"
 #include "Platform/AccessibilityHelpers.h"
 #include "Platform/AtspiAccessibilityTree.h"
 #include "Support/VirtualScheduler.h"
@@ -211,6 +213,65 @@ TEST_F(AtspiAccessibilityTreeTest, DiscordsButtonsAreFoundAndPressedByTheirNames
     const AXElement hangup = DiscordButtons::findDiscordButton(*tree, MeetingControl::hangup, pid);
     ASSERT_EQ(tree->performAction(hangup, QStringLiteral("AXPress")), AXError::success);
     EXPECT_TRUE(PrivateAccessibilityBus::awaitLine(discord, QStringLiteral("pressed hangup")));
+}
+
+TEST_F(AtspiAccessibilityTreeTest, MenuShortcutsReadAsTheMacsAndFindZoomsFallbackItem)
+{
+    QProcess *meeting = start({QStringLiteral("--tree"), fixture("menu-window.json")});
+    ASSERT_NE(meeting, nullptr);
+    const qint32 pid = qint32(meeting->processId());
+    const AXElement main = window(meeting);
+    ASSERT_FALSE(main.isNull());
+
+    struct Row
+    {
+        const char *title;
+        const char *key; // nullptr: no shortcut
+        double modifiers;
+    };
+    const Row rows[] = {
+        {"Save", "S", 0},         // GTK: Ctrl alone is Command alone
+        {"Select", nullptr, 0},   // GTK: a mnemonic and no accelerator
+        {"Quit", "Q", 0},         // Qt: asked by index
+        {"Plain", nullptr, 0},    // Qt: a mnemonic, Alt+P
+        {"Mute Audio", "A", 1},   // a check menu item
+        {"Start Video", "V", 1},  // Qt: the first of two
+        {"Record", "S", 2},       // Alt is Option
+        {"Share Screen", "S", 1}, // Ctrl+Shift+S
+        {"File", nullptr, 0},     // a menu
+        {"Share", nullptr, 0},    // a button has none, whatever its actions say
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.title);
+        const AXElement element = find(main, QLatin1String(row.title));
+        ASSERT_FALSE(element.isNull());
+        const std::optional<AXValue> key = tree->attribute(element, QStringLiteral("AXMenuItemCmdChar"));
+        const std::optional<AXValue> modifiers = tree->attribute(element, QStringLiteral("AXMenuItemCmdModifiers"));
+        if (!row.key) {
+            EXPECT_FALSE(key);
+            EXPECT_FALSE(modifiers);
+            continue;
+        }
+        EXPECT_EQ(key, std::optional<AXValue>(QString::fromLatin1(row.key)));
+        EXPECT_EQ(modifiers, std::optional<AXValue>(row.modifiers));
+    }
+
+    // Zoom's fallback: the menu item with Shift+Command+letter, pressed through its action.
+    const struct
+    {
+        const char *letter;
+        const char *title; // empty: none
+    } found[] = {{"S", "Share Screen"}, {"A", "Mute Audio"}, {"V", "Start Video"}, {"Q", ""}, {"E", ""}, {"P", ""}};
+    for (const auto &row : found) {
+        SCOPED_TRACE(row.letter);
+        const AXElement item = MeetingElementFinders::findZoomMenuItem(*tree, pid, QLatin1String(row.letter),
+                                                                       MeetingAppMonitor::zoomMenuBudget);
+        EXPECT_EQ(axLabel(item), QLatin1String(row.title));
+    }
+    const AXElement share = MeetingElementFinders::findZoomMenuItem(*tree, pid, QStringLiteral("S"),
+                                                                    MeetingAppMonitor::zoomMenuBudget);
+    ASSERT_EQ(tree->performAction(share, QStringLiteral("AXPress")), AXError::success);
+    EXPECT_TRUE(PrivateAccessibilityBus::awaitLine(meeting, QStringLiteral("pressed share")));
 }
 
 TEST_F(AtspiAccessibilityTreeTest, ABackgroundScanRunsOffTheMainThreadAndHandsBackThisTreesElements)
