@@ -28,9 +28,11 @@ TimerId QtScheduler::start(double seconds, bool repeating, QObject *context, std
 {
     const TimerId id = m_nextId++;
     auto *timer = new QTimer;
-    timer->setTimerType(Qt::PreciseTimer);
-    timer->setSingleShot(!repeating);
     const double ms = std::max(0.0, seconds * 1000.0);
+    // Waits of a second or more (polls, retries, time-outs) may end within 5 % of their time, so
+    // that they share the process's wake-ups; shorter ones pace animations and stay precise.
+    timer->setTimerType(ms >= 1000 ? Qt::CoarseTimer : Qt::PreciseTimer);
+    timer->setSingleShot(!repeating);
     timer->setInterval(int(std::min(ms, double(std::numeric_limits<int>::max()))));
 
     Entry entry;
