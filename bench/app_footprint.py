@@ -5,7 +5,8 @@
   burst  100 notifications from 5 applications sent in parallel within 3 s (notify-send): CPU
          seconds the burst costs, the delay from the first notification to its card's first frame,
          and the missed list at the end
-  idle   the start (launch to the notch window's first frame, and to the greeting card's), then,
+  idle   the start (launch to the notch window mapped, to its first frame, which waits for the
+         greeting due 0.6 s after launch, and to the greeting shown), then,
          once the start-up card has gone and nothing is on show, no web session switched on: CPU
          share and context switches over a window, threads, and resident memory with its share by
          mapping (libraries by name, the heap, the rest)
@@ -276,11 +277,48 @@ def threads(pid):
     return 0
 
 
+# Prints the monotonic time at which the X server first maps a top-level window of the given
+# process (its _NET_WM_PID), run by the system's python3 (python3-xlib); it quits with its stdin.
+MAP_WATCHER = """
+import sys, time
+from Xlib import X, Xatom, display
+d = display.Display()
+root = d.screen().root
+root.change_attributes(event_mask=X.SubstructureNotifyMask)
+pid_atom = d.intern_atom("_NET_WM_PID")
+d.sync()
+print("watching", flush=True)
+wanted = int(sys.stdin.readline())
+while True:
+    event = d.next_event()
+    if event.type != X.MapNotify:
+        continue
+    try:
+        owner = event.window.get_full_property(pid_atom, Xatom.CARDINAL)
+    except Exception:
+        continue
+    if owner and owner.value and owner.value[0] == wanted:
+        print(time.monotonic(), flush=True)
+        break
+sys.stdin.read()
+"""
+
+
 def measure_idle(binary, seconds, top=25):
+    watcher = subprocess.Popen(["/usr/bin/python3", "-c", MAP_WATCHER], stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE, text=True)
+    if watcher.stdout.readline().strip() != "watching":
+        raise SystemExit("the map watcher did not start")
     app = Application(binary, {"onboardingCompleted.v1": True})
+    watcher.stdin.write(f"{app.app.pid}\n")
+    watcher.stdin.flush()
     try:
         first = app.wait_for(r"frame first", timeout=30)
         shown = app.wait_for(r"phase shown", timeout=30)
+        mapped = float(watcher.stdout.readline())
+        watcher.stdin.close()
+        watcher.wait(10)
+        print(f"start_to_window_mapped_s {mapped - app.launched:.2f}")
         print(f"start_to_first_frame_s {app.stamp(first) - app.launched:.2f}")
         print(f"start_to_greeting_shown_s {app.stamp(shown) - app.launched:.2f}")
         app.wait_for(r"phase idle", timeout=30)
