@@ -59,6 +59,11 @@ int main(int argc, char *argv[])
     // the screen: the notch runs on XWayland there.
     if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    // Mesa's software GL (llvmpipe) hands each frame to a thread per core; the notch's frames are
+    // small, and handing them out costs more than drawing them on the render thread. A user's own
+    // choice stands; drivers for a real GPU ignore the variable.
+    if (!qEnvironmentVariableIsSet("LP_NUM_THREADS"))
+        qputenv("LP_NUM_THREADS", "0");
     const AppLanguage language = storedLanguage();
     InterfaceTranslations::forceProcessLanguage(language);
 
