@@ -50,6 +50,8 @@ const QHash<QString, Drawing> &drawingTable()
         {QStringLiteral("leaf.fill"),
          {24, "<path d='M20.5 3.5C9 3.5 4 8.5 4.5 15.5c.1 1 .3 1.9.7 2.7C10 12 14 10 16 9.5c-4 2.2-7.7 6-9.8 10.6"
               "l1.7.8c.5-1 1-1.9 1.6-2.8 1 .4 2 .5 3 .4C20 17.7 20.8 9.5 20.5 3.5z'/>"}},
+        {QStringLiteral("calendar"),
+         {24, strokes("<rect x='3.5' y='5' width='17' height='15.5' rx='2.5'/><path d='M3.5 10h17M8 3v4M16 3v4'/>")}},
         {QStringLiteral("play.fill"), {24, "<path d='M6.5 3.6v16.8c0 .8.9 1.3 1.6.8l13-8.4c.6-.4.6-1.2 0-1.6l-13-8.4c-.7-.5-1.6 0-1.6.8z'/>"}},
         {QStringLiteral("apple.logo"),
          {24, "<path d='M16.4 12.6c0-2.3 1.9-3.4 2-3.5-1.1-1.6-2.8-1.8-3.4-1.8-1.4-.1-2.8.9-3.5.9s-1.9-.9-3.1-.8"
@@ -142,7 +144,6 @@ const QHash<QString, QString> &themeTable()
         {QStringLiteral("keyboard"), QStringLiteral("input-keyboard-symbolic")},
         {QStringLiteral("dot.radiowaves.left.and.right"), QStringLiteral("bluetooth-active-symbolic")},
         {QStringLiteral("airdrop"), QStringLiteral("network-wireless-symbolic")},
-        {QStringLiteral("calendar"), QStringLiteral("x-office-calendar-symbolic")},
         {QStringLiteral("lock.shield.fill"), QStringLiteral("security-high-symbolic")},
         {QStringLiteral("person.2.fill"), QStringLiteral("system-users-symbolic")},
         {QStringLiteral("timer"), QStringLiteral("alarm-symbolic")},

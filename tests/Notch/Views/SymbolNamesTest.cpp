@@ -4,6 +4,8 @@
 #include "Notch/Views/HUDGlyphs.h"
 #include "Notch/Views/ViewSnapshot.h"
 #include "Platform/SymbolCatalog.h"
+#include "Settings/PrivacyPaneRules.h"
+#include "Settings/SettingsKit.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -366,7 +368,7 @@ QList<SymbolUse> cppLiteralUses(const QString &relativePath)
     return uses;
 }
 
-// The names C++ hands the views: each output device's symbol and each HUD glyph.
+// The names C++ hands the views: each output device's symbol, each HUD glyph, each privacy row's.
 QList<SymbolUse> cppSymbolUses()
 {
     QList<SymbolUse> uses;
@@ -397,6 +399,11 @@ QList<SymbolUse> cppSymbolUses()
                 uses.append({QStringLiteral("SymbolIconItem"), HUDGlyphs::symbolName(kind, muted, level),
                              QStringLiteral("HUD glyph of ") + QString::fromLatin1(kinds.key(k))});
     }
+    // A settings row draws its symbol's outline form where there is one; the Bluetooth rune is its own item.
+    for (const PrivacyPaneRules::Row &row : PrivacyPaneRules::rows(PermissionSnapshot()))
+        if (row.symbol != QLatin1String("custom.bluetooth"))
+            uses.append({QStringLiteral("SymbolIconItem"), SettingsKit::rowSymbol(row.symbol),
+                         QStringLiteral("privacy row ") + row.title});
     uses += cppLiteralUses(QStringLiteral("Notch/Views/HUDSpeaker.cpp"));
     uses += cppLiteralUses(QStringLiteral("Notch/Views/HUDGlyphs.cpp"));
     return uses;
