@@ -63,6 +63,9 @@ Item {
             source: ShaderEffectSource { sourceItem: halo; sourceRect: Qt.rect(-18, -18, halo.width + 36, halo.height + 36) }
             radius: 18
             opacity: 0.55
+            // The halo never changes while it breathes (the wave moves the opacity above), so
+            // its blur is worked out once rather than in every frame.
+            cached: true
         }
         Rectangle {
             id: core
@@ -79,6 +82,7 @@ Item {
             anchors.margins: -6
             source: ShaderEffectSource { sourceItem: core; sourceRect: Qt.rect(-6, -6, core.width + 12, core.height + 12) }
             radius: 5
+            cached: true
         }
     }
 }

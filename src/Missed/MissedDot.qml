@@ -36,6 +36,8 @@ Item {
         spread: 0.2
         cornerRadius: dot.radius + glowRadius
         color: MissedViewRules.accentRed
+        // The glow's shape is fixed; only its opacity breathes, so its pixels are kept.
+        cached: true
         opacity: MissedViewRules.dotGlow(root.pulses, root.hovering, root.reduceMotion, timeline.time)
         Behavior on opacity { enabled: !root.pulses; NumberAnimation { duration: 180; easing.type: Easing.OutQuad } }
     }
