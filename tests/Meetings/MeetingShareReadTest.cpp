@@ -282,6 +282,28 @@ TEST_F(MeetingStateReadTest, APressWaitsForItsSearchAndAnEarlierReadDoesNotUndoI
     }
 }
 
+TEST_F(MeetingStateReadTest, TheCallTimerScanCarriesWhatItReadToTheMainThread)
+{
+    const ShareApp &teams = shareApps[0];
+    effect(teams.stopsSharing);
+    callFrom(teams);
+    MeetingAppMonitor &m = makeMonitor();
+    MeetingAppMonitorProbe probe(m);
+    m.start();
+    const Date scanned = scheduler->now();
+    EXPECT_TRUE(probe.timerCandidates().isEmpty());
+    held.finishAll();
+    ASSERT_EQ(probe.timerCandidates().size(), 2) << "both windows show 12:33";
+    for (const TimerCandidate &candidate : probe.timerCandidates()) {
+        EXPECT_EQ(candidate.seconds, 753);
+        EXPECT_EQ(candidate.at, scanned);
+    }
+    effect(R"({"set": "AXValue", "value": "12:34", "target": "teamsTimer"})");
+    scheduler->advance(1);
+    EXPECT_EQ(m.followedMeeting()->since, scheduler->now().addingSeconds(-754));
+    EXPECT_EQ(probe.timerElement(), tree.element(QStringLiteral("teamsTimer")));
+}
+
 // A browser with a Meet window on a private accessibility bus: the share button is read on the
 // tree's own thread and its answer comes through the event loop.
 class MeetingShareBusTest : public MeetingTestBed
