@@ -65,9 +65,10 @@ private:
 // Polls every second during a meeting and every 3 s otherwise, all on the main thread through the
 // Scheduler; delayed steps of the controls are Tasks that end silently if the monitor goes away.
 // Discord's scans of controls (the full read, the share and hang-up look-ups, the searches before a
-// press) and the share reads of Teams, Zoom and Meet (refreshSharing, the Teams share poll) may
-// run off the main thread (AccessibilityTree::readInBackground); their results are applied on the
-// main thread, and dropped when the meeting changed meanwhile.
+// press) and Teams', Zoom's and Meet's reads (the full state read with the call-timer scan, the
+// share reads, the searches before a press) may run off the main thread
+// (AccessibilityTree::readInBackground); their results are applied on the main thread, and dropped
+// when the meeting changed meanwhile. A press whose control is searched happens when it is found.
 class MeetingAppMonitor : public QObject, public MeetingMonitor
 {
     Q_OBJECT
@@ -207,10 +208,11 @@ private:
     bool sameMeeting(const qint32 pid) const { return m_meeting && m_meeting->pid == pid; }
 
     // Reading the states from the application (MeetingAppMonitorReading.cpp).
+    struct TimerScan;
     void readStates();
-    void readTeamsStates(qint32 pid);
-    void readZoomStates(qint32 pid);
-    void readMeetStates(qint32 pid);
+    void readStatesInBackground();
+    void applyStates(Service service, qint32 pid, const QList<AXElement> &found, const TimerScan &timers,
+                     Date scannedAt, bool pressedMeanwhile);
     void readDiscordStates(qint32 pid);
     void applyDiscordScan(qint32 pid, const DiscordButtonMap &found);
     void scanDiscord(qint32 pid, const QSet<Control> &wanted,
@@ -219,18 +221,18 @@ private:
     void refreshDiscordFromCache();
     void updateTeamsSharing();
     void refreshSharing();
-    std::optional<bool> teamsSharingState(qint32 pid);
     void readSharingInBackground();
     std::optional<bool> sharingFrom(Service service, qint32 pid, const QList<AXElement> &found) const;
     Task rescanDiscordShare(qint32 pid, bool keepInCache = true);
     QSet<Control> shareLookUp() const;
     QString describeReadSource(const AXElement &element) const;
-    AXElement zoomMenuItem(qint32 pid, const QString &letter);
     std::optional<bool> discordToggleState(const AXElement &element, bool labelFirst) const;
 
     // Presses (MeetingAppMonitorControls.cpp, MeetingAppMonitorDiscord.cpp).
-    bool pressZoomControl(Control control, qint32 pid);
-    bool pressTeamsControl(Control control, qint32 pid);
+    void searchAndPress(Control control, Service service, qint32 pid);
+    void pressFound(Control control, Service service, qint32 pid, const AXElement &element);
+    bool pressTeamsKey(Control control, qint32 pid);
+    void finishPress(Control control, bool pressed);
     void applyOptimisticChange(Control control);
     Task verifyAfterPress();
     Task followTeamsShareStart();
@@ -274,6 +276,12 @@ private:
     Date m_sharingPolledAt;
     // A share read of Teams, Zoom or Meet is underway (one at a time).
     bool m_shareReadUnderway = false;
+    // Likewise a full state read, and whether one more was asked for meanwhile.
+    bool m_stateReadUnderway = false;
+    bool m_stateReadAgain = false;
+    // Presses of Teams', Zoom's or Meet's controls, so a state read begun before one is not
+    // applied over its state.
+    quint64 m_pressesMade = 0;
     DiscordButtonMap m_discordButtonCache;
     qint32 m_discordButtonCachePID = 0;
     // Scans started and not yet ended (presses search even while another runs; the polls don't).

@@ -57,7 +57,6 @@ void MeetingAppMonitor::toggle(Control control)
     if (!m_meeting)
         return;
     const Meeting meeting = *m_meeting;
-    bool pressed = false;
     switch (meeting.service) {
     case Service::discord:
         if (control == Control::share) {
@@ -70,50 +69,62 @@ void MeetingAppMonitor::toggle(Control control)
             hangUpDiscord(meeting.pid);
         return;
     case Service::teams:
-        pressed = pressTeamsControl(control, meeting.pid);
+        if (teamsPrefixes(control).isEmpty()) {
+            finishPress(control, pressTeamsKey(control, meeting.pid));
+            return;
+        }
         break;
     case Service::zoom:
-        pressed = pressZoomControl(control, meeting.pid);
-        break;
-    case Service::meet: {
-        const AXElement button = findMeetButton(m_platform.accessibility, meeting.pid, control);
-        pressed = !button.isNull()
-            && m_platform.accessibility.performAction(button, QStringLiteral("AXPress")) == AXError::success;
-        break;
-    }
-    }
-    setStatus(rawValue(meeting.service) + QStringLiteral(" · ") + caseName(control) + QStringLiteral(": ")
-              + (pressed ? QStringLiteral("premuto") : QStringLiteral("pulsante non trovato")));
-    if (control == Control::hangup) {
-        if (pressed) {
-            m_hungUpAt = now();
-            m_quietSince.reset();
-            endMeeting(true);
+        if (!zoomLetter(control)) {
+            finishPress(control, false);
+            return;
         }
-        return;
+        break;
+    case Service::meet:
+        break;
     }
-    applyOptimisticChange(control);
+    searchAndPress(control, meeting.service, meeting.pid);
 }
 
-bool MeetingAppMonitor::pressZoomControl(Control control, qint32 pid)
+// The control is searched for where the tree can keep the walk off the main thread, and pressed
+// when found, only if the meeting is still the same; each press searches, even while another
+// search runs.
+void MeetingAppMonitor::searchAndPress(Control control, Service service, qint32 pid)
 {
-    const std::optional<QString> letter = zoomLetter(control);
-    if (!letter)
-        return false;
-    const AXElement item = zoomMenuItem(pid, *letter);
-    return !item.isNull()
-        && m_platform.accessibility.performAction(item, QStringLiteral("AXPress")) == AXError::success;
+    const quint64 meeting = m_meetingSerial;
+    m_platform.accessibility.readInBackground(
+        [control, service, pid, prefixes = teamsPrefixes(control),
+         letter = zoomLetter(control).value_or(QString())](AccessibilityTree &reader) -> QList<AXElement> {
+            switch (service) {
+            case Service::teams:
+                return {findTeamsElement(reader, pid, prefixes)};
+            case Service::zoom:
+                return {findZoomMenuItem(reader, pid, letter, zoomMenuBudget)};
+            case Service::meet:
+                return {findMeetButton(reader, pid, control)};
+            case Service::discord:
+                break;
+            }
+            return {};
+        },
+        [self = QPointer<MeetingAppMonitor>(this), control, service, pid, meeting](const QList<AXElement> &found) {
+            if (self && self->m_meetingSerial == meeting && self->m_meeting)
+                self->pressFound(control, service, pid, found.value(0));
+        });
 }
 
-bool MeetingAppMonitor::pressTeamsControl(Control control, qint32 pid)
+void MeetingAppMonitor::pressFound(Control control, Service service, qint32 pid, const AXElement &element)
 {
-    const QStringList prefixes = teamsPrefixes(control);
-    if (!prefixes.isEmpty()) {
-        const AXElement button = findTeamsElement(m_platform.accessibility, pid, prefixes);
-        if (!button.isNull()
-            && m_platform.accessibility.performAction(button, QStringLiteral("AXPress")) == AXError::success)
-            return true;
-    }
+    bool pressed = !element.isNull()
+        && m_platform.accessibility.performAction(element, QStringLiteral("AXPress")) == AXError::success;
+    if (!pressed && service == Service::teams)
+        pressed = pressTeamsKey(control, pid);
+    finishPress(control, pressed);
+}
+
+// Teams' own shortcut when its button could not be pressed.
+bool MeetingAppMonitor::pressTeamsKey(Control control, qint32 pid)
+{
     const std::optional<quint16> key = teamsKey(control);
     if (!key || !m_platform.accessibility.isTrusted() || !m_platform.workspace.runningApplication(pid))
         return false;
@@ -128,6 +139,22 @@ bool MeetingAppMonitor::pressTeamsControl(Control control, qint32 pid)
         pressKey(pid, code, commandShift, previous, workspace, keys, scheduler);
     });
     return true;
+}
+
+void MeetingAppMonitor::finishPress(Control control, bool pressed)
+{
+    setStatus(rawValue(m_meeting->service) + QStringLiteral(" · ") + caseName(control) + QStringLiteral(": ")
+              + (pressed ? QStringLiteral("premuto") : QStringLiteral("pulsante non trovato")));
+    if (control == Control::hangup) {
+        if (pressed) {
+            m_hungUpAt = now();
+            m_quietSince.reset();
+            endMeeting(true);
+        }
+        return;
+    }
+    ++m_pressesMade;
+    applyOptimisticChange(control);
 }
 
 void MeetingAppMonitor::applyOptimisticChange(Control control)

@@ -9,6 +9,9 @@
 namespace {
 using namespace MeetingElementFinders;
 
+// Microphone, camera and two share slots come before a state read's timer candidates.
+constexpr qsizetype stateSlots = 4;
+
 std::optional<bool> negated(const std::optional<bool> &value)
 {
     return value ? std::optional<bool>(!*value) : std::nullopt;
@@ -42,70 +45,137 @@ QList<AXElement> findShareControls(AccessibilityTree &tree, MeetingService servi
     }
     return {};
 }
+
+// The elements the states are told from, in this order: microphone, camera, then the share
+// controls (findShareControls; a null fourth slot but for Teams). Uses nothing but `tree`.
+QList<AXElement> findStateControls(AccessibilityTree &tree, MeetingService service, qint32 pid, int zoomBudget)
+{
+    QList<AXElement> found;
+    switch (service) {
+    case MeetingService::teams:
+        found = {findTeamsElement(tree, pid, teamsPrefixes(MeetingControl::mic)),
+                 findTeamsElement(tree, pid, teamsPrefixes(MeetingControl::camera))};
+        break;
+    case MeetingService::zoom:
+        found = {findZoomMenuItem(tree, pid, QStringLiteral("A"), zoomBudget),
+                 findZoomMenuItem(tree, pid, QStringLiteral("V"), zoomBudget)};
+        break;
+    case MeetingService::meet:
+        found = {findMeetButton(tree, pid, MeetingControl::mic), findMeetButton(tree, pid, MeetingControl::camera)};
+        break;
+    case MeetingService::discord:
+        return {};
+    }
+    found += findShareControls(tree, service, pid, zoomBudget);
+    found.resize(stateSlots);
+    return found;
+}
 } // namespace
 
-AXElement MeetingAppMonitor::zoomMenuItem(qint32 pid, const QString &letter)
+// What a state read's timer scan saw besides its elements: written on the reading thread, read
+// on the main thread once the elements arrived.
+struct MeetingAppMonitor::TimerScan
 {
-    return findZoomMenuItem(m_platform.accessibility, pid, letter, zoomMenuBudget);
-}
+    bool windowsRead = false;
+    QList<int> seconds;
+};
 
 void MeetingAppMonitor::readStates()
 {
     if (!m_meeting)
         return;
-    const qint32 pid = m_meeting->pid;
-    const Service service = m_meeting->service;
-    if (m_timerElement.isNull() && (service == Service::teams || service == Service::zoom)) {
-        if (std::optional<QList<TimerCandidate>> found =
-                scanCallTimer(m_platform.accessibility, pid, timerScanBudget, timerScanDepth, now()))
-            m_timerCandidates = *found;
+    if (m_meeting->service == Service::discord)
+        readDiscordStates(m_meeting->pid);
+    else
+        readStatesInBackground();
+}
+
+// Teams', Zoom's and Meet's trees can be large: the controls and the call timer are looked for
+// where the tree can keep the walk off the main thread, the known states answering meanwhile.
+// One read at a time; asked again meanwhile, it reads once more after it.
+void MeetingAppMonitor::readStatesInBackground()
+{
+    if (!m_meeting || m_meeting->service == Service::discord)
+        return;
+    if (m_stateReadUnderway) {
+        m_stateReadAgain = true;
+        return;
     }
+    const Service service = m_meeting->service;
+    const qint32 pid = m_meeting->pid;
+    const quint64 meeting = m_meetingSerial;
+    const quint64 presses = m_pressesMade;
+    const Date started = now();
+    const bool scanTimer = m_timerElement.isNull() && (service == Service::teams || service == Service::zoom);
+    const auto timers = std::make_shared<TimerScan>();
+    m_stateReadUnderway = true;
+    m_platform.accessibility.readInBackground(
+        [service, pid, scanTimer, started, timers](AccessibilityTree &reader) {
+            QList<AXElement> timerElements;
+            if (scanTimer) {
+                if (const std::optional<QList<TimerCandidate>> candidates =
+                        scanCallTimer(reader, pid, timerScanBudget, timerScanDepth, started)) {
+                    timers->windowsRead = true;
+                    for (const TimerCandidate &candidate : *candidates) {
+                        timerElements.append(candidate.element);
+                        timers->seconds.append(candidate.seconds);
+                    }
+                }
+            }
+            return findStateControls(reader, service, pid, zoomMenuBudget) + timerElements;
+        },
+        [self = QPointer<MeetingAppMonitor>(this), service, pid, meeting, presses, started,
+         timers](const QList<AXElement> &found) {
+            if (!self)
+                return;
+            if (self->m_meetingSerial == meeting && self->m_meeting)
+                self->applyStates(service, pid, found, *timers, started, self->m_pressesMade != presses);
+            self->m_stateReadUnderway = false;
+            if (std::exchange(self->m_stateReadAgain, false))
+                self->readStatesInBackground();
+        });
+}
+
+// A press made while the read was underway keeps its state until the read after it; the timer
+// candidates are kept either way.
+void MeetingAppMonitor::applyStates(Service service, qint32 pid, const QList<AXElement> &found, const TimerScan &timers,
+                                    Date scannedAt, bool pressedMeanwhile)
+{
+    if (timers.windowsRead && m_timerElement.isNull()) {
+        QList<TimerCandidate> candidates;
+        for (qsizetype i = 0; i < timers.seconds.size(); ++i) {
+            const AXElement element = found.value(stateSlots + i);
+            if (!element.isNull())
+                candidates.append(TimerCandidate{element, timers.seconds.at(i), scannedAt});
+        }
+        m_timerCandidates = candidates;
+    }
+    if (pressedMeanwhile)
+        return;
+    const std::optional<bool> mic = parseToggleLabel(axLabel(found.value(0)));
+    const std::optional<bool> cameraOff = parseToggleLabel(axLabel(found.value(1)));
+    const QList<AXElement> share = found.mid(2, 2);
     switch (service) {
     case Service::teams:
-        readTeamsStates(pid);
-        break;
+        if (mic)
+            setMicMuted(mic);
+        if (cameraOff)
+            setCameraOn(!*cameraOff);
+        if (const std::optional<bool> shared = sharingFrom(service, pid, share))
+            setSharing(shared);
+        return;
     case Service::zoom:
-        readZoomStates(pid);
-        break;
     case Service::meet:
-        readMeetStates(pid);
-        break;
+        // A missing control makes the microphone and camera unknown: Zoom's menu and Meet's
+        // buttons are there whenever a meeting runs.
+        setMicMuted(mic);
+        setCameraOn(negated(cameraOff));
+        if (const std::optional<bool> shared = sharingFrom(service, pid, share))
+            setSharing(shared);
+        return;
     case Service::discord:
-        readDiscordStates(pid);
-        break;
+        return;
     }
-}
-
-void MeetingAppMonitor::readTeamsStates(qint32 pid)
-{
-    AccessibilityTree &tree = m_platform.accessibility;
-    if (const std::optional<bool> muted =
-            parseToggleLabel(axLabel(findTeamsElement(tree, pid, teamsPrefixes(Control::mic)))))
-        setMicMuted(muted);
-    if (const std::optional<bool> off =
-            parseToggleLabel(axLabel(findTeamsElement(tree, pid, teamsPrefixes(Control::camera)))))
-        setCameraOn(!*off);
-    if (const std::optional<bool> shared = teamsSharingState(pid))
-        setSharing(shared);
-}
-
-void MeetingAppMonitor::readZoomStates(qint32 pid)
-{
-    // A missing menu item makes the microphone and camera unknown: Zoom shows those items
-    // whenever a meeting runs.
-    setMicMuted(parseToggleLabel(axLabel(zoomMenuItem(pid, QStringLiteral("A")))));
-    setCameraOn(negated(parseToggleLabel(axLabel(zoomMenuItem(pid, QStringLiteral("V"))))));
-    if (const std::optional<bool> shared = parseShareLabel(axLabel(zoomMenuItem(pid, QStringLiteral("S")))))
-        setSharing(shared);
-}
-
-void MeetingAppMonitor::readMeetStates(qint32 pid)
-{
-    AccessibilityTree &tree = m_platform.accessibility;
-    setMicMuted(parseToggleLabel(axLabel(findMeetButton(tree, pid, Control::mic))));
-    setCameraOn(negated(parseToggleLabel(axLabel(findMeetButton(tree, pid, Control::camera)))));
-    if (const std::optional<bool> shared = parseShareLabel(axLabel(findMeetButton(tree, pid, Control::share))))
-        setSharing(shared);
 }
 
 // Microphone and deafen: the check box's value when it has one, else the label.
@@ -347,12 +417,6 @@ std::optional<bool> MeetingAppMonitor::sharingFrom(Service service, qint32 pid, 
     if (!found.value(1).isNull() || m_detection.teamsShareOverlayVisible(pid))
         return true;
     return label;
-}
-
-std::optional<bool> MeetingAppMonitor::teamsSharingState(qint32 pid)
-{
-    return sharingFrom(Service::teams, pid,
-                       findShareControls(m_platform.accessibility, Service::teams, pid, zoomMenuBudget));
 }
 
 QString MeetingAppMonitor::describeReadSource(const AXElement &element) const

@@ -89,20 +89,21 @@ TEST_F(DiscordControlsTest, AScanThatEndsAfterTheMeetingChangedIsDropped)
         const char *name;
         std::function<void()> meanwhile;
         bool applied;
+        qsizetype held; // Teams' own state read joins the scan
     } cases[] = {
-        {"nothing changed", [this] { scheduler->advance(3); }, true},
+        {"nothing changed", [this] { scheduler->advance(3); }, true, 1},
         {"Teams took the microphone",
          [this] {
              record({{QStringLiteral("com.microsoft.teams2"), teamsPid}});
              scheduler->advance(1);
          },
-         false},
+         false, 2},
         {"the meeting controls were switched off",
          [this] {
              defaults->set(QStringLiteral("meetingControls"), false);
              scheduler->advance(1);
          },
-         false},
+         false, 1},
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
@@ -113,7 +114,7 @@ TEST_F(DiscordControlsTest, AScanThatEndsAfterTheMeetingChangedIsDropped)
         ASSERT_EQ(held.held(), 1);
         EXPECT_EQ(m.micMuted(), std::nullopt) << "not known before the scan ends";
         row.meanwhile();
-        EXPECT_EQ(held.held(), 1) << "one scan at a time";
+        EXPECT_EQ(held.held(), row.held) << "one scan at a time";
         held.finishAll();
         if (row.applied) {
             EXPECT_EQ(probe.discordCache().value(MeetingControl::mic), named("discordMic"));

@@ -10,7 +10,8 @@
 
 namespace {
 
-// A meeting application and the change that makes its share control show a running share.
+// A meeting application, the change that makes its share control show a running share, its
+// microphone control and the change that makes it read as muted.
 struct ShareApp
 {
     const char *name;
@@ -21,22 +22,31 @@ struct ShareApp
     qint32 recorderPid;
     const char *startsSharing;
     const char *stopsSharing;
+    const char *mic;
+    const char *mutes;
+    const char *unmutes;
 };
 
 const ShareApp shareApps[] = {
     {"Teams", "teams.json", 4242, "com.microsoft.teams2", "com.microsoft.teams2", 4242,
      R"({"set": "AXTitle", "value": "Stop sharing", "target": "teamsShare"})",
-     R"({"set": "AXTitle", "value": "Share", "target": "teamsShare"})"},
+     R"({"set": "AXTitle", "value": "Share", "target": "teamsShare"})", "teamsMic",
+     R"j({"set": "AXTitle", "value": "Unmute (Ctrl+Shift+M)", "target": "teamsMic"})j",
+     R"j({"set": "AXTitle", "value": "Mute (Ctrl+Shift+M)", "target": "teamsMic"})j"},
     {"Zoom", "zoom.json", 5151, "us.zoom.xos", "us.zoom.xos", 5151,
      R"({"set": "AXTitle", "value": "Stop Share", "target": "zoomShare"})",
-     R"({"set": "AXTitle", "value": "Share Screen", "target": "zoomShare"})"},
+     R"({"set": "AXTitle", "value": "Share Screen", "target": "zoomShare"})", "zoomMic",
+     R"({"set": "AXTitle", "value": "Unmute Audio", "target": "zoomMic"})",
+     R"({"set": "AXTitle", "value": "Mute Audio", "target": "zoomMic"})"},
     {"Meet", "meet.json", 7171, "com.apple.Safari", "com.apple.WebKit.GPU", 9005,
      R"({"set": "AXTitle", "value": "Stop presenting", "target": "meetShare"})",
-     R"({"set": "AXTitle", "value": "Present now", "target": "meetShare"})"},
+     R"({"set": "AXTitle", "value": "Present now", "target": "meetShare"})", "meetMic",
+     R"j({"set": "AXDescription", "value": "Turn on microphone (⌘ + d)", "target": "meetMic"})j",
+     R"j({"set": "AXDescription", "value": "Turn off microphone (⌘ + d)", "target": "meetMic"})j"},
 };
 
-// Teams', Zoom's and Meet's share reads on a tree whose reads in background end when the test
-// lets them.
+// Teams', Zoom's and Meet's reads on a tree whose reads in background end when the test lets
+// them.
 class MeetingShareReadTest : public MeetingTestBed
 {
 protected:
@@ -55,11 +65,15 @@ protected:
     MeetingAppMonitor &startMeeting(const ShareApp &app)
     {
         effect(app.stopsSharing);
+        effect(app.unmutes);
+        effect(app.unmutes);
         callFrom(app);
         MeetingAppMonitor &m = makeMonitor();
         hidesChanges = 0;
         m.onHidesTextChanged = [this] { ++hidesChanges; };
         m.start();
+        EXPECT_EQ(held.held(), 1) << "the states are read when the meeting begins";
+        held.finishAll();
         return m;
     }
 
@@ -135,6 +149,7 @@ TEST_F(MeetingShareReadTest, AShareReadThatComesAfterTheMeetingChangedIsDropped)
             callFrom(app);
             scheduler->advance(3);
             ASSERT_TRUE(m.inMeeting());
+            held.finishAll(); // its state read
             scheduler->advance(MeetingAppMonitor::sharingRecheckInterval);
             m.hidesTextNow();
             EXPECT_EQ(held.held(), 1);
@@ -150,6 +165,7 @@ TEST_F(MeetingShareReadTest, TheTeamsSharePollReadsInTheBackgroundAndTheBorderAn
     MeetingAppMonitor &m = startMeeting(teams);
     effect(teams.startsSharing);
     MeetingAppMonitorProbe(m).readStates();
+    held.finishAll();
     ASSERT_EQ(m.sharing(), true);
     scheduler->advance(1);
     EXPECT_EQ(held.held(), 1) << "the poll reads while a share runs";
@@ -168,7 +184,124 @@ TEST_F(MeetingShareReadTest, TheTeamsSharePollReadsInTheBackgroundAndTheBorderAn
     scheduler->advance(MeetingAppMonitor::sharingRecheckInterval);
     m.hidesTextNow();
     EXPECT_EQ(m.sharing(), true);
-    EXPECT_EQ(held.held(), 0);
+    ASSERT_TRUE(m.windowHidden());
+    EXPECT_EQ(held.held(), 1) << "the state read of the window hiding, no share read";
+    held.finishAll();
+    EXPECT_EQ(m.sharing(), true) << "the border outweighs the share button";
+}
+
+// The full state read and the searches before a press, on the same held tree.
+using MeetingStateReadTest = MeetingShareReadTest;
+
+TEST_F(MeetingStateReadTest, AStateReadAnswersWhenItComesAndOneMoreFollowsWhenAskedMeanwhile)
+{
+    for (const ShareApp &app : shareApps) {
+        SCOPED_TRACE(app.name);
+        effect(app.stopsSharing);
+        effect(app.unmutes);
+        callFrom(app);
+        MeetingAppMonitor &m = makeMonitor();
+        m.start();
+        ASSERT_EQ(held.held(), 1);
+        EXPECT_EQ(m.micMuted(), std::nullopt) << "the known states answer meanwhile";
+        held.finishAll();
+        EXPECT_EQ(m.micMuted(), false);
+        EXPECT_EQ(m.sharing(), false);
+
+        effect(app.mutes);
+        MeetingAppMonitorProbe(m).readStates();
+        MeetingAppMonitorProbe(m).readStates();
+        MeetingAppMonitorProbe(m).readStates();
+        EXPECT_EQ(held.held(), 1) << "one read at a time";
+        EXPECT_EQ(m.micMuted(), false);
+        held.finishAll();
+        EXPECT_EQ(m.micMuted(), true);
+        EXPECT_EQ(held.held(), 1) << "the requests meanwhile give one more read";
+        held.finishAll();
+        EXPECT_EQ(held.held(), 0);
+        monitor.reset();
+    }
+}
+
+TEST_F(MeetingStateReadTest, AStateReadOrAPressSearchThatComesAfterTheMeetingChangedIsDropped)
+{
+    for (const ShareApp &app : shareApps) {
+        for (const bool press : {false, true}) {
+            SCOPED_TRACE(std::string(app.name) + (press ? ", press" : ", state read"));
+            tree.resetCounts();
+            MeetingAppMonitor &m = startMeeting(app);
+            effect(app.mutes);
+            if (press)
+                m.toggle(MeetingControl::mic);
+            else
+                MeetingAppMonitorProbe(m).readStates();
+            ASSERT_EQ(held.held(), 1);
+            record({});
+            scheduler->advance(MeetingAppMonitor::quietGrace + 2);
+            ASSERT_FALSE(m.inMeeting());
+            held.finishAll();
+            EXPECT_EQ(m.micMuted(), std::nullopt);
+            EXPECT_EQ(tree.presses(), QStringList()) << "an abandoned press presses nothing";
+            EXPECT_EQ(m.status(), QStringLiteral("nessuna riunione"));
+
+            // The dropped read leaves the way open for the next meeting's.
+            callFrom(app);
+            scheduler->advance(3);
+            ASSERT_TRUE(m.inMeeting());
+            EXPECT_EQ(held.held(), 1);
+            held.finishAll();
+            EXPECT_EQ(m.micMuted(), true);
+            monitor.reset();
+        }
+    }
+}
+
+TEST_F(MeetingStateReadTest, APressWaitsForItsSearchAndAnEarlierReadDoesNotUndoIt)
+{
+    for (const ShareApp &app : shareApps) {
+        SCOPED_TRACE(app.name);
+        tree.resetCounts();
+        MeetingAppMonitor &m = startMeeting(app);
+        const QString before = m.status();
+        m.toggle(MeetingControl::mic);
+        ASSERT_EQ(held.held(), 1);
+        EXPECT_EQ(tree.presses(), QStringList()) << "pressed only once found";
+        EXPECT_EQ(m.status(), before);
+        MeetingAppMonitorProbe(m).readStates(); // reads the microphone before the press
+
+        held.finishAll();
+        EXPECT_EQ(tree.presses(), QStringList{QString::fromLatin1(app.mic)});
+        EXPECT_EQ(m.status(), QString::fromLatin1(app.name) + QStringLiteral(" · mic: premuto"));
+        EXPECT_EQ(m.micMuted(), true) << "a read begun before the press leaves its state";
+
+        scheduler->advance(0.6);
+        EXPECT_EQ(held.held(), 1) << "the verification reads again";
+        held.finishAll();
+        EXPECT_EQ(m.micMuted(), true) << "the application took the press";
+        monitor.reset();
+    }
+}
+
+TEST_F(MeetingStateReadTest, TheCallTimerScanCarriesWhatItReadToTheMainThread)
+{
+    const ShareApp &teams = shareApps[0];
+    effect(teams.stopsSharing);
+    callFrom(teams);
+    MeetingAppMonitor &m = makeMonitor();
+    MeetingAppMonitorProbe probe(m);
+    m.start();
+    const Date scanned = scheduler->now();
+    EXPECT_TRUE(probe.timerCandidates().isEmpty());
+    held.finishAll();
+    ASSERT_EQ(probe.timerCandidates().size(), 2) << "both windows show 12:33";
+    for (const TimerCandidate &candidate : probe.timerCandidates()) {
+        EXPECT_EQ(candidate.seconds, 753);
+        EXPECT_EQ(candidate.at, scanned);
+    }
+    effect(R"({"set": "AXValue", "value": "12:34", "target": "teamsTimer"})");
+    scheduler->advance(1);
+    EXPECT_EQ(m.followedMeeting()->since, scheduler->now().addingSeconds(-754));
+    EXPECT_EQ(probe.timerElement(), tree.element(QStringLiteral("teamsTimer")));
 }
 
 // A browser with a Meet window on a private accessibility bus: the share button is read on the
@@ -210,7 +343,8 @@ TEST_F(MeetingShareBusTest, AMeetShareIsReadOffTheCallersStack)
     m.onHidesTextChanged = [&hidesChanges] { ++hidesChanges; };
     m.start();
     ASSERT_EQ(m.serviceName(), QStringLiteral("Meet"));
-    ASSERT_EQ(m.sharing(), false);
+    EXPECT_EQ(m.sharing(), std::nullopt) << "the states come later from the tree's thread";
+    ASSERT_TRUE(QTest::qWaitFor([&m] { return m.sharing() == false; }, 15000));
 
     const AXElement share = MeetingElementFinders::findMeetButton(*atspi, pid, MeetingControl::share);
     ASSERT_EQ(atspi->performAction(share, QStringLiteral("AXPress")), AXError::success);
