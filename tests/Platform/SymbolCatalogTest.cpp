@@ -106,8 +106,8 @@ TEST_F(SymbolCatalogTheme, FallsBackToTheIconThemeThroughItsTable)
     EXPECT_EQ(keyboard.pixelColor(8, 8), QColor(Qt::white));
 
     // In the table, but this theme lacks the icon.
-    EXPECT_FALSE(symbols.exists(QStringLiteral("calendar")));
-    EXPECT_TRUE(symbols.icon(QStringLiteral("calendar")).isNull());
+    EXPECT_FALSE(symbols.exists(QStringLiteral("person.2.fill")));
+    EXPECT_TRUE(symbols.icon(QStringLiteral("person.2.fill")).isNull());
     // Not in the table: the theme's own names are not symbol names.
     EXPECT_FALSE(symbols.exists(QStringLiteral("input-keyboard-symbolic")));
 }
