@@ -12,21 +12,6 @@ namespace {
 using AtspiRoles::ValueKind;
 namespace State = AtspiRoles::State;
 
-const QString atspiAccessible = QStringLiteral("org.a11y.atspi.Accessible");
-const QString atspiComponent = QStringLiteral("org.a11y.atspi.Component");
-const QString atspiAction = QStringLiteral("org.a11y.atspi.Action");
-const QString atspiText = QStringLiteral("org.a11y.atspi.Text");
-const QString atspiEditableText = QStringLiteral("org.a11y.atspi.EditableText");
-const QString atspiValue = QStringLiteral("org.a11y.atspi.Value");
-constexpr quint32 atspiScreenCoordinates = 0;
-
-std::optional<QVariant> atspiFirstArgument(const std::optional<QDBusMessage> &reply)
-{
-    if (!reply || reply->arguments().size() != 1)
-        return std::nullopt;
-    return reply->arguments().constFirst();
-}
-
 template <typename T> std::optional<AXValue> asAXValue(const std::optional<T> &value)
 {
     if (!value)
@@ -149,7 +134,7 @@ std::optional<QString> AtspiAccessibilityTree::roleName(const AXElement &element
     Snapshot &memo = snapshot(element.id());
     if (!memo.roleName) {
         const std::optional<QVariant> name =
-            atspiFirstArgument(m_bus->call(object, atspiAccessible, QStringLiteral("GetRoleName")));
+            AtspiBus::firstArgument(m_bus->call(object, AtspiInterface::accessible, QStringLiteral("GetRoleName")));
         if (!name || name->userType() != QMetaType::QString)
             return std::nullopt;
         memo.roleName = name->toString();
@@ -162,7 +147,7 @@ std::optional<QList<quint32>> AtspiAccessibilityTree::states(const AXElement &el
     Snapshot &memo = snapshot(element.id());
     if (!memo.states) {
         const std::optional<QVariant> words =
-            atspiFirstArgument(m_bus->call(object, atspiAccessible, QStringLiteral("GetState")));
+            AtspiBus::firstArgument(m_bus->call(object, AtspiInterface::accessible, QStringLiteral("GetState")));
         if (!words)
             return std::nullopt;
         memo.states = AtspiBus::unsignedList(*words);
@@ -175,7 +160,7 @@ std::optional<QVariant> AtspiAccessibilityTree::accessibleProperty(const AXEleme
 {
     Snapshot &memo = snapshot(element.id());
     if (!memo.properties.contains(name))
-        memo.properties.insert(name, m_bus->property(object, atspiAccessible, name));
+        memo.properties.insert(name, m_bus->property(object, AtspiInterface::accessible, name));
     return memo.properties.value(name);
 }
 
@@ -185,7 +170,7 @@ std::optional<QHash<QString, QString>> AtspiAccessibilityTree::objectAttributes(
     Snapshot &memo = snapshot(element.id());
     if (!memo.attributes) {
         const std::optional<QVariant> map =
-            atspiFirstArgument(m_bus->call(object, atspiAccessible, QStringLiteral("GetAttributes")));
+            AtspiBus::firstArgument(m_bus->call(object, AtspiInterface::accessible, QStringLiteral("GetAttributes")));
         memo.attributes = map ? AtspiBus::textMap(*map) : std::nullopt;
     }
     return *memo.attributes;
@@ -195,8 +180,8 @@ std::optional<QList<qint32>> AtspiAccessibilityTree::extents(const AXElement &el
 {
     Snapshot &memo = snapshot(element.id());
     if (!memo.extents) {
-        const std::optional<QVariant> box = atspiFirstArgument(
-            m_bus->call(object, atspiComponent, QStringLiteral("GetExtents"), {atspiScreenCoordinates}));
+        const std::optional<QVariant> box = AtspiBus::firstArgument(
+            m_bus->call(object, AtspiInterface::component, QStringLiteral("GetExtents"), {AtspiInterface::screenCoordinates}));
         memo.extents = box ? AtspiBus::integers(*box, 4) : std::nullopt;
     }
     return *memo.extents;
@@ -357,7 +342,7 @@ std::optional<AXValue> AtspiAccessibilityTree::value(const AXElement &element, c
     }
     case ValueKind::text: {
         const std::optional<QVariant> contents =
-            atspiFirstArgument(m_bus->call(object, atspiText, QStringLiteral("GetText"), {qint32(0), qint32(-1)}));
+            AtspiBus::firstArgument(m_bus->call(object, AtspiInterface::text, QStringLiteral("GetText"), {qint32(0), qint32(-1)}));
         if (!contents || contents->userType() != QMetaType::QString)
             return std::nullopt;
         return AXValue(AtspiRoles::withoutControlCharacters(contents->toString()));
@@ -365,7 +350,7 @@ std::optional<AXValue> AtspiAccessibilityTree::value(const AXElement &element, c
     case ValueKind::name:
         return asAXValue(text(element, object, QStringLiteral("Name")));
     case ValueKind::number: {
-        const std::optional<QVariant> current = m_bus->property(object, atspiValue, QStringLiteral("CurrentValue"));
+        const std::optional<QVariant> current = m_bus->property(object, AtspiInterface::value, QStringLiteral("CurrentValue"));
         bool ok = false;
         const double number = current ? current->toDouble(&ok) : 0;
         if (!ok)
@@ -406,8 +391,8 @@ std::optional<AtspiKeyCombination> AtspiAccessibilityTree::keyCombination(const 
         QString binding = entries.at(i).value(1);
         // Qt leaves the list's binding empty and gives it only when asked by index.
         if (binding.isEmpty()) {
-            const std::optional<QVariant> asked = atspiFirstArgument(
-                m_bus->call(object, atspiAction, QStringLiteral("GetKeyBinding"), {qint32(i)}));
+            const std::optional<QVariant> asked = AtspiBus::firstArgument(
+                m_bus->call(object, AtspiInterface::action, QStringLiteral("GetKeyBinding"), {qint32(i)}));
             if (asked && asked->userType() == QMetaType::QString)
                 binding = asked->toString();
         }
@@ -428,7 +413,7 @@ std::optional<QList<AXElement>> AtspiAccessibilityTree::children(const AXElement
     if (counted && childCount > maxChildren) {
         for (qint32 index = 0; index < maxChildren; ++index) {
             const std::optional<QVariant> child =
-                atspiFirstArgument(m_bus->call(object, atspiAccessible, QStringLiteral("GetChildAtIndex"), {index}));
+                AtspiBus::firstArgument(m_bus->call(object, AtspiInterface::accessible, QStringLiteral("GetChildAtIndex"), {index}));
             const std::optional<AtspiObject> reference = child ? AtspiBus::objectReference(*child) : std::nullopt;
             if (!reference)
                 break;
@@ -436,7 +421,7 @@ std::optional<QList<AXElement>> AtspiAccessibilityTree::children(const AXElement
         }
     } else {
         const std::optional<QVariant> list =
-            atspiFirstArgument(m_bus->call(object, atspiAccessible, QStringLiteral("GetChildren")));
+            AtspiBus::firstArgument(m_bus->call(object, AtspiInterface::accessible, QStringLiteral("GetChildren")));
         const std::optional<QList<AtspiObject>> references = list ? AtspiBus::objectReferences(*list) : std::nullopt;
         if (!references)
             return std::nullopt;
@@ -471,14 +456,14 @@ void AtspiAccessibilityTree::prefetch(const QList<AXElement> &elements, const QL
             if (snapshot(elements.at(i).id()).roleName)
                 continue;
             const AtspiObject &object = objects.at(i);
-            asked.append(Asked{elements.at(i).id(), m_bus->send(object, atspiAccessible, QStringLiteral("GetRoleName")),
-                               m_bus->send(object, atspiAccessible, QStringLiteral("GetState")),
-                               m_bus->sendPropertyRead(object, atspiAccessible, QStringLiteral("ChildCount")),
-                               m_bus->sendPropertyRead(object, atspiAccessible, QStringLiteral("Name"))});
+            asked.append(Asked{elements.at(i).id(), m_bus->send(object, AtspiInterface::accessible, QStringLiteral("GetRoleName")),
+                               m_bus->send(object, AtspiInterface::accessible, QStringLiteral("GetState")),
+                               m_bus->sendPropertyRead(object, AtspiInterface::accessible, QStringLiteral("ChildCount")),
+                               m_bus->sendPropertyRead(object, AtspiInterface::accessible, QStringLiteral("Name"))});
         }
         for (Asked &one : asked) {
-            const std::optional<QVariant> role = atspiFirstArgument(answerOf(one.role));
-            const std::optional<QVariant> words = atspiFirstArgument(answerOf(one.state));
+            const std::optional<QVariant> role = AtspiBus::firstArgument(answerOf(one.role));
+            const std::optional<QVariant> words = AtspiBus::firstArgument(answerOf(one.state));
             const std::optional<QVariant> count = AtspiBus::propertyValue(answerOf(one.count));
             const std::optional<QVariant> name = AtspiBus::propertyValue(answerOf(one.name));
             // A child whose answers did not all come is read one question at a time, if at all.
@@ -543,99 +528,6 @@ AXElement AtspiAccessibilityTree::findBelow(const AXElement &start,
 std::optional<QList<QStringList>> AtspiAccessibilityTree::actions(const AtspiObject &object)
 {
     const std::optional<QVariant> list =
-        atspiFirstArgument(m_bus->call(object, atspiAction, QStringLiteral("GetActions")));
+        AtspiBus::firstArgument(m_bus->call(object, AtspiInterface::action, QStringLiteral("GetActions")));
     return list ? AtspiBus::actionTriples(*list) : std::nullopt;
-}
-
-int AtspiAccessibilityTree::answer(const std::optional<QDBusMessage> &reply)
-{
-    const std::optional<QVariant> done = atspiFirstArgument(reply);
-    if (!done)
-        return AXError::cannotComplete;
-    return done->toBool() ? AXError::success : AXError::failure;
-}
-
-int AtspiAccessibilityTree::setAttribute(const AXElement &element, const QString &name, const AXValue &value)
-{
-    if (!m_bus->isReachable())
-        return m_unavailable.setAttribute(element, name, value);
-    forgetSnapshot();
-    if (name == QLatin1String("AXManualAccessibility")) {
-        // Electron's switch for its tree has no bus counterpart: the user starts such
-        // applications with their accessibility on.
-        if (!m_toldManualAccessibility) {
-            m_toldManualAccessibility = true;
-            qCInfo(lcAtspiBus) << "Chromium and Electron applications show their controls only when started with "
-                                  "--force-renderer-accessibility or with the desktop's screen reader on";
-        }
-        return AXError::attributeUnsupported;
-    }
-    const std::optional<Target> target = resolve(element);
-    if (!target)
-        return AXError::invalidElement;
-    const AtspiObject &object = target->object;
-    const QString *textValue = std::get_if<QString>(&value);
-    if (name == QLatin1String("AXFocused") && std::get_if<double>(&value) && std::get<double>(value) != 0)
-        return answer(m_bus->call(object, atspiComponent, QStringLiteral("GrabFocus")));
-    if (name == QLatin1String("AXValue") && textValue)
-        return answer(m_bus->call(object, atspiEditableText, QStringLiteral("SetTextContents"), {*textValue}));
-    if (name == QLatin1String("AXSelectedText") && textValue) {
-        const std::optional<QVariant> caret = m_bus->property(object, atspiText, QStringLiteral("CaretOffset"));
-        const qint32 at = caret ? qMax(0, caret->toInt()) : 0;
-        return answer(m_bus->call(object, atspiEditableText, QStringLiteral("InsertText"),
-                                  {at, *textValue, qint32(textValue->size())}));
-    }
-    if (name == QLatin1String("AXPosition") && std::get_if<QPointF>(&value)) {
-        const QPointF point = std::get<QPointF>(value);
-        return answer(m_bus->call(object, atspiComponent, QStringLiteral("SetPosition"),
-                                  {qint32(point.x()), qint32(point.y()), atspiScreenCoordinates}));
-    }
-    return AXError::attributeUnsupported;
-}
-
-int AtspiAccessibilityTree::performAction(const AXElement &element, const QString &action)
-{
-    if (!m_bus->isReachable())
-        return m_unavailable.performAction(element, action);
-    forgetSnapshot();
-    const std::optional<Target> target = resolve(element);
-    if (!target)
-        return AXError::invalidElement;
-    const std::optional<QList<QStringList>> available = actions(target->object);
-    if (!available)
-        return AXError::cannotComplete;
-    qsizetype chosen = -1;
-    if (action == QLatin1String("AXPress")) {
-        // The most telling press-like action, whatever order the toolkit lists them in.
-        for (const QString &wanted : AtspiRoles::pressActions()) {
-            for (qsizetype i = 0; i < available->size() && chosen < 0; ++i) {
-                if (available->at(i).value(0).trimmed().toLower() == wanted)
-                    chosen = i;
-            }
-        }
-    } else {
-        for (qsizetype i = 0; i < available->size() && chosen < 0; ++i) {
-            if (AtspiRoles::actionName(available->at(i).value(0)) == action)
-                chosen = i;
-        }
-    }
-    if (chosen < 0)
-        return AXError::actionUnsupported;
-    return answer(m_bus->call(target->object, atspiAction, QStringLiteral("DoAction"), {qint32(chosen)}));
-}
-
-QStringList AtspiAccessibilityTree::actionNames(const AXElement &element)
-{
-    if (!m_bus->isReachable())
-        return m_unavailable.actionNames(element);
-    const std::optional<Target> target = resolve(element);
-    if (!target)
-        return {};
-    QStringList names;
-    for (const QStringList &entry : actions(target->object).value_or(QList<QStringList>())) {
-        const QString name = AtspiRoles::actionName(entry.value(0));
-        if (!name.isEmpty() && !names.contains(name))
-            names.append(name);
-    }
-    return names;
 }

@@ -15,7 +15,6 @@ Q_LOGGING_CATEGORY(lcAtspiBus, "quillanthor.platform.atspi", QtWarningMsg)
 namespace {
 const QString atspiRegistryService = QStringLiteral("org.a11y.atspi.Registry");
 const QString atspiRootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
-const QString atspiAccessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
 const QString atspiPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 constexpr qsizetype atspiRememberedProcesses = 4096;
 
@@ -167,11 +166,19 @@ std::optional<QDBusMessage> AtspiBus::receive(PendingCall &pending, bool markQui
     return std::nullopt;
 }
 
-std::optional<QVariant> AtspiBus::propertyValue(const std::optional<QDBusMessage> &reply)
+std::optional<QVariant> AtspiBus::firstArgument(const std::optional<QDBusMessage> &reply)
 {
     if (!reply || reply->arguments().size() != 1)
         return std::nullopt;
-    const QVariant wrapped = reply->arguments().constFirst();
+    return reply->arguments().constFirst();
+}
+
+std::optional<QVariant> AtspiBus::propertyValue(const std::optional<QDBusMessage> &reply)
+{
+    const std::optional<QVariant> argument = firstArgument(reply);
+    if (!argument)
+        return std::nullopt;
+    const QVariant wrapped = *argument;
     if (wrapped.userType() != qMetaTypeId<QDBusVariant>())
         return std::nullopt;
     return wrapped.value<QDBusVariant>().variant();
@@ -205,7 +212,7 @@ std::optional<QVariantMap> AtspiBus::properties(const AtspiObject &object, const
 QList<AtspiObject> AtspiBus::applications()
 {
     const std::optional<QDBusMessage> reply =
-        call(AtspiObject{atspiRegistryService, atspiRootPath}, atspiAccessibleInterface, QStringLiteral("GetChildren"));
+        call(AtspiObject{atspiRegistryService, atspiRootPath}, AtspiInterface::accessible, QStringLiteral("GetChildren"));
     if (!reply || reply->arguments().size() != 1)
         return {};
     return objectReferences(reply->arguments().constFirst()).value_or(QList<AtspiObject>());

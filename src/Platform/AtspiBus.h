@@ -12,6 +12,18 @@
 #include <memory>
 #include <optional>
 
+// The AT-SPI interfaces the tree speaks, by their bus names.
+namespace AtspiInterface {
+inline const QString accessible = QStringLiteral("org.a11y.atspi.Accessible");
+inline const QString component = QStringLiteral("org.a11y.atspi.Component");
+inline const QString action = QStringLiteral("org.a11y.atspi.Action");
+inline const QString text = QStringLiteral("org.a11y.atspi.Text");
+inline const QString editableText = QStringLiteral("org.a11y.atspi.EditableText");
+inline const QString value = QStringLiteral("org.a11y.atspi.Value");
+// Component's coordinate type for places on the screen.
+inline constexpr quint32 screenCoordinates = 0;
+} // namespace AtspiInterface
+
 class Clock;
 
 Q_DECLARE_LOGGING_CATEGORY(lcAtspiBus)
@@ -83,6 +95,8 @@ public:
                                                 const QString &name);
     // The value of a property read's reply, unwrapped from its variant.
     static std::optional<QVariant> propertyValue(const std::optional<QDBusMessage> &reply);
+    // The one argument of a method's reply; nothing for no reply or another count.
+    static std::optional<QVariant> firstArgument(const std::optional<QDBusMessage> &reply);
 
     // One property (org.freedesktop.DBus.Properties.Get), unwrapped from its variant.
     std::optional<QVariant> property(const AtspiObject &object, const QString &interface, const QString &name);
