@@ -547,6 +547,8 @@ private:
     void lookUpTelegramText(const QString &bundleIdentifier);
     Task telegramTextLookup(QString bundleIdentifier);
     void startReadChecks();
+    void resumeReadChecks();
+    double untilNextReadBeat(double pause) const;
     void withdrawChatsReadElsewhere(const QSet<QString> &keys);
     Task whatsAppReadSync();
     Task webReadSync();
@@ -564,6 +566,7 @@ private:
     Task m_readSyncTask;
     Task m_webReadSyncTask;
     Task m_teamsReadTask;
+    Date m_readChecksEpoch;
     std::unique_ptr<MediaKeyHandler> m_mediaKeys;
     std::unique_ptr<SystemChangeHud> m_systemChanges;
     bool m_started = false;

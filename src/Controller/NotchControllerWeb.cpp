@@ -8,7 +8,9 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <utility>
 
 // What the web sessions add to the intake (a Telegram text the desktop application does not
 // share, WhatsApp's mentions made names) and the three checks that take a card away once its
@@ -106,9 +108,36 @@ Task NotchController::telegramTextLookup(QString bundleIdentifier)
 
 void NotchController::startReadChecks()
 {
-    m_readSyncTask = whatsAppReadSync();
-    m_webReadSyncTask = webReadSync();
-    m_teamsReadTask = teamsReadSync();
+    m_readChecksEpoch = m_scheduler.now();
+    // A posted card is queued, or on its way to the screen and counted once it is shown.
+    connect(m_model.get(), &NotchModel::cardsArrived, this, &NotchController::resumeReadChecks);
+    connect(m_model.get(), &NotchModel::currentChanged, this, &NotchController::resumeReadChecks);
+    connect(this, &NotchController::realNotificationsEnabledChanged, this, &NotchController::resumeReadChecks);
+    resumeReadChecks();
+}
+
+// A check runs only while there is something for it to read, so an idle notch wakes for none; a
+// restarted one keeps the beat it had from the start.
+void NotchController::resumeReadChecks()
+{
+    if (!m_realNotificationsEnabled)
+        return;
+    if (m_model->hasNonTeamsChatCards()) {
+        if (!m_readSyncTask.isRunning())
+            m_readSyncTask = whatsAppReadSync();
+        if (!m_webReadSyncTask.isRunning())
+            m_webReadSyncTask = webReadSync();
+    }
+    if (!m_teamsReadTask.isRunning() && !m_model->teamsCards().isEmpty())
+        m_teamsReadTask = teamsReadSync();
+}
+
+double NotchController::untilNextReadBeat(double pause) const
+{
+    // The margin keeps a beat that has just passed from counting as still to come.
+    const double elapsed = m_scheduler.now().secondsSince(m_readChecksEpoch);
+    const double beats = std::floor(elapsed / pause + 1e-9) + 1;
+    return std::max(0.0, beats * pause - elapsed);
 }
 
 void NotchController::withdrawChatsReadElsewhere(const QSet<QString> &keys)
@@ -117,16 +146,18 @@ void NotchController::withdrawChatsReadElsewhere(const QSet<QString> &keys)
     m_model->withdrawChats(keys);
 }
 
-// Each check sleeps with the controller as owner: once it is gone, the check goes with it.
+// Each check sleeps with the controller as owner: once it is gone, the check goes with it. A check
+// that finds nothing to read ends; the next card of its kind starts it again.
 Task NotchController::whatsAppReadSync()
 {
+    double pause = untilNextReadBeat(webWhatsAppReadPause);
     for (;;) {
         const bool cancelled = co_await taskCancelled();
         if (cancelled)
             co_return;
-        co_await sleepFor(webWhatsAppReadPause, this, m_scheduler);
+        co_await sleepFor(std::exchange(pause, webWhatsAppReadPause), this, m_scheduler);
         if (!m_realNotificationsEnabled || !m_model->hasNonTeamsChatCards())
-            continue;
+            co_return;
         const QSet<QString> keys = m_textReader->whatsAppChatsReadElsewhere();
         if (keys.isEmpty())
             continue;
@@ -138,16 +169,16 @@ Task NotchController::whatsAppReadSync()
 Task NotchController::webReadSync()
 {
     // Per session, the chats that showed an unread mark in its last list.
+    // Forgotten when the check ends, so the next list after a pause is a first one again.
     QHash<QString, QSet<QString>> previous;
+    double pause = untilNextReadBeat(webSessionReadPause);
     for (;;) {
         const bool cancelled = co_await taskCancelled();
         if (cancelled)
             co_return;
-        co_await sleepFor(webSessionReadPause, this, m_scheduler);
-        if (!m_realNotificationsEnabled || !m_model->hasNonTeamsChatCards()) {
-            previous.clear();
-            continue;
-        }
+        co_await sleepFor(std::exchange(pause, webSessionReadPause), this, m_scheduler);
+        if (!m_realNotificationsEnabled || !m_model->hasNonTeamsChatCards())
+            co_return;
         QSet<QString> read;
         for (WebMessenger *session : {m_sources.whatsAppWeb.get(), m_sources.telegramWeb.get()}) {
             auto unread = std::make_shared<WebAnswer<QSet<QString>>>();
@@ -171,16 +202,17 @@ Task NotchController::teamsReadSync()
 {
     // The window title of the last mismatch line, so a window that stays is reported once.
     QString lastTitle;
+    double pause = untilNextReadBeat(webTeamsReadPause);
     for (;;) {
         const bool cancelled = co_await taskCancelled();
         if (cancelled)
             co_return;
-        co_await sleepFor(webTeamsReadPause, this, m_scheduler);
+        co_await sleepFor(std::exchange(pause, webTeamsReadPause), this, m_scheduler);
         if (!m_realNotificationsEnabled)
-            continue;
+            co_return;
         const QStringList titles = m_model->teamsCards();
         if (titles.isEmpty())
-            continue;
+            co_return;
         const std::optional<QString> window = TeamsChatDriver::focusedWindowTitle(replyServices());
         if (!window)
             continue;

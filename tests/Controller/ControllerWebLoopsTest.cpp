@@ -10,6 +10,8 @@
 
 #include <QJsonDocument>
 
+#include <array>
+
 namespace {
 
 const QString webWhatsApp = QStringLiteral("net.whatsapp.WhatsApp");
@@ -400,10 +402,42 @@ TEST_F(ControllerWebLoopsTest, ACancelledCheckRunsThePassItsPauseWasCutFromThenE
     scheduler->advance(0);
     EXPECT_EQ(whatsApp->unreadAsks, 1) << "the cut pause still lets its pass run";
     EXPECT_FALSE(c.webReadSyncTask().isRunning());
-    scheduler->advance(10);
-    EXPECT_EQ(whatsApp->unreadAsks, 1);
     EXPECT_TRUE(c.readSyncTask().isRunning());
+}
+
+TEST_F(ControllerWebLoopsTest, ChecksRunOnlyWhileTheirCardsAreAroundAndKeepTheirBeat)
+{
+    NotchController &c = startWithReader();
+    const auto running = [&c] {
+        return std::array{c.readSyncTask().isRunning(), c.webReadSyncTask().isRunning(), c.teamsReadTask().isRunning()};
+    };
+    scheduler->advance(30.5);
+    EXPECT_EQ(running(), (std::array{false, false, false})) << "no chat card: nothing wakes to read";
+
+    // A card at 30.5: the first pass comes on the 2 s beat counted from the start, at 32.
+    const NotchNotification anna = webCard(webWhatsApp, QStringLiteral("Anna"), QStringLiteral("ciao"));
+    model().post(anna);
+    scheduler->advance(0.1);
+    EXPECT_EQ(running(), (std::array{true, true, false}));
+    scheduler->advance(1.3);
+    EXPECT_EQ(whatsApp->unreadAsks, 0);
+    scheduler->advance(0.2);
+    EXPECT_EQ(whatsApp->unreadAsks, 1);
+
+    // A Teams card joins; once the WhatsApp card has gone the web checks end at their next beat.
+    model().post(webCard(webTeams, QStringLiteral("Marco Rossi"), QStringLiteral("ok")));
     EXPECT_TRUE(c.teamsReadTask().isRunning());
+    model().withdrawChats({webKey(QStringLiteral("whatsapp"), QStringLiteral("Anna"))});
+    scheduler->advance(2);
+    EXPECT_EQ(running(), (std::array{false, false, true}));
+    EXPECT_EQ(whatsApp->unreadAsks, 1);
+
+    // Notifications switched off end the Teams check too; switched on, it comes back with its card.
+    c.storeRealNotificationsEnabled(false);
+    scheduler->advance(1.5);
+    EXPECT_EQ(running(), (std::array{false, false, false}));
+    c.storeRealNotificationsEnabled(true);
+    EXPECT_EQ(running(), (std::array{false, false, true}));
 }
 
 TEST_F(ControllerWebLoopsTest, ACalendarRowWithoutAMeetingLinkCarriesItsInvitation)

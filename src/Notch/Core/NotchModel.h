@@ -551,6 +551,8 @@ Q_SIGNALS:
     void unlockClickTimeChanged();
     void isLockedChanged();
     void lockScreenMediaChanged();
+    // A card was posted or the missed list changed: what watches cards of a kind looks again.
+    void cardsArrived();
 
 private:
     QVariant liveSwapVariant() const;

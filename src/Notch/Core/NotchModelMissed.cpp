@@ -1,5 +1,7 @@
 #include "Notch/Core/NotchModel.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 
 using Kind = NotchNotification::Kind;
@@ -26,6 +28,7 @@ void NotchModel::showMissedPill()
 
 void NotchModel::missedDidChange()
 {
+    const auto arrived = qScopeGuard([this] { Q_EMIT cardsArrived(); });
     const int count = m_missed->shownCount();
     const int previous = lastMissedCount;
     lastMissedCount = count;

@@ -3,6 +3,7 @@
 #include "Notch/Core/NotchModel.h"
 
 #include <QLoggingCategory>
+#include <QScopeGuard>
 
 Q_LOGGING_CATEGORY(lcCardFlow, "quillanthor.notch.cards", QtWarningMsg)
 
@@ -51,6 +52,8 @@ int NotchModel::cardRank(const NotchNotification &card) const
 
 void NotchModel::post(NotchNotification card)
 {
+    // Said once the card is in place, on every road below.
+    const auto arrived = qScopeGuard([this] { Q_EMIT cardsArrived(); });
     services.refreshSharing();
     card = services.withTelegramReply(std::move(card));
     if (card.kind == Kind::standard)
