@@ -263,6 +263,13 @@ def context_switches(pid):
     return counts
 
 
+def thread_name(pid, task):
+    with contextlib.suppress(FileNotFoundError):
+        with open(f"/proc/{pid}/task/{task}/comm") as f:
+            return f.read().strip()
+    return task
+
+
 def switches_between(before, after):
     """A thread that started in between counts from zero; one that ended is not seen (its switches
     in the window are missed, so the figure is a lower bound when threads come and go)."""
@@ -304,12 +311,12 @@ sys.stdin.read()
 """
 
 
-def measure_idle(binary, seconds, top=25):
+def measure_idle(binary, seconds, top=25, log=None):
     watcher = subprocess.Popen(["/usr/bin/python3", "-c", MAP_WATCHER], stdin=subprocess.PIPE,
                                stdout=subprocess.PIPE, text=True)
     if watcher.stdout.readline().strip() != "watching":
         raise SystemExit("the map watcher did not start")
-    app = Application(binary, {"onboardingCompleted.v1": True})
+    app = Application(binary, {"onboardingCompleted.v1": True}, log)
     watcher.stdin.write(f"{app.app.pid}\n")
     watcher.stdin.flush()
     try:
@@ -334,6 +341,14 @@ def measure_idle(binary, seconds, top=25):
         switches = switches_between(before_switches, context_switches(app.app.pid))
         print(f"idle_cpu_share_percent {100 * used / elapsed:.3f} over {elapsed:.0f} s")
         print(f"idle_context_switches_per_second {switches / elapsed:.2f}")
+        after_switches = context_switches(app.app.pid)
+        by_thread = {}
+        for task, count in after_switches.items():
+            name = thread_name(app.app.pid, task)
+            by_thread[name] = by_thread.get(name, 0) + count - before_switches.get(task, 0)
+        for name, count in sorted(by_thread.items(), key=lambda item: -item[1]):
+            if count:
+                print(f"idle_context_switches_per_second_by_thread {count / elapsed:.2f} {name}")
         print(f"idle_threads {threads(app.app.pid)}")
         sizes = resident_by_mapping(app.app.pid)
         total = sum(sizes.values())
@@ -364,7 +379,7 @@ def main():
         if args.what == "pill":
             measure_pill(args.binary, args.seconds)
         elif args.what == "idle":
-            measure_idle(args.binary, args.seconds)
+            measure_idle(args.binary, args.seconds, log=args.log)
         else:
             measure_burst(args.binary, args.log, args.perf)
 

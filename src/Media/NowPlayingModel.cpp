@@ -80,7 +80,21 @@ void NowPlayingModel::start()
     m_system->stopped = false;
     m_system->start();
     refresh(true);
-    m_scheduler.every(kPositionPoll, this, [this] { pollPosition(); });
+    m_started = true;
+    followPositionPoll();
+}
+
+void NowPlayingModel::followPositionPoll()
+{
+    const bool wanted = m_started && m_isPlaying && m_track && !isOtherSource();
+    if (wanted == (m_positionPoll != 0))
+        return;
+    if (wanted) {
+        m_positionPoll = m_scheduler.every(kPositionPoll, this, [this] { pollPosition(); });
+    } else {
+        m_scheduler.cancel(m_positionPoll);
+        m_positionPoll = 0;
+    }
 }
 
 bool NowPlayingModel::isSpotifyRunning() const
@@ -153,6 +167,7 @@ void NowPlayingModel::setTrack(const std::optional<Track> &track)
     if (track == m_track)
         return;
     m_track = track;
+    followPositionPoll();
     Q_EMIT trackChanged();
 }
 
@@ -161,6 +176,7 @@ void NowPlayingModel::setPlaying(bool playing)
     if (playing == m_isPlaying)
         return;
     m_isPlaying = playing;
+    followPositionPoll();
     Q_EMIT isPlayingChanged();
 }
 

@@ -3,6 +3,7 @@
 #include "Media/ArtworkPalette.h"
 #include "Media/SpotifyController.h"
 #include "Media/SystemNowPlaying.h"
+#include "Support/Scheduler.h"
 
 #include <QColor>
 #include <QHash>
@@ -160,6 +161,8 @@ private:
     void announceIfNew(const QString &id);
     void announceLater(const QString &id);
     void pollPosition();
+    // Spotify's position is asked for only while one of its tracks plays.
+    void followPositionPoll();
     void handleFullState(const std::optional<QString> &reply, bool force);
     // Runs a script addressed to Spotify; after the run, whether Spotify let itself be driven is
     // recorded (also when this model is gone by then), then `done` gets the reply.
@@ -197,6 +200,8 @@ private:
     QHash<QUrl, double> m_webArtworkFailedAt; // uptime of the failure
     std::optional<QString> m_notifiedTrackID;
     double m_lastRefresh = 0;
+    bool m_started = false;
+    TimerId m_positionPoll = 0;
     std::optional<LastSystem> m_lastSystem;
     std::optional<qint64> m_shownArtworkID;
     mutable bool m_runningCached = false;

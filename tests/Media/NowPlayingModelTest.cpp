@@ -160,6 +160,26 @@ TEST_F(NowPlayingModelTest, StartupTrackGetsNoCardAndEmptyReplyMeansStopped)
     EXPECT_FALSE(model->track().has_value());
 }
 
+TEST_F(NowPlayingModelTest, SpotifysPositionIsAskedEveryThreeSecondsOnlyWhileItsTrackPlays)
+{
+    scripts->running = true;
+    const auto positionAsks = [this] {
+        return scripts->scripts.filter(QStringLiteral("if player state is not playing then return")).size();
+    };
+    model->start();
+    scheduler->advance(9);
+    EXPECT_EQ(positionAsks(), 0) << "nothing plays";
+
+    model->handleSpotifyNotification(spotify("spotify:track:a", "Playing"));
+    scheduler->advance(9);
+    EXPECT_EQ(positionAsks(), 3);
+
+    model->handleSpotifyNotification(spotify("spotify:track:a", "Paused"));
+    scheduler->advance(9);
+    EXPECT_EQ(positionAsks(), 3);
+    EXPECT_EQ(scheduler->pendingCount(), 0) << "no timer left running";
+}
+
 TEST_F(NowPlayingModelTest, SpotifyAndOtherPlayersShareTheShownTrack)
 {
     model->handleSpotifyNotification(spotify("spotify:track:s", "Playing"));
