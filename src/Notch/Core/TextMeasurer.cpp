@@ -13,6 +13,8 @@ namespace {
 
 TextMeasurer *g_override = nullptr;
 
+constexpr qsizetype maxKnownWidths = 1024;
+
 QFont::Weight qtWeight(TextMeasurer::Weight weight)
 {
     switch (weight) {
@@ -74,8 +76,16 @@ QFont FontMetricsTextMeasurer::font(double pointSize, Weight weight, double kern
 
 double FontMetricsTextMeasurer::textWidth(const QString &text, double pointSize, Weight weight, double kerning) const
 {
+    WidthKey key{text, pointSize, weight, kerning};
+    if (const auto known = m_widths.constFind(key); known != m_widths.cend())
+        return *known;
     const QFontMetricsF metrics(font(pointSize, weight, kerning), const_cast<QPaintDevice *>(&pointDevice()));
-    return metrics.horizontalAdvance(text);
+    const double width = metrics.horizontalAdvance(text);
+    // Bounded by starting over: the texts in use come back at once.
+    if (m_widths.size() >= maxKnownWidths)
+        m_widths.clear();
+    m_widths.insert(std::move(key), width);
+    return width;
 }
 
 double FontMetricsTextMeasurer::lineHeight(double pointSize, Weight weight) const

@@ -43,7 +43,23 @@ public:
 private:
     QFont font(double pointSize, Weight weight, double kerning = 0) const;
 
+    struct WidthKey
+    {
+        QString text;
+        double pointSize;
+        Weight weight;
+        double kerning;
+        bool operator==(const WidthKey &) const = default;
+        friend size_t qHash(const WidthKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.text, key.pointSize, int(key.weight), key.kerning);
+        }
+    };
+
     QString m_family;
+    // Shaping a text costs far more than looking it up, and views ask for the same few texts
+    // over and over (the pill's label at every tick while it stands). Used on the GUI thread.
+    mutable QHash<WidthKey, double> m_widths;
 };
 
 // Predictable metrics for tests: every character advances `advancePerPoint` × point size, a line

@@ -691,4 +691,31 @@ TEST_F(CardGeometryTest, RealFontMetricsGiveSensibleSizes)
     EXPECT_EQ(model->baseCardSize(card(Kind::message)).width(), 200);
 }
 
+TEST_F(CardGeometryTest, RealWidthsAskedAgainAreTheWidthsOfWhatIsAsked)
+{
+    using W = TextMeasurer::Weight;
+    struct Ask
+    {
+        QString text;
+        double size;
+        W weight;
+        double kerning;
+    };
+    const QList<Ask> asks{{"3 notifiche perse", 13, W::Semibold, 0}, {"3 notifiche perse", 13, W::Regular, 0},
+                          {"3 notifiche perse", 14, W::Semibold, 0}, {"3 notifiche perse", 13, W::Semibold, 1.5},
+                          {"4 notifiche perse", 13, W::Semibold, 0}, {"", 13, W::Semibold, 0}};
+    FontMetricsTextMeasurer cached;
+    for (int round = 0; round < 2; ++round) {
+        for (const Ask &ask : asks) {
+            FontMetricsTextMeasurer fresh(cached.family());
+            EXPECT_EQ(cached.textWidth(ask.text, ask.size, ask.weight, ask.kerning),
+                      fresh.textWidth(ask.text, ask.size, ask.weight, ask.kerning))
+                << ask.text.toStdString() << " " << ask.size << " " << int(ask.weight) << " " << ask.kerning;
+        }
+        // More texts than are kept between the rounds.
+        for (int i = 0; i < 1500; ++i)
+            cached.textWidth(QString::number(i), 13, W::Regular);
+    }
+}
+
 } // namespace
