@@ -107,6 +107,13 @@ void AppDelegate::startNotch()
     m_started = true;
     m_controller.start();
     m_controller.wirePomodoro();
+    // Each time the notch comes to rest, what its cards and the start took is given back.
+    m_heapTrimmer = std::make_unique<HeapTrimmer>(scheduler());
+    NotchModel *model = m_controller.model();
+    connect(model, &NotchModel::phaseChanged, m_heapTrimmer.get(), [model, trimmer = m_heapTrimmer.get()] {
+        if (model->phase() == NotchModel::Phase::idle)
+            trimmer->settled();
+    });
     if (m_services.loginItem)
         m_services.loginItem->configureOnce();
     wireUpdates();

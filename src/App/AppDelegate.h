@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Support/HeapTrimmer.h"
 #include "Support/Task.h"
 
 #include <QObject>
@@ -94,6 +95,7 @@ private:
     NotchController &m_controller;
     AppDelegateServices m_services;
     std::unique_ptr<MenuBarItem> m_menuBarItem;
+    std::unique_ptr<HeapTrimmer> m_heapTrimmer;
     bool m_started = false;
     bool m_isSayingGoodbye = false;
     bool m_launched = false;
