@@ -1,17 +1,33 @@
 #include "Support/QtScheduler.h"
 
-#include <QTimer>
+#include <QTimerEvent>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
-QtScheduler::QtScheduler() = default;
+class QtScheduler::Host final : public QObject
+{
+public:
+    explicit Host(QtScheduler &scheduler) : m_scheduler(scheduler) {}
+
+protected:
+    void timerEvent(QTimerEvent *event) override { m_scheduler.fire(event->timerId()); }
+
+private:
+    QtScheduler &m_scheduler;
+};
+
+QtScheduler::QtScheduler() : m_host(std::make_unique<Host>(*this))
+{
+}
 
 QtScheduler::~QtScheduler()
 {
     // Callbacks may own suspended tasks; destroy them outside the table they live in.
+    m_host.reset();
+    m_byQtTimer.clear();
     auto entries = std::exchange(m_entries, {});
-    for (auto &entry : entries)
-        delete entry.timer;
+    entries.clear();
 }
 
 TimerId QtScheduler::after(double seconds, QObject *context, std::function<void()> fn)
@@ -27,42 +43,54 @@ TimerId QtScheduler::every(double seconds, QObject *context, std::function<void(
 TimerId QtScheduler::start(double seconds, bool repeating, QObject *context, std::function<void()> fn)
 {
     const TimerId id = m_nextId++;
-    auto *timer = new QTimer;
+    if (!m_host) // asked while the scheduler is being torn down: nothing will run it
+        return id;
     const double ms = std::max(0.0, seconds * 1000.0);
     // Waits of a second or more (polls, retries, time-outs) may end within 5 % of their time, so
     // that they share the process's wake-ups; shorter ones pace animations and stay precise.
-    timer->setTimerType(ms >= 1000 ? Qt::CoarseTimer : Qt::PreciseTimer);
-    timer->setSingleShot(!repeating);
-    timer->setInterval(int(std::min(ms, double(std::numeric_limits<int>::max()))));
+    const int qtTimer = m_host->startTimer(int(std::min(ms, double(std::numeric_limits<int>::max()))),
+                                           ms >= 1000 ? Qt::CoarseTimer : Qt::PreciseTimer);
 
     Entry entry;
-    entry.timer = timer;
+    entry.qtTimer = qtTimer;
     entry.fn = std::move(fn);
     entry.context = context;
     entry.hasContext = context != nullptr;
     entry.repeating = repeating;
     m_entries.insert(id, std::move(entry));
-
-    QObject::connect(timer, &QTimer::timeout, timer, [this, id] {
-        auto it = m_entries.find(id);
-        if (it == m_entries.end())
-            return;
-        if (it->hasContext && !it->context) {
-            cancel(id);
-            return;
-        }
-        if (!it->repeating) {
-            Entry done = std::move(*it);
-            m_entries.erase(it);
-            done.timer->deleteLater();
-            done.fn();
-            return;
-        }
-        auto fn = it->fn; // the callback may cancel its own timer
-        fn();
-    });
-    timer->start();
+    if (qtTimer != 0) // 0: Qt could not start it (no event loop on this thread); it never runs
+        m_byQtTimer.insert(qtTimer, id);
     return id;
+}
+
+void QtScheduler::fire(int qtTimer)
+{
+    const auto owner = m_byQtTimer.constFind(qtTimer);
+    if (owner == m_byQtTimer.cend()) {
+        m_host->killTimer(qtTimer);
+        return;
+    }
+    const TimerId id = *owner;
+    auto it = m_entries.find(id);
+    if (it == m_entries.end()) {
+        m_byQtTimer.remove(qtTimer);
+        m_host->killTimer(qtTimer);
+        return;
+    }
+    if (it->hasContext && !it->context) {
+        cancel(id);
+        return;
+    }
+    if (!it->repeating) {
+        Entry done = std::move(*it);
+        m_entries.erase(it);
+        m_byQtTimer.remove(qtTimer);
+        m_host->killTimer(qtTimer);
+        done.fn();
+        return;
+    }
+    auto fn = it->fn; // the callback may cancel its own timer
+    fn();
 }
 
 void QtScheduler::cancel(TimerId id)
@@ -72,8 +100,11 @@ void QtScheduler::cancel(TimerId id)
         return;
     Entry entry = std::move(*it);
     m_entries.erase(it);
-    entry.timer->stop();
-    entry.timer->deleteLater();
+    if (entry.qtTimer == 0)
+        return;
+    m_byQtTimer.remove(entry.qtTimer);
+    if (m_host)
+        m_host->killTimer(entry.qtTimer);
 }
 
 bool QtScheduler::isActive(TimerId id) const

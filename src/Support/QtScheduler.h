@@ -3,10 +3,11 @@
 #include "Support/Scheduler.h"
 
 #include <QHash>
+#include <memory>
 
-class QTimer;
-
-// Production scheduler: precise Qt timers on the owning thread, time from SystemClock.
+// Production scheduler: Qt timers on the owning thread, time from SystemClock. Each wait is a
+// timer of one host object rather than a QTimer of its own: the many short sleeps of the cards
+// then cost no object to make, connect and delete later.
 class QtScheduler final : public Scheduler
 {
 public:
@@ -22,11 +23,14 @@ public:
     bool isActive(TimerId id) const override;
 
 private:
+    class Host;
+
     TimerId start(double seconds, bool repeating, QObject *context, std::function<void()> fn);
+    void fire(int qtTimer);
 
     struct Entry
     {
-        QTimer *timer = nullptr;
+        int qtTimer = 0;
         std::function<void()> fn;
         QPointer<QObject> context;
         bool hasContext = false;
@@ -34,6 +38,8 @@ private:
     };
 
     SystemClock m_clock;
+    std::unique_ptr<Host> m_host;
     QHash<TimerId, Entry> m_entries;
+    QHash<int, TimerId> m_byQtTimer;
     TimerId m_nextId = 1;
 };

@@ -85,3 +85,29 @@ TEST(QtScheduler, OneShotRepeatingAndCancelOnRealTimers)
     EXPECT_FALSE(cancelledRan);
     EXPECT_GE(s.uptime(), 0.0);
 }
+
+TEST(QtScheduler, AWaitWhoseContextIsGoneNeverRunsAndCallbacksMayScheduleAgain)
+{
+    auto s = std::make_unique<QtScheduler>();
+    auto context = std::make_unique<QObject>();
+    bool orphanRan = false;
+    s->after(0.001, context.get(), [&] { orphanRan = true; });
+    context.reset();
+    int chain = 0;
+    std::function<void()> step = [&] {
+        if (++chain < 3)
+            s->after(0, step);
+    };
+    s->after(0, step);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chain == 3; }, 5000));
+    QTest::qWait(10);
+    EXPECT_FALSE(orphanRan);
+
+    // Torn down with a wait pending: its callback is dropped, not run.
+    bool lateRan = false;
+    const TimerId late = s->after(0.001, [&] { lateRan = true; });
+    EXPECT_TRUE(s->isActive(late));
+    s.reset();
+    QTest::qWait(10);
+    EXPECT_FALSE(lateRan);
+}
