@@ -166,10 +166,12 @@ def missed_entries(count):
              "body": "Testo", "date": now - 60 * i, "count": 1} for i in range(count)]
 
 
-def measure_pill(binary, seconds):
+def measure_pill(binary, seconds, log=None):
     defaults = {"onboardingCompleted.v1": True,
                 "missedNotifications": json.dumps(missed_entries(3), separators=(",", ":"))}
-    app = Application(binary, defaults)
+    if os.environ.get("PILL_NO_BEACON"):
+        defaults["missedBeaconEnabled"] = False
+    app = Application(binary, defaults, log)
     try:
         # The pill is the first card when the list holds entries; it stays until clicked. The
         # start-up frames go on for about 5 s after it comes on show: the figure is the pill
@@ -177,12 +179,14 @@ def measure_pill(binary, seconds):
         app.wait_for(r"phase shown", timeout=30)
         time.sleep(8)
         before = cpu_seconds(app.app.pid)
+        before_by_thread = cpu_seconds_by_thread(app.app.pid)
         start = time.monotonic()
         time.sleep(seconds)
         used = cpu_seconds(app.app.pid) - before
         elapsed = time.monotonic() - start
         print(f"pill_cpu_share_percent {100 * used / elapsed:.2f}")
         print(f"pill_cpu_seconds {used:.2f} over {elapsed:.1f}")
+        print_by_thread("pill_cpu_share_percent_by_thread", app.app.pid, before_by_thread, elapsed)
     finally:
         app.stop()
         shutil.rmtree(app.home, ignore_errors=True)
@@ -202,6 +206,7 @@ def measure_burst(binary, log=None, perf=None):
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             time.sleep(1)
         before = cpu_seconds(app.app.pid)
+        before_by_thread = cpu_seconds_by_thread(app.app.pid)
         start = time.monotonic()
         senders = []
         # 100 notifications, 20 per application, spread over 3 s, each sent by its own process.
@@ -222,6 +227,8 @@ def measure_burst(binary, log=None, perf=None):
         used = cpu_seconds(app.app.pid) - before
         print(f"burst_first_frame_ms {1000 * (app.stamp(first) - start):.0f}")
         print(f"burst_cpu_seconds_15s {used:.2f}")
+        print_by_thread("burst_cpu_share_percent_by_thread_15s", app.app.pid, before_by_thread,
+                        time.monotonic() - start)
         # The cards end one by one; the missed pill then comes back with the list's count.
         app.wait_for(r"frame first Quillanthor", timeout=240, after=first + 1)
         print(f"burst_cpu_seconds_to_pill {cpu_seconds(app.app.pid) - before:.2f}")
@@ -250,6 +257,25 @@ def resident_by_mapping(pid):
             elif fields[0] == "Rss:":
                 sizes[name] = sizes.get(name, 0) + int(fields[1])
     return sizes
+
+
+def cpu_seconds_by_thread(pid):
+    seconds = {}
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with contextlib.suppress(FileNotFoundError):
+            seconds[task] = cpu_seconds(f"{pid}/task/{task}")
+    return seconds
+
+
+def print_by_thread(label, pid, before, elapsed):
+    """CPU share per thread name since `before` (threads of one name summed)."""
+    used = {}
+    for task, value in cpu_seconds_by_thread(pid).items():
+        name = thread_name(pid, task)
+        used[name] = used.get(name, 0) + value - before.get(task, 0)
+    for name, value in sorted(used.items(), key=lambda item: -item[1]):
+        if value > 0:
+            print(f"{label} {100 * value / elapsed:.3f} {name}")
 
 
 def context_switches(pid):
@@ -334,12 +360,14 @@ def measure_idle(binary, seconds, top=25, log=None):
         if app.app.poll() is not None:
             raise SystemExit("the application ended before the reading")
         before_cpu, before_switches = cpu_seconds(app.app.pid), context_switches(app.app.pid)
+        before_by_thread = cpu_seconds_by_thread(app.app.pid)
         start = time.monotonic()
         time.sleep(seconds)
         elapsed = time.monotonic() - start
         used = cpu_seconds(app.app.pid) - before_cpu
         switches = switches_between(before_switches, context_switches(app.app.pid))
         print(f"idle_cpu_share_percent {100 * used / elapsed:.3f} over {elapsed:.0f} s")
+        print_by_thread("idle_cpu_share_percent_by_thread", app.app.pid, before_by_thread, elapsed)
         print(f"idle_context_switches_per_second {switches / elapsed:.2f}")
         after_switches = context_switches(app.app.pid)
         by_thread = {}
@@ -377,7 +405,7 @@ def main():
         if args.composited:
             stack.enter_context(StandInCompositor())
         if args.what == "pill":
-            measure_pill(args.binary, args.seconds)
+            measure_pill(args.binary, args.seconds, log=args.log)
         elif args.what == "idle":
             measure_idle(args.binary, args.seconds, log=args.log)
         else:
