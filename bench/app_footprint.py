@@ -169,8 +169,6 @@ def missed_entries(count):
 def measure_pill(binary, seconds, log=None):
     defaults = {"onboardingCompleted.v1": True,
                 "missedNotifications": json.dumps(missed_entries(3), separators=(",", ":"))}
-    if os.environ.get("PILL_NO_BEACON"):
-        defaults["missedBeaconEnabled"] = False
     app = Application(binary, defaults, log)
     try:
         # The pill is the first card when the list holds entries; it stays until clicked. The
