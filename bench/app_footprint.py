@@ -335,7 +335,7 @@ sys.stdin.read()
 """
 
 
-def measure_idle(binary, seconds, top=25, log=None):
+def measure_idle(binary, seconds, top=60, log=None):
     watcher = subprocess.Popen(["/usr/bin/python3", "-c", MAP_WATCHER], stdin=subprocess.PIPE,
                                stdout=subprocess.PIPE, text=True)
     if watcher.stdout.readline().strip() != "watching":
