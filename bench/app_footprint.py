@@ -21,7 +21,10 @@ compositor while the compositor's own drawing costs nothing here.
 
   bench/app_footprint.py --binary build/src/quillanthor pill [--seconds 60] [--composited]
   bench/app_footprint.py --binary build/src/quillanthor burst
-  bench/app_footprint.py --binary build/src/quillanthor idle [--seconds 60]
+  bench/app_footprint.py --binary build/src/quillanthor idle [--seconds 60] [--sound-server]
+
+Without --sound-server no sound server runs, as on a machine without one: the sound sources then
+retry with a growing delay, and the idle figures include those attempts.
 """
 
 import argparse
@@ -158,6 +161,42 @@ class StandInCompositor:
     def __exit__(self, *exc):
         self.process.stdin.close()
         self.process.wait(10)
+
+
+class SoundServer:
+    """A private PulseAudio server with one null sink, as a desktop with sound has; the
+    application finds it through PULSE_SERVER."""
+
+    def __enter__(self):
+        self.dir = tempfile.mkdtemp(prefix="quill-footprint-pulse-")
+        socket = os.path.join(self.dir, "native")
+        env = dict(os.environ)
+        for name in ["HOME", "XDG_RUNTIME_DIR", "PULSE_RUNTIME_PATH", "PULSE_STATE_PATH"]:
+            env[name] = self.dir
+        for name in ["PULSE_SERVER", "DBUS_SESSION_BUS_ADDRESS", "DISPLAY"]:
+            env.pop(name, None)
+        self.server = subprocess.Popen(
+            ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm", "--use-pid-file=no",
+             "-L", "module-null-sink sink_name=speakers", "-L",
+             f"module-native-protocol-unix socket={socket} auth-anonymous=1"],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 20
+        while not os.path.exists(socket):
+            if time.monotonic() > deadline or self.server.poll() is not None:
+                raise SystemExit("pulseaudio did not start")
+            time.sleep(0.05)
+        self.previous = os.environ.get("PULSE_SERVER")
+        os.environ["PULSE_SERVER"] = "unix:" + socket
+        return self
+
+    def __exit__(self, *exc):
+        if self.previous is None:
+            os.environ.pop("PULSE_SERVER", None)
+        else:
+            os.environ["PULSE_SERVER"] = self.previous
+        self.server.terminate()
+        self.server.wait(10)
+        shutil.rmtree(self.dir, ignore_errors=True)
 
 
 def missed_entries(count):
@@ -395,6 +434,8 @@ def main():
     parser.add_argument("--log", help="keep the application's log in this file")
     parser.add_argument("--perf", help="record the burst's first 15 s with perf into this file")
     parser.add_argument("--composited", action="store_true", help="measure under a stand-in compositing manager")
+    parser.add_argument("--sound-server", action="store_true",
+                        help="run a private PulseAudio server, as a desktop with sound has")
     parser.add_argument("what", choices=["pill", "burst", "idle"])
     args = parser.parse_args()
     if "DISPLAY" not in os.environ:
@@ -402,6 +443,8 @@ def main():
     with contextlib.ExitStack() as stack:
         if args.composited:
             stack.enter_context(StandInCompositor())
+        if args.sound_server:
+            stack.enter_context(SoundServer())
         if args.what == "pill":
             measure_pill(args.binary, args.seconds, log=args.log)
         elif args.what == "idle":
