@@ -2,6 +2,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QTextStream>
+#include <malloc.h>
 
 #include "App/AppDelegate.h"
 #include "Settings/AppLanguage.h"
@@ -64,6 +65,11 @@ int main(int argc, char *argv[])
     // choice stands; drivers for a real GPU ignore the variable.
     if (!qEnvironmentVariableIsSet("LP_NUM_THREADS"))
         qputenv("LP_NUM_THREADS", "0");
+    // glibc gives each thread that allocates an arena of its own; the few threads here that do
+    // (the render thread, the pools) share one beside the main thread's, about 5 MB less kept.
+    // Set before any thread starts; a user's MALLOC_ARENA_MAX stands.
+    if (!qEnvironmentVariableIsSet("MALLOC_ARENA_MAX"))
+        mallopt(M_ARENA_MAX, 2);
     const AppLanguage language = storedLanguage();
     InterfaceTranslations::forceProcessLanguage(language);
 
