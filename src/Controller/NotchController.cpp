@@ -1,4 +1,5 @@
 #include "Controller/NotchController.h"
+#include "Controller/ChatReadChecks.h"
 #include "Controller/SharingTextMask.h"
 #include "Controller/NotchTrayActions.h"
 #include "Controller/NotificationTextReader.h"

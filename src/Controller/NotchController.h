@@ -37,6 +37,7 @@
 #include <optional>
 #include <set>
 
+class ChatReadChecks;
 class MediaKeyHandler;
 class SharingTextMask;
 class SystemChangeHud;
@@ -283,12 +284,8 @@ public:
     const QList<NotchNotification> &heldWhileLocked() const { return m_intake.heldWhileLocked; }
 
     // --- Web sessions and read checks (NotchControllerWeb.cpp) ----------------------------------
-    // Three endless checks, made once by start(), that withdraw the cards of chats read elsewhere:
-    // WhatsApp's own store and the web sessions' unread marks every 2 s, Teams' front window
-    // every 1.5 s. Each tests for cancellation before its pause; nothing else ends them.
-    Task readSyncTask() const { return m_readSyncTask; }
-    Task webReadSyncTask() const { return m_webReadSyncTask; }
-    Task teamsReadTask() const { return m_teamsReadTask; }
+    // The checks that withdraw the cards of chats read elsewhere; made by start().
+    const ChatReadChecks *readChecks() const { return m_readChecks.get(); }
 
     // --- Diagnostics (NotchControllerDiagnostics.cpp) -------------------------------------------
     // The report of every watcher's state; diagnosticsReport() also leaves it on the clipboard.
@@ -547,12 +544,7 @@ private:
     void lookUpTelegramText(const QString &bundleIdentifier);
     Task telegramTextLookup(QString bundleIdentifier);
     void startReadChecks();
-    void resumeReadChecks();
-    double untilNextReadBeat(double pause) const;
     void withdrawChatsReadElsewhere(const QSet<QString> &keys);
-    Task whatsAppReadSync();
-    Task webReadSync();
-    Task teamsReadSync();
     // The tray card's actions and the drop delegate over the model and the tray (NotchControllerTray.cpp).
     void makeTrayWiring();
 
@@ -563,10 +555,7 @@ private:
     std::unique_ptr<NotchPanelHost> m_panels;
     std::unique_ptr<NotchModel> m_model;
     Task m_bannersReapply;
-    Task m_readSyncTask;
-    Task m_webReadSyncTask;
-    Task m_teamsReadTask;
-    Date m_readChecksEpoch;
+    std::unique_ptr<ChatReadChecks> m_readChecks;
     std::unique_ptr<MediaKeyHandler> m_mediaKeys;
     std::unique_ptr<SystemChangeHud> m_systemChanges;
     bool m_started = false;

@@ -1,5 +1,6 @@
 #include "ControllerTestSupport.h"
 
+#include "Controller/ChatReadChecks.h"
 #include "Controller/NotificationTextReader.h"
 #include "Notch/Core/CardFactories.h"
 #include "Notch/Core/ChatIdentity.h"
@@ -396,20 +397,20 @@ TEST_F(ControllerWebLoopsTest, ACancelledCheckRunsThePassItsPauseWasCutFromThenE
 {
     NotchController &c = startWithReader();
     show(webCard(webWhatsApp, QStringLiteral("Anna"), QStringLiteral("ciao")));
-    ASSERT_TRUE(c.webReadSyncTask().isRunning());
+    ASSERT_TRUE(c.readChecks()->webSessionTask().isRunning());
     scheduler->advance(0.5);
-    c.webReadSyncTask().cancel();
+    c.readChecks()->webSessionTask().cancel();
     scheduler->advance(0);
     EXPECT_EQ(whatsApp->unreadAsks, 1) << "the cut pause still lets its pass run";
-    EXPECT_FALSE(c.webReadSyncTask().isRunning());
-    EXPECT_TRUE(c.readSyncTask().isRunning());
+    EXPECT_FALSE(c.readChecks()->webSessionTask().isRunning());
+    EXPECT_TRUE(c.readChecks()->whatsAppTask().isRunning());
 }
 
 TEST_F(ControllerWebLoopsTest, ChecksRunOnlyWhileTheirCardsAreAroundAndKeepTheirBeat)
 {
     NotchController &c = startWithReader();
     const auto running = [&c] {
-        return std::array{c.readSyncTask().isRunning(), c.webReadSyncTask().isRunning(), c.teamsReadTask().isRunning()};
+        return std::array{c.readChecks()->whatsAppTask().isRunning(), c.readChecks()->webSessionTask().isRunning(), c.readChecks()->teamsTask().isRunning()};
     };
     scheduler->advance(30.5);
     EXPECT_EQ(running(), (std::array{false, false, false})) << "no chat card: nothing wakes to read";
@@ -426,7 +427,7 @@ TEST_F(ControllerWebLoopsTest, ChecksRunOnlyWhileTheirCardsAreAroundAndKeepTheir
 
     // A Teams card joins; once the WhatsApp card has gone the web checks end at their next beat.
     model().post(webCard(webTeams, QStringLiteral("Marco Rossi"), QStringLiteral("ok")));
-    EXPECT_TRUE(c.teamsReadTask().isRunning());
+    EXPECT_TRUE(c.readChecks()->teamsTask().isRunning());
     model().withdrawChats({webKey(QStringLiteral("whatsapp"), QStringLiteral("Anna"))});
     scheduler->advance(2);
     EXPECT_EQ(running(), (std::array{false, false, true}));
