@@ -147,7 +147,9 @@ TEST_F(AskLaunchTest, AFreeTextAnswerIsTypedInTheNotchAndTheKeyboardGoesBack)
         << app->log().toStdString();
     const quint32 notch = notchWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.inputFocus() == notch; }, 20000)) << "the notch has no keyboard";
-    EXPECT_EQ(desktop.ewmh().activeWindow(), std::nullopt);
+    // The manager clears its active window when it gets round to the focus change, not at once.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !desktop.ewmh().activeWindow().has_value(); }, 20000))
+        << "the window manager still names a window active";
 
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("modulo notch")});
     RunningApplication::keepShot(desktop.grab(), QStringLiteral("ask-free-text-typed"));
