@@ -57,7 +57,7 @@ void NotchController::screenDidLock()
     }
 
     m_model->setLockLayout(true, m_lock.cardCenterY);
-    m_lock.lastPlayingAt = m_sources.spotify->track() ? m_scheduler.now().seconds() : 0;
+    m_lock.lastPlayingAt = m_sources.spotify->isPlaying() ? m_scheduler.now().seconds() : 0;
     lockGlyphAfterLock();
     if (m_lock.timer)
         m_scheduler.cancel(m_lock.timer);
@@ -88,7 +88,8 @@ void NotchController::refreshLockMedia()
         m_model->setLockScreenMedia(false);
         return;
     }
-    m_lock.lastPlayingAt = now;
+    if (player.isPlaying())
+        m_lock.lastPlayingAt = now;
     const bool show = now - m_lock.lastPlayingAt < lockMediaMemory;
     m_model->setLockScreenMedia(show);
     if (show && m_model->phase() == NotchModel::Phase::idle)

@@ -68,7 +68,7 @@ public:
     std::optional<Track> track() const override { return m_track; }
     bool isSpotifyRunning() const override;
 
-    Q_INVOKABLE void refresh(bool force);
+    Q_INVOKABLE void refresh(bool force) override;
     // Progress 0…1 of the shown track at `now` (seconds since 2001).
     Q_INVOKABLE double progress(double now) const;
     Q_INVOKABLE bool canSeek() const;
@@ -91,7 +91,7 @@ public:
     QString artist() const { return m_track ? m_track->artist : QString(); }
     QString source() const { return m_track ? m_track->source : QString(); }
     double duration() const { return m_track ? m_track->duration : 0; }
-    bool isPlaying() const { return m_isPlaying; }
+    bool isPlaying() const override { return m_isPlaying; }
     QImage artwork() const { return m_artwork; }
     bool hasArtwork() const { return !m_artwork.isNull(); }
     std::optional<ArtworkPalette> artworkPalette() const { return m_palette; }

@@ -11,8 +11,8 @@
 // announcement of a new track.
 //
 // Contract: the owner sets onNewTrack, then calls start() once; onNewTrack(intro) runs on the
-// main thread when a new track starts playing. track() and isSpotifyRunning() answer the state
-// of now (the latter from a cache of at most 1 s).
+// main thread when a new track starts playing. track(), isPlaying() and isSpotifyRunning() answer
+// the state of now (the last from a cache of at most 1 s).
 class SpotifyController
 {
 public:
@@ -34,9 +34,13 @@ public:
     std::function<void(bool intro)> onNewTrack;
     virtual void start() = 0;
     virtual std::optional<Track> track() const = 0;
+    // The track on show plays (not paused or stopped).
+    virtual bool isPlaying() const = 0;
     virtual bool isSpotifyRunning() const = 0;
     // Brings the player of the track on show forward when it can; false when it can't.
     virtual bool raiseSource() { return false; }
+    // Asks Spotify for its state again; without `force`, at most every few seconds.
+    virtual void refresh(bool force) { (void)force; }
 
     static std::unique_ptr<SpotifyController> create();
 };
@@ -47,6 +51,7 @@ class NoNowPlaying final : public SpotifyController
 public:
     void start() override {}
     std::optional<Track> track() const override { return std::nullopt; }
+    bool isPlaying() const override { return false; }
     bool isSpotifyRunning() const override { return false; }
 };
 
@@ -61,6 +66,7 @@ public:
             *m_log << QStringLiteral("spotify.start");
     }
     std::optional<Track> track() const override { return currentTrack; }
+    bool isPlaying() const override { return playing; }
     bool isSpotifyRunning() const override { return spotifyRunning; }
     bool raiseSource() override
     {
@@ -68,10 +74,20 @@ public:
             *m_log << QStringLiteral("player.raise");
         return canRaise;
     }
+    void refresh(bool force) override
+    {
+        if (m_log)
+            *m_log << (force ? QStringLiteral("spotify.refresh forced") : QStringLiteral("spotify.refresh"));
+        if (onRefresh)
+            onRefresh();
+    }
 
     std::optional<Track> currentTrack;
+    bool playing = false;
     bool spotifyRunning = false;
     bool canRaise = false;
+    // What a refresh finds (the track changed or gone).
+    std::function<void()> onRefresh;
 
 private:
     QStringList *m_log;

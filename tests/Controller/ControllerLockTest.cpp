@@ -151,9 +151,20 @@ TEST_F(ControllerLockTest, MusicKeepsTheMediaCardOnTheLockScreenOnlyWhileItsPlay
     c.start();
     spotify->currentTrack = SpotifyController::Track{QStringLiteral("t"), QStringLiteral("Brano"),
                                                      QStringLiteral("Artista"), 200, QStringLiteral("org.mpris.vlc"), {}};
+    spotify->playing = true;
     c.screenDidLock();
     scheduler->advance(0.61);
     EXPECT_TRUE(model().lockScreenMedia());
+
+    // Used to go wrong: a paused track counted as playing at every tick, so the card never left.
+    spotify->playing = false;
+    scheduler->advance(58.0);
+    EXPECT_TRUE(model().lockScreenMedia()) << "music played within the last minute";
+    scheduler->advance(3.0);
+    EXPECT_FALSE(model().lockScreenMedia()) << "a minute after the music stopped";
+    spotify->playing = true;
+    scheduler->advance(1.0);
+    EXPECT_TRUE(model().lockScreenMedia()) << "playing again";
 
     // A Spotify track while Spotify is not running does not count.
     spotify->currentTrack->source = SpotifyController::spotifyBundleIdentifier;
