@@ -497,7 +497,7 @@ private:
     void wireChatOpener();
     void installReplyActions();
     void postUnderLockRule(NotchNotification card, NotchLockRule rule);
-    Task waitForPhoneModel(PhoneConnection connection);
+    Task waitForPhoneName(PhoneConnection connection);
     Task pollForBulletin(double delay);
     Task answerInvite(EventInvite invite, InviteResponse response);
     void switchLiveTabBy(int step);

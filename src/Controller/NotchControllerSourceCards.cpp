@@ -19,7 +19,7 @@
 namespace {
 
 // The phone link names a phone within this wait, polled this often.
-constexpr double sourceCardsPhoneModelWait = 4.0;
+constexpr double sourceCardsPhoneNameWait = 4.0;
 constexpr double sourceCardsPhonePoll = 0.1;
 // After a bulletin signal the database is read again at these delays, as the row may land late.
 constexpr double sourceCardsBulletinPolls[] = {0.15, 0.5, 1.2};
@@ -135,21 +135,22 @@ void NotchController::phoneConnected(const ConnectedDevice &device, const std::o
     connection.device = device;
     connection.serial = serial;
     if (device.isApple && m_sources.phoneLink->isRunning()) {
-        waitForPhoneModel(std::move(connection));
+        waitForPhoneName(std::move(connection));
         return;
     }
     m_model->post(SystemPhoneLink::makeNotification(connection));
 }
 
-Task NotchController::waitForPhoneModel(PhoneConnection connection)
+Task NotchController::waitForPhoneName(PhoneConnection connection)
 {
     QPointer<NotchController> self(this);
     const double start = m_scheduler.uptime();
-    while (self && m_scheduler.uptime() - start < sourceCardsPhoneModelWait) {
+    while (self && m_scheduler.uptime() - start < sourceCardsPhoneNameWait) {
         if (m_sources.phoneDetails) {
             const std::optional<PhoneInfo> info = m_sources.phoneDetails(connection.serial);
-            // The model code picks the card's picture, which freezes once the card is on screen.
-            if (info && info->productType)
+            // The card titles the phone by its name; the link reads the name and the model code
+            // in one pass, so the picture comes with it.
+            if (info && info->name)
                 break;
         }
         // A cancelled wait simply looks again.

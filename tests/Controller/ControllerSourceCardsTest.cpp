@@ -137,7 +137,7 @@ TEST_F(ControllerSourceCardsTest, SwitchesGateTheirCards)
     EXPECT_EQ(shownOrQueued(), QList<Kind>{Kind::battery});
 }
 
-TEST_F(ControllerSourceCardsTest, AnApplePhoneWaitsForItsModelAtMostFourSeconds)
+TEST_F(ControllerSourceCardsTest, AnApplePhoneWaitsForItsNameAtMostFourSeconds)
 {
     using Kind = NotchNotification::Kind;
     std::optional<PhoneInfo> details;
@@ -160,15 +160,16 @@ TEST_F(ControllerSourceCardsTest, AnApplePhoneWaitsForItsModelAtMostFourSeconds)
     scheduler->advance(0.11);
     EXPECT_EQ(shownOrQueued(), QList<Kind>{Kind::phone});
 
-    // A name alone does not end the wait; the model code, arriving after a second, does at the next poll.
+    // Details without a name do not end the wait; the name, arriving after a second, does at the next poll.
     controller.reset();
     details.reset();
     started();
     devices->onPhoneConnected(device(QStringLiteral("iPhone"), true), QStringLiteral("00008110"));
-    details = PhoneInfo{QStringLiteral("iPhone di Anna")};
+    details = PhoneInfo{};
+    details->productType = QStringLiteral("iPhone15,2");
     scheduler->advance(1.0);
     EXPECT_TRUE(shownOrQueued().isEmpty());
-    details->productType = QStringLiteral("iPhone15,2");
+    details->name = QStringLiteral("iPhone di Anna");
     scheduler->advance(0.1);
     EXPECT_EQ(shownOrQueued(), QList<Kind>{Kind::phone});
 }
