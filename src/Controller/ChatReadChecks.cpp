@@ -115,8 +115,6 @@ Task ChatReadChecks::checkWebSessions()
 
 Task ChatReadChecks::checkTeams()
 {
-    // The window title of the last mismatch line, so a window that stays is reported once.
-    QString lastTitle;
     double pause = untilNextBeat(teamsPause);
     for (;;) {
         const bool cancelled = co_await taskCancelled();
@@ -133,10 +131,10 @@ Task ChatReadChecks::checkTeams()
             continue;
         const QSet<QString> keys = TeamsChatDriver::windowKey(titles, *window);
         if (keys.isEmpty()) {
-            if (*window != lastTitle) {
+            if (*window != m_teamsMismatchTitle) {
                 m_hooks.diary(QStringLiteral("Teams · finestra «") + *window + QStringLiteral("» non combacia con: ")
                               + titles.join(QStringLiteral(", ")));
-                lastTitle = *window;
+                m_teamsMismatchTitle = *window;
             }
             continue;
         }

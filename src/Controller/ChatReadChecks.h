@@ -62,4 +62,7 @@ private:
     Task m_whatsApp;
     Task m_webSessions;
     Task m_teams;
+    // The Teams window title of the last mismatch line, kept across restarts of the check so a
+    // window that stays is reported once.
+    QString m_teamsMismatchTitle;
 };

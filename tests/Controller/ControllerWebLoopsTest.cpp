@@ -379,6 +379,13 @@ TEST_F(ControllerWebLoopsTest, TeamsWindowMismatchIsWrittenOncePerTitleAndAMatch
     scheduler->advance(1.5 * 2);
     EXPECT_EQ(diaryCount(QStringLiteral("Teams · finestra")), 2) << "another title, another line";
 
+    // Used to go wrong: a check started again forgot the title it had reported and wrote it twice.
+    controller->storeRealNotificationsEnabled(false);
+    scheduler->advance(3);
+    controller->storeRealNotificationsEnabled(true);
+    scheduler->advance(1.5 * 2);
+    EXPECT_EQ(diaryCount(QStringLiteral("Teams · finestra")), 2) << "the same title after a restart";
+
     // Teams loses the front: nothing is read.
     workspace->setFrontmost(std::nullopt);
     scheduler->advance(3);
