@@ -51,7 +51,12 @@ bool NotchController::handleLiveScroll(const NotchScrollEvent &event)
         || !m_model->isHoveringCard())
         return false;
     using Phase = NotchScrollEvent::Phase;
-    if (event.phase == Phase::began || event.phase == Phase::mayBegin) {
+    // A touchpad under X tells no phases: a pause marks where one gesture ends and the next begins.
+    const bool phaseless = event.precise && event.phase == Phase::none;
+    const bool pausedBefore = phaseless && event.timestamp - m_liveScroll.preciseAt > NotchLiveScroll::phaselessGap;
+    if (event.precise)
+        m_liveScroll.preciseAt = event.timestamp;
+    if (event.phase == Phase::began || event.phase == Phase::mayBegin || pausedBefore) {
         m_liveScroll.x = 0;
         m_liveScroll.fired = false;
     }
@@ -109,11 +114,18 @@ QList<LiveTab> NotchController::hoverLiveTabs() const
     if (m_sources.pomodoro->state().phase != PomodoroTimer::State::Phase::idle)
         tabs << LiveTab::pomodoro();
     if (m_musicHoverEnabled) {
-        const SpotifyController &player = *m_sources.spotify;
-        const std::optional<SpotifyController::Track> track = player.track();
+        SpotifyController &player = *m_sources.spotify;
         // A Spotify track outlives Spotify itself in the player's last report.
-        if (track && !(track->source == SpotifyController::spotifyBundleIdentifier && !player.isSpotifyRunning()))
-            tabs << LiveTab::media();
+        const auto offered = [&player] {
+            const std::optional<SpotifyController::Track> track = player.track();
+            return track && !(track->source == SpotifyController::spotifyBundleIdentifier && !player.isSpotifyRunning());
+        };
+        // What a refresh finds is what counts: a track that just ended offers no tab.
+        if (offered()) {
+            player.refresh(false);
+            if (offered())
+                tabs << LiveTab::media();
+        }
     }
     if (m_aiLiveTabsEnabled) {
         for (AITool tool : {AITool::claude, AITool::codex}) {

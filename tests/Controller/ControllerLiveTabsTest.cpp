@@ -4,6 +4,8 @@
 #include "Tray/FileTray.h"
 
 #include <QFile>
+#include <QPointingDevice>
+#include <QWheelEvent>
 
 namespace {
 
@@ -85,6 +87,12 @@ TEST_F(ControllerLiveTabsTest, HoverTabsFollowTheirSources)
     EXPECT_TRUE(c.hoverLiveTabs().isEmpty());
     spotify->currentTrack = track(QStringLiteral("org.mpris.MediaPlayer2.vlc"));
     EXPECT_EQ(c.hoverLiveTabs(), QList<LiveTab>{LiveTab::media()});
+    EXPECT_TRUE(log.contains(QStringLiteral("spotify.refresh"))) << "asked again, not forced, before the tab";
+    // A track that the refresh finds gone offers no tab.
+    spotify->onRefresh = [this] { spotify->currentTrack.reset(); };
+    EXPECT_TRUE(c.hoverLiveTabs().isEmpty());
+    spotify->onRefresh = nullptr;
+    spotify->currentTrack = track(QStringLiteral("org.mpris.MediaPlayer2.vlc"));
     c.storeMusicHoverEnabled(false);
     EXPECT_TRUE(c.hoverLiveTabs().isEmpty());
 
@@ -224,4 +232,44 @@ TEST_F(ControllerLiveTabsTest, OverTheExpandedTrayTheRowScrollsAndNoTabSwitches)
     EXPECT_FALSE(c.liveScrollFired());
     tray->setExpanded(false);
     EXPECT_FALSE(c.routeScroll(trackpad(-60, 0))) << "collapsed, a tray card without tabs lets it through";
+}
+
+// X gives a touchpad's smooth scrolling as angle deltas of 8 eighths per device unit, with no
+// phases and no pixel deltas. Used to go wrong: it took the wheel's road, where a horizontal
+// swipe of many small steps never added up to a switch.
+TEST_F(ControllerLiveTabsTest, ATouchpadUnderXSwipesByItsUnitsAndPausesEndItsGestures)
+{
+    NotchController &c = openWithTabs();
+    const std::optional<LiveTab> start = model().current()->liveTab();
+    const std::optional<LiveTab> next = neighbour(1);
+    const QPointingDevice touchpad(QStringLiteral("SynPS/2 Synaptics TouchPad"), 11, QInputDevice::DeviceType::TouchPad,
+                                   QPointingDevice::PointerType::Finger, QInputDevice::Capability::Scroll, 1, 2);
+    const QPointingDevice xtest(QStringLiteral("Virtual core XTEST pointer"), 4, QInputDevice::DeviceType::Mouse,
+                                QPointingDevice::PointerType::Generic, QInputDevice::Capability::Scroll, 1, 3);
+    const auto event = [](const QPointingDevice &device, QPoint angle, ulong ms) {
+        QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false, Qt::MouseEventNotSynthesized, &device);
+        wheel.setTimestamp(ms);
+        return NotchScrollEvent::of(wheel);
+    };
+
+    // Eight steps of 6 units to the left, 10 ms apart: 48 units, one switch.
+    const NotchScrollEvent step = event(touchpad, QPoint(-48, 0), 1000);
+    EXPECT_TRUE(step.precise);
+    EXPECT_DOUBLE_EQ(step.dx, -6);
+    for (ulong i = 0; i < 8; ++i)
+        c.routeScroll(event(touchpad, QPoint(-48, 0), 1000 + 10 * i));
+    EXPECT_EQ(shownTab(), next);
+    c.routeScroll(event(touchpad, QPoint(-48 * 10, 0), 1080));
+    EXPECT_EQ(shownTab(), next) << "one switch per gesture";
+
+    // Half a second later a new gesture: to the right goes back.
+    for (ulong i = 0; i < 8; ++i)
+        c.routeScroll(event(touchpad, QPoint(48, 0), 1600 + 10 * i));
+    EXPECT_EQ(shownTab(), start);
+
+    // The X server's own pointer (XTest, a wheel's buttons 4–7) stays a wheel of whole notches.
+    const NotchScrollEvent tick = event(xtest, QPoint(0, -120), 5000);
+    EXPECT_FALSE(tick.precise);
+    EXPECT_DOUBLE_EQ(tick.dy, -3);
 }
