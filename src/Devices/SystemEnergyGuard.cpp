@@ -1,16 +1,17 @@
 #include "Devices/SystemEnergyGuard.h"
 
 #include "Platform/HomePaths.h"
+#include "Platform/SelfSamplerLaunch.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QMetaObject>
-#include <QProcess>
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcEnergy, "quillanthor.devices.energy", QtWarningMsg)
 
@@ -49,6 +50,7 @@ SystemEnergyGuard::~SystemEnergyGuard()
 {
     m_scheduler.cancel(m_timer);
     m_queue.waitForDone();
+    reapSampler();
 }
 
 std::unique_ptr<EnergyGuard> EnergyGuard::create(Scheduler &scheduler)
@@ -121,8 +123,15 @@ void SystemEnergyGuard::installTimer()
     m_lastWall = m_scheduler.uptime();
 }
 
+void SystemEnergyGuard::reapSampler()
+{
+    if (m_samplerPid && SelfSamplerLaunch::reap(*m_samplerPid))
+        m_samplerPid.reset();
+}
+
 void SystemEnergyGuard::tick()
 {
+    reapSampler();
     const double cpu = m_probes.cpuSeconds();
     const double wall = m_scheduler.uptime();
     if (wall - m_lastWall <= 0.5)
@@ -257,8 +266,6 @@ std::optional<QString> SystemEnergyGuard::takeSample()
         + QLocale(QStringLiteral("en_US_POSIX"))
               .toString(m_scheduler.now().toLocalDateTime(), QStringLiteral("yyyy-MM-dd_HH-mm-ss"))
         + QStringLiteral(".txt");
-    QProcess sampler;
-    sampler.setProgram(m_config.sampleCommand);
     QStringList arguments;
     bool namesFile = false;
     for (QString argument : m_config.sampleArguments) {
@@ -266,13 +273,15 @@ std::optional<QString> SystemEnergyGuard::takeSample()
         arguments.append(argument.replace(QLatin1String("{pid}"), QString::number(m_probes.processId))
                              .replace(QLatin1String("{file}"), folder.filePath(name)));
     }
-    sampler.setArguments(arguments);
-    sampler.setStandardOutputFile(namesFile ? QProcess::nullDevice() : folder.filePath(name));
-    sampler.setStandardErrorFile(QProcess::nullDevice());
-    if (!sampler.startDetached()) {
+    reapSampler();
+    const bool ownStacks = m_probes.processId == qint64(::getpid());
+    const std::optional<qint64> sampler = SelfSamplerLaunch::start(
+        m_config.sampleCommand, arguments, namesFile ? QString() : folder.filePath(name), ownStacks);
+    if (!sampler) {
         qCWarning(lcEnergy) << "the process sampler can't be launched:" << m_config.sampleCommand;
         return std::nullopt;
     }
+    m_samplerPid = *sampler;
     // The file just started may not be written yet; it counts among the newest all the same.
     QStringList samples = folder.entryList({samplePrefix + QLatin1Char('*')}, QDir::Files);
     if (!samples.contains(name))

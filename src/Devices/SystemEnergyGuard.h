@@ -123,6 +123,8 @@ private:
     void installTimer();
     void takeThreadBaseline();
     std::optional<QString> takeSample();
+    // Collects a sampler that has ended, so it leaves no zombie and no right to trace us.
+    void reapSampler();
     Decision decide(bool mainHot, double wall);
     void finishEpisode(const QString &line, const Decision &decision);
     void appendDiary(const QString &text);
@@ -146,6 +148,7 @@ private:
     bool m_brakesUseless = false;
     QHash<qint64, double> m_threadBaseline;
     double m_baselineAt = 0;
+    std::optional<qint64> m_samplerPid;
 
     // Under m_lock.
     mutable QMutex m_lock;

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileSystemWatcher>
 #include <QProcess>
+#include <QTest>
 #include <QTimer>
+#include <QCoreApplication>
 #include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -209,6 +211,54 @@ TEST_F(EnergyGuardTest, SamplesAtMostEveryHalfHourKeepingTheNewestThree)
     EXPECT_EQ(diary().count(QStringLiteral(" · campionamento ")), 1) << "ten minutes later: no sample";
 }
 
+// The one sample the guard has written, once it holds the stacks of thread `tid` (the sampler
+// runs on its own and its file grows as it writes); empty when it never does.
+QByteArray awaitSampleWithThread(const QString &logFolder, qint64 tid)
+{
+    const QStringList samples = QDir(logFolder).entryList({QStringLiteral("campionamento-*")}, QDir::Files);
+    if (samples.size() != 1)
+        return {};
+    QFile sample(QDir(logFolder).filePath(samples.first()));
+    const QByteArray wanted = "TID " + QByteArray::number(tid);
+    QByteArray text;
+    QFileSystemWatcher watcher({sample.fileName()});
+    QEventLoop loop;
+    const auto written = [&] {
+        if (sample.open(QIODevice::ReadOnly))
+            text = sample.readAll();
+        sample.close();
+        if (text.contains(wanted))
+            loop.quit();
+    };
+    QObject::connect(&watcher, &QFileSystemWatcher::fileChanged, &loop, written);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(0, &loop, written);
+    loop.exec();
+    written();
+    return text.contains(wanted) ? text : QByteArray();
+}
+
+// Child processes of this one running `command`, ended and uncollected ones included.
+int childrenRunning(const QByteArray &command)
+{
+    int children = 0;
+    const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "PID (COMMAND) STATE PPID ..."
+        const QByteArray text = stat.readAll();
+        const qsizetype open = text.indexOf('('), close = text.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        const QList<QByteArray> after = text.mid(close + 2).split(' ');
+        if (after.size() > 1 && after.at(1) == self && text.mid(open + 1, close - open - 1) == command)
+            ++children;
+    }
+    return children;
+}
+
 // The desktop's own stack sampler, given only a process id, writes the sample on its standard output.
 TEST_F(EnergyGuardTest, TheSystemSamplerWritesTheStacksOfTheProcessIntoTheSample)
 {
@@ -220,24 +270,31 @@ TEST_F(EnergyGuardTest, TheSystemSamplerWritesTheStacksOfTheProcessIntoTheSample
     const QStringList samples = QDir(logFolder).entryList({QStringLiteral("campionamento-*")}, QDir::Files);
     ASSERT_EQ(samples.size(), 1);
     EXPECT_TRUE(diary().contains(QStringLiteral(" · campionamento ") + samples.first()));
-
-    // The sampler runs on its own; its file grows as it writes.
-    QFile sample(QDir(logFolder).filePath(samples.first()));
-    QFileSystemWatcher watcher({sample.fileName()});
-    QEventLoop loop;
-    const auto written = [&] {
-        if (sample.open(QIODevice::ReadOnly) && sample.readAll().contains("TID " + QByteArray::number(sleeper.processId())))
-            loop.quit();
-        sample.close();
-    };
-    QObject::connect(&watcher, &QFileSystemWatcher::fileChanged, &loop, written);
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    QTimer::singleShot(0, &loop, written);
-    loop.exec();
-    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(sample.readAll().contains("TID " + QByteArray::number(sleeper.processId())));
+    EXPECT_FALSE(awaitSampleWithThread(logFolder, sleeper.processId()).isEmpty());
     sleeper.kill();
     sleeper.waitForFinished();
+}
+
+// Used to go wrong: the application sampling itself got an empty file where only an ancestor may
+// trace a process (Yama's ptrace_scope 1), since the sampler is its child; and the finished
+// sampler stayed behind as a zombie.
+TEST_F(EnergyGuardTest, TheApplicationSamplesItsOwnStacksAndCollectsTheSampler)
+{
+    const qint64 self = QCoreApplication::applicationPid();
+    makeGuard(QStringLiteral("eu-stack"), {QStringLiteral("-p"), QStringLiteral("{pid}")}, self);
+    ticks(4, 0.9, 0.5);
+    const QByteArray sample = awaitSampleWithThread(logFolder, self);
+    ASSERT_FALSE(sample.isEmpty()) << "no stacks of this process in the sample";
+    EXPECT_TRUE(sample.contains("EnergyGuard")) << "this test's own frames";
+
+    // Collected at a later measurement once it has ended.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            ticks(1, 0.1);
+            return childrenRunning("eu-stack") == 0;
+        },
+        20000))
+        << "the sampler was never collected";
 }
 
 TEST_F(EnergyGuardTest, ASamplerThatCannotStartLeavesTheLineWithoutASample)
