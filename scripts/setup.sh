@@ -25,7 +25,7 @@ packages=(
   qt6-webengine-dev qt6-webchannel-dev qml6-module-qtwebengine qml6-module-qtwebchannel
   libarchive-dev libqpdf-dev libheif-dev qt6-pdf-dev qt6-image-formats-plugins ghostscript webp
   libcanberra-dev sound-theme-freedesktop
-  libopus-dev qt6-multimedia-dev
+  libopus-dev qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libsodium-dev minisign
   libxcb-xfixes0-dev libxcb-xtest0-dev libxcb-shape0-dev
   xdotool

@@ -1,6 +1,7 @@
 #include "Messaging/VoiceDecoder.h"
 
 #include "Messaging/OggOpus.h"
+#include "Messaging/SystemAudioDecoder.h"
 
 #include <QDir>
 #include <QFile>
@@ -380,8 +381,9 @@ std::variant<PcmBuffer, Error> decode(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return Error{file.errorString()};
     const std::optional<CafOpus> caf = readCaf(file.readAll());
+    // Not Opus: whatever the desktop's media framework reads.
     if (!caf)
-        return Error{unsupported};
+        return SystemAudioDecoder::decode(path);
     if (caf->validFrames <= 0)
         return Error{unreadable};
     return voiceDecodePackets(caf->channels, caf->primingFrames, caf->packets, caf->validFrames);

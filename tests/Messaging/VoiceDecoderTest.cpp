@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -209,6 +210,54 @@ TEST(VoiceDecoder, NamesWhatItCouldNotRead)
     small.close();
     EXPECT_FALSE(VoiceDecoder::isOgg(tiny));
     EXPECT_FALSE(VoiceDecoder::isOgg(dir.filePath(QStringLiteral("missing"))));
+}
+
+// A 16-bit PCM WAV file of `seconds` of a 440 Hz tone at half scale, `rate` Hz, `channels`.
+QByteArray waveFile(int rate, int channels, double seconds)
+{
+    const qint32 frames = qint32(rate * seconds);
+    QByteArray data;
+    for (qint32 f = 0; f < frames; ++f) {
+        const qint16 sample = qint16(std::lround(16384 * std::sin(2 * M_PI * 440 * f / rate)));
+        for (int c = 0; c < channels; ++c)
+            data.append(reinterpret_cast<const char *>(&sample), 2); // little-endian on this machine
+    }
+    auto le32 = [](quint32 v) { QByteArray b(4, 0); qToLittleEndian(v, b.data()); return b; };
+    auto le16 = [](quint16 v) { QByteArray b(2, 0); qToLittleEndian(v, b.data()); return b; };
+    return "RIFF" + le32(quint32(36 + data.size())) + "WAVEfmt " + le32(16) + le16(1) + le16(quint16(channels))
+        + le32(quint32(rate)) + le32(quint32(rate * channels * 2)) + le16(quint16(channels * 2)) + le16(16) + "data"
+        + le32(quint32(data.size())) + data;
+}
+
+// Used to go wrong: a note in any format but Opus was refused as "unsupported"; the desktop's
+// media framework decodes it.
+TEST(VoiceDecoder, ANoteInAnotherFormatIsDecodedByTheDesktopsMediaFramework)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nota.wav"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(waveFile(16000, 1, 0.5));
+    file.close();
+    const auto decoded = VoiceDecoder::decode(path);
+    ASSERT_TRUE(std::holds_alternative<PcmBuffer>(decoded)) << std::get<VoiceDecoder::Error>(decoded).text.toStdString();
+    const PcmBuffer &buffer = std::get<PcmBuffer>(decoded);
+    ASSERT_EQ(buffer.channels.size(), 1);
+    EXPECT_NEAR(buffer.seconds(), 0.5, 0.01);
+    float peak = 0;
+    for (float sample : buffer.channels.first())
+        peak = std::max(peak, std::abs(sample));
+    EXPECT_NEAR(peak, 0.5, 0.02) << "the tone's own samples, at half scale";
+
+    // Bytes no decoder takes: an error that says so, not an empty note.
+    const QString noise = dir.filePath(QStringLiteral("rumore.m4a"));
+    QFile junk(noise);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, '\x5a'));
+    junk.close();
+    const auto refused = VoiceDecoder::decode(noise);
+    ASSERT_TRUE(std::holds_alternative<VoiceDecoder::Error>(refused));
+    EXPECT_FALSE(std::get<VoiceDecoder::Error>(refused).text.isEmpty());
 }
 
 TEST(VoiceDecoder, FormatsDurations)
