@@ -60,7 +60,8 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         text: row.label
         elide: Text.ElideRight
-        font.pixelSize: 13
+        // 13.5 pt of the design: pixel sizes are whole, so in points at 96 dpi.
+        font.pointSize: 13.5 * 0.75
         color: PopoverStyle.rowInk(row.dark, row.destructive, row.hover)
     }
     Rectangle {

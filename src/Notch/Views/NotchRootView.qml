@@ -2,9 +2,10 @@ import QtQuick
 import Quillanthor
 
 // The single view that fills a notch panel. Each frame it asks the model for the frame's render
-// state and stacks, back to front, the black notch blob, the HUD and the front card group; the
-// layers round it (leaving card, desk column, the missed glow, live swap, live-tabs pill,
-// lock-screen stack; the drop target joins as its view arrives). No state of its own between frames.
+// state and stacks, back to front, the leaving card, the desk column, the missed glow, the black
+// notch blob, the HUD and the front card group with the live swap and the live-tabs pill; the
+// lock-screen stack lies over them all. Dropped files go to the panel window, not to this view.
+// No state of its own between frames.
 Item {
     id: root
     objectName: "notchRootView"
@@ -84,6 +85,24 @@ Item {
             render: notchFrame.cardRender
         }
 
+        // The red glow on the notch's lower edge while the missed pill is on show, under the
+        // blob so that only what spills past the black shapes shows; in the panel's full
+        // coordinates, its fade and breath on the frame time.
+        MissedBeacon {
+            readonly property MissedMotion motion: MissedCardSource.motionOf(root.model)
+            width: panel.width
+            height: panel.height
+            notch: notchFrame.renderState.notchRect
+            active: motion ? motion.beaconActive : false
+            shown: {
+                if (!motion)
+                    return 0
+                void motion.beaconActive
+                return motion.beaconShown(notchFrame.time)
+            }
+            time: notchFrame.time
+        }
+
         NotchBlobItem {
             objectName: "notchBlob"
             x: 0
@@ -135,23 +154,6 @@ Item {
                 focusSymbol: root.model ? root.model.hud.focusSymbol : "moon.fill"
                 focusActive: root.model ? root.model.hud.focusActive : false
             }
-        }
-
-        // The red glow on the notch's lower edge while the missed pill is on show, in the
-        // panel's full coordinates; its fade and breath follow the frame time.
-        MissedBeacon {
-            readonly property MissedMotion motion: MissedCardSource.motionOf(root.model)
-            width: panel.width
-            height: panel.height
-            notch: notchFrame.renderState.notchRect
-            active: motion ? motion.beaconActive : false
-            shown: {
-                if (!motion)
-                    return 0
-                void motion.beaconActive
-                return motion.beaconShown(notchFrame.time)
-            }
-            time: notchFrame.time
         }
 
         FrontCardGroup {

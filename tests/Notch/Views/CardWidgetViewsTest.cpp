@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include <QAccessible>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -92,4 +93,31 @@ TEST(CardWidgetViews, StackBadgeIsNeverNarrowerThanTall)
     EXPECT_GT(w.item->width(), 18);
     EXPECT_EQ(w.item->findChild<QObject *>(QStringLiteral("badgeText"))->property("text").toString(),
               QStringLiteral("99+"));
+}
+
+// What a spinner draws when its user sets only where it stands: the reply views' spinner.
+TEST(CardWidgetViews, SpinnerDefaultsAreTheReplySpinnerWithATrackOfItsOwnColour)
+{
+    WidgetWindow w("NotchSpinner { color: 'red' }");
+    ASSERT_TRUE(w.item);
+    auto *arc = w.item->findChild<QQuickItem *>(QStringLiteral("spinnerArc"));
+    ASSERT_TRUE(arc);
+    const struct
+    {
+        const char *name;
+        double value;
+    } defaults[] = {{"size", 14}, {"lineWidth", 2}, {"period", 0.9}, {"width", 14}, {"height", 14}};
+    for (const auto &d : defaults)
+        EXPECT_DOUBLE_EQ(w.item->property(d.name).toDouble(), d.value) << d.name;
+    EXPECT_NEAR(arc->property("length").toDouble(), 0.3, 1e-9) << "a fixed arc of 30 % of the circle";
+    const QColor track = arc->property("trackColor").value<QColor>();
+    EXPECT_EQ(track.rgb(), QColor(Qt::red).rgb());
+    EXPECT_NEAR(track.alphaF(), 0.25, 0.01) << "no track given: the arc's colour at 25 %";
+
+    w.item->setProperty("track", QColor(Qt::blue));
+    EXPECT_EQ(arc->property("trackColor").value<QColor>(), QColor(Qt::blue));
+
+    QAccessibleInterface *spinner = QAccessible::queryAccessibleInterface(w.item.get());
+    ASSERT_TRUE(spinner);
+    EXPECT_EQ(spinner->text(QAccessible::Name), QStringLiteral("Caricamento"));
 }

@@ -365,3 +365,26 @@ TEST_F(NotchRootViewTest, TheLiveTabsMediaTabNamesThePlayerOfTheTrackOnShow)
     EXPECT_EQ(pill->property("mediaBundleID").toString(), QStringLiteral("com.spotify.client")) << "no track";
     root->setProperty("spotify", QVariant());
 }
+
+// The layers back to front: leaving card, desk column, missed glow, blob, HUD, front card. Used to
+// go wrong: the glow lay over the blob, tinting the black notch red where it meets the pill.
+TEST_F(NotchRootViewTest, TheMissedGlowLiesUnderTheBlackNotch)
+{
+    model->missed().record(card());
+    show(card(Kind::missedPill));
+    scheduler->advance(1); // the glow has faded in
+    frame->refresh();
+    auto *beacon = root->findChild<QQuickItem *>(QStringLiteral("missedBeacon"));
+    auto *blob = root->findChild<QQuickItem *>(QStringLiteral("notchBlob"));
+    ASSERT_TRUE(beacon && blob);
+    ASSERT_TRUE(beacon->isVisible()) << "the glow is on while the pill shows";
+    const QList<QQuickItem *> layers = blob->parentItem()->childItems();
+    EXPECT_LT(layers.indexOf(beacon), layers.indexOf(blob));
+
+    const QImage image = render(QStringLiteral("root-missed-glow.png"));
+    const QRectF notch = frame->renderState().notchRect;
+    for (int dy : {2, 4, 6}) {
+        const QColor inside = image.pixelColor(int(notch.center().x()), int(notch.bottom()) - dy);
+        EXPECT_EQ(inside, QColor(0, 0, 0, 255)) << dy << " px above the notch's lower edge";
+    }
+}
