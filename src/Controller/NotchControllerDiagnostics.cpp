@@ -118,7 +118,8 @@ QString NotchController::diagnosticsText() const
              .arg(diagnosticsNumber(geometry.notchSize.width()), diagnosticsNumber(geometry.notchSize.height()),
                   geometry.hasHardwareNotch ? QStringLiteral("true") : QStringLiteral("false"),
                   diagnosticsNumber(geometry.backingScale));
-    r += QStringLiteral("\nmacOS: ") + QSysInfo::prettyProductName();
+    r += QStringLiteral("\nSistema: ") + QSysInfo::prettyProductName() + QStringLiteral(", kernel ")
+        + QSysInfo::kernelVersion();
 
     const auto *keys = diagnosticsAs<TapMediaKeyInterceptor>(s.mediaKeys.get());
     r += QStringLiteral("\n\n") + (keys ? keys->diagnostics() : QString());

@@ -15,7 +15,7 @@ class SystemMotionSetting;
 class MotionPreference : public QObject
 {
     Q_OBJECT
-    // The system's reduce-motion accessibility option (always false on Linux desktops).
+    // The system's reduce-motion option (the desktop's animations switched off, SystemMotionSetting).
     Q_PROPERTY(bool systemReduce READ systemReduce NOTIFY systemReduceChanged)
     // The in-application switch, user default "reduceMotionInApp" (a Bool; anything else is false).
     Q_PROPERTY(bool appReduce READ appReduce NOTIFY appReduceChanged)

@@ -24,8 +24,9 @@ Q_SIGNALS:
     void changed();
 };
 
-// Linux desktops share no reduce-motion option: the answer is always "off" and never changes,
-// so only the application's own switch reduces motion here.
+// No system option at all: always "off", never changing. The process's setting until the
+// controller installs the desktop's (DesktopMotionSetting), and the one of tools and tests
+// that want only the application's own switch to count.
 class NoSystemMotionSetting final : public SystemMotionSetting
 {
     Q_OBJECT

@@ -37,8 +37,8 @@ QString expectedReport(NotchController &c, const NotificationWatcher &watcher, c
         + QString::number(c.model()->geometry().notchSize.width()) + QStringLiteral(".0, ")
         + QString::number(c.model()->geometry().notchSize.height()) + QStringLiteral(".0), hardware: true, scale: ")
         + QString::number(c.model()->geometry().backingScale) + QStringLiteral(".0")
-        + QStringLiteral("\nmacOS: ")
-        + QSysInfo::prettyProductName() + QStringLiteral("\n\n\n\n\n\n") + QStringLiteral("\n\n") + QStringLiteral("\n\n")
+        + QStringLiteral("\nSistema: ")
+        + QSysInfo::prettyProductName() + QStringLiteral(", kernel ") + QSysInfo::kernelVersion() + QStringLiteral("\n\n\n\n\n\n") + QStringLiteral("\n\n") + QStringLiteral("\n\n")
         + aiBlocks + QStringLiteral("\n\n") + QStringLiteral("\n\n");
 }
 
