@@ -15,6 +15,9 @@ set(QUILL_PACKAGING_OUT ${PROJECT_BINARY_DIR}/packaging)
 # package made from a build folder never waits on the test programs.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
+# Qt's project setup gives installed programs a run path relative to themselves; ours find Qt
+# where the system keeps it, and the companions are found by path, not by the loader.
+set_target_properties(quillanthor quillanthor-pdf-probe quillanthor_web PROPERTIES INSTALL_RPATH "")
 install(TARGETS quillanthor RUNTIME DESTINATION bin)
 install(TARGETS quillanthor-pdf-probe RUNTIME DESTINATION ${QUILL_COMPANION_DIR})
 install(TARGETS quillanthor_web LIBRARY DESTINATION ${QUILL_COMPANION_DIR})

@@ -61,8 +61,11 @@ for size in 16 24 32 48 64 128 256 512; do
   file "$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png" | grep -q "PNG image data, $size x $size," \
     || fail "the ${size} px icon is not a ${size} x ${size} PNG"
 done
-# The build's run path must not ship: the installed program finds Qt where the system keeps it.
-! readelf -d "$root/usr/bin/quillanthor" | grep -Eq 'R(UN)?PATH' || fail "the program carries a run path"
+# No run path ships: the installed program finds Qt where the system keeps it.
+for binary in usr/bin/quillanthor usr/lib/quillanthor/quillanthor-pdf-probe usr/lib/quillanthor/quillanthor-web.so; do
+  dynamic=$(readelf -d "$root/$binary")
+  ! grep -Eq 'R(UN)?PATH' <<<"$dynamic" || fail "$binary carries a run path"
+done
 
 version_of() { "$root/usr/bin/quillanthor" --version; }
 if [ -n "${DISPLAY:-}" ]; then
