@@ -65,6 +65,29 @@ int darkPercent(const QImage &image, const QRect &rect)
     return dark * 100 / (rect.width() * rect.height());
 }
 
+// The root window painted grey for the test's life: a black notch then shows only where it is drawn.
+class GreyDesktop
+{
+public:
+    GreyDesktop() { paint(0x808080); }
+    ~GreyDesktop()
+    {
+        paint(0);
+        xcb_disconnect(m_connection);
+    }
+
+private:
+    void paint(quint32 pixel)
+    {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        xcb_change_window_attributes(m_connection, root, XCB_CW_BACK_PIXEL, &pixel);
+        xcb_clear_area(m_connection, 0, root, 0, 0, 0, 0);
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
+    xcb_connection_t *m_connection = xcb_connect(nullptr, nullptr);
+};
+
 } // namespace
 
 // The package's program, unpacked anywhere, runs as the built one does: its notch window maps and
@@ -77,6 +100,11 @@ TEST(UnpackedPackageLaunch, TheUnpackedProgramShowsItsNotchAndFindsItsWebModule)
     const QString program = unpackedRoot + QStringLiteral("/usr/bin/quillanthor");
     ASSERT_TRUE(QFileInfo(program).isExecutable()) << "no unpacked package: the test PackageCheck makes it";
 
+    GreyDesktop grey;
+    const QPoint top(QGuiApplication::primaryScreen()->geometry().center().x(), 0);
+    const QRect drawnNotch(top + QPoint(-92, 2), QSize(184, 26));
+    ASSERT_LT(darkPercent(RunningApplication::grabScreen(), drawnNotch), 10) << "the desktop is not grey";
+
     RunningApplication::Options options;
     options.program = program;
     options.logRules = {QStringLiteral("quillanthor.notch.phase.debug=true")};
@@ -87,8 +115,6 @@ TEST(UnpackedPackageLaunch, TheUnpackedProgramShowsItsNotchAndFindsItsWebModule)
     ASSERT_TRUE(app.start()) << app.error().toStdString();
     ASSERT_TRUE(app.waitForLog(QRegularExpression(QStringLiteral("phase shown")))) << app.log().toStdString();
 
-    const QPoint top(QGuiApplication::primaryScreen()->geometry().center().x(), 0);
-    const QRect drawnNotch(top + QPoint(-92, 2), QSize(184, 26));
     QImage shown;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
