@@ -36,6 +36,7 @@ packages=(
   openbox python3-xlib
   libglib2.0-bin gsettings-desktop-schemas dconf-service dconf-gsettings-backend libxcb-xkb-dev
   at-spi2-core
+  librsvg2-bin desktop-file-utils appstream dpkg-dev file xz-utils
 )
 
 missing=()

@@ -2,7 +2,9 @@
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QTextStream>
+#include <algorithm>
 #include <malloc.h>
+#include <vector>
 
 #include "App/AppDelegate.h"
 #include "Settings/AppLanguage.h"
@@ -29,6 +31,7 @@
 #include "AI/Usage/WebEngine/DeferredAIWebSession.h"
 #include "Messaging/WebEngine/DeferredPageMaker.h"
 #include "Support/Defaults.h"
+#include "Support/InstallLayout.h"
 #include "Support/Scheduler.h"
 #include "Support/TerminationSignals.h"
 #include "Support/VectorState.h"
@@ -79,9 +82,20 @@ int main(int argc, char *argv[])
     DeferredAIWebSession::install();
     DeferredPageMaker::install();
 
+    // The windows' X11 instance name (WM_CLASS) is the application id, so the desktop matches
+    // them to the installed entry; a "-name" of the user's own stands.
+    const QByteArray instanceName = InstallLayout::appId.toLatin1();
+    std::vector<char *> arguments(argv, argv + argc);
+    if (std::none_of(argv + 1, argv + argc, [](const char *a) { return qstrcmp(a, "-name") == 0; })) {
+        arguments.insert(arguments.begin() + 1, {const_cast<char *>("-name"), const_cast<char *>(instanceName.data())});
+        argc += 2;
+    }
+    arguments.push_back(nullptr);
+
     // A QApplication rather than a plain GUI one: the tray icon is a widget-module class.
-    QApplication app(argc, argv);
+    QApplication app(argc, arguments.data());
     QApplication::setApplicationName(QStringLiteral("Quillanthor"));
+    QGuiApplication::setDesktopFileName(InstallLayout::appId);
     QApplication::setApplicationVersion(QStringLiteral(QUILLANTHOR_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
     InterfaceTranslations translations;

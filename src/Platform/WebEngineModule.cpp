@@ -1,6 +1,7 @@
 #include "Platform/WebEngineModule.h"
 
 #include "Platform/WebEngineSandbox.h"
+#include "Support/InstallLayout.h"
 
 #include <QCoreApplication>
 #include <QLibrary>
@@ -47,7 +48,7 @@ QString path()
 {
     if (!configuredPath().isEmpty())
         return configuredPath();
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/quillanthor-web.so");
+    return InstallLayout::companionFile(QStringLiteral("quillanthor-web.so"));
 }
 
 void setPath(const QString &file)

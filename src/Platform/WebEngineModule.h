@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Qt WebEngine (Chromium) lives in a module of its own beside the application, loaded the first
+// Qt WebEngine (Chromium) lives in a module of its own among the program's companions, loaded the first
 // time a web session is switched on: until then the application carries none of it. The web
 // sessions' stand-ins (DeferredAIWebSession, DeferredPageMaker) ask here for the module's makers;
 // when it is missing or does not load, the sessions report themselves unavailable.
@@ -11,7 +11,7 @@ namespace WebEngineModule {
 // Before the application object exists: what a late start of the web engine needs.
 void prepare();
 
-// The module's file, beside the application's program unless set (tests: an earlier attempt
+// The module's file, among the program's companions (Support/InstallLayout) unless set (tests: an earlier attempt
 // that did not load is forgotten, so the next lookup tries the new file).
 QString path();
 void setPath(const QString &file);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/InstallLayout.h"
+
 #include <QString>
 #include <memory>
 
@@ -21,12 +23,17 @@ public:
 };
 
 // The Linux form of a login item: a desktop entry in the XDG autostart folder
-// ("$XDG_CONFIG_HOME/autostart/quillanthor.desktop") that starts `executable` at login. An entry
-// the user hid ("Hidden=true" or "X-GNOME-Autostart-enabled=false") counts as not registered.
+// ("$XDG_CONFIG_HOME/autostart/" and the application id's entry name) that starts the application at
+// login. An entry the user hid ("Hidden=true" or "X-GNOME-Autostart-enabled=false") counts as not registered.
+// Run from an installed prefix whose desktop entry starts this very program, the autostart entry
+// repeats that entry's command; otherwise (a build folder, an unpacked package) it names the
+// program by its absolute path.
 class XdgAutostartEntry final : public LoginItemService
 {
 public:
-    static inline const QString fileName = QStringLiteral("quillanthor.desktop");
+    static inline const QString fileName = InstallLayout::appId + QStringLiteral(".desktop");
+    // Earlier builds' name: still honoured, and replaced by the next registration.
+    static inline const QString oldFileName = QStringLiteral("quillanthor.desktop");
 
     // Empty arguments mean the XDG config folder's "autostart" and the running executable.
     explicit XdgAutostartEntry(QString folder = {}, QString executable = {});
@@ -39,6 +46,9 @@ public:
     QString filePath() const;
     // The entry's text for `executable`; empty when the path can't be written into an entry.
     static QString entryText(const QString &executable);
+    // The Exec value that starts `executable`: the installed entry's command when it starts that
+    // program, else the quoted absolute path; empty when the path can't be written.
+    static QString command(const QString &executable);
     // One argument of an Exec line, quoted and escaped as desktop entries require.
     static QString execArgument(const QString &argument);
 

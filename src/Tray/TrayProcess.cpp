@@ -1,6 +1,7 @@
 #include "Tray/TrayProcess.h"
 
 #include "Support/Defaults.h"
+#include "Support/InstallLayout.h"
 #include "Tray/TrayJob.h"
 
 #include <QCoreApplication>
@@ -10,9 +11,7 @@
 
 QString TrayProcess::defaultPdfProbe()
 {
-    if (!QCoreApplication::instance())
-        return {};
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quillanthor-pdf-probe"));
+    return InstallLayout::companionFile(QStringLiteral("quillanthor-pdf-probe"));
 }
 
 TrayToolPaths TrayProcess::readPaths(const Defaults &defaults)

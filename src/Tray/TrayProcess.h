@@ -4,7 +4,7 @@
 #include <QStringList>
 
 namespace TrayProcess {
-// quillanthor-pdf-probe beside the running executable, where the build and the install put it.
+// quillanthor-pdf-probe in the installed companions' folder, or beside the executable in a build.
 QString defaultPdfProbe();
 } // namespace TrayProcess
 

@@ -2,7 +2,9 @@
 #include "Settings/LoginItemService.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 class LoginItemTest : public VirtualTimeTest
@@ -24,7 +26,7 @@ protected:
         VirtualTimeTest::TearDown();
     }
 
-    QString entryPath() const { return configHome + QStringLiteral("/autostart/quillanthor.desktop"); }
+    QString entryPath() const { return configHome + QStringLiteral("/autostart/app.quillanthor.Quillanthor.desktop"); }
     QString entryText() const
     {
         QFile file(entryPath());
@@ -145,7 +147,7 @@ TEST_P(ExecLineTest, QuotesAndEscapesThePath)
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ExecLineTest,
-    ::testing::Values(ExecCase{"plain", "/usr/bin/quillanthor", R"("/usr/bin/quillanthor")"},
+    ::testing::Values(ExecCase{"plain", "/opt/quill/bin/quillanthor", R"("/opt/quill/bin/quillanthor")"},
                       ExecCase{"spaces", "/home/a b/quillanthor", R"("/home/a b/quillanthor")"},
                       ExecCase{"dollar_and_backtick", "/tmp/$HOME`id`/q", R"("/tmp/\\$HOME\\`id\\`/q")"},
                       ExecCase{"quote", "/tmp/a\"b/q", R"("/tmp/a\\"b/q")"},
@@ -153,3 +155,116 @@ INSTANTIATE_TEST_SUITE_P(
                       ExecCase{"field_code", "/tmp/100%u/q", R"("/tmp/100%%u/q")"},
                       ExecCase{"line_break_refused", "/tmp/a\nExec=evil/q", ""}),
     [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &text, bool executable = false)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    if (executable)
+        file.setPermissions(file.permissions() | QFile::ExeOwner);
+}
+
+// A prefix laid out as the install rules lay it: the program, and the desktop entry naming it.
+class InstalledPrefixTest : public LoginItemTest
+{
+protected:
+    void SetUp() override
+    {
+        LoginItemTest::SetUp();
+        previousPath = qgetenv("PATH");
+        prefix = tempDir.filePath(QStringLiteral("prefix"));
+        program = prefix + QStringLiteral("/bin/quillanthor");
+        writeFile(program, "#!/bin/sh\n", true);
+    }
+    void TearDown() override
+    {
+        qputenv("PATH", previousPath);
+        LoginItemTest::TearDown();
+    }
+    void installEntry(const QByteArray &exec)
+    {
+        writeFile(prefix + QStringLiteral("/share/applications/app.quillanthor.Quillanthor.desktop"),
+                  "[Desktop Action Other]\nExec=other\n\n[Desktop Entry]\nType=Application\nName=Quillanthor\nExec="
+                      + exec + "\n");
+    }
+    QString execLine() const
+    {
+        const QString text = XdgAutostartEntry::entryText(program);
+        const auto start = text.indexOf(QStringLiteral("\nExec=")) + 6;
+        return text.mid(start, text.indexOf(QLatin1Char('\n'), start) - start);
+    }
+
+    QByteArray previousPath;
+    QString prefix;
+    QString program;
+};
+
+} // namespace
+
+TEST_F(InstalledPrefixTest, FromAnInstalledPrefixTheEntryRepeatsTheInstalledCommand)
+{
+    installEntry("quillanthor");
+    qputenv("PATH", (prefix + QStringLiteral("/bin:/usr/bin")).toUtf8());
+    EXPECT_EQ(execLine(), QStringLiteral("quillanthor"));
+
+    LaunchAtLogin login(std::make_unique<XdgAutostartEntry>(QString(), program), defaults.get());
+    login.setEnabled(true);
+    const QString text = entryText();
+    EXPECT_TRUE(text.contains(QStringLiteral("\nExec=quillanthor\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\nIcon=app.quillanthor.Quillanthor\n"))) << text.toStdString();
+}
+
+TEST_F(InstalledPrefixTest, OtherwiseTheEntryNamesTheProgramByItsAbsolutePath)
+{
+    struct Row
+    {
+        const char *name;
+        bool entryInstalled;
+        QByteArray exec;
+        bool prefixOnPath;
+    };
+    const Row rows[] = {
+        // A build folder has no installed entry.
+        {"build folder", false, "", true},
+        // An unpacked package: its entry's "quillanthor" is not this program on the PATH.
+        {"prefix off the PATH", true, "quillanthor", false},
+        {"entry naming another program", true, "/usr/games/other", true},
+        {"entry with a field code", true, "quillanthor %U", true},
+        {"entry with quoting", true, "\"quillanthor\"", true},
+        {"entry without Exec", true, "", true},
+    };
+    const QString absolute = XdgAutostartEntry::execArgument(program);
+    for (const Row &row : rows) {
+        QFile::remove(prefix + QStringLiteral("/share/applications/app.quillanthor.Quillanthor.desktop"));
+        if (row.entryInstalled)
+            installEntry(row.exec);
+        qputenv("PATH", row.prefixOnPath ? (prefix + QStringLiteral("/bin:/usr/bin")).toUtf8() : QByteArray("/usr/bin"));
+        EXPECT_EQ(execLine(), absolute) << row.name;
+    }
+}
+
+// Used to go wrong: earlier builds named the entry quillanthor.desktop; left in place it started the
+// application a second time, and the switch did not see it.
+TEST_F(LoginItemTest, AnEarlierBuildsEntryCountsAndIsReplaced)
+{
+    const QString old = configHome + QStringLiteral("/autostart/quillanthor.desktop");
+    writeFile(old, "[Desktop Entry]\nType=Application\nExec=/old/quillanthor\n");
+    auto entry = std::make_unique<XdgAutostartEntry>(QString(), QStringLiteral("/opt/quill/bin/quillanthor"));
+    XdgAutostartEntry *raw = entry.get();
+    EXPECT_EQ(raw->status(), LoginItemService::Status::enabled);
+
+    ASSERT_TRUE(raw->registerItem());
+    EXPECT_TRUE(QFile::exists(entryPath()));
+    EXPECT_FALSE(QFile::exists(old));
+
+    writeFile(old, "[Desktop Entry]\nType=Application\nExec=/old/quillanthor\n");
+    ASSERT_TRUE(raw->unregisterItem());
+    EXPECT_FALSE(QFile::exists(entryPath()));
+    EXPECT_FALSE(QFile::exists(old));
+    EXPECT_EQ(raw->status(), LoginItemService::Status::notRegistered);
+}

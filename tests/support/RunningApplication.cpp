@@ -101,7 +101,7 @@ bool RunningApplication::start(int timeoutMs)
     m_app->setProcessChannelMode(QProcess::MergedChannels);
     m_app->setChildProcessModifier(dieWithParent);
     QObject::connect(m_app.get(), &QProcess::readyReadStandardOutput, m_app.get(), [this] { readLog(); });
-    m_app->start(binaryPath(), m_options.arguments);
+    m_app->start(m_options.program.isEmpty() ? binaryPath() : m_options.program, m_options.arguments);
     if (!m_app->waitForStarted(timeoutMs)) {
         m_error = QStringLiteral("the application did not start: ") + m_app->errorString();
         return false;

@@ -27,6 +27,8 @@ public:
         QString systemBusAddress;           // empty: a path nothing listens on
         QProcessEnvironment extraEnvironment;
         QStringList arguments;
+        // Another copy of the program (an unpacked package's); empty: the built one.
+        QString program;
         // An existing home to run in (another launch's, to start again after it); empty: a new one.
         QString home;
     };
