@@ -24,6 +24,9 @@ Item {
     width: size
     height: size
 
+    Accessible.role: Accessible.Animation
+    Accessible.name: qsTr("Caricamento")
+
     SpinnerArcItem {
         objectName: "spinnerArc"
         anchors.fill: parent
