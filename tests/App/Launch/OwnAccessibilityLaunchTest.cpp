@@ -16,6 +16,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 // The application's own controls as a screen reader (Orca, over AT-SPI) meets them: the running
@@ -26,7 +27,7 @@ namespace {
 
 using Node = OwnAccessibleTree::Node;
 
-QByteArray inSeconds(double seconds)
+QByteArray invitationIn(double seconds)
 {
     return PrivateEds::stamp(Date::fromDateTime(QDateTime::currentDateTimeUtc()).addingSeconds(seconds));
 }
@@ -50,7 +51,7 @@ QProcessEnvironment accessibilityEnvironment(const PrivateAccessibilityBus &bus)
     return environment;
 }
 
-auto named(const QString &role, const QString &name)
+auto shownControl(const QString &role, const QString &name)
 {
     return [role, name](const Node &node) {
         return node.role == role && node.name == name && OwnAccessibleTree::has(node, OwnAccessibleTree::showing);
@@ -76,7 +77,7 @@ TEST(OwnAccessibilityLaunch, AnInvitationCardsButtonsAreFoundByNameAndPressedOve
                                QStringLiteral("org.freedesktop.Notifications")));
     ASSERT_TRUE(
         eds->add(PrivateEds::vevent("invite",
-                                    "SUMMARY:Revisione trimestrale\r\nDTSTART:" + inSeconds(7200)
+                                    "SUMMARY:Revisione trimestrale\r\nDTSTART:" + invitationIn(7200)
                                         + "\r\n"
                                           "ORGANIZER:mailto:boss@example.org\r\n"
                                           "ATTENDEE;PARTSTAT=NEEDS-ACTION;RSVP=TRUE:mailto:me@example.org\r\n")));
@@ -104,13 +105,13 @@ TEST(OwnAccessibilityLaunch, AnInvitationCardsButtonsAreFoundByNameAndPressedOve
 
     OwnAccessibleTree tree(bus.accessibilityAddress(), app.pid());
     ASSERT_TRUE(tree.isConnected());
-    const std::optional<Node> accept = tree.find(named(QStringLiteral("push button"), QStringLiteral("Accetta")));
+    const std::optional<Node> accept = tree.find(shownControl(QStringLiteral("push button"), QStringLiteral("Accetta")));
     const QList<Node> shown = tree.nodes();
     keepTree(shown, QStringLiteral("own-accessibility-invitation"));
     ASSERT_TRUE(accept) << "no \"Accetta\" button in the tree:\n" << OwnAccessibleTree::dump(shown).toStdString();
     // The card's other answers and its text are there too, as the card shows them.
     for (const QString &name : {QStringLiteral("Rifiuta"), QStringLiteral("Forse")})
-        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), named(QStringLiteral("push button"), name))) << name.toStdString();
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), shownControl(QStringLiteral("push button"), name))) << name.toStdString();
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const Node &node) {
         return node.name.contains(QStringLiteral("Revisione trimestrale"))
                && OwnAccessibleTree::has(node, OwnAccessibleTree::showing);
@@ -185,7 +186,7 @@ TEST(OwnAccessibilityLaunch, TheSettingsWindowIsUsableOverTheBusAndByKeyboard)
     // The switch of the hover player: on by default, off after a toggle through the bus, and the
     // stored setting follows (the switch shows what is stored).
     const QString playerName = QStringLiteral("Player al passaggio del mouse");
-    std::optional<Node> player = tree.find(named(QStringLiteral("check box"), playerName));
+    std::optional<Node> player = tree.find(shownControl(QStringLiteral("check box"), playerName));
     const QList<Node> settings = tree.nodes();
     keepTree(settings, QStringLiteral("own-accessibility-settings"));
     ASSERT_TRUE(player) << OwnAccessibleTree::dump(settings).toStdString();

@@ -9,11 +9,11 @@
 #include <QUuid>
 
 namespace {
-const QString accessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
-const QString actionInterface = QStringLiteral("org.a11y.atspi.Action");
-const QString registry = QStringLiteral("org.a11y.atspi.Registry");
-const QString rootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
-constexpr int callTimeoutMs = 3000;
+const QString ownAccessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
+const QString ownActionInterface = QStringLiteral("org.a11y.atspi.Action");
+const QString ownRegistry = QStringLiteral("org.a11y.atspi.Registry");
+const QString ownRootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
+constexpr int ownCallTimeoutMs = 3000;
 } // namespace
 
 OwnAccessibleTree::OwnAccessibleTree(const QString &address, qint64 pid)
@@ -31,8 +31,8 @@ QList<std::pair<QString, QString>> OwnAccessibleTree::children(const QString &se
 {
     QList<std::pair<QString, QString>> list;
     const QDBusMessage reply = m_bus.call(
-        QDBusMessage::createMethodCall(service, path, accessibleInterface, QStringLiteral("GetChildren")), QDBus::Block,
-        callTimeoutMs);
+        QDBusMessage::createMethodCall(service, path, ownAccessibleInterface, QStringLiteral("GetChildren")), QDBus::Block,
+        ownCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return list;
     const QDBusArgument argument = reply.arguments().first().value<QDBusArgument>();
@@ -55,20 +55,20 @@ OwnAccessibleTree::Node OwnAccessibleTree::read(const QString &service, const QS
     auto property = [&](const QString &name) {
         QDBusMessage get = QDBusMessage::createMethodCall(service, path, QStringLiteral("org.freedesktop.DBus.Properties"),
                                                           QStringLiteral("Get"));
-        get << accessibleInterface << name;
-        const QDBusMessage reply = m_bus.call(get, QDBus::Block, callTimeoutMs);
+        get << ownAccessibleInterface << name;
+        const QDBusMessage reply = m_bus.call(get, QDBus::Block, ownCallTimeoutMs);
         return reply.arguments().isEmpty() ? QString()
                                            : reply.arguments().first().value<QDBusVariant>().variant().toString();
     };
     node.name = property(QStringLiteral("Name"));
     node.description = property(QStringLiteral("Description"));
     const QDBusMessage role = m_bus.call(
-        QDBusMessage::createMethodCall(service, path, accessibleInterface, QStringLiteral("GetRoleName")), QDBus::Block,
-        callTimeoutMs);
+        QDBusMessage::createMethodCall(service, path, ownAccessibleInterface, QStringLiteral("GetRoleName")), QDBus::Block,
+        ownCallTimeoutMs);
     node.role = role.arguments().value(0).toString();
     const QDBusMessage states = m_bus.call(
-        QDBusMessage::createMethodCall(service, path, accessibleInterface, QStringLiteral("GetState")), QDBus::Block,
-        callTimeoutMs);
+        QDBusMessage::createMethodCall(service, path, ownAccessibleInterface, QStringLiteral("GetState")), QDBus::Block,
+        ownCallTimeoutMs);
     if (!states.arguments().isEmpty()) {
         const QDBusArgument argument = states.arguments().first().value<QDBusArgument>();
         QList<uint> words;
@@ -82,7 +82,7 @@ OwnAccessibleTree::Node OwnAccessibleTree::read(const QString &service, const QS
 OwnAccessibleTree::Node OwnAccessibleTree::application()
 {
     if (m_service.isEmpty()) {
-        for (const auto &[service, path] : children(registry, rootPath)) {
+        for (const auto &[service, path] : children(ownRegistry, ownRootPath)) {
             if (m_bus.interface()->servicePid(service).value() == m_pid) {
                 m_service = service;
                 break;
@@ -91,7 +91,7 @@ OwnAccessibleTree::Node OwnAccessibleTree::application()
     }
     if (m_service.isEmpty())
         return {};
-    return read(m_service, rootPath, 0);
+    return read(m_service, ownRootPath, 0);
 }
 
 void OwnAccessibleTree::walk(const QString &service, const QString &path, int depth, int maxDepth, QList<Node> &out)
@@ -108,7 +108,7 @@ QList<OwnAccessibleTree::Node> OwnAccessibleTree::nodes(int maxDepth)
     QList<Node> out;
     if (application().path.isEmpty())
         return out;
-    walk(m_service, rootPath, 0, maxDepth, out);
+    walk(m_service, ownRootPath, 0, maxDepth, out);
     return out;
 }
 
@@ -139,8 +139,8 @@ QStringList OwnAccessibleTree::actionNames(const Node &node)
 {
     QStringList names;
     const QDBusMessage reply = m_bus.call(
-        QDBusMessage::createMethodCall(node.service, node.path, actionInterface, QStringLiteral("GetActions")),
-        QDBus::Block, callTimeoutMs);
+        QDBusMessage::createMethodCall(node.service, node.path, ownActionInterface, QStringLiteral("GetActions")),
+        QDBus::Block, ownCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return names;
     const QDBusArgument argument = reply.arguments().first().value<QDBusArgument>();
@@ -162,9 +162,9 @@ bool OwnAccessibleTree::doAction(const Node &node, const QString &action)
     if (index < 0)
         return false;
     QDBusMessage call =
-        QDBusMessage::createMethodCall(node.service, node.path, actionInterface, QStringLiteral("DoAction"));
+        QDBusMessage::createMethodCall(node.service, node.path, ownActionInterface, QStringLiteral("DoAction"));
     call << index;
-    const QDBusMessage reply = m_bus.call(call, QDBus::Block, callTimeoutMs);
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, ownCallTimeoutMs);
     return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
 }
 
