@@ -126,7 +126,7 @@ Column {
                     }
                     activeFocusOnTab: true
                     Accessible.role: Accessible.CheckBox
-                    Accessible.name: root.form.consentParts.join("")
+                    Accessible.name: root.form.consentParts[0] + root.form.consentParts[1] + root.form.consentParts[2]
                     Accessible.checkable: true
                     Accessible.checked: root.form.accepted
                     Accessible.onToggleAction: root.form.accepted = !root.form.accepted
