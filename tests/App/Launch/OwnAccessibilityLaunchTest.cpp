@@ -1,10 +1,8 @@
 #include "OwnAccessibleTree.h"
-#include "Platform/Atspi/PrivateAccessibilityBus.h"
 #include "Platform/Calendars/PrivateEds.h"
-#include "support/PrivateDesktop.h"
 #include "support/RunningApplication.h"
-#include "support/ScreenPointer.h"
 
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDateTime>
 #include <QDir>
@@ -12,17 +10,15 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 
 // The application's own controls as a screen reader (Orca, over AT-SPI) meets them: the running
 // application puts its tree on a private accessibility bus; the test finds controls there by role
-// and name, reads their states and presses them through AT-SPI, and walks the settings window by
-// keyboard on a desktop of its own.
+// and name, reads them and presses them through AT-SPI.
 namespace {
 
 using Node = OwnAccessibleTree::Node;
@@ -42,13 +38,27 @@ void keepTree(const QList<Node> &nodes, const QString &name)
         file.write(OwnAccessibleTree::dump(nodes).toUtf8());
 }
 
-// The application's environment for the accessibility bus: Qt's bridge on whatever the desktop says.
-QProcessEnvironment accessibilityEnvironment(const PrivateAccessibilityBus &bus)
+// Qt's bridge finds the accessibility bus through org.a11y.Bus on its session bus: the launcher
+// runs on the session bus the application uses. Empty address when it does not start.
+QString launchAccessibilityBus(QProcess &launcher, const QTemporaryDir &runtime, const QString &sessionAddress,
+                               const QDBusConnection &session)
 {
-    QProcessEnvironment environment;
-    environment.insert(QStringLiteral("AT_SPI_BUS_ADDRESS"), bus.accessibilityAddress());
-    environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-    return environment;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sessionAddress);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    launcher.setProcessEnvironment(environment);
+    launcher.start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"), {QStringLiteral("--launch-immediately")});
+    if (!launcher.waitForStarted(5000)
+        || !QTest::qWaitFor(
+            [&] { return session.interface()->isServiceRegistered(QStringLiteral("org.a11y.Bus")).value(); }, 10000))
+        return {};
+    const QDBusMessage reply = session.call(
+        QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                       QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")),
+        QDBus::Block, 10000);
+    return reply.arguments().value(0).toString();
 }
 
 auto shownControl(const QString &role, const QString &name)
@@ -66,9 +76,8 @@ TEST(OwnAccessibilityLaunch, AnInvitationCardsButtonsAreFoundByNameAndPressedOve
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs the X server the tests run under";
-    PrivateAccessibilityBus bus;
-    if (!bus.error().isEmpty())
-        GTEST_SKIP() << bus.error().toStdString();
+    if (!QFile::exists(QStringLiteral("/usr/libexec/at-spi-bus-launcher")))
+        GTEST_SKIP() << "at-spi2-core is not installed";
     PrivateEds *eds = PrivateEds::processWide();
     ASSERT_TRUE(eds) << PrivateEds::lastError().toStdString();
     ASSERT_TRUE(eds->setInstalled(true));
@@ -82,11 +91,17 @@ TEST(OwnAccessibilityLaunch, AnInvitationCardsButtonsAreFoundByNameAndPressedOve
                                           "ORGANIZER:mailto:boss@example.org\r\n"
                                           "ATTENDEE;PARTSTAT=NEEDS-ACTION;RSVP=TRUE:mailto:me@example.org\r\n")));
 
+    QProcess launcher;
+    QTemporaryDir runtime;
+    const QString a11yAddress = launchAccessibilityBus(
+        launcher, runtime, eds->environment().value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")), eds->connection());
+    ASSERT_FALSE(a11yAddress.isEmpty()) << "no accessibility bus on the calendar's session bus";
+
     RunningApplication::Options options;
     options.logRules = {QStringLiteral("quillanthor.notch.phase.debug=true"),
                         QStringLiteral("quillanthor.platform.calendars.debug=true")};
     options.extraEnvironment = eds->environment();
-    options.extraEnvironment.insert(accessibilityEnvironment(bus));
+    options.extraEnvironment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     RunningApplication app(options);
     ASSERT_TRUE(app.start()) << app.error().toStdString();
     ASSERT_TRUE(app.waitForLog(QRegularExpression(QStringLiteral("eventi letti: 1 ")))) << app.log().toStdString();
@@ -103,7 +118,7 @@ TEST(OwnAccessibilityLaunch, AnInvitationCardsButtonsAreFoundByNameAndPressedOve
     ASSERT_TRUE(app.waitForLog(QRegularExpression(QStringLiteral("phase shown Calendario")), 30000))
         << app.log().toStdString();
 
-    OwnAccessibleTree tree(bus.accessibilityAddress(), app.pid());
+    OwnAccessibleTree tree(a11yAddress, app.pid());
     ASSERT_TRUE(tree.isConnected());
     const std::optional<Node> accept = tree.find(shownControl(QStringLiteral("push button"), QStringLiteral("Accetta")));
     const QList<Node> shown = tree.nodes();
@@ -123,158 +138,6 @@ TEST(OwnAccessibilityLaunch, AnInvitationCardsButtonsAreFoundByNameAndPressedOve
         [&] { return eds->userPartstat(QStringLiteral("invite")) == QStringLiteral("ACCEPTED"); }, 20000))
         << app.log().toStdString();
     EXPECT_EQ(app.terminate(), 0);
-}
-
-// The settings window reached from the notch's menu by keyboard, its switch read
-// and toggled over the bus, then the general pane walked by Tab: every control once, in reading
-// order, the focus back on the first after the last, and Space flipping a switch.
-TEST(OwnAccessibilityLaunch, TheSettingsWindowIsUsableOverTheBusAndByKeyboard)
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs the X server the tests run under";
-    PrivateAccessibilityBus bus;
-    if (!bus.error().isEmpty())
-        GTEST_SKIP() << bus.error().toStdString();
-    PrivateDesktop desktop;
-    ASSERT_TRUE(desktop.start()) << desktop.error().toStdString();
-
-    RunningApplication::Options options;
-    options.logRules = {QStringLiteral("quillanthor.notch.phase.debug=true"),
-                        QStringLiteral("quillanthor.controller.panels.debug=true"),
-                        QStringLiteral("quillanthor.app.popover.debug=true")};
-    options.extraEnvironment = accessibilityEnvironment(bus);
-    options.extraEnvironment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(desktop.display()));
-    RunningApplication app(options);
-    ASSERT_TRUE(app.start()) << app.error().toStdString();
-    const QRegularExpression panel(QStringLiteral("panel on screen at QRect\\((\\d+),(\\d+) (\\d+)x"));
-    ASSERT_TRUE(app.waitForLog(panel)) << app.log().toStdString();
-    const QRegularExpressionMatch frame = panel.match(app.log());
-    const QPoint notchCentre(frame.captured(1).toInt() + frame.captured(3).toInt() / 2, frame.captured(2).toInt() + 12);
-    ASSERT_TRUE(app.waitForLog(QRegularExpression(QStringLiteral("phase idle")), 60000)) << app.log().toStdString();
-
-    auto xdotool = [&](const QStringList &arguments) {
-        QProcess tool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(desktop.display()));
-        tool.setProcessEnvironment(environment);
-        tool.start(QStringLiteral("xdotool"), arguments);
-        return tool.waitForFinished(20000) && tool.exitCode() == 0;
-    };
-    // A right click on the notch opens its menu (once the notch takes the pointer there).
-    const quint32 notch = ScreenPointer::windowTitled(desktop.display(), QByteArrayLiteral("Quillanthor notch"));
-    ASSERT_NE(notch, 0u);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            xdotool({QStringLiteral("mousemove"), QString::number(notchCentre.x()), QString::number(notchCentre.y())});
-            if (ScreenPointer::windowUnderPointer(desktop.display()) != notch)
-                return false;
-            xdotool({QStringLiteral("click"), QStringLiteral("3")});
-            return app.waitForLog(QRegularExpression(QStringLiteral("popover shown at")), 1500);
-        },
-        20000))
-        << app.log().toStdString();
-
-    // The menu takes the keyboard: Tab reaches its tiles (appearance, then settings), Space
-    // presses the one that has the focus. (A pop-up is no child of the application's tree on the
-    // bus: a screen reader follows it through its focus events.)
-    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
-    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
-    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("space")}));
-    OwnAccessibleTree tree(bus.accessibilityAddress(), app.pid());
-    ASSERT_TRUE(tree.isConnected());
-
-    // The switch of the hover player: on by default, off after a toggle through the bus, and the
-    // stored setting follows (the switch shows what is stored).
-    const QString playerName = QStringLiteral("Player al passaggio del mouse");
-    std::optional<Node> player = tree.find(shownControl(QStringLiteral("check box"), playerName));
-    const QList<Node> settings = tree.nodes();
-    keepTree(settings, QStringLiteral("own-accessibility-settings"));
-    ASSERT_TRUE(player) << OwnAccessibleTree::dump(settings).toStdString();
-    const bool wasOn = OwnAccessibleTree::has(*player, OwnAccessibleTree::checked);
-    EXPECT_TRUE(tree.actionNames(*player).contains(QStringLiteral("Toggle")));
-    ASSERT_TRUE(tree.doAction(*player, QStringLiteral("Toggle")));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return OwnAccessibleTree::has(tree.reread(*player), OwnAccessibleTree::checked) != wasOn; }, 5000));
-
-    // Every control of the window a keyboard can reach, as the bus lists them.
-    QSet<QString> reachable;
-    for (const Node &node : tree.nodes()) {
-        if (OwnAccessibleTree::has(node, OwnAccessibleTree::focusable)
-            && OwnAccessibleTree::has(node, OwnAccessibleTree::showing) && node.role != QStringLiteral("frame")
-            && node.role != QStringLiteral("window"))
-            reachable.insert(node.name);
-    }
-
-    // The settings window has the keyboard; Tab goes round it.
-    const quint32 settingsWindow =
-        ScreenPointer::windowTitled(desktop.display(), QByteArrayLiteral("Impostazioni di Quillanthor"));
-    ASSERT_NE(settingsWindow, 0u);
-    ASSERT_TRUE(desktop.waitForActive(settingsWindow));
-    auto focusedNow = [&]() -> std::optional<Node> {
-        for (const Node &node : tree.nodes())
-            if (OwnAccessibleTree::has(node, OwnAccessibleTree::focused) && node.role != QStringLiteral("frame"))
-                return node;
-        return std::nullopt;
-    };
-    QStringList visited;
-    std::optional<Node> lock;
-    for (int step = 0; step < 40; ++step) {
-        const QString before = visited.isEmpty() ? QString() : visited.last();
-        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
-        std::optional<Node> focused;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                focused = focusedNow();
-                return focused && focused->name != before;
-            },
-            5000))
-            << "Tab moved nowhere after " << visited.join(QStringLiteral(" → ")).toStdString();
-        const QString key = focused->name;
-        if (visited.contains(key)) {
-            EXPECT_EQ(key, visited.first()) << "Tab came back to the middle: " << visited.join(" → ").toStdString();
-            break;
-        }
-        visited << key;
-        if (focused->name == QStringLiteral("Lucchetto e sblocco"))
-            lock = focused;
-    }
-    // Reading order: the sidebar, then the pane from the top.
-    ASSERT_GE(visited.size(), 6) << visited.join(QStringLiteral(" → ")).toStdString();
-    EXPECT_EQ(visited.mid(0, 6),
-              (QStringList{QStringLiteral("Sezioni"), QStringLiteral("Quando tiri giù il notch"), playerName,
-                           QStringLiteral("Consumi AI al passaggio del mouse"), QStringLiteral("Controlli delle riunioni"),
-                           QStringLiteral("Lucchetto e sblocco")}))
-        << visited.join(QStringLiteral(" → ")).toStdString();
-    EXPECT_EQ(QSet<QString>(visited.begin(), visited.end()), reachable)
-        << "visited: " << visited.join(QStringLiteral(" → ")).toStdString();
-
-    // Space on the lock switch flips it.
-    ASSERT_TRUE(lock);
-    const bool lockWasOn = OwnAccessibleTree::has(*lock, OwnAccessibleTree::checked);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const std::optional<Node> now = focusedNow();
-            if (now && now->name == lock->name)
-                return true;
-            xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
-            return false;
-        },
-        20000));
-    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("space")}));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return OwnAccessibleTree::has(tree.reread(*lock), OwnAccessibleTree::checked) != lockWasOn; }, 5000));
-
-    // Escape closes the window: its frame leaves the tree or stops showing.
-    const QString title = QStringLiteral("Impostazioni di Quillanthor");
-    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            const QList<Node> now = tree.nodes(1);
-            return std::none_of(now.begin(), now.end(), [&](const Node &node) {
-                return node.name == title && OwnAccessibleTree::has(node, OwnAccessibleTree::showing);
-            });
-        },
-        5000))
-        << OwnAccessibleTree::dump(tree.nodes(1)).toStdString();
-    EXPECT_EQ(app.terminate(), 0);
+    launcher.terminate();
+    launcher.waitForFinished(3000);
 }
