@@ -110,6 +110,10 @@
         <source>Scrivi la tua risposta…</source>
         <translation>Write your answer…</translation>
     </message>
+    <message>
+        <source>Altro…</source>
+        <translation>Other…</translation>
+    </message>
 </context>
 <context>
     <name>AISendButton</name>
@@ -543,6 +547,24 @@
     <message>
         <source>%1%</source>
         <translation>%1%</translation>
+    </message>
+</context>
+<context>
+    <name>CallCard</name>
+    <message>
+        <source>Rifiuta</source>
+        <translation>Decline</translation>
+    </message>
+    <message>
+        <source>Rispondi</source>
+        <translation>Answer</translation>
+    </message>
+</context>
+<context>
+    <name>CardCloseButton</name>
+    <message>
+        <source>Chiudi</source>
+        <translation>Close</translation>
     </message>
 </context>
 <context>
@@ -1042,6 +1064,13 @@ in the drop icon in the menu bar.</translation>
     </message>
 </context>
 <context>
+    <name>EmojiButton</name>
+    <message>
+        <source>Reagisci</source>
+        <translation>React</translation>
+    </message>
+</context>
+<context>
     <name>EmptyTraySlot</name>
     <message>
         <source>Rilascia qui</source>
@@ -1509,6 +1538,21 @@ in the drop icon in the menu bar.</translation>
     </message>
 </context>
 <context>
+    <name>LiveTabsPill</name>
+    <message>
+        <source>Pomodoro</source>
+        <translation>Pomodoro</translation>
+    </message>
+    <message>
+        <source>Musica</source>
+        <translation>Music</translation>
+    </message>
+    <message>
+        <source>Riunione</source>
+        <translation>Meeting</translation>
+    </message>
+</context>
+<context>
     <name>MacBatteryAlert</name>
     <message>
         <source>Batteria</source>
@@ -1584,6 +1628,28 @@ in the drop icon in the menu bar.</translation>
     </message>
 </context>
 <context>
+    <name>MediaMusicLayout</name>
+    <message>
+        <source>Brano precedente</source>
+        <translation>Previous track</translation>
+    </message>
+    <message>
+        <source>Brano successivo</source>
+        <translation>Next track</translation>
+    </message>
+</context>
+<context>
+    <name>MediaPlayButton</name>
+    <message>
+        <source>Pausa</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Riproduci</source>
+        <translation>Play</translation>
+    </message>
+</context>
+<context>
     <name>MediaViewRules</name>
     <message>
         <source>Vocale non ancora scaricato: aprilo nell&apos;app</source>
@@ -1600,6 +1666,33 @@ in the drop icon in the menu bar.</translation>
     <message>
         <source>Ascolta il vocale</source>
         <translation>Play voice note</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingCard</name>
+    <message>
+        <source>Silenzia microfono</source>
+        <translation>Mute microphone</translation>
+    </message>
+    <message>
+        <source>Disattiva videocamera</source>
+        <translation>Turn camera off</translation>
+    </message>
+    <message>
+        <source>Attiva videocamera</source>
+        <translation>Turn camera on</translation>
+    </message>
+    <message>
+        <source>Condividi lo schermo</source>
+        <translation>Share screen</translation>
+    </message>
+    <message>
+        <source>Disattiva l&apos;audio</source>
+        <translation>Deafen</translation>
+    </message>
+    <message>
+        <source>Abbandona la chiamata</source>
+        <translation>Leave the call</translation>
     </message>
 </context>
 <context>
@@ -1803,6 +1896,13 @@ in the drop icon in the menu bar.</translation>
     <message>
         <source>Apri il vassoio file</source>
         <translation>Open the file tray</translation>
+    </message>
+</context>
+<context>
+    <name>NotchSpinner</name>
+    <message>
+        <source>Caricamento</source>
+        <translation>Loading</translation>
     </message>
 </context>
 <context>
@@ -2284,6 +2384,13 @@ in the drop icon in the menu bar.</translation>
     </message>
 </context>
 <context>
+    <name>PomodoroDial</name>
+    <message>
+        <source>Minuti</source>
+        <translation>Minutes</translation>
+    </message>
+</context>
+<context>
     <name>PomodoroSetupCard</name>
     <message>
         <source>Pomodoro</source>
@@ -2413,6 +2520,13 @@ in the drop icon in the menu bar.</translation>
     </message>
 </context>
 <context>
+    <name>ReactChip</name>
+    <message>
+        <source>Reagisci</source>
+        <translation>React</translation>
+    </message>
+</context>
+<context>
     <name>ReactionRow</name>
     <message>
         <source>Reazione inviata</source>
@@ -2494,6 +2608,17 @@ in the drop icon in the menu bar.</translation>
     <message>
         <source>Reagisci</source>
         <translation>React</translation>
+    </message>
+</context>
+<context>
+    <name>ReplyTextArea</name>
+    <message>
+        <source>Rispondi a %1</source>
+        <translation>Reply to %1</translation>
+    </message>
+    <message>
+        <source>Rispondi</source>
+        <translation>Reply</translation>
     </message>
 </context>
 <context>
@@ -3093,6 +3218,17 @@ in the drop icon in the menu bar.</translation>
     <message>
         <source>nessuna risposta in tempo</source>
         <translation>no answer in time</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceMessageControl</name>
+    <message>
+        <source>Pausa</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Riproduci</source>
+        <translation>Play</translation>
     </message>
 </context>
 <context>

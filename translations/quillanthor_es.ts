@@ -110,6 +110,10 @@
         <source>Scrivi la tua risposta…</source>
         <translation>Escribe tu respuesta…</translation>
     </message>
+    <message>
+        <source>Altro…</source>
+        <translation>Otro…</translation>
+    </message>
 </context>
 <context>
     <name>AISendButton</name>
@@ -543,6 +547,24 @@
     <message>
         <source>%1%</source>
         <translation>%1%</translation>
+    </message>
+</context>
+<context>
+    <name>CallCard</name>
+    <message>
+        <source>Rifiuta</source>
+        <translation>Rechazar</translation>
+    </message>
+    <message>
+        <source>Rispondi</source>
+        <translation>Contestar</translation>
+    </message>
+</context>
+<context>
+    <name>CardCloseButton</name>
+    <message>
+        <source>Chiudi</source>
+        <translation>Cerrar</translation>
     </message>
 </context>
 <context>
@@ -1042,6 +1064,13 @@ en el icono de gota de la barra de menús.</translation>
     </message>
 </context>
 <context>
+    <name>EmojiButton</name>
+    <message>
+        <source>Reagisci</source>
+        <translation>Reaccionar</translation>
+    </message>
+</context>
+<context>
     <name>EmptyTraySlot</name>
     <message>
         <source>Rilascia qui</source>
@@ -1509,6 +1538,21 @@ en el icono de gota de la barra de menús.</translation>
     </message>
 </context>
 <context>
+    <name>LiveTabsPill</name>
+    <message>
+        <source>Pomodoro</source>
+        <translation>Pomodoro</translation>
+    </message>
+    <message>
+        <source>Musica</source>
+        <translation>Música</translation>
+    </message>
+    <message>
+        <source>Riunione</source>
+        <translation>Reunión</translation>
+    </message>
+</context>
+<context>
     <name>MacBatteryAlert</name>
     <message>
         <source>Batteria</source>
@@ -1584,6 +1628,28 @@ en el icono de gota de la barra de menús.</translation>
     </message>
 </context>
 <context>
+    <name>MediaMusicLayout</name>
+    <message>
+        <source>Brano precedente</source>
+        <translation>Pista anterior</translation>
+    </message>
+    <message>
+        <source>Brano successivo</source>
+        <translation>Pista siguiente</translation>
+    </message>
+</context>
+<context>
+    <name>MediaPlayButton</name>
+    <message>
+        <source>Pausa</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>Riproduci</source>
+        <translation>Reproducir</translation>
+    </message>
+</context>
+<context>
     <name>MediaViewRules</name>
     <message>
         <source>Vocale non ancora scaricato: aprilo nell&apos;app</source>
@@ -1600,6 +1666,33 @@ en el icono de gota de la barra de menús.</translation>
     <message>
         <source>Ascolta il vocale</source>
         <translation>Escuchar el audio</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingCard</name>
+    <message>
+        <source>Silenzia microfono</source>
+        <translation>Silenciar micrófono</translation>
+    </message>
+    <message>
+        <source>Disattiva videocamera</source>
+        <translation>Desactivar cámara</translation>
+    </message>
+    <message>
+        <source>Attiva videocamera</source>
+        <translation>Activar cámara</translation>
+    </message>
+    <message>
+        <source>Condividi lo schermo</source>
+        <translation>Compartir pantalla</translation>
+    </message>
+    <message>
+        <source>Disattiva l&apos;audio</source>
+        <translation>Desactivar audio</translation>
+    </message>
+    <message>
+        <source>Abbandona la chiamata</source>
+        <translation>Salir de la llamada</translation>
     </message>
 </context>
 <context>
@@ -1803,6 +1896,13 @@ en el icono de gota de la barra de menús.</translation>
     <message>
         <source>Apri il vassoio file</source>
         <translation>Abrir bandeja de archivos</translation>
+    </message>
+</context>
+<context>
+    <name>NotchSpinner</name>
+    <message>
+        <source>Caricamento</source>
+        <translation>Cargando</translation>
     </message>
 </context>
 <context>
@@ -2284,6 +2384,13 @@ en el icono de gota de la barra de menús.</translation>
     </message>
 </context>
 <context>
+    <name>PomodoroDial</name>
+    <message>
+        <source>Minuti</source>
+        <translation>Minutos</translation>
+    </message>
+</context>
+<context>
     <name>PomodoroSetupCard</name>
     <message>
         <source>Pomodoro</source>
@@ -2413,6 +2520,13 @@ en el icono de gota de la barra de menús.</translation>
     </message>
 </context>
 <context>
+    <name>ReactChip</name>
+    <message>
+        <source>Reagisci</source>
+        <translation>Reaccionar</translation>
+    </message>
+</context>
+<context>
     <name>ReactionRow</name>
     <message>
         <source>Reazione inviata</source>
@@ -2494,6 +2608,17 @@ en el icono de gota de la barra de menús.</translation>
     <message>
         <source>Reagisci</source>
         <translation>Reaccionar</translation>
+    </message>
+</context>
+<context>
+    <name>ReplyTextArea</name>
+    <message>
+        <source>Rispondi a %1</source>
+        <translation>Responder a %1</translation>
+    </message>
+    <message>
+        <source>Rispondi</source>
+        <translation>Responder</translation>
     </message>
 </context>
 <context>
@@ -3093,6 +3218,17 @@ en el icono de gota de la barra de menús.</translation>
     <message>
         <source>nessuna risposta in tempo</source>
         <translation>sin respuesta a tiempo</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceMessageControl</name>
+    <message>
+        <source>Pausa</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>Riproduci</source>
+        <translation>Reproducir</translation>
     </message>
 </context>
 <context>

@@ -110,6 +110,10 @@
         <source>Scrivi la tua risposta…</source>
         <translation>Écrivez votre réponse…</translation>
     </message>
+    <message>
+        <source>Altro…</source>
+        <translation>Autre…</translation>
+    </message>
 </context>
 <context>
     <name>AISendButton</name>
@@ -543,6 +547,24 @@
     <message>
         <source>%1%</source>
         <translation>%1&#xa0;%</translation>
+    </message>
+</context>
+<context>
+    <name>CallCard</name>
+    <message>
+        <source>Rifiuta</source>
+        <translation>Refuser</translation>
+    </message>
+    <message>
+        <source>Rispondi</source>
+        <translation>Décrocher</translation>
+    </message>
+</context>
+<context>
+    <name>CardCloseButton</name>
+    <message>
+        <source>Chiudi</source>
+        <translation>Fermer</translation>
     </message>
 </context>
 <context>
@@ -1042,6 +1064,13 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
 </context>
 <context>
+    <name>EmojiButton</name>
+    <message>
+        <source>Reagisci</source>
+        <translation>Réagir</translation>
+    </message>
+</context>
+<context>
     <name>EmptyTraySlot</name>
     <message>
         <source>Rilascia qui</source>
@@ -1509,6 +1538,21 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
 </context>
 <context>
+    <name>LiveTabsPill</name>
+    <message>
+        <source>Pomodoro</source>
+        <translation>Pomodoro</translation>
+    </message>
+    <message>
+        <source>Musica</source>
+        <translation>Musique</translation>
+    </message>
+    <message>
+        <source>Riunione</source>
+        <translation>Réunion</translation>
+    </message>
+</context>
+<context>
     <name>MacBatteryAlert</name>
     <message>
         <source>Batteria</source>
@@ -1584,6 +1628,28 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
 </context>
 <context>
+    <name>MediaMusicLayout</name>
+    <message>
+        <source>Brano precedente</source>
+        <translation>Morceau précédent</translation>
+    </message>
+    <message>
+        <source>Brano successivo</source>
+        <translation>Morceau suivant</translation>
+    </message>
+</context>
+<context>
+    <name>MediaPlayButton</name>
+    <message>
+        <source>Pausa</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Riproduci</source>
+        <translation>Lire</translation>
+    </message>
+</context>
+<context>
     <name>MediaViewRules</name>
     <message>
         <source>Vocale non ancora scaricato: aprilo nell&apos;app</source>
@@ -1600,6 +1666,33 @@ dans l’icône en goutte de la barre des menus.</translation>
     <message>
         <source>Ascolta il vocale</source>
         <translation>Écouter le message vocal</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingCard</name>
+    <message>
+        <source>Silenzia microfono</source>
+        <translation>Couper le micro</translation>
+    </message>
+    <message>
+        <source>Disattiva videocamera</source>
+        <translation>Désactiver la caméra</translation>
+    </message>
+    <message>
+        <source>Attiva videocamera</source>
+        <translation>Activer la caméra</translation>
+    </message>
+    <message>
+        <source>Condividi lo schermo</source>
+        <translation>Partager l&apos;écran</translation>
+    </message>
+    <message>
+        <source>Disattiva l&apos;audio</source>
+        <translation>Couper le son</translation>
+    </message>
+    <message>
+        <source>Abbandona la chiamata</source>
+        <translation>Quitter l&apos;appel</translation>
     </message>
 </context>
 <context>
@@ -1803,6 +1896,13 @@ dans l’icône en goutte de la barre des menus.</translation>
     <message>
         <source>Apri il vassoio file</source>
         <translation>Ouvrir le plateau de fichiers</translation>
+    </message>
+</context>
+<context>
+    <name>NotchSpinner</name>
+    <message>
+        <source>Caricamento</source>
+        <translation>Chargement</translation>
     </message>
 </context>
 <context>
@@ -2284,6 +2384,13 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
 </context>
 <context>
+    <name>PomodoroDial</name>
+    <message>
+        <source>Minuti</source>
+        <translation>Minutes</translation>
+    </message>
+</context>
+<context>
     <name>PomodoroSetupCard</name>
     <message>
         <source>Pomodoro</source>
@@ -2413,6 +2520,13 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
 </context>
 <context>
+    <name>ReactChip</name>
+    <message>
+        <source>Reagisci</source>
+        <translation>Réagir</translation>
+    </message>
+</context>
+<context>
     <name>ReactionRow</name>
     <message>
         <source>Reazione inviata</source>
@@ -2494,6 +2608,17 @@ dans l’icône en goutte de la barre des menus.</translation>
     <message>
         <source>Reagisci</source>
         <translation>Réagir</translation>
+    </message>
+</context>
+<context>
+    <name>ReplyTextArea</name>
+    <message>
+        <source>Rispondi a %1</source>
+        <translation>Répondre à %1</translation>
+    </message>
+    <message>
+        <source>Rispondi</source>
+        <translation>Répondre</translation>
     </message>
 </context>
 <context>
@@ -3093,6 +3218,17 @@ dans l’icône en goutte de la barre des menus.</translation>
     <message>
         <source>nessuna risposta in tempo</source>
         <translation>pas de réponse à temps</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceMessageControl</name>
+    <message>
+        <source>Pausa</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Riproduci</source>
+        <translation>Lire</translation>
     </message>
 </context>
 <context>

@@ -14,6 +14,22 @@ Item {
     property bool live: true
     readonly property color primary: PopoverStyle.primary(dark)
 
+    // The keyboard starts here: Tab walks the tiles and rows, Escape closes.
+    focus: true
+    Accessible.role: Accessible.PopupMenu
+    Accessible.name: "Quillanthor"
+    Keys.onEscapePressed: if (view.Window.window) view.Window.window.close()
+    Keys.onUpPressed: view.moveFocus(false)
+    Keys.onDownPressed: view.moveFocus(true)
+
+    // The arrows step through the tiles and rows as Tab does.
+    function moveFocus(forward) {
+        const from = view.Window.activeFocusItem || view
+        const next = from.nextItemInFocusChain(forward)
+        if (next)
+            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+    }
+
     // At least 220, wider when a row needs it (the rows then elide nothing).
     property real widestRow: 0
     implicitWidth: Math.max(220, widestRow + 12)

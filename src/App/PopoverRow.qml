@@ -21,6 +21,14 @@ Item {
 
     signal activated()
 
+    activeFocusOnTab: row.enabled
+    Accessible.role: Accessible.MenuItem
+    Accessible.name: row.badge.length > 0 ? row.label + ", " + row.badge : row.label
+    Accessible.onPressAction: if (row.enabled) row.activated()
+    Keys.onSpacePressed: if (row.enabled) row.activated()
+    Keys.onReturnPressed: if (row.enabled) row.activated()
+    Keys.onEnterPressed: if (row.enabled) row.activated()
+
     implicitHeight: 35
     // The whole label without eliding: padding, icon, gaps and the badge.
     implicitWidth: 10 + 20 + 11 + labelText.implicitWidth + (badgeView.visible ? 12 + badgeView.width : 0) + 10
@@ -85,6 +93,16 @@ Item {
             font.bold: true
             color: PopoverStyle.badgeText()
         }
+    }
+    // The keyboard's place in the popover.
+    Rectangle {
+        objectName: "rowFocusRing"
+        anchors.fill: parent
+        radius: 12
+        color: "transparent"
+        visible: row.activeFocus
+        border.width: 2
+        border.color: "#3d8bfd"
     }
     MouseArea {
         id: area

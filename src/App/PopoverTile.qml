@@ -18,6 +18,14 @@ Item {
 
     signal activated()
 
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: tile.help
+    Accessible.onPressAction: tile.activated()
+    Keys.onSpacePressed: tile.activated()
+    Keys.onReturnPressed: tile.activated()
+    Keys.onEnterPressed: tile.activated()
+
     implicitHeight: 40
     height: 40
 
@@ -48,6 +56,15 @@ Item {
     Item {
         id: holder
         anchors.fill: parent
+    }
+    Rectangle {
+        objectName: "tileFocusRing"
+        anchors.fill: parent
+        radius: 12
+        color: "transparent"
+        visible: tile.activeFocus
+        border.width: 2
+        border.color: "#3d8bfd"
     }
     MouseArea {
         id: area

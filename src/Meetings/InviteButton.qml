@@ -13,6 +13,10 @@ Item {
     property bool dimmed: false
     readonly property bool hovering: mouse.containsMouse
 
+    Accessible.role: Accessible.Button
+    Accessible.name: title
+    Accessible.onPressAction: button.activated()
+
     signal activated()
 
     opacity: dimmed ? 0.35 : 1

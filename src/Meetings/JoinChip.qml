@@ -17,6 +17,11 @@ Item {
     readonly property bool hovering: mouse.containsMouse
     readonly property string tooltip: MeetingViewRules.joinTooltip(service)
 
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+    Accessible.description: tooltip
+    Accessible.onPressAction: chip.action() // qmllint disable
+
     implicitWidth: content.implicitWidth + 18
     implicitHeight: 20
 

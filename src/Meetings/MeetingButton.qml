@@ -11,6 +11,16 @@ Item {
     property color activeColor: "white"
     property real diameter: 36
     readonly property bool hovering: mouse.containsMouse
+    // What the button does, in words ("Silenzia microfono"); the symbol says it on screen.
+    property string accessibleName: ""
+
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibleName
+    // A toggle (microphone, sound, sharing) reads as pressed while active.
+    property bool toggles: false
+    Accessible.checkable: toggles
+    Accessible.checked: toggles && active
+    Accessible.onPressAction: button.activated()
 
     signal activated()
 

@@ -92,6 +92,12 @@ Item {
                     activeColor: modelData.activeColor
                     diameter: meeting.diameter // qmllint disable
                     onActivated: meeting.press(modelData.control) // qmllint disable
+                    // By control: microphone, camera, share, sound, hang-up; the camera's name says what a press does.
+                    accessibleName: [qsTr("Silenzia microfono"),
+                                     modelData.symbol === "video.fill" ? qsTr("Disattiva videocamera") : qsTr("Attiva videocamera"),
+                                     qsTr("Condividi lo schermo"), qsTr("Disattiva l'audio"),
+                                     qsTr("Abbandona la chiamata")][modelData.control] || ""
+                    toggles: modelData.control === 0 || modelData.control === 2 || modelData.control === 3
                 }
             }
         }

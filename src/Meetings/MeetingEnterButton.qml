@@ -15,6 +15,11 @@ Item {
     // The arrows move only on entering hover, never under reduced motion.
     readonly property bool slides: hovering && !MeetingViewRules.motionReduced()
 
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+    Accessible.description: qsTr("Entra nella riunione")
+    Accessible.onPressAction: button.action() // qmllint disable
+
     implicitHeight: 40
 
     Rectangle {

@@ -16,6 +16,11 @@ Item {
     // The spinner shows in place of the emoji.
     readonly property bool spinning: chosen && busy
 
+    Accessible.role: Accessible.Button
+    Accessible.name: emoji
+    Accessible.description: qsTr("Reagisci")
+    Accessible.onPressAction: button.activated()
+
     signal activated()
 
     implicitHeight: buttonHeight

@@ -11,6 +11,10 @@ Item {
     property var action: function () { host.startReactions() }
     readonly property bool hovering: mouse.containsMouse
 
+    Accessible.role: Accessible.Button
+    Accessible.name: qsTr("Reagisci")
+    Accessible.onPressAction: chip.action() // qmllint disable
+
     implicitWidth: 26
     implicitHeight: 20
 

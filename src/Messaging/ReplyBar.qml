@@ -81,6 +81,9 @@ Item {
             height: bar.side
             opacity: bar.canSend || bar.state === 1 || bar.state === 2 || bar.inline ? 1 : 0.45
             readonly property color symbolColor: !bar.inline || bar.state === 2 ? "white" : "black"
+            Accessible.role: Accessible.Button
+            Accessible.name: ReplyViewStyle.pillTooltip(true)
+            Accessible.onPressAction: bar.submit()
 
             Rectangle {
                 anchors.fill: parent

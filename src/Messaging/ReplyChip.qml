@@ -10,6 +10,10 @@ Item {
     // Called on a press.
     property var action: function () { host.start() }
     readonly property bool hovering: mouse.containsMouse
+
+    Accessible.role: Accessible.Button
+    Accessible.name: qsTr("Rispondi")
+    Accessible.onPressAction: chip.action() // qmllint disable
     readonly property color foreground: hovering ? "white" : "black"
 
     implicitWidth: content.implicitWidth + 18

@@ -178,6 +178,9 @@ Item {
                     color: pill.foreground
                 }
             }
+            Accessible.role: Accessible.Button
+            Accessible.name: row.tooltip
+            Accessible.onPressAction: row.press()
             MouseArea {
                 id: pillMouse
                 anchors.fill: parent

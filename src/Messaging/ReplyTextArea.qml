@@ -53,6 +53,10 @@ Item {
         Keys.onReturnPressed: area.submitted()
         Keys.onEnterPressed: area.submitted()
         Keys.onEscapePressed: area.cancelled()
+        // Read as the reply field, named for whom it writes to; the placeholder is its description.
+        Accessible.role: Accessible.EditableText
+        Accessible.name: area.targetName.length > 0 ? qsTr("Rispondi a %1").arg(area.targetName) : qsTr("Rispondi")
+        Accessible.description: area.prompt
 
         Text {
             objectName: "replyPlaceholder"

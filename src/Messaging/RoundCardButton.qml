@@ -12,6 +12,11 @@ Item {
     property string help
     property var action: function () {}
     readonly property bool hovering: mouse.containsMouse
+    property string accessibleName: help
+
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibleName
+    Accessible.onPressAction: CardStyle.press(button.action)
 
     implicitWidth: 40
     implicitHeight: 40

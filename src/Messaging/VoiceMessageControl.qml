@@ -89,6 +89,10 @@ Item {
             pointSize: 13
             color: "white"
         }
+        Accessible.role: Accessible.Button
+        Accessible.name: control.active ? qsTr("Pausa") : qsTr("Riproduci")
+        Accessible.description: control.tooltip + " " + control.timeText
+        Accessible.onPressAction: if (control.hasVoice && control.host) control.host.toggle()
         MouseArea {
             id: mouse
             anchors.fill: parent

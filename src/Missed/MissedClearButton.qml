@@ -12,6 +12,10 @@ Item {
     property bool pressed: false
     readonly property bool hovering: mouse.containsMouse
 
+    Accessible.role: Accessible.Button
+    Accessible.name: label.text
+    Accessible.onPressAction: feedback.restart()
+
     implicitWidth: label.implicitWidth + 32
     implicitHeight: 34
     width: implicitWidth

@@ -12,6 +12,10 @@ Item {
     readonly property bool hovering: mouse.containsMouse && inCircle(mouse.mouseX, mouse.mouseY)
     default property alias glyph: glyphHolder.data
 
+    Accessible.role: Accessible.Button
+    Accessible.name: help
+    Accessible.onPressAction: root.activated()
+
     function inCircle(x, y) {
         const r = width / 2, dx = x - r, dy = y - height / 2
         return dx * dx + dy * dy <= r * r

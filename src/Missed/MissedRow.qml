@@ -41,6 +41,11 @@ Item {
             color: Qt.rgba(1, 1, 1, bandMouse.containsMouse ? 0.06 : 0)
             Behavior on color { ColorAnimation { duration: 150; easing.type: Easing.OutQuad } }
         }
+        // The row reads as one button: its title, its text and when it came.
+        Accessible.role: Accessible.Button
+        Accessible.name: root.row.title || ""
+        Accessible.description: (root.row.body || "") + (root.row.time ? " · " + root.row.time : "")
+        Accessible.onPressAction: MissedCardSource.rowClicked(root.entryID)
         MouseArea {
             id: bandMouse
             anchors.fill: parent

@@ -61,6 +61,9 @@ Item {
                 font.weight: Font.Medium
                 color: Qt.rgba(1, 1, 1, bubbleMouse.containsMouse ? 0.95 : 0.82)
             }
+            Accessible.role: Accessible.Button
+            Accessible.name: root.message.text || ""
+            Accessible.onPressAction: root.activated()
             MouseArea {
                 id: bubbleMouse
                 anchors.fill: parent

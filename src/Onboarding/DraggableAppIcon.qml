@@ -27,6 +27,8 @@ Item {
         Drag.mimeData: { "text/uri-list": root.url.toString() } // qmllint disable
         Drag.active: area.drag.active
     }
+    Accessible.role: Accessible.Graphic
+    Accessible.name: qsTr("Trascinami nell'elenco")
     MouseArea {
         id: area
         anchors.fill: parent

@@ -13,6 +13,12 @@ Item {
     property real duration: 3.4
     signal clicked()
 
+    Accessible.role: Accessible.PageTab
+    Accessible.name: root.tour.title(root.feature)
+    Accessible.description: root.tour.subtitle(root.feature)
+    Accessible.selected: root.selected
+    Accessible.onPressAction: root.clicked()
+
     // When the ring started filling: each newly highlighted row and each click start it empty.
     property real ringStart: OnboardingTicker.uptime
     onSelectedChanged: if (selected) ringStart = OnboardingTicker.uptime

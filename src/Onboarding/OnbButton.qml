@@ -13,6 +13,10 @@ Item {
     readonly property bool hovering: area.containsMouse
     readonly property bool pressed: area.pressed
 
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.onPressAction: if (root.enabled) root.clicked()
+
     implicitWidth: row.implicitWidth + 2 * (compact ? 16 : 24)
     implicitHeight: compact ? 30 : 40
 

@@ -11,6 +11,12 @@ Item {
     property var action: function () {}
     readonly property bool hovering: mouse.containsMouse
 
+    Accessible.role: Accessible.Button
+    Accessible.name: qsTr("%1 min").arg(minutes)
+    Accessible.checkable: true
+    Accessible.checked: highlighted
+    Accessible.onPressAction: chip.action() // qmllint disable
+
     implicitHeight: 30
 
     Rectangle {

@@ -11,6 +11,16 @@ Item {
     // The frame time, seconds since 2001: the snap glide is a function of it.
     property real time: 0
 
+    // A slider to a screen reader: the minutes chosen, one more or one less per step.
+    readonly property real value: dial.timer.draftMinutes
+    readonly property real minimumValue: 1
+    readonly property real maximumValue: 120
+    readonly property real stepSize: 1
+    Accessible.role: Accessible.Slider
+    Accessible.name: qsTr("Minuti")
+    Accessible.onIncreaseAction: dial.timer.snapDraft(Math.min(120, dial.timer.draftMinutes + 1))
+    Accessible.onDecreaseAction: dial.timer.snapDraft(Math.max(1, dial.timer.draftMinutes - 1))
+
 
     DialRuler {
         id: ruler

@@ -53,6 +53,9 @@ Column {
                 clip: true
                 text: root.form.email
                 onTextEdited: root.form.email = text
+                activeFocusOnTab: true
+                Accessible.role: Accessible.EditableText
+                Accessible.name: qsTr("La tua email (facoltativa, per risponderti)")
                 Text {
                     visible: emailField.text === ""
                     text: qsTr("La tua email (facoltativa, per risponderti)")
@@ -78,6 +81,12 @@ Column {
                 wrapMode: TextEdit.Wrap
                 clip: true
                 text: root.form.message
+                activeFocusOnTab: true
+                // Tab leaves the message for the next control; it writes no tab.
+                Keys.onTabPressed: messageField.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                Keys.onBacktabPressed: messageField.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+                Accessible.role: Accessible.EditableText
+                Accessible.name: qsTr("Scrivi qui il tuo messaggio…")
                 onTextChanged: if (text !== root.form.message) root.form.message = text
             }
             Text {
@@ -105,8 +114,8 @@ Column {
                     radius: 4
                     anchors.verticalCenter: parent.verticalCenter
                     color: root.form.accepted ? SettingsPalette.settingsInk : "transparent"
-                    border.width: root.form.accepted ? 0 : 1
-                    border.color: SettingsPalette.secondary
+                    border.width: activeFocus ? 2 : root.form.accepted ? 0 : 1
+                    border.color: activeFocus ? "#3d8bfd" : SettingsPalette.secondary
                     Text {
                         anchors.centerIn: parent
                         visible: root.form.accepted
@@ -115,6 +124,14 @@ Column {
                         font.bold: true
                         color: SettingsPalette.settingsInkInverse
                     }
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.CheckBox
+                    Accessible.name: root.form.consentParts[0] + root.form.consentParts[1] + root.form.consentParts[2]
+                    Accessible.checkable: true
+                    Accessible.checked: root.form.accepted
+                    Accessible.onToggleAction: root.form.accepted = !root.form.accepted
+                    Accessible.onPressAction: root.form.accepted = !root.form.accepted
+                    Keys.onSpacePressed: root.form.accepted = !root.form.accepted
                     MouseArea {
                         anchors.fill: parent
                         onClicked: root.form.accepted = !root.form.accepted
@@ -134,6 +151,9 @@ Column {
                     font.pixelSize: 12
                     font.underline: true
                     color: SettingsPalette.primary
+                    Accessible.role: Accessible.Link
+                    Accessible.name: root.form.consentParts[1]
+                    Accessible.onPressAction: SettingsPanes.openUrl(root.form.privacyPolicyURL)
                     MouseArea {
                         anchors.fill: parent
                         cursorShape: Qt.PointingHandCursor

@@ -11,6 +11,23 @@ Item {
     property string badge: ""
     signal move(int from, int to)
 
+    // The keyboard's row: Up and Down choose it, Alt with them moves it, as a drag does.
+    property string accessibleName: ""
+    property int current: 0
+    function step(delta, moving) {
+        const to = Math.max(0, Math.min(root.items.length - 1, root.current + delta))
+        if (to === root.current)
+            return
+        if (moving)
+            root.move(root.current, to)
+        root.current = to
+    }
+    activeFocusOnTab: root.items.length > 0
+    Accessible.role: Accessible.List
+    Accessible.name: accessibleName
+    Keys.onUpPressed: (event) => root.step(-1, event.modifiers & Qt.AltModifier)
+    Keys.onDownPressed: (event) => root.step(1, event.modifiers & Qt.AltModifier)
+
     // The drag state, shared with the rows.
     readonly property ReorderableColumn column: dragState
 
@@ -42,6 +59,7 @@ Item {
             width: root.width - 16 // qmllint disable
             height: 52
             rank: row.slot + 1
+            Accessible.selected: row.index === root.current // qmllint disable unqualified
             badge: row.slot === 0 ? root.badge : "" // qmllint disable unqualified
             title: row.modelData.title
             icon: row.modelData.icon
@@ -72,5 +90,18 @@ Item {
                 onCanceled: dragState.cancel() // qmllint disable unqualified
             }
         }
+    }
+
+    Rectangle {
+        objectName: "priorityFocusRing"
+        visible: root.activeFocus
+        x: 8
+        y: 8 + root.current * (dragState.rowHeight + dragState.gap)
+        width: root.width - 16
+        height: 52
+        radius: 20
+        color: "transparent"
+        border.width: 2
+        border.color: "#3d8bfd"
     }
 }

@@ -16,6 +16,9 @@ Item {
     property string tint: ""
     readonly property bool hovering: hover.hovered
 
+    Accessible.role: Accessible.ListItem
+    Accessible.name: root.title
+
     scale: lifted ? 1.03 : 1
     Behavior on scale { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
 

@@ -28,6 +28,7 @@ Column {
             }
             PriorityColumn {
                 objectName: "appColumn"
+                accessibleName: qsTr("Priorità delle notifiche")
                 visible: lists.appRows.length > 0
                 width: root.width
                 items: lists.appRows
@@ -46,6 +47,7 @@ Column {
         footer: qsTr("La prima sta davanti quando passi sul notch.")
         PriorityColumn {
             objectName: "liveColumn"
+            accessibleName: qsTr("Priorità delle tab")
             width: root.width
             items: lists.liveRows
             badge: qsTr("Davanti")

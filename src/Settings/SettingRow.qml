@@ -19,6 +19,7 @@ Item {
 
     Accessible.role: Accessible.Grouping
     Accessible.name: title
+    Accessible.description: subtitle
 
     Item {
         id: iconSlot

@@ -45,6 +45,23 @@ Item {
             paneIn.restart()
     }
 
+    // A control reached by Tab scrolls into view.
+    Connections {
+        target: root.Window.window
+        ignoreUnknownSignals: true
+        function onActiveFocusItemChanged() {
+            const item = root.Window.activeFocusItem
+            if (!item || !content.contains(content.mapFromItem(item, 0, 0)))
+                return
+            const top = item.mapToItem(content, 0, 0).y + content.y
+            const bottom = top + item.height
+            if (top < flick.contentY + 30)
+                flick.contentY = Math.max(0, top - 40)
+            else if (bottom > flick.contentY + flick.height - 10)
+                flick.contentY = Math.min(flick.contentHeight - flick.height, bottom - flick.height + 40)
+        }
+    }
+
     Connections {
         target: root.navigation
         function onScrollRequested(name) { root.scrollTo(name) }

@@ -9,6 +9,10 @@ Item {
     property SettingsHost host
     readonly property string shownSection: navigation && navigation.selection !== "" ? navigation.selection : "general"
 
+    // The keyboard starts in the window: Tab walks the sidebar and the pane, Escape closes.
+    focus: true
+    Keys.onEscapePressed: if (root.Window.window) root.Window.window.close()
+
     implicitWidth: 820
     implicitHeight: 600
 

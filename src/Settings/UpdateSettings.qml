@@ -104,6 +104,8 @@ Column {
                             width: note.width - 17
                             text: note.modelData
                             readOnly: true
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             selectByMouse: true
                             wrapMode: TextEdit.Wrap
                             font.pixelSize: 13

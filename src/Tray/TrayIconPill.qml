@@ -110,4 +110,6 @@ Item {
     ToolTip.delay: 600
     ToolTip.text: root.help
     Accessible.name: root.help
+    Accessible.role: Accessible.Button
+    Accessible.onPressAction: root.state.click()
 }

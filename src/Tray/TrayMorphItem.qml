@@ -38,6 +38,11 @@ Item {
     readonly property bool hovering: hit.containsMouse
     property bool trashHover: false
 
+    Accessible.role: Accessible.Button
+    Accessible.name: root.expanded ? root.name : qsTr("Mostra i file")
+    Accessible.description: root.expanded ? "" : root.name
+    Accessible.onPressAction: if (!root.expanded) root.openAction() // qmllint disable
+
     readonly property int depth: count - 1 - index
     readonly property bool falling: !landed && fresh && !expanded
     readonly property var pile: TrayRules.pile(cardWidth, cardHeight, depth, scatterX, scatterY, itemSize, tilt,

@@ -19,6 +19,11 @@ Item {
         onClicked: root.action() // qmllint disable
     }
     readonly property bool hovering: mouse.containsMouse
+
+    Accessible.role: Accessible.Button
+    Accessible.name: title
+    Accessible.description: help
+    Accessible.onPressAction: root.state.click()
     // Seconds since the pill came on screen, from the card's frame time: a pill drawn after its
     // reveal is over (a one-frame render) shows its title without the animation.
     property real secondsShown: 0

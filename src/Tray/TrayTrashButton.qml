@@ -12,6 +12,10 @@ Item {
     property var hoverAction: function (hovering) {}
     readonly property bool hovering: mouse.containsMouse
 
+    Accessible.role: Accessible.Button
+    Accessible.name: qsTr("Togli dal vassoio (il file resta dov'è)")
+    Accessible.onPressAction: root.action() // qmllint disable
+
     width: 24
     height: 24
     scale: hovering ? 1.04 : 1

@@ -10,6 +10,10 @@ Rectangle {
     signal activated
     readonly property bool hovering: mouse.containsMouse
 
+    Accessible.role: Accessible.Button
+    Accessible.name: root.text.length > 0 ? root.text : qsTr("Altro…")
+    Accessible.onPressAction: root.activated()
+
     implicitHeight: row.implicitHeight + 20
     radius: 14
     color: Qt.rgba(1, 1, 1, root.hovering ? 0.13 : 0.07)

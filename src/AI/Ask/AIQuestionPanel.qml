@@ -113,6 +113,10 @@ Item {
                         color: "white"
                     }
                 }
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("Nel terminale")
+                Accessible.description: qsTr("Lascia la domanda al terminale")
+                Accessible.onPressAction: AIAskActions.terminal(root.askId)
                 MouseArea {
                     id: terminalMouse
                     anchors.fill: parent
@@ -197,6 +201,8 @@ Item {
                             padding: 0
                             text: panel.otherText
                             placeholderText: qsTr("Scrivi la tua risposta…")
+                            Accessible.name: qsTr("Altro…")
+                            Accessible.description: placeholderText
                             placeholderTextColor: Qt.rgba(1, 1, 1, 0.4)
                             font.pixelSize: 14
                             font.weight: Font.Medium

@@ -10,6 +10,13 @@ Rectangle {
     property bool multi: false
     signal activated
     readonly property bool hovering: mouse.containsMouse
+    Accessible.role: multi ? Accessible.CheckBox : Accessible.RadioButton
+    Accessible.name: root.option.label || ""
+    Accessible.description: root.option.description || ""
+    Accessible.checkable: true
+    Accessible.checked: !!root.option.selected
+    Accessible.onPressAction: root.activated()
+    Accessible.onToggleAction: root.activated()
     readonly property color askAccent: Qt.rgba(0.85, 0.47, 0.34, 1)
 
     implicitHeight: row.implicitHeight + 20

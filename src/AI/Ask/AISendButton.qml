@@ -10,6 +10,10 @@ Rectangle {
     signal activated
     readonly property bool lit: mouse.containsMouse && root.enabledToSend
 
+    Accessible.role: Accessible.Button
+    Accessible.name: qsTr("Invia")
+    Accessible.onPressAction: if (root.enabledToSend) root.activated()
+
     implicitWidth: label.implicitWidth + 36
     implicitHeight: root.buttonHeight
     radius: height / 2

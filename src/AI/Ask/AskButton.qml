@@ -12,6 +12,10 @@ Item {
     signal activated
     readonly property bool hovering: mouse.containsMouse
 
+    Accessible.role: Accessible.Button
+    Accessible.name: help
+    Accessible.onPressAction: root.activated()
+
     implicitWidth: root.diameter
     implicitHeight: root.diameter
 

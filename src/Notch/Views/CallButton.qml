@@ -12,6 +12,12 @@ Item {
     // An outside scale the button follows (the answer button breathes).
     property real breathing: 1
     readonly property bool hovering: mouse.containsMouse
+    // The symbol says it on screen; a screen reader needs the word ("Rispondi", "Rifiuta").
+    property string accessibleName: ""
+
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibleName
+    Accessible.onPressAction: CardStyle.press(root.action)
 
     width: 42
     height: 42

@@ -110,6 +110,7 @@ Item {
             objectName: "callDecline"
             anchors.verticalCenter: parent.verticalCenter
             symbol: "phone.down.fill"
+            accessibleName: qsTr("Rifiuta")
             color: CardStyle.declineRed
             action: () => root.layout.decline()
         }
@@ -117,6 +118,7 @@ Item {
             objectName: "callAnswer"
             anchors.verticalCenter: parent.verticalCenter
             symbol: root.layout.answerSymbol
+            accessibleName: qsTr("Rispondi")
             color: CardStyle.acceptGreen
             action: () => root.layout.accept()
             breathing: root.layout.answerScale(root.render ? root.render.time : 0)

@@ -12,6 +12,12 @@ Item {
     // Called on a click.
     property var action: function () {}
     readonly property bool hovering: mouse.containsMouse && inCircle(mouse.mouseX, mouse.mouseY)
+    // What a screen reader calls the button: its tooltip, else "Chiudi".
+    property string accessibleName: help && help.length > 0 ? help : qsTr("Chiudi")
+
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibleName
+    Accessible.onPressAction: CardStyle.press(root.action)
 
     // The button's hit shape is its circle.
     function inCircle(x, y) {

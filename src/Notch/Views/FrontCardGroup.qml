@@ -19,6 +19,10 @@ Item {
     Item {
         id: clipFrame
         objectName: "cardClip"
+        // The card as a whole: a press acts as a click on it (opens what it is about).
+        Accessible.role: Accessible.Notification
+        Accessible.name: group.frame.hasCard ? group.frame.card.appName : ""
+        Accessible.onPressAction: group.frame.tap()
         x: group.frame.cardClip.x
         y: group.frame.cardClip.y
         width: group.frame.cardClip.width

@@ -69,6 +69,13 @@ Item {
             signal entered(bool inside)
             signal tapped()
             objectName: "liveTab-" + modelData.tab
+            Accessible.role: Accessible.PageTab
+            Accessible.name: modelData.tab === "pomodoro" ? qsTr("Pomodoro")
+                           : modelData.tab === "media" ? qsTr("Musica")
+                           : modelData.tab === "meeting" ? qsTr("Riunione")
+                           : ["Claude", "ChatGPT"][LiveCardMotion.aiTabTool(modelData.tab)] || modelData.tab
+            Accessible.selected: modelData.selected
+            Accessible.onPressAction: button.tapped()
             x: 4 + index * 42
             y: 4
             width: 38

@@ -10,6 +10,11 @@ Item {
     // Called on a press.
     property var action: function () {}
     readonly property bool hovering: mouse.containsMouse
+    property string accessibleName: ""
+
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibleName
+    Accessible.onPressAction: CardStyle.press(root.action)
 
     implicitWidth: 26
     implicitHeight: 26

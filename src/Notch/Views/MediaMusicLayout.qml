@@ -169,6 +169,7 @@ ColumnLayout {
                 objectName: "mediaPrevious"
                 anchors.verticalCenter: parent.verticalCenter
                 symbol: "backward.end"
+                accessibleName: qsTr("Brano precedente")
                 action: () => root.layout.skip(false)
             }
             MediaPlayButton {
@@ -180,6 +181,7 @@ ColumnLayout {
                 objectName: "mediaNext"
                 anchors.verticalCenter: parent.verticalCenter
                 symbol: "forward.end"
+                accessibleName: qsTr("Brano successivo")
                 action: () => root.layout.skip(true)
             }
         }

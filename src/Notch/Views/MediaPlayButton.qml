@@ -13,6 +13,10 @@ Item {
     property var action: function () {}
     readonly property bool hovering: hover.hovering
 
+    Accessible.role: Accessible.Button
+    Accessible.name: isPlaying ? qsTr("Pausa") : qsTr("Riproduci")
+    Accessible.onPressAction: CardStyle.press(root.action)
+
     implicitWidth: 52
     implicitHeight: 42
 

@@ -24,7 +24,7 @@ Item {
     width: size
     height: size
 
-    Accessible.role: Accessible.Indicator
+    Accessible.role: Accessible.Animation
     Accessible.name: qsTr("Caricamento")
 
     SpinnerArcItem {

@@ -15,6 +15,12 @@ RowLayout {
 
     spacing: 12
 
+    // What a screen reader reads of the card: the application, then the title and body as shown
+    // (masked while the screen is shared or locked, as the card masks them).
+    Accessible.role: Accessible.StaticText
+    Accessible.name: root.layout.lockedForm ? root.card.appName + ", " + root.layout.countText
+                   : [root.card.appName, root.layout.titleText, root.layout.bodyText].filter(t => t.length > 0).join(", ")
+
     ColumnLayout {
         Layout.fillWidth: true
         Layout.alignment: Qt.AlignVCenter

@@ -11,6 +11,10 @@ Item {
     property var action: function () {}
     readonly property bool hovering: mouse.containsMouse
 
+    Accessible.role: Accessible.Button
+    Accessible.name: qsTr("Apri video")
+    Accessible.onPressAction: CardStyle.press(root.action)
+
     implicitWidth: 28
     implicitHeight: 28
 

@@ -11,6 +11,12 @@ Item {
     property CardRender render
     signal clicked()
 
+    // A card of the stack: its application and title (the front card hides them as it does).
+    Accessible.role: Accessible.Button
+    Accessible.name: notification.appName
+    Accessible.ignored: !look.clickable
+    Accessible.onPressAction: if (look.clickable) root.clicked()
+
     x: look.frame.x
     y: look.frame.y
     width: look.frame.width

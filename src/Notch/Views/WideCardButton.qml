@@ -14,6 +14,13 @@ Item {
     // Called on a click while enabled.
     property var action: function () {}
     readonly property bool hovering: mouse.containsMouse && !disabled
+    property string accessibleName: title
+    property string accessibleDescription: ""
+
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibleName
+    Accessible.description: accessibleDescription
+    Accessible.onPressAction: if (!root.disabled) CardStyle.press(root.action)
 
     implicitHeight: 40
     implicitWidth: row.implicitWidth + 32
