@@ -151,12 +151,6 @@ bool Defaults::save()
         qCWarning(lcDefaults) << "cannot commit" << m_filePath << file.errorString();
         return false;
     }
-    // The save keeps an existing file's mode, and a link's target is the file written: either
-    // is made the user's alone, as a new file is.
-    const QByteArray native = QFile::encodeName(m_filePath);
-    struct stat info {};
-    if (::stat(native.constData(), &info) == 0 && (info.st_mode & 077) != 0 && ::chmod(native.constData(), 0600) != 0)
-        qCWarning(lcDefaults) << "cannot make private" << m_filePath;
     return true;
 }
 

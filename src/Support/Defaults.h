@@ -15,7 +15,8 @@
 // larger than `maximumFileBytes`, is moved aside to "<file>.corrupt" and the store starts empty,
 // so a damaged file never stops the application; the earlier damaged copies move to
 // "<file>.corrupt.1" … ".corrupt.4". The file is opened without blocking and never read past the
-// cap. A link is followed; what it points to is made readable by the user only on the next write.
+// cap. A link is the user's own choice and is followed: the file it points to is read and written
+// (the link stays), and keeps its mode, as any existing file does (PrivateFiles).
 //
 // Writing: a change is seen by every reader in this process at once, but reaches the disk
 // `writeDelay` later on the shared Scheduler, together with every other change made meanwhile,
