@@ -11,6 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const NowPlayingLine parsed = NowPlayingLine::parse(bytes, 0, QString());
     if (parsed.kind == NowPlayingLine::Kind::item && parsed.item.title.isEmpty())
         __builtin_trap();
+    // A cover is never kept larger than it is shown, whatever its header claims.
+    if (parsed.image.width() > NowPlayingLine::artworkPixels || parsed.image.height() > NowPlayingLine::artworkPixels)
+        __builtin_trap();
     // Only web addresses are ever fetched.
     const QUrl &cover = parsed.item.artworkUrl;
     if (!cover.isEmpty()

@@ -2865,6 +2865,17 @@ in the drop icon in the menu bar.</translation>
     </message>
 </context>
 <context>
+    <name>TrayDropDelegate</name>
+    <message>
+        <source>Troppi file: il vassoio ne tiene al massimo %1</source>
+        <translation>Too many files: the tray holds at most %1</translation>
+    </message>
+    <message>
+        <source>Troppo grande: il vassoio salva al massimo %1 MB</source>
+        <translation>Too large: the tray saves at most %1 MB</translation>
+    </message>
+</context>
+<context>
     <name>TrayJob</name>
     <message>
         <source>Creo lo ZIP…</source>

@@ -2865,6 +2865,17 @@ en el icono de gota de la barra de menús.</translation>
     </message>
 </context>
 <context>
+    <name>TrayDropDelegate</name>
+    <message>
+        <source>Troppi file: il vassoio ne tiene al massimo %1</source>
+        <translation>Demasiados archivos: la bandeja admite como máximo %1</translation>
+    </message>
+    <message>
+        <source>Troppo grande: il vassoio salva al massimo %1 MB</source>
+        <translation>Demasiado grande: la bandeja guarda como máximo %1 MB</translation>
+    </message>
+</context>
+<context>
     <name>TrayJob</name>
     <message>
         <source>Creo lo ZIP…</source>

@@ -2865,6 +2865,17 @@ dans l’icône en goutte de la barre des menus.</translation>
     </message>
 </context>
 <context>
+    <name>TrayDropDelegate</name>
+    <message>
+        <source>Troppi file: il vassoio ne tiene al massimo %1</source>
+        <translation>Trop de fichiers : le plateau en contient au plus %1</translation>
+    </message>
+    <message>
+        <source>Troppo grande: il vassoio salva al massimo %1 MB</source>
+        <translation>Trop volumineux : le plateau enregistre au plus %1 Mo</translation>
+    </message>
+</context>
+<context>
     <name>TrayJob</name>
     <message>
         <source>Creo lo ZIP…</source>

@@ -3,7 +3,7 @@
 namespace {
 
 const char kSource[] = R"PY(
-import base64, json, os, sys, time, urllib.parse, urllib.request
+import base64, json, os, stat, sys, time, urllib.parse, urllib.request
 import dbus
 from dbus.mainloop.glib import DBusGMainLoop
 from gi.repository import GLib
@@ -12,24 +12,34 @@ PREFIX = "org.mpris.MediaPlayer2."
 PATH = "/org/mpris/MediaPlayer2"
 PLAYER = "org.mpris.MediaPlayer2.Player"
 ROOT = "org.mpris.MediaPlayer2"
+PROPS = "org.freedesktop.DBus.Properties"
 MAX_ART = 4 * 1024 * 1024
 MAX_URL = 2048
+# A player gets this long to answer; one that doesn't is left out, never waited for.
+ANSWER_SECONDS = 2.0
+# Reading a cover stops here, however the file behaves.
+ART_SECONDS = 1.0
+# A line at least this often tells the application the stream still runs.
+ALIVE_SECONDS = 10
 RANK = {"Playing": 0, "Paused": 1}
 
 def players(bus):
     return sorted(n for n in bus.list_names() if str(n).startswith(PREFIX))
 
+def proxy(bus, name):
+    # No introspection: a player that does not answer must not hold the calls behind it.
+    return bus.get_object(name, PATH, introspect=False)
+
 def props(bus, name, iface):
     try:
-        obj = bus.get_object(name, PATH)
-        return obj.GetAll(iface, dbus_interface="org.freedesktop.DBus.Properties")
+        return proxy(bus, name).GetAll(iface, dbus_interface=PROPS, timeout=ANSWER_SECONDS)
     except dbus.DBusException:
         return None
 
-def chosen(bus):
+def best_of(states):
     best = None
-    for name in players(bus):
-        p = props(bus, name, PLAYER)
+    for name in sorted(states):
+        p = states[name].get(PLAYER)
         if p is None:
             continue
         rank = RANK.get(str(p.get("PlaybackStatus", "")), 2)
@@ -37,35 +47,50 @@ def chosen(bus):
             best = (rank, name, p)
     return best
 
+def chosen(bus):
+    return best_of({name: {PLAYER: props(bus, name, PLAYER)} for name in players(bus)})
+
 def web_artwork(url):
     parsed = urllib.parse.urlparse(url)
     if parsed.scheme in ("http", "https") and parsed.netloc and len(url) <= MAX_URL:
         return url
     return None
 
+# Only a regular file is read: a FIFO would block the open, a device (/dev/zero) never ends.
 def artwork(url):
     parsed = urllib.parse.urlparse(url)
     if parsed.scheme != "file":
         return None
     try:
         path = urllib.request.url2pathname(parsed.path)
-        if os.path.getsize(path) > MAX_ART:
+        fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK | os.O_NOCTTY | os.O_CLOEXEC)
+    except (OSError, ValueError):
+        return None
+    try:
+        info = os.fstat(fd)
+        if not stat.S_ISREG(info.st_mode) or info.st_size > MAX_ART:
             return None
-        with open(path, "rb") as f:
-            return base64.b64encode(f.read()).decode("ascii")
+        chunks, size, deadline = [], 0, time.monotonic() + ART_SECONDS
+        while True:
+            chunk = os.read(fd, 65536)
+            if not chunk:
+                break
+            size += len(chunk)
+            if size > MAX_ART or time.monotonic() > deadline:
+                return None
+            chunks.append(chunk)
+        return base64.b64encode(b"".join(chunks)).decode("ascii")
     except OSError:
         return None
+    finally:
+        os.close(fd)
 
-def payload(bus):
-    best = chosen(bus)
-    if best is None:
-        return {}
-    _, name, p = best
+def payload_of(name, p, root):
     meta = p.get("Metadata", {})
     title = str(meta.get("xesam:title", ""))
     if not title:
         return {}
-    root = props(bus, name, ROOT) or {}
+    root = root or {}
     entry = str(root.get("DesktopEntry", "")) or str(name)[len(PREFIX):].split(".instance")[0]
     out = {
         "title": title,
@@ -91,24 +116,103 @@ def payload(bus):
         out["artworkUrl"] = url
     return out
 
-def emit(bus):
-    sys.stdout.write(json.dumps({"type": "data", "payload": payload(bus)}) + "\n")
+def write(line):
+    sys.stdout.write(json.dumps(line) + "\n")
     sys.stdout.flush()
 
-def stream(bus, debounce_ms):
-    pending = [None]
-    def fire():
-        pending[0] = None
-        emit(bus)
+# The stream never waits on a player: every player's properties are asked for without blocking
+# and kept; a line is written from what is kept. A player that stops answering keeps what it
+# said last (or nothing), and the others go on.
+class Stream:
+    def __init__(self, bus, debounce_ms):
+        self.bus = bus
+        self.debounce_ms = debounce_ms
+        self.states = {}   # well-known name -> {PLAYER: props, ROOT: props}
+        self.owners = {}   # unique name -> set of well-known names
+        self.asking = 0
+        self.started = False
+        self.pending = None
+
+    def owner_of(self, name, owner):
+        for names in self.owners.values():
+            names.discard(name)
+        if owner:
+            self.owners.setdefault(owner, set()).add(name)
+
+    def ask(self, name):
+        for iface in (PLAYER, ROOT):
+            self.asking += 1
+            def answered(values, iface=iface):
+                if name in self.states:
+                    self.states[name][iface] = values
+                self.done()
+            def failed(_error):
+                self.done()
+            proxy(self.bus, name).GetAll(iface, dbus_interface=PROPS, timeout=ANSWER_SECONDS,
+                                         reply_handler=answered, error_handler=failed)
+
+    def done(self):
+        self.asking -= 1
+        if self.started:
+            self.schedule()
+        elif self.asking <= 0:
+            self.started = True
+            self.emit()
+
+    def schedule(self):
+        if self.pending is None:
+            self.pending = GLib.timeout_add(self.debounce_ms, self.fire)
+
+    def fire(self):
+        self.pending = None
+        self.emit()
         return False
-    def changed(*_args, **_kw):
-        if pending[0] is None:
-            pending[0] = GLib.timeout_add(debounce_ms, fire)
-    bus.add_signal_receiver(changed, signal_name="PropertiesChanged",
-                            dbus_interface="org.freedesktop.DBus.Properties", path=PATH)
-    bus.add_signal_receiver(changed, signal_name="NameOwnerChanged", dbus_interface="org.freedesktop.DBus")
-    emit(bus)
-    GLib.MainLoop().run()
+
+    def emit(self):
+        best = best_of(self.states)
+        out = {} if best is None else payload_of(best[1], best[2], self.states[best[1]].get(ROOT))
+        write({"type": "data", "payload": out})
+
+    def changed(self, *_args, sender=None, **_kw):
+        for name in list(self.owners.get(str(sender), ())):
+            self.ask(name)
+
+    def owner_changed(self, name, _old, new):
+        name = str(name)
+        if not name.startswith(PREFIX):
+            return
+        self.owner_of(name, str(new))
+        if new:
+            self.states[name] = {}
+            self.ask(name)
+        else:
+            self.states.pop(name, None)
+            self.schedule()
+
+    def alive(self):
+        write({"alive": 1})
+        return True
+
+    def run(self):
+        self.bus.add_signal_receiver(self.changed, signal_name="PropertiesChanged", dbus_interface=PROPS,
+                                     path=PATH, sender_keyword="sender")
+        self.bus.add_signal_receiver(self.owner_changed, signal_name="NameOwnerChanged",
+                                     dbus_interface="org.freedesktop.DBus")
+        for name in players(self.bus):
+            try:
+                self.owner_of(str(name), str(self.bus.get_name_owner(name)))
+            except dbus.DBusException:
+                continue
+            self.states[str(name)] = {}
+            self.ask(str(name))
+        if self.asking == 0:
+            self.started = True
+            self.emit()
+        GLib.timeout_add_seconds(ALIVE_SECONDS, self.alive)
+        GLib.MainLoop().run()
+
+def stream(bus, debounce_ms):
+    Stream(bus, debounce_ms).run()
 
 COMMANDS = {0: "Play", 1: "Pause", 2: "PlayPause", 4: "Next", 5: "Previous"}
 
@@ -125,14 +229,14 @@ def send(bus, number, named):
     name = target(bus, named)
     if method is None or name is None:
         return 1
-    bus.get_object(name, PATH).get_dbus_method(method, PLAYER)()
+    proxy(bus, name).get_dbus_method(method, PLAYER)(timeout=ANSWER_SECONDS)
     return 0
 
 def raise_player(bus, named):
     name = target(bus, named)
     if name is None or not bool((props(bus, name, ROOT) or {}).get("CanRaise", False)):
         return 1
-    bus.get_object(name, PATH).get_dbus_method("Raise", ROOT)()
+    proxy(bus, name).get_dbus_method("Raise", ROOT)(timeout=ANSWER_SECONDS)
     return 0
 
 def seek(bus, named, track, micros):
@@ -143,7 +247,7 @@ def seek(bus, named, track, micros):
         track_path = dbus.ObjectPath(track)
     except (TypeError, ValueError):
         return 1
-    bus.get_object(name, PATH).get_dbus_method("SetPosition", PLAYER)(track_path, dbus.Int64(micros))
+    proxy(bus, name).get_dbus_method("SetPosition", PLAYER)(track_path, dbus.Int64(micros), timeout=ANSWER_SECONDS)
     return 0
 
 def main(argv):

@@ -2,7 +2,9 @@
 
 #include "Support/Date.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
+#include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
@@ -170,7 +172,7 @@ NowPlayingLine NowPlayingLine::parse(const QByteArray &line, double now, const Q
         const QByteArray::FromBase64Result decoded =
             QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
         if (isStrictBase64(encoded) && decoded) {
-            result.image = QImage::fromData(*decoded);
+            result.image = decodeArtwork(*decoded);
             const QByteArray digest = QCryptographicHash::hash(encoded, QCryptographicHash::Sha1);
             qint64 id = 0;
             memcpy(&id, digest.constData(), sizeof id);
@@ -179,4 +181,21 @@ NowPlayingLine NowPlayingLine::parse(const QByteArray &line, double now, const Q
     }
     result.kind = Kind::item;
     return result;
+}
+
+QImage NowPlayingLine::decodeArtwork(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize full = reader.size();
+    // The size comes from the header: a picture that won't say it is not decoded blind.
+    if (!full.isValid() || full.isEmpty() || qint64(full.width()) * full.height() > artworkSourcePixels)
+        return {};
+    if (full.width() > artworkPixels || full.height() > artworkPixels)
+        reader.setScaledSize(full.scaled(artworkPixels, artworkPixels, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    return reader.read();
 }

@@ -40,7 +40,16 @@ struct NowPlayingLine
     NowPlayingItem item;
     QImage image;
 
+    // Covers are decoded at most this large on their longer side (the card shows them far smaller),
+    // and not at all when the picture has more pixels than `artworkSourcePixels`.
+    static constexpr int artworkPixels = 512;
+    static constexpr qint64 artworkSourcePixels = 4096LL * 4096;
+
     // `now` (seconds since 2001) stands in for a missing time stamp; `ownBundleId` is this
-    // application's identifier, whose own media is never shown.
+    // application's identifier, whose own media is never shown. A cover is decoded here: run it
+    // off the main thread.
     static NowPlayingLine parse(const QByteArray &line, double now, const QString &ownBundleId);
+    // A cover's bytes as a picture no larger than `artworkPixels`; null when they don't decode,
+    // don't say their size, or are too large a picture.
+    static QImage decodeArtwork(const QByteArray &bytes);
 };

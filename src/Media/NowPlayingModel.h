@@ -121,6 +121,8 @@ public:
     std::function<QImage(const QString &bundleIdentifier)> appIcon;
 
     static constexpr int artworkCacheLimit = 30;
+    // The cache holds at most this many bytes of pictures, however few they are.
+    static constexpr qint64 artworkCacheBytes = 24 * 1024 * 1024;
     // A cover on the web larger than this is not fetched to the end, and one that takes longer
     // than this (seconds) is given up; a failed address is not asked again for a while.
     static constexpr qint64 webArtworkLimit = 4 * 1024 * 1024;
@@ -174,6 +176,7 @@ private:
     void askScriptForArtwork(const QString &id, std::function<void(std::optional<QUrl>)> done);
     void askOEmbedForArtwork(const QString &id, std::function<void(std::optional<QUrl>)> done);
     void downloadArtwork(const QUrl &address, const QString &id);
+    void downloadedArtwork(const QString &id, const QImage &image);
     void applySystemArtwork(const NowPlayingItem &item, const QString &key, const QImage &image, bool sameKey);
     void showSystemImage(const NowPlayingItem &item, const QString &key, const QImage &image);
     void fetchWebArtwork(const QUrl &address, const QString &key);

@@ -57,10 +57,17 @@ void NowPlayingModel::updatePalette()
 
 void NowPlayingModel::cacheArtwork(const QString &id, const QImage &image)
 {
-    m_artworkCache.insert(id, image);
     // Bounded by emptying instead of tracking use: a few re-downloads cost less than bookkeeping.
-    if (m_artworkCache.size() > artworkCacheLimit)
+    // The pictures are bounded by their bytes too: thirty large covers are hundreds of megabytes.
+    qint64 bytes = image.sizeInBytes();
+    for (auto kept = m_artworkCache.cbegin(); kept != m_artworkCache.cend(); ++kept) {
+        if (kept.key() != id)
+            bytes += kept->sizeInBytes();
+    }
+    if (m_artworkCache.size() >= artworkCacheLimit || bytes > artworkCacheBytes)
         m_artworkCache.clear();
+    if (image.sizeInBytes() <= artworkCacheBytes)
+        m_artworkCache.insert(id, image);
 }
 
 void NowPlayingModel::loadArtwork(const Track &track, const std::optional<QUrl> &artworkUrl)
@@ -142,15 +149,31 @@ void NowPlayingModel::downloadArtwork(const QUrl &address, const QString &id)
     connect(reply, &QNetworkReply::finished, this, [this, reply, id] {
         reply->deleteLater();
         const bool loaded = reply->error() == QNetworkReply::NoError;
-        const QImage image = loaded ? QImage::fromData(reply->read(kMaxArtworkBytes)) : QImage();
-        if (!image.isNull())
-            cacheArtwork(id, image);
-        if (!m_track || m_track->id != id)
-            return;
-        if (!image.isNull())
-            setArtwork(image);
-        announceIfNew(id);
+        const QByteArray bytes = loaded ? reply->read(kMaxArtworkBytes) : QByteArray();
+        // Decoded at the size shown, off the main thread.
+        QPointer<NowPlayingModel> self(this);
+        QThreadPool::globalInstance()->start([self, bytes, id] {
+            const QImage image = bytes.isEmpty() ? QImage() : NowPlayingLine::decodeArtwork(bytes);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, image, id] {
+                    if (self)
+                        self->downloadedArtwork(id, image);
+                },
+                Qt::QueuedConnection);
+        });
     });
+}
+
+void NowPlayingModel::downloadedArtwork(const QString &id, const QImage &image)
+{
+    if (!image.isNull())
+        cacheArtwork(id, image);
+    if (!m_track || m_track->id != id)
+        return;
+    if (!image.isNull())
+        setArtwork(image);
+    announceIfNew(id);
 }
 
 void NowPlayingModel::showSystemImage(const NowPlayingItem &item, const QString &key, const QImage &image)
@@ -202,7 +225,7 @@ void NowPlayingModel::fetchWebArtwork(const QUrl &address, const QString &key)
         // A cover of a few megabytes takes a while to decode: not on the main thread.
         QPointer<NowPlayingModel> self(this);
         QThreadPool::globalInstance()->start([self, bytes, address] {
-            const QImage image = QImage::fromData(bytes);
+            const QImage image = NowPlayingLine::decodeArtwork(bytes);
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
                 [self, image, address] {

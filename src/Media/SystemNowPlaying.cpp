@@ -36,10 +36,14 @@ SystemNowPlaying::Adapter SystemNowPlaying::mprisAdapter()
 SystemNowPlaying::SystemNowPlaying(Scheduler &scheduler, Adapter adapter, QObject *parent)
     : QObject(parent), m_scheduler(scheduler), m_adapter(std::move(adapter))
 {
+    m_lines.setMaxThreadCount(1);
 }
 
 SystemNowPlaying::~SystemNowPlaying()
 {
+    m_lines.clear();
+    m_lines.waitForDone();
+    m_scheduler.cancel(m_silence);
     if (m_process) {
         m_process->disconnect(this);
         m_process->kill();
@@ -117,6 +121,26 @@ void SystemNowPlaying::start()
     m_process = process;
     m_status = QStringLiteral("in ascolto");
     process->start(m_adapter.program, m_adapter.arguments + kStreamArguments);
+    watchSilence();
+}
+
+void SystemNowPlaying::watchSilence()
+{
+    m_scheduler.cancel(m_silence);
+    m_silence = m_scheduler.after(silenceLimit, this, [this] {
+        m_silence = 0;
+        if (!m_process)
+            return;
+        // Blocked on something it reads, or on a peer: nothing else brings it back.
+        qCWarning(lcNowPlaying) << "adapter silent for" << silenceLimit << "s: restarted";
+        m_errorTail = QByteArrayLiteral("non risponde");
+        m_process->kill();
+    });
+}
+
+void SystemNowPlaying::queue(std::function<void()> job)
+{
+    m_lines.start(std::move(job));
 }
 
 void SystemNowPlaying::send(Command command, const QString &player) const
@@ -156,9 +180,28 @@ void SystemNowPlaying::readOutput()
 {
     if (!m_process)
         return;
-    const QString own; // our own media is "app.quillanthor"
-    for (const QByteArray &line : takeLines(m_buffer, m_process->readAllStandardOutput()))
-        apply(NowPlayingLine::parse(line, m_scheduler.now().seconds(), own));
+    const QByteArray chunk = m_process->readAllStandardOutput();
+    if (chunk.isEmpty())
+        return;
+    watchSilence();
+    const double now = m_scheduler.now().seconds();
+    QPointer<SystemNowPlaying> self(this);
+    for (const QByteArray &line : takeLines(m_buffer, chunk)) {
+        // A line may carry a cover of megabytes: read and decoded away from the main thread.
+        queue([self, line, now] {
+            const QString own; // our own media is "app.quillanthor"
+            NowPlayingLine parsed = NowPlayingLine::parse(line, now, own);
+            if (parsed.kind == NowPlayingLine::Kind::ignored)
+                return;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, parsed = std::move(parsed)] {
+                    if (self)
+                        self->apply(parsed);
+                },
+                Qt::QueuedConnection);
+        });
+    }
 }
 
 void SystemNowPlaying::readErrors()
@@ -195,9 +238,20 @@ void SystemNowPlaying::processEnded(int code)
 {
     m_process->deleteLater();
     m_process = nullptr;
+    m_scheduler.cancel(m_silence);
+    m_silence = 0;
     m_status = exitStatusText(code, m_errorTail);
     qCDebug(lcNowPlaying) << m_status;
-    if (onUpdate)
-        onUpdate(std::nullopt, {});
+    // After the lines still being read, so the exit is the last word.
+    QPointer<SystemNowPlaying> self(this);
+    queue([self] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self] {
+                if (self && self->onUpdate)
+                    self->onUpdate(std::nullopt, {});
+            },
+            Qt::QueuedConnection);
+    });
     m_scheduler.after(kRelaunchDelay, this, [this] { start(); });
 }

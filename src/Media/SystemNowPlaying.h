@@ -8,10 +8,11 @@
 #include <QObject>
 #include <QProcess>
 #include <QStringList>
+#include <QThreadPool>
 #include <functional>
 #include <optional>
 
-class Scheduler;
+#include "Support/Scheduler.h"
 
 // Runs the now-playing adapter, a child process that streams what every player other than
 // Spotify plays as one JSON object per line, and hands each report to the owner.
@@ -21,7 +22,11 @@ class Scheduler;
 //   the adapter runs for the life of the object: an exit reports "nothing plays" and relaunches
 //   3 s later; a fifth start attempt within 60 s is refused and retried after 300 s.
 // - onUpdate(item, image) follows every data line that yields an item (also a repeated one),
-//   onUpdate(nullopt, {}) every line that yields nothing usable and every exit.
+//   onUpdate(nullopt, {}) every line that yields nothing usable and every exit, in the order the
+//   lines came. Lines are read (and their covers decoded) on a worker, so an update comes a
+//   moment after its line, never during it.
+// - An adapter that writes nothing for `silenceLimit` seconds (a running one writes at least
+//   every 10 s) is taken as stuck: it is killed, and its exit is handled as any other.
 // - send(), raisePlayer() and seek() run one short adapter command and neither wait for it nor
 //   report.
 // - The adapter is the program and leading arguments of `Adapter`; "stream …", "send N [PLAYER]",
@@ -40,6 +45,8 @@ public:
 
     // The MPRIS adapter this application ships (run by the system's python3).
     static Adapter mprisAdapter();
+
+    static constexpr double silenceLimit = 35;
 
     SystemNowPlaying(Scheduler &scheduler, Adapter adapter, QObject *parent = nullptr);
     ~SystemNowPlaying() override;
@@ -70,6 +77,9 @@ private:
     void readErrors();
     void processEnded(int code);
     void apply(const NowPlayingLine &parsed);
+    void watchSilence();
+    // Runs `job` on the line worker, after every line before it.
+    void queue(std::function<void()> job);
 
     Scheduler &m_scheduler;
     Adapter m_adapter;
@@ -80,4 +90,7 @@ private:
     QList<double> m_starts;
     QByteArray m_buffer;
     QByteArray m_errorTail;
+    TimerId m_silence = 0;
+    // One thread: lines are parsed in the order they came.
+    QThreadPool m_lines;
 };

@@ -323,6 +323,9 @@ std::optional<InstalledApp> DesktopAppCatalog::withIcon(const Snapshot &snapshot
         }
     }
     result.icon = snapshot.icons->image(snapshot.iconNames.value(key), iconSize);
+    // An icon still being drawn off the main thread comes null: asked for again next time.
+    if (result.icon.isNull())
+        return result;
     QMutexLocker lock(&snapshot.iconMutex);
     snapshot.iconImages.insert(key, result.icon);
     return result;

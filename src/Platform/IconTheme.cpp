@@ -1,13 +1,21 @@
 #include "Platform/IconTheme.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <QThreadPool>
+#include <QWaitCondition>
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QMutexLocker>
 #include <cstdlib>
 #include <glib.h>
 #include <limits>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcIconTheme, "quillanthor.platform.icons", QtWarningMsg)
 
@@ -75,7 +83,119 @@ QString keyString(GKeyFile *file, const char *group, const char *key)
     return text;
 }
 
+// A drawing's cost grows with its elements: one of tens of thousands of shapes takes seconds to
+// draw, however small the icon. A compressed drawing is judged by its file only.
+bool svgWithinBudget(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > IconTheme::largestSvgFile)
+        return false;
+    const QByteArray head = file.peek(2);
+    if (head.startsWith("\x1f\x8b"))
+        return file.size() <= IconTheme::largestSvgFile / 8;
+    const QByteArray text = file.readAll();
+    return text.count('<') <= IconTheme::mostSvgElements;
+}
+
+// The pictures of icon files, drawn on one worker and kept. A file is named by its path, size
+// asked for, modification time and length, so a changed file is drawn again.
+class IconFiles
+{
+public:
+    static IconFiles &shared()
+    {
+        static IconFiles files;
+        return files;
+    }
+
+    struct Entry
+    {
+        bool drawing = false;
+        bool done = false;
+        QImage image;
+    };
+
+    static QString keyOf(const QString &path, int size)
+    {
+        const QFileInfo info(path);
+        return path + QLatin1Char('@') + QString::number(size) + QLatin1Char('@')
+            + QString::number(info.lastModified().toMSecsSinceEpoch()) + QLatin1Char('@') + QString::number(info.size());
+    }
+
+    // The kept picture, or none while it is drawn (the drawing starts on the first call).
+    std::optional<QImage> find(const QString &path, int size)
+    {
+        const QString key = keyOf(path, size);
+        QMutexLocker lock(&m_mutex);
+        if (m_entries.size() > keptEntries)
+            forgetDone();
+        Entry &entry = m_entries[key];
+        if (entry.done)
+            return entry.image;
+        if (!entry.drawing) {
+            entry.drawing = true;
+            m_pool.start([this, key, path, size] { draw(key, path, size); });
+        }
+        return std::nullopt;
+    }
+
+    // The picture once drawn; none when it is still being drawn after `seconds` (negative: no
+    // limit).
+    std::optional<QImage> wait(const QString &path, int size, double seconds)
+    {
+        const QString key = keyOf(path, size);
+        QMutexLocker lock(&m_mutex);
+        QDeadlineTimer deadline = seconds < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                              : QDeadlineTimer(qint64(seconds * 1000));
+        while (!m_entries.value(key).done) {
+            if (!m_drawn.wait(&m_mutex, deadline))
+                return std::nullopt;
+        }
+        return m_entries.value(key).image;
+    }
+
+private:
+    static constexpr int keptEntries = 512;
+
+    IconFiles() { m_pool.setMaxThreadCount(1); }
+
+    void forgetDone()
+    {
+        m_entries.removeIf([](const auto &entry) { return entry.value().done; });
+    }
+
+    void draw(const QString &key, const QString &path, int size)
+    {
+        const QImage image = IconTheme::drawImage(path, size);
+        QMutexLocker lock(&m_mutex);
+        Entry &entry = m_entries[key];
+        entry.drawing = false;
+        entry.done = true;
+        entry.image = image;
+        m_drawn.wakeAll();
+    }
+
+    QMutex m_mutex;
+    QWaitCondition m_drawn;
+    QHash<QString, Entry> m_entries;
+    QThreadPool m_pool;
+};
+
 } // namespace
+
+// Only the main thread has a budget: a worker may wait for its picture.
+static std::optional<QImage> readWithinBudget(const QString &path, int size)
+{
+    if (const std::optional<QImage> kept = IconFiles::shared().find(path, size))
+        return kept;
+    const bool mainThread = QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+    return IconFiles::shared().wait(path, size, mainThread ? IconTheme::readWait : -1);
+}
+
+QImage IconTheme::readImage(const QString &path, int size)
+{
+    return readWithinBudget(path, size).value_or(QImage());
+}
 
 struct IconTheme::Theme
 {
@@ -122,16 +242,20 @@ bool IconTheme::isAcceptableName(const QString &name)
     return QDir::isAbsolutePath(name) || !name.contains(QLatin1Char('/'));
 }
 
-QImage IconTheme::readImage(const QString &path, int size)
+QImage IconTheme::drawImage(const QString &path, int size)
 {
     const QFileInfo file(path);
     if (!file.isFile() || file.size() > largestIconFile)
         return {};
     QImageReader reader(path);
     const QSize natural = reader.size();
+    const bool vector = reader.format() == "svg" || reader.format() == "svgz";
+    if (vector ? !svgWithinBudget(path) : natural.isValid() && qint64(natural.width()) * natural.height() > largestIconPixels) {
+        qCDebug(lcIconTheme) << "icon too large to draw" << path;
+        return {};
+    }
     // Vector images are drawn at the size asked for; larger bitmaps are scaled down while read.
-    if (natural.isValid() && (reader.format() == "svg" || reader.format() == "svgz" || natural.width() > size
-                              || natural.height() > size))
+    if (natural.isValid() && (vector || natural.width() > size || natural.height() > size))
         reader.setScaledSize(natural.scaled(size, size, Qt::KeepAspectRatio));
     else if (!natural.isValid())
         return {};
@@ -293,10 +417,13 @@ QImage IconTheme::image(const QString &name, int size) const
             return *found;
     }
     const QString path = lookup(name, size);
-    const QImage image = path.isEmpty() ? QImage() : readImage(path, size);
+    const std::optional<QImage> image = path.isEmpty() ? QImage() : readWithinBudget(path, size);
     if (path.isEmpty())
         qCDebug(lcIconTheme) << "no icon named" << name;
+    // A picture still being drawn is asked for again next time.
+    if (!image)
+        return {};
     QMutexLocker lock(&m_mutex);
-    m_images.insert(key, image);
-    return image;
+    m_images.insert(key, *image);
+    return *image;
 }

@@ -17,11 +17,21 @@
 // are kept behind one lock, held only while they are read or written); nothing is read at
 // construction. A name that is empty, holds a path separator without being an absolute path, or
 // holds ".." or a control character names nothing; so does a file that is no readable image or
-// larger than `largestIconFile`.
+// larger than `largestIconFile`, a bitmap of more than `largestIconPixels`, and a vector drawing
+// of more than `largestSvgFile` or `mostSvgElements` elements.
+//
+// Files are read and drawn on a worker of their own, never on the caller's thread: readImage()
+// waits for the picture at most `readWait` seconds and answers null (the caller's placeholder)
+// when it is not there by then; the picture still drawn is kept for the next call. Every file's
+// picture is kept (by path, size, modification time and length), absolute paths included.
 class IconTheme
 {
 public:
     static constexpr qint64 largestIconFile = 4 * 1024 * 1024;
+    static constexpr qint64 largestIconPixels = 4096LL * 4096;
+    static constexpr qint64 largestSvgFile = 1024 * 1024;
+    static constexpr int mostSvgElements = 20000;
+    static constexpr double readWait = 0.03;
 
     // `iconFolders`: the icon base folders in order ($XDG_DATA_HOME/icons, ~/.icons, each
     // $XDG_DATA_DIRS/icons…); `pixmapFolders`: the unthemed ones (/usr/share/pixmaps);
@@ -40,8 +50,12 @@ public:
 
     // Whether `name` could name an icon at all (see the contract).
     static bool isAcceptableName(const QString &name);
-    // An image file read at most `size` pixels on its longer side; null for what is no image.
+    // An image file read at most `size` pixels on its longer side; null for what is no image, for
+    // what is beyond the limits above, and for what is still being drawn after `readWait`.
     static QImage readImage(const QString &path, int size);
+    // The same without a wait: the file read on the calling thread, and not kept.
+    static QImage drawImage(const QString &path, int size);
+
 
     QString themeName() const { return m_themeName; }
 

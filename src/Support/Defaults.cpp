@@ -11,11 +11,53 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 Q_LOGGING_CATEGORY(lcDefaults, "quillanthor.defaults", QtWarningMsg)
 
 namespace {
 Defaults *g_override = nullptr;
+
+// What was found at the store's path.
+enum class Reading { missing, read, unusable };
+
+// Reads the store without ever blocking or reading without end: the path is followed (a user's
+// link is theirs to make), but only a regular file up to `limit` bytes is read; a FIFO, a
+// device or an oversized file is unusable.
+Reading readStore(const QString &path, qint64 limit, QByteArray &bytes)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        struct stat link {};
+        // A link to nothing is there and is no store.
+        return errno == ENOENT && ::lstat(native.constData(), &link) != 0 ? Reading::missing : Reading::unusable;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > limit) {
+        ::close(fd);
+        return Reading::unusable;
+    }
+    bytes.resize(qsizetype(info.st_size));
+    qsizetype done = 0;
+    // The file may grow while it is read: never past the limit.
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    ::close(fd);
+    bytes.truncate(done);
+    return Reading::read;
 }
+} // namespace
 
 Defaults::Defaults(QString filePath, double delay, QObject *parent)
     : QObject(parent), m_filePath(std::move(filePath)), m_delay(delay)
@@ -53,25 +95,44 @@ QString Defaults::defaultFilePath()
 
 void Defaults::load()
 {
-    QFile file(m_filePath);
-    if (!file.exists())
+    QByteArray bytes;
+    switch (readStore(m_filePath, maximumFileBytes, bytes)) {
+    case Reading::missing:
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcDefaults) << "cannot read" << m_filePath << file.errorString();
-        return;
+    case Reading::read: {
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+        if (error.error == QJsonParseError::NoError && doc.isObject()) {
+            m_values = doc.object();
+            return;
+        }
+        break;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error == QJsonParseError::NoError && doc.isObject()) {
-        m_values = doc.object();
-        return;
+    case Reading::unusable:
+        break;
     }
-    // Keep the damaged file for inspection and start from defaults.
-    m_corruptCopy = m_filePath + QStringLiteral(".corrupt");
-    QFile::remove(m_corruptCopy);
-    if (!QFile::rename(m_filePath, m_corruptCopy))
+    setAside();
+}
+
+QString Defaults::corruptCopyPath(int age) const
+{
+    const QString newest = m_filePath + QStringLiteral(".corrupt");
+    return age == 0 ? newest : newest + QLatin1Char('.') + QString::number(age);
+}
+
+void Defaults::setAside()
+{
+    // Keep the damaged file for inspection and start from defaults; earlier damaged copies move
+    // one number up, so a second damage in a row loses none of the last few.
+    QFile::remove(corruptCopyPath(keptCorruptCopies - 1));
+    for (int age = keptCorruptCopies - 2; age >= 0; --age) {
+        const QString from = corruptCopyPath(age);
+        if (QFileInfo::exists(from) || QFileInfo(from).isSymLink())
+            QFile::rename(from, corruptCopyPath(age + 1));
+    }
+    m_corruptCopy = corruptCopyPath(0);
+    // The path itself moves aside (a link stays a link): its target, if any, is not ours.
+    if (::rename(QFile::encodeName(m_filePath).constData(), QFile::encodeName(m_corruptCopy).constData()) != 0)
         m_corruptCopy.clear();
     qCWarning(lcDefaults) << "defaults file unreadable, starting with defaults; kept as" << m_corruptCopy;
 }

@@ -11,8 +11,12 @@
 
 // The user defaults: a typed key/value store kept as one JSON object on disk, so Bool, number,
 // string, array and dictionary stay apart (switch rules depend on a value's stored type).
-// A file that can't be parsed is moved aside to "<file>.corrupt" and the store starts empty, so a
-// damaged file never stops the application.
+// A file that can't be parsed, or is no regular file (a FIFO, a device, a link to one), or is
+// larger than `maximumFileBytes`, is moved aside to "<file>.corrupt" and the store starts empty,
+// so a damaged file never stops the application; the earlier damaged copies move to
+// "<file>.corrupt.1" … ".corrupt.4". The file is opened without blocking and never read past the
+// cap. A link is the user's own choice and is followed: the file it points to is read and written
+// (the link stays), and keeps its mode, as any existing file does (PrivateFiles).
 //
 // Writing: a change is seen by every reader in this process at once, but reaches the disk
 // `writeDelay` later on the shared Scheduler, together with every other change made meanwhile,
@@ -25,6 +29,8 @@ class Defaults : public QObject
     Q_OBJECT
 public:
     static constexpr double writeDelay = 0.5; // seconds
+    static constexpr qint64 maximumFileBytes = 32 * 1024 * 1024;
+    static constexpr int keptCorruptCopies = 5;
 
     // `delay`: how long changes wait to be written together (tests and fixtures choose theirs).
     explicit Defaults(QString filePath, QObject *parent = nullptr) : Defaults(std::move(filePath), writeDelay, parent)
@@ -70,6 +76,9 @@ Q_SIGNALS:
 
 private:
     void load();
+    void setAside();
+    // The newest damaged copy is age 0.
+    QString corruptCopyPath(int age) const;
     bool save();
     void changedValue(const QString &key);
     void scheduleWrite();

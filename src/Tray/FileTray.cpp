@@ -10,11 +10,13 @@
 #include <QImageReader>
 #include <QMimeDatabase>
 #include <QPointer>
+#include <QSet>
 #include <QRandomGenerator>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -44,6 +46,7 @@ constexpr int fileTrayPreviewThreads = 2;
 FileTray::FileTray(Scheduler &scheduler, QObject *parent) : QObject(parent), m_scheduler(scheduler)
 {
     m_previews.setMaxThreadCount(fileTrayPreviewThreads);
+    m_checks.setMaxThreadCount(1);
 }
 
 FileTray::~FileTray()
@@ -52,6 +55,8 @@ FileTray::~FileTray()
     // A decode still running must not outlive the tray (nor the application under it).
     m_previews.clear();
     m_previews.waitForDone();
+    m_checks.clear();
+    m_checks.waitForDone();
 }
 
 QList<QUrl> FileTray::urls() const
@@ -85,11 +90,16 @@ double FileTray::nextDropDelay()
 FileTray::Item FileTray::makeItem(const QUrl &url)
 {
     const QString path = url.toLocalFile();
+    return makeItem(Checked{url, TrayFiles::contentType(path), TrayFiles::isImageFile(url)});
+}
+
+FileTray::Item FileTray::makeItem(const Checked &file)
+{
     Item item;
-    item.url = url;
-    item.name = QFileInfo(path).fileName();
-    item.isImage = TrayFiles::isImageFile(url);
-    item.icon = iconFor(path);
+    item.url = file.url;
+    item.name = QFileInfo(file.url.toLocalFile()).fileName();
+    item.isImage = file.isImage;
+    item.icon = typeIcon(file.type);
     const double tilt = fileTrayUniform(fileTrayTiltMin, fileTrayTiltMax);
     item.tilt = QRandomGenerator::global()->bounded(2) ? tilt : -tilt;
     item.scatter = QSizeF(QRandomGenerator::global()->bounded(-1, 2), QRandomGenerator::global()->bounded(-1, 2));
@@ -115,6 +125,67 @@ void FileTray::add(const QUrl &url)
     m_items.append(item);
     Q_EMIT itemsChanged();
     loadPreview(item);
+}
+
+QList<FileTray::Checked> FileTray::check(const QList<QUrl> &urls)
+{
+    QList<Checked> files;
+    for (const QUrl &url : urls) {
+        if (!url.isLocalFile())
+            continue;
+        // A file that went away while it was dragged is not added: the tray would show a ghost.
+        const QString path = url.toLocalFile();
+        if (!QFileInfo::exists(path))
+            continue;
+        const QUrl standard = fileTrayStandardised(url);
+        files << Checked{standard, TrayFiles::contentType(standard.toLocalFile()), TrayFiles::isImageFile(standard)};
+    }
+    return files;
+}
+
+void FileTray::addDropped(const QList<QUrl> &urls, std::function<void(int added)> done)
+{
+    QPointer<FileTray> self(this);
+    m_checks.start([self, urls, done = std::move(done)] {
+        const QList<Checked> files = check(urls);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, files, done] {
+                if (!self)
+                    return;
+                const qsizetype before = self->m_items.size();
+                self->addChecked(files);
+                if (done)
+                    done(int(self->m_items.size() - before));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void FileTray::addChecked(const QList<Checked> &files)
+{
+    QSet<QUrl> held;
+    for (const Item &item : std::as_const(m_items))
+        held.insert(item.url);
+    QList<Item> added;
+    for (const Checked &file : files) {
+        // The room was judged at the drop; another drop checked meanwhile may have taken it.
+        if (m_items.size() + added.size() >= maximumFiles)
+            break;
+        if (held.contains(file.url))
+            continue;
+        held.insert(file.url);
+        added << makeItem(file);
+    }
+    if (added.isEmpty())
+        return;
+    setToolNote(std::nullopt);
+    if (m_result)
+        setResult(std::nullopt);
+    m_items.append(added);
+    Q_EMIT itemsChanged();
+    for (const Item &item : std::as_const(added))
+        loadPreview(item);
 }
 
 void FileTray::remove(const QUuid &id)
@@ -339,8 +410,23 @@ void FileTray::setRowScroll(double offset)
 
 QImage FileTray::iconFor(const QString &path)
 {
+    return iconForType(TrayFiles::contentType(path));
+}
+
+QImage FileTray::typeIcon(const QString &type)
+{
+    // The theme is read once per type, not once per file.
+    if (const auto known = m_typeIcons.constFind(type); known != m_typeIcons.constEnd())
+        return *known;
+    const QImage icon = iconForType(type);
+    m_typeIcons.insert(type, icon);
+    return icon;
+}
+
+QImage FileTray::iconForType(const QString &name)
+{
     static const QMimeDatabase database;
-    const QMimeType type = database.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    const QMimeType type = database.mimeTypeForName(name.isEmpty() ? QStringLiteral("application/octet-stream") : name);
     QIcon icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
     if (icon.isNull())
         icon = QIcon::fromTheme(QStringLiteral("text-x-generic"));
@@ -387,13 +473,31 @@ void FileTray::loadPreview(const Item &item)
 
 void FileTray::applyPreview(const QUuid &id, const QImage &thumbnail)
 {
-    for (Item &item : m_items) {
-        if (item.id == id) {
-            item.icon = thumbnail;
-            item.isPreview = true;
-            Q_EMIT itemsChanged();
-            Q_EMIT previewLoaded(id);
-            return;
-        }
+    // Thumbnails of a large drop arrive by the hundred: the ones waiting together are one change.
+    m_arrivedPreviews.append({id, thumbnail});
+    if (m_arrivedPreviews.size() == 1)
+        QMetaObject::invokeMethod(this, &FileTray::applyPreviews, Qt::QueuedConnection);
+}
+
+void FileTray::applyPreviews()
+{
+    const QList<std::pair<QUuid, QImage>> arrived = std::exchange(m_arrivedPreviews, {});
+    QHash<QUuid, qsizetype> rows;
+    for (qsizetype i = 0; i < m_items.size(); ++i)
+        rows.insert(m_items[i].id, i);
+    QList<QUuid> applied;
+    for (const auto &[id, thumbnail] : arrived) {
+        const auto row = rows.constFind(id);
+        if (row == rows.constEnd())
+            continue;
+        Item &item = m_items[*row];
+        item.icon = thumbnail;
+        item.isPreview = true;
+        applied << id;
     }
+    if (applied.isEmpty())
+        return;
+    Q_EMIT itemsChanged();
+    for (const QUuid &id : std::as_const(applied))
+        Q_EMIT previewLoaded(id);
 }

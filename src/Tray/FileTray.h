@@ -4,6 +4,7 @@
 #include "Support/Scheduler.h"
 #include "Tray/TrayJob.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -35,7 +36,10 @@ struct TrayResult
 // - resetTool() clears the note, deselects the tool and collapses the row, unless a job runs
 //   (then it does nothing). The controller calls it whenever the tray card opens or closes.
 // - Thumbnails are made on a worker and applied on the main thread to the item that still has
-//   the same id; a tray destroyed meanwhile is left alone.
+//   the same id, the ones that arrive together as one change; a tray destroyed meanwhile is left
+//   alone.
+// - addDropped() looks at the files on a worker (what exists, its type) and adds the whole drop
+//   as one change; the tray holds at most `maximumFiles`.
 class FileTray : public QObject
 {
     Q_OBJECT
@@ -81,6 +85,8 @@ public:
     static constexpr int batchStepLimit = 10;
     static constexpr double noteSeconds = 3.5;
     static constexpr int previewPoints = 160;
+    // A pile larger than this is no pile any more; a drop that would pass it is refused whole.
+    static constexpr int maximumFiles = 1000;
 
     explicit FileTray(Scheduler &scheduler = Scheduler::shared(), QObject *parent = nullptr);
     ~FileTray() override;
@@ -92,6 +98,11 @@ public:
     int pdfCount() const;
 
     void add(const QUrl &url);
+    // Adds the files of one drop that still exist, in order, as one change, then calls `done`
+    // with how many were added (on the main thread; not when the tray is gone).
+    void addDropped(const QList<QUrl> &urls, std::function<void(int added)> done = {});
+    // Whether `more` files fit beside the ones held.
+    bool hasRoomFor(qsizetype more) const { return more <= maximumFiles - m_items.size(); }
     void remove(const QUuid &id);
     void clear();
     void setExpanded(bool expanded);
@@ -125,6 +136,8 @@ public:
 
     // The tray's picture of a file: its type's icon from the desktop theme.
     static QImage iconFor(const QString &path);
+    // The same for a type name (TrayFiles::contentType()); empty: the generic file icon.
+    static QImage iconForType(const QString &type);
     // A thumbnail of an image file, at most `pixels` on its longer side; null when none.
     static QImage thumbnailFor(const QString &path, int pixels);
 
@@ -142,9 +155,21 @@ Q_SIGNALS:
     void previewLoaded(const QUuid &id);
 
 private:
+    // What a worker learnt of a dropped file.
+    struct Checked
+    {
+        QUrl url; // standardised
+        QString type;
+        bool isImage = false;
+    };
+    static QList<Checked> check(const QList<QUrl> &urls);
+    void addChecked(const QList<Checked> &files);
     Item makeItem(const QUrl &url);
+    Item makeItem(const Checked &file);
+    QImage typeIcon(const QString &type);
     void loadPreview(const Item &item);
     void applyPreview(const QUuid &id, const QImage &thumbnail);
+    void applyPreviews();
     void setExpandedNow(bool expanded);
     void setRowScroll(double offset);
 
@@ -163,6 +188,10 @@ private:
     bool m_isDraggingOut = false;
     // Thumbnails are decoded here, off the main thread.
     QThreadPool m_previews;
+    // Dropped files are looked at here, one drop after the other.
+    QThreadPool m_checks;
+    QHash<QString, QImage> m_typeIcons;
+    QList<std::pair<QUuid, QImage>> m_arrivedPreviews;
 };
 
 // Tests: counts resets; records "tray.resetTool" in `log`.

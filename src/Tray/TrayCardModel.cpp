@@ -32,7 +32,6 @@ void TrayCardModel::setTray(FileTray *tray)
                             &FileTray::isExpandedChanged, &FileTray::rowScrollChanged,
                             &FileTray::isDraggingOutChanged})
             m_connections << connect(tray, signal, this, &TrayCardModel::changed);
-        m_connections << connect(tray, &FileTray::previewLoaded, this, &TrayCardModel::changed);
     }
     Q_EMIT changed();
 }

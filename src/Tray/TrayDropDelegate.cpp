@@ -8,7 +8,9 @@
 #include "Tray/TrayFiles.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QLoggingCategory>
+#include <QPointer>
 
 #include <QMimeData>
 
@@ -104,27 +106,11 @@ bool TrayDropDelegate::perform(QPointF location, const QMimeData &data)
     m_model.setIsDropTargeted(false);
     if (m_tray.isDraggingOut() || !m_model.dropZoneContains(location))
         return false;
-    // A file that went away while it was dragged is not added: the tray would show a ghost.
-    const auto existing = [](const QList<QUrl> &urls) {
-        QList<QUrl> kept;
-        for (const QUrl &url : urls) {
-            if (QFileInfo::exists(url.toLocalFile()))
-                kept << url;
-        }
-        return kept;
-    };
-    const QList<QUrl> files = existing(fileUrls(data));
-    if (!files.isEmpty()) {
-        m_model.openTray();
-        for (const QUrl &file : files)
-            m_tray.add(file);
-        m_model.bounce();
-        m_model.playHaptic(HapticFeedback::Pattern::levelChange);
-        logTray();
-        return true;
-    }
-    if (fileUrls(data).isEmpty()) {
-        // Contents without a file (an image out of a web page): saved as a new file first.
+    const QList<QUrl> files = fileUrls(data);
+    if (!files.isEmpty())
+        return takeFiles(files, true);
+    // Contents without a file (an image out of a web page): saved as a new file first.
+    if (offersDroppedContents(data)) {
         if (const std::optional<QUrl> saved = saveContents(data)) {
             m_model.openTray();
             m_tray.add(*saved);
@@ -134,21 +120,40 @@ bool TrayDropDelegate::perform(QPointF location, const QMimeData &data)
             return true;
         }
     }
-    // The second road: file URLs given as text, each added on its own, without the tap.
-    const QList<QUrl> textFiles = existing(textFileUrls(data));
+    // The second road: file URLs given as text, without the tap.
+    const QList<QUrl> textFiles = textFileUrls(data);
     if (textFiles.isEmpty())
         return false;
+    return takeFiles(textFiles, false);
+}
+
+bool TrayDropDelegate::takeFiles(const QList<QUrl> &files, bool tap)
+{
     m_model.openTray();
-    for (const QUrl &file : textFiles) {
-        m_tray.add(file);
-        m_model.bounce();
+    if (!m_tray.hasRoomFor(files.size())) {
+        // Never a part of the drop: the user could not tell which files are missing.
+        m_tray.showNote(tr("Troppi file: il vassoio ne tiene al massimo %1").arg(QLocale().toString(FileTray::maximumFiles)));
+        qCDebug(lcTrayDrop) << "drop of" << files.size() << "files refused beside" << m_tray.count();
+        return false;
     }
-    logTray();
+    // What exists is looked up on a worker: thousands of files on a slow disk must not hold the
+    // notch.
+    QPointer<TrayDropDelegate> self(this);
+    m_tray.addDropped(files, [self, tap](int added) {
+        if (!self || added == 0)
+            return;
+        self->m_model.bounce();
+        if (tap)
+            self->m_model.playHaptic(HapticFeedback::Pattern::levelChange);
+        self->logTray();
+    });
     return true;
 }
 
 void TrayDropDelegate::logTray() const
 {
+    if (!lcTrayDrop().isDebugEnabled())
+        return;
     QStringList paths;
     for (const QUrl &url : m_tray.urls())
         paths << url.toLocalFile();
@@ -160,6 +165,12 @@ std::optional<QUrl> TrayDropDelegate::saveContents(const QMimeData &data) const
     const std::optional<DroppedContents> contents = droppedContents(data);
     if (!contents)
         return std::nullopt;
+    if (contents->bytes.size() > maximumDroppedContentsBytes) {
+        m_model.openTray();
+        m_tray.showNote(tr("Troppo grande: il vassoio salva al massimo %1 MB").arg(maximumDroppedContentsBytes >> 20));
+        qCDebug(lcTrayDrop) << "dropped contents of" << contents->bytes.size() << "bytes refused";
+        return std::nullopt;
+    }
     // The tray's folder when one is chosen, else where a browser would have saved it, else the
     // tray's work folder.
     QStringList folders;
@@ -167,7 +178,8 @@ std::optional<QUrl> TrayDropDelegate::saveContents(const QMimeData &data) const
         folders << *chosen;
     if (const std::optional<QString> downloads = TrayFiles::userDownloadsFolder(); downloads && QFileInfo(*downloads).isDir())
         folders << *downloads;
-    folders << TrayFiles::trayWorkFolder();
+    if (const std::optional<QString> work = TrayFiles::trayWorkFolder())
+        folders << *work;
     for (const QString &folder : std::as_const(folders)) {
         if (const std::optional<QUrl> saved = saveDroppedContents(*contents, folder))
             return saved;

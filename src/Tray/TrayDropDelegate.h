@@ -18,9 +18,12 @@ class QMimeData;
 //
 // Contract: main thread. "trayDropOnNotch" (true when missing or not a Bool) is read on every
 // validation; while it is off, drops are taken only while the tray card is wanted. The tray's own
-// pile is never taken back. Locations are in the root view's coordinates. Files that no longer
-// exist when the drop lands are left out; a drag that offers an image or a PDF without a file is
-// saved as a new file in the tray's folder (else Downloads) and that file is added.
+// pile is never taken back. Locations are in the root view's coordinates. A drop's files are
+// looked at on a worker and added as one change once that is done; files that no longer exist
+// are left out. A drop that would pass FileTray::maximumFiles is refused whole, with a note. A
+// drag that offers an image or a PDF without a file is saved as a new file in the tray's folder
+// (else Downloads, else the tray's private work folder) and that file is added; contents larger
+// than `maximumDroppedContentsBytes` are refused with a note.
 class TrayDropDelegate : public QObject
 {
     Q_OBJECT
@@ -28,6 +31,8 @@ class TrayDropDelegate : public QObject
 public:
     enum class Proposal { copy, forbidden };
     Q_ENUM(Proposal)
+
+    static constexpr qint64 maximumDroppedContentsBytes = 32 * 1024 * 1024;
 
     TrayDropDelegate(NotchModel &model, FileTray &tray, Defaults &defaults, QObject *parent = nullptr);
 
@@ -50,6 +55,7 @@ public:
 
 private:
     bool targetTest(QPointF location);
+    bool takeFiles(const QList<QUrl> &files, bool tap);
     std::optional<QUrl> saveContents(const QMimeData &data) const;
     void logTray() const;
 

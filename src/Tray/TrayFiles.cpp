@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -27,6 +28,38 @@ bool trayFilesFolderRefuses(const QString &folder)
 {
     QMutexLocker lock(&trayFilesRefusalLock);
     return trayFilesRefusal && trayFilesRefusal(QDir::cleanPath(folder));
+}
+
+// A folder only this user can enter: made 0700 when missing; an existing one must be a real
+// folder (no link) that this user owns, and loses any access others had.
+bool trayFilesPrivateFolder(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat info {};
+    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return false;
+    return (info.st_mode & 077) == 0 || ::chmod(native.constData(), 0700) == 0;
+}
+
+// Where the work folder may live: the session's runtime folder, else the user's cache. Both are
+// the user's own; the shared temporary folder is never used.
+QString trayFilesPrivateBase()
+{
+    const QString runtime = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime)) {
+        struct stat info {};
+        if (::lstat(QFile::encodeName(runtime).constData(), &info) == 0 && S_ISDIR(info.st_mode)
+            && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0)
+            return runtime;
+    }
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty())
+        return {};
+    const QString folder = QDir(cache).filePath(QStringLiteral("Quillanthor"));
+    QDir().mkpath(cache);
+    return trayFilesPrivateFolder(folder) ? folder : QString();
 }
 
 QString trayFilesErrorText(int code)
@@ -71,10 +104,14 @@ bool TrayFiles::isPDFFile(const QUrl &file)
     return database.mimeTypeForName(type).inherits(QStringLiteral("application/pdf"));
 }
 
-QString TrayFiles::trayWorkFolder()
+std::optional<QString> TrayFiles::trayWorkFolder()
 {
-    const QString folder = QDir(QDir::tempPath()).filePath(trayFilesWorkFolderName);
-    QDir().mkpath(folder);
+    const QString base = trayFilesPrivateBase();
+    if (base.isEmpty())
+        return std::nullopt;
+    const QString folder = QDir(base).filePath(trayFilesWorkFolderName);
+    if (!trayFilesPrivateFolder(folder))
+        return std::nullopt;
     return folder;
 }
 
@@ -134,7 +171,9 @@ std::optional<QString> TrayFiles::reserveUniqueFile(const QString &folder, const
 
 QUrl TrayFiles::writeBesideSource(const QUrl &source, const QString &name, const Writer &writer)
 {
-    const QStringList folders{QFileInfo(source.toLocalFile()).absolutePath(), trayWorkFolder()};
+    QStringList folders{QFileInfo(source.toLocalFile()).absolutePath()};
+    if (const std::optional<QString> work = trayWorkFolder())
+        folders << *work;
     QString lastError = QStringLiteral("failed");
     for (const QString &folder : folders) {
         QString reserveError;

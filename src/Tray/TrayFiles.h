@@ -11,8 +11,9 @@ class Defaults;
 // how a free name is found, the tray's work folder and the folders results are saved into.
 //
 // Contract:
-// - Safe on any thread (a job's worker); no model is touched. The work folder follows the
-//   system's temporary directory ($TMPDIR).
+// - Safe on any thread (a job's worker); no model is touched. The work folder is the user's
+//   alone: in the session's runtime folder ($XDG_RUNTIME_DIR), else in the user's cache
+//   ($XDG_CACHE_HOME/Quillanthor), never in the shared temporary folder.
 // - A dropped file is never changed: outputs are new files, created exclusively under a free
 //   name, and a failed attempt removes only the file it created itself.
 namespace TrayFiles {
@@ -29,9 +30,9 @@ bool isImageFile(const QUrl &file);
 // The type is PDF; a file with no type counts when its extension is "pdf" in any case.
 bool isPDFFile(const QUrl &file);
 
-// "Quillanthor Vassoio" in the temporary directory, created when missing (a failure to create
-// it is ignored).
-QString trayWorkFolder();
+// "Quillanthor Vassoio" in the user's private place (see above), created 0700 when missing; none
+// when it can't be made, or when what is there is a link, not a folder, or another user's.
+std::optional<QString> trayWorkFolder();
 // The folder plus the name when nothing exists there; else "stem 2.ext", "stem 3.ext", … (the
 // extension is what follows the last dot; without one, "name 2").
 QUrl uniqueFileURL(const QString &folder, const QString &name);

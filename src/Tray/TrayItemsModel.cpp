@@ -3,6 +3,8 @@
 #include "Tray/TrayCardModel.h"
 #include "Tray/TrayFollow.h"
 
+#include <QSet>
+
 TrayItemsModel::TrayItemsModel(QObject *parent) : QAbstractListModel(parent)
 {
 }
@@ -62,38 +64,45 @@ void TrayItemsModel::setTray(FileTray *tray)
 void TrayItemsModel::follow()
 {
     const QList<FileTray::Item> now = m_tray ? m_tray->items() : QList<FileTray::Item>();
-    auto position = [](const QList<FileTray::Item> &list, const QUuid &id) {
-        for (qsizetype i = 0; i < list.size(); ++i) {
-            if (list[i].id == id)
-                return i;
-        }
-        return qsizetype(-1);
-    };
+    // Rows found by id through a table: a drop of hundreds of files is one pass, not a square.
+    QSet<QUuid> kept;
+    for (const FileTray::Item &item : now)
+        kept.insert(item.id);
     // Rows whose file left the tray go first, from the end.
     for (qsizetype i = m_items.size() - 1; i >= 0; --i) {
-        if (position(now, m_items[i].id) < 0) {
+        if (!kept.contains(m_items[i].id)) {
             beginRemoveRows({}, int(i), int(i));
             m_items.removeAt(i);
             endRemoveRows();
         }
     }
-    // The kept rows are in tray order; new files are inserted where the tray has them.
-    for (qsizetype i = 0; i < now.size(); ++i) {
+    QSet<QUuid> shown;
+    for (const FileTray::Item &item : std::as_const(m_items))
+        shown.insert(item.id);
+    // The kept rows are in tray order; new files are inserted where the tray has them, a run of
+    // them at once.
+    for (qsizetype i = 0; i < now.size();) {
         if (i < m_items.size() && m_items[i].id == now[i].id) {
             m_items[i] = now[i];
+            ++i;
             continue;
         }
-        if (position(m_items, now[i].id) < 0) {
-            beginInsertRows({}, int(i), int(i));
-            m_items.insert(i, now[i]);
-            endInsertRows();
-        } else {
+        if (shown.contains(now[i].id)) {
             // Only a reorder lands here; the tray never does one, so a reset keeps it simple.
             beginResetModel();
             m_items = now;
             endResetModel();
             return;
         }
+        qsizetype end = i;
+        while (end < now.size() && !shown.contains(now[end].id))
+            ++end;
+        beginInsertRows({}, int(i), int(end - 1));
+        m_items.insert(i, end - i, FileTray::Item());
+        for (qsizetype j = i; j < end; ++j)
+            m_items[j] = now[j];
+        endInsertRows();
+        i = end;
     }
     if (!m_items.isEmpty())
         Q_EMIT dataChanged(index(0), index(int(m_items.size()) - 1));

@@ -2,11 +2,18 @@
 #include "Media/SystemNowPlaying.h"
 #include "MprisStream.h"
 #include "PrivateBus.h"
+#include "support/EventLoopLatency.h"
 #include "support/TestSupport.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -95,6 +102,7 @@ TEST_F(SystemNowPlayingTest, AnExitIsReportedAndRelaunchedAndAFifthQuickStartIsR
     adapter.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !adapter.isRunning(); }, 10000));
     EXPECT_EQ(adapter.status(), "adattatore chiuso (codice 1): boom");
+    (void)QTest::qWaitFor([&] { return updates.size() == 1; }, 10000);
     ASSERT_EQ(updates.size(), 1);
     EXPECT_FALSE(updates[0].item.has_value());
 
@@ -196,5 +204,136 @@ TEST(MprisAdapter, ReportsThePlayersNameAndRaisesOnlyAPlayerThatSaysItCan)
         player.waitForFinished();
         if (!canRaise)
             EXPECT_FALSE(player.readAllStandardOutput().contains("called Raise"));
+    }
+}
+
+// Used to go wrong: an adapter blocked for good (in the open() of a FIFO cover) was never
+// restarted, and no media card came again for any player.
+TEST_F(SystemNowPlayingTest, AnAdapterThatFallsSilentIsKilledAndRelaunched)
+{
+    const QString lines = tempDir.filePath(QStringLiteral("lines.jsonl"));
+    QFile file(lines);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"type":"data","payload":{"title":"Song","bundleIdentifier":"org.gnome.Lollypop"}})" "\n");
+    file.close();
+    qputenv("FAKE_ADAPTER_MODE", "lines"); // one line, then silence
+    qputenv("FAKE_ADAPTER_LINES", lines.toLocal8Bit());
+
+    SystemNowPlaying adapter(*scheduler, fake());
+    listen(adapter);
+    adapter.stopped = false;
+    adapter.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return updates.size() == 1; }, 10000));
+    scheduler->advance(SystemNowPlaying::silenceLimit - 0.1);
+    EXPECT_TRUE(adapter.isRunning()) << "silence shorter than the limit is fine";
+    scheduler->advance(0.2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !adapter.isRunning(); }, 10000));
+    EXPECT_TRUE(adapter.status().endsWith(QStringLiteral("non risponde"))) << adapter.status().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return updates.size() == 2; }, 10000));
+    EXPECT_FALSE(updates[1].item.has_value()) << "the stuck adapter's card goes";
+    scheduler->advance(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logLines().size() == 2 && updates.size() == 3; }, 10000));
+    EXPECT_EQ(updates[2].item->title, "Song") << "the relaunched adapter reports again";
+}
+
+// Used to go wrong: a 5600 × 5600 cover was decoded at full size (120 MB) on the main thread, for
+// 0.4–0.8 s per track. Covers are decoded on a worker, at the size shown, within a pixel cap.
+TEST_F(SystemNowPlayingTest, LargeCoversAreDecodedSmallAndOffTheMainThread)
+{
+    auto coverLine = [](int side, const char *title) {
+        QImage picture(side, side, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        return QByteArray(R"({"type":"data","payload":{"title":")") + title
+            + R"(","bundleIdentifier":"org.gnome.Lollypop","artworkData":")" + png.toBase64() + "\"}}\n";
+    };
+    const QString lines = tempDir.filePath(QStringLiteral("covers.jsonl"));
+    QFile file(lines);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(coverLine(5600, "Huge") + coverLine(3000, "Large") + coverLine(300, "Small"));
+    file.close();
+    qputenv("FAKE_ADAPTER_MODE", "lines");
+    qputenv("FAKE_ADAPTER_LINES", lines.toLocal8Bit());
+
+    QList<QImage> images;
+    SystemNowPlaying adapter(*scheduler, fake());
+    adapter.onUpdate = [&](const std::optional<NowPlayingItem> &item, const QImage &image) {
+        if (item)
+            images << image;
+    };
+    EventLoopLatency latency;
+    adapter.stopped = false;
+    adapter.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return images.size() == 3; }, 60000));
+    EXPECT_LT(latency.longest(), 0.05) << "the main thread is never held";
+    EXPECT_TRUE(images[0].isNull()) << "past the pixel cap: no cover, but the track shows";
+    EXPECT_EQ(images[1].size(), QSize(NowPlayingLine::artworkPixels, NowPlayingLine::artworkPixels));
+    EXPECT_EQ(images[2].size(), QSize(300, 300)) << "a small cover keeps its size";
+}
+
+// Used to go wrong: a cover at file:///dev/zero was read for ever (3.8 GB in 20 s), a FIFO cover
+// blocked the adapter in open() for good, and a player that stopped answering held every other
+// player's card for 25 s a call. Beside a stuck player and a hostile cover, the playing player's
+// card still comes, without a cover.
+TEST(MprisAdapter, HostileCoversAndAStuckPlayerHoldNoOtherPlayersCard)
+{
+    struct Case
+    {
+        const char *name;
+        QString artUrl;
+    };
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("cover.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QList<Case> cases{{"a device that never ends", QStringLiteral("file:///dev/zero")},
+                            {"a FIFO nobody writes to", QUrl::fromLocalFile(fifo).toString()}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PrivateBus bus;
+        ASSERT_TRUE(bus.isRunning());
+        auto startPlayer = [&](QProcess &player, const QStringList &arguments) {
+            player.setProcessEnvironment(bus.environment());
+            player.start(QStringLiteral("/usr/bin/python3"),
+                         QStringList{testToolPath(QStringLiteral("mpris_fixture_player.py"))} + arguments);
+            return !waitForLine(player, QStringLiteral("ready")).isEmpty();
+        };
+        QProcess stuck, hostile;
+        ASSERT_TRUE(startPlayer(stuck, {"--name", "aaa.stuck", "--stuck", "--status", "Playing"}));
+        ASSERT_TRUE(startPlayer(hostile, {"--name", "hostile", "--title", "Ostile", "--status", "Playing",
+                                          "--art-url", c.artUrl}));
+
+        VirtualScheduler scheduler;
+        SystemNowPlaying adapter(scheduler, SystemNowPlaying::mprisAdapter());
+        QList<std::optional<NowPlayingItem>> items;
+        QList<bool> images;
+        adapter.onUpdate = [&](const std::optional<NowPlayingItem> &item, const QImage &image) {
+            items << item;
+            images << !image.isNull();
+        };
+        // The adapter reads its bus from the environment it starts with.
+        const QByteArray savedBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toLocal8Bit());
+        adapter.stopped = false;
+        adapter.start();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", savedBus);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !items.isEmpty() && items.last(); }, 20000));
+        EXPECT_EQ(items.last()->title, QStringLiteral("Ostile"));
+        EXPECT_FALSE(images.last()) << "the cover is not read";
+
+        // Another player that starts later is seen at once, with the stuck one still there.
+        QProcess later;
+        ASSERT_TRUE(startPlayer(later, {"--name", "later", "--title", "Dopo", "--status", "Playing"}));
+        hostile.kill();
+        hostile.waitForFinished();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !items.isEmpty() && items.last() && items.last()->title == "Dopo"; },
+                                    20000));
+        EXPECT_TRUE(adapter.isRunning());
+        for (QProcess *player : {&stuck, &later}) {
+            player->kill();
+            player->waitForFinished();
+        }
     }
 }

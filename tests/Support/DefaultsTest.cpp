@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -154,4 +156,92 @@ TEST(Defaults, AFileAndFoldersItCreatesAreTheUsersAloneAndAnExistingFileKeepsIts
     d.set("a", 1);
     ASSERT_TRUE(d.flush());
     EXPECT_EQ(mode(shared), int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+}
+
+// Used to go wrong: a FIFO at the path hung the start in open() for ever, a link to /dev/zero was
+// read until memory ran out, and an oversized file was read whole.
+TEST(Defaults, WhatIsNoRegularFileOrIsTooLargeIsSetAsideWithoutBlockingOrReadingIt)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<bool(const QString &path)> make;
+        bool linkKept; // what was moved aside is the link itself
+    };
+    const QList<Case> cases{
+        {"a FIFO nobody writes to",
+         [](const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }, false},
+        {"a link to /dev/zero", [](const QString &path) { return QFile::link(QStringLiteral("/dev/zero"), path); },
+         true},
+        {"a sparse file past the cap",
+         [](const QString &path) {
+             QFile f(path);
+             return f.open(QIODevice::WriteOnly) && f.resize(Defaults::maximumFileBytes + 1);
+         },
+         false},
+        {"a folder", [](const QString &path) { return QDir().mkpath(path); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("defaults.json");
+        ASSERT_TRUE(c.make(path));
+        Defaults d(path);
+        EXPECT_TRUE(d.keys().isEmpty());
+        EXPECT_EQ(d.recoveredCorruptFile(), path + ".corrupt");
+        EXPECT_FALSE(QFileInfo::exists(path) || QFileInfo(path).isSymLink()) << "the path is free again";
+        EXPECT_EQ(QFileInfo(path + ".corrupt").isSymLink(), c.linkKept);
+        d.set("flag", true);
+        ASSERT_TRUE(d.flush());
+        EXPECT_TRUE(QFileInfo(path).isFile());
+        EXPECT_EQ(Defaults(path).boolValue("flag"), true);
+    }
+}
+
+// Used to go wrong: each damaged file deleted the copy of the one before.
+TEST(Defaults, DamagedFilesInARowKeepTheLastFewCopies)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("defaults.json");
+    for (int i = 1; i <= Defaults::keptCorruptCopies + 2; ++i) {
+        writeFile(path, QByteArray("{broken ") + QByteArray::number(i));
+        Defaults d(path);
+        EXPECT_EQ(d.recoveredCorruptFile(), path + ".corrupt");
+    }
+    auto contents = [](const QString &file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    };
+    const int last = Defaults::keptCorruptCopies + 2;
+    EXPECT_EQ(contents(path + ".corrupt"), QByteArray("{broken ") + QByteArray::number(last));
+    for (int age = 1; age < Defaults::keptCorruptCopies; ++age)
+        EXPECT_EQ(contents(path + ".corrupt." + QString::number(age)),
+                  QByteArray("{broken ") + QByteArray::number(last - age));
+    EXPECT_FALSE(QFileInfo::exists(path + ".corrupt." + QString::number(Defaults::keptCorruptCopies)))
+        << "only a few are kept";
+}
+
+// A linked store (dotfiles kept elsewhere) is the user's own arrangement: it is followed, the link
+// stays, and the target keeps the mode its owner gave it, as an existing file does.
+TEST(Defaults, ALinkedFileIsFollowedAndItsTargetKeepsItsMode)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("dotfiles/defaults.json");
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("dotfiles")));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("config")));
+    writeFile(target, "{\"kept\": true}");
+    ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                  | QFile::ReadOther));
+    const QString path = dir.filePath("config/defaults.json");
+    ASSERT_TRUE(QFile::link(target, path));
+
+    Defaults d(path);
+    EXPECT_EQ(d.boolValue("kept"), true);
+    d.set("flag", true);
+    ASSERT_TRUE(d.flush());
+    EXPECT_TRUE(QFileInfo(path).isSymLink()) << "the user's link stays";
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    EXPECT_EQ(Defaults(target).boolValue("flag"), true) << "written through the link";
 }

@@ -1,4 +1,5 @@
 #include "TrayTesting.h"
+#include "support/EventLoopLatency.h"
 
 #include "Notch/Core/NotchModel.h"
 #include "Tray/FileTray.h"
@@ -6,6 +7,11 @@
 #include "Tray/TrayDropDelegate.h"
 
 #include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +36,18 @@ protected:
         TrayFolderTest::TearDown();
     }
     QPointF inZone() const { return model->dropZone().center(); }
+    // A drop's files are looked at on a worker: a drop of one more (a marker file) after them
+    // lands only once every drop before it has.
+    void waitForChecks()
+    {
+        const QUrl marker = write(QStringLiteral("marker-%1.txt").arg(++markers), "m");
+        tray->addDropped({marker});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tray->urls().contains(marker); }, 10000));
+        const auto item = std::find_if(tray->items().begin(), tray->items().end(),
+                                       [&](const FileTray::Item &i) { return i.url == marker; });
+        tray->remove(item->id);
+    }
+    int markers = 0;
     QStringList trayPaths() const
     {
         QStringList paths;
@@ -95,7 +113,7 @@ TEST_F(TrayDropTest, HostileDropsAddExactlyTheFilesThatAreThere)
              QFile::remove(gone.toLocalFile());
              return QList<QUrl>{gone};
          },
-         [] { return QStringList{}; }, false},
+         [] { return QStringList{}; }, true},
         {"an address that is not a file", [] { return QList<QUrl>{QUrl(QStringLiteral("https://example.com/a.pdf"))}; },
          [] { return QStringList{}; }, false},
     };
@@ -104,6 +122,8 @@ TEST_F(TrayDropTest, HostileDropsAddExactlyTheFilesThatAreThere)
         QMimeData data;
         data.setUrls(c.offered());
         EXPECT_EQ(drop->perform(inZone(), data), c.taken) << c.name;
+        if (c.taken)
+            waitForChecks();
         EXPECT_EQ(trayPaths(), c.expected()) << c.name;
     }
 }
@@ -145,4 +165,98 @@ TEST_F(TrayDropTest, NamesForSavedContentsNeverLeaveTheFolder)
         EXPECT_EQ(droppedContentsName(QString::fromLatin1(c.type), QString::fromLatin1(c.source)),
                   QString::fromLatin1(c.name))
             << c.source;
+}
+
+// Used to go wrong: every file of a drop was added on its own, each addition refreshing the whole
+// pile and each thumbnail again, so 10,000 files held the main thread for minutes and were
+// half-taken when the user gave up. A drop is now one change, looked at on a worker, and one
+// larger than the tray holds is refused whole with a note.
+TEST_F(TrayDropTest, ALargeDropIsOneChangeOffTheMainThreadAndATooLargeOneIsRefusedWhole)
+{
+    struct Case
+    {
+        const char *name;
+        int files;
+        bool taken;
+    };
+    const QList<Case> cases{{"as many files as the tray holds", FileTray::maximumFiles, true},
+                            {"ten thousand files", 10000, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tray->clear();
+        const QString folder = QStringLiteral("drop%1/").arg(c.files);
+        QList<QUrl> urls;
+        QStringList expected;
+        for (int i = 0; i < c.files; ++i) {
+            // Pictures among them, so thumbnails arrive too.
+            const QString name = folder + QStringLiteral("f%1.%2").arg(i, 5, 10, QLatin1Char('0')).arg(i % 10 ? "txt" : "png");
+            urls << (i % 10 ? write(name, "x") : writeImage(name, QImage(4, 4, QImage::Format_RGB32)));
+            expected << path(name);
+        }
+        QMimeData data;
+        data.setUrls(urls);
+        QList<int> seenCounts;
+        const QMetaObject::Connection counting =
+            QObject::connect(tray.get(), &FileTray::itemsChanged, tray.get(), [&] { seenCounts << tray->count(); });
+        EventLoopLatency latency;
+        EXPECT_EQ(drop->perform(inZone(), data), c.taken);
+        if (c.taken) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return tray->count() == c.files; }, 60000));
+            EXPECT_EQ(trayPaths(), expected) << "all of them, in order";
+            EXPECT_EQ(seenCounts.value(0), c.files) << "the pile never shows part of the drop";
+            const int pictures = c.files / 10;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return std::count_if(tray->items().begin(), tray->items().end(),
+                                         [](const FileTray::Item &item) { return item.isPreview; })
+                        == pictures;
+                },
+                60000));
+            EXPECT_EQ(tray->toolNote(), std::nullopt);
+        } else {
+            EXPECT_EQ(tray->count(), 0) << "not half-taken";
+            EXPECT_EQ(tray->toolNote(), QStringLiteral("Troppi file: il vassoio ne tiene al massimo %1")
+                                            .arg(QLocale().toString(FileTray::maximumFiles)));
+            EXPECT_TRUE(model->trayRequested) << "the card is there to say so";
+        }
+        EXPECT_LT(latency.longest(), 0.1) << "the notch answers throughout";
+        QObject::disconnect(counting);
+    }
+}
+
+// Used to go wrong: image bytes of any size were written in full (500 MB took 7.4 s and stayed).
+TEST_F(TrayDropTest, ContentsLargerThanTheCapAreRefusedWithANote)
+{
+    QMimeData data;
+    data.setData(QStringLiteral("image/png"), QByteArray(TrayDropDelegate::maximumDroppedContentsBytes + 1, '\0'));
+    ASSERT_TRUE(drop->validate(data));
+    EXPECT_FALSE(drop->perform(inZone(), data));
+    EXPECT_EQ(tray->count(), 0);
+    EXPECT_EQ(entries(path(QStringLiteral("chosen"))), QStringList{});
+    EXPECT_EQ(temporaryLeftovers(), QStringList{});
+    EXPECT_EQ(tray->toolNote(), QStringLiteral("Troppo grande: il vassoio salva al massimo 32 MB"));
+
+    data.setData(QStringLiteral("image/png"), QByteArray(TrayDropDelegate::maximumDroppedContentsBytes, '\0'));
+    EXPECT_TRUE(drop->perform(inZone(), data)) << "up to the cap is taken";
+    EXPECT_EQ(tray->count(), 1);
+}
+
+// Used to go wrong: without a chosen folder or Downloads, dropped contents went into
+// "Quillanthor Vassoio" in the shared temporary folder, even one another user had made first.
+TEST_F(TrayDropTest, ContentsWithNowhereElseToGoLandInThePrivateFolderNotTheSharedOne)
+{
+    defaults->remove(QStringLiteral("trayDownloadFolder"));
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(path(QStringLiteral("home-without-downloads"))));
+    const QString shared = path(QStringLiteral("tmp/Quillanthor Vassoio"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), 4242, 4242), 0);
+
+    QMimeData data;
+    data.setData(QStringLiteral("image/png"), QByteArrayLiteral("\x89PNG picture"));
+    const bool taken = drop->perform(inZone(), data);
+    qputenv("HOME", oldHome);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(trayPaths(), QStringList{workFolder() + QStringLiteral("/Immagine.png")});
+    EXPECT_TRUE(entries(shared).isEmpty());
 }

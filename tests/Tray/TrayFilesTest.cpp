@@ -2,6 +2,10 @@
 
 #include "Tray/TrayJob.h"
 
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct UniqueNameCase
@@ -136,3 +140,68 @@ TEST(TrayJobTest, FormatsAndTitles)
 }
 
 } // namespace
+
+// Used to go wrong: the work folder was a fixed name in the shared temporary folder, made 0755, and
+// a folder another user made there first was written into anyway.
+TEST_F(TrayFolderTest, TheWorkFolderIsPrivateAndNeverOneSomebodyElseMadeOrALink)
+{
+    constexpr uid_t otherUser = 4242;
+    const QString runtime = path(QStringLiteral("run"));
+    struct Case
+    {
+        const char *name;
+        std::function<void()> before; // what is at the work folder's place beforehand
+        bool usable;
+    };
+    const QList<Case> cases{
+        {"nothing there", [] {}, true},
+        {"our own folder, open to others",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(workFolder()));
+             ASSERT_TRUE(QFile::setPermissions(workFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                                 | QFile::ReadOther | QFile::ExeOther));
+         },
+         true},
+        {"another user's folder",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(workFolder()));
+             ASSERT_EQ(::chown(QFile::encodeName(workFolder()).constData(), otherUser, otherUser), 0);
+         },
+         false},
+        {"a link to a folder of another user",
+         [&] {
+             const QString theirs = path(QStringLiteral("theirs"));
+             ASSERT_TRUE(QDir().mkpath(theirs));
+             ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), otherUser, otherUser), 0);
+             ASSERT_TRUE(QFile::link(theirs, workFolder()));
+         },
+         false},
+        {"a file", [&] { write(QStringLiteral("run/Quillanthor Vassoio"), "x"); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(workFolder()).removeRecursively();
+        QFile::remove(workFolder());
+        c.before();
+        const std::optional<QString> folder = TrayFiles::trayWorkFolder();
+        if (!c.usable) {
+            EXPECT_EQ(folder, std::nullopt);
+            continue;
+        }
+        ASSERT_EQ(folder, workFolder());
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(*folder).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+        EXPECT_EQ(info.st_uid, ::geteuid());
+    }
+    EXPECT_TRUE(entries(path(QStringLiteral("tmp"))).isEmpty()) << "nothing in the shared temporary folder";
+
+    // Without a usable runtime folder, the user's cache holds it.
+    ASSERT_TRUE(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                   | QFile::ReadOther | QFile::ExeOther));
+    const std::optional<QString> cached = TrayFiles::trayWorkFolder();
+    ASSERT_EQ(cached, path(QStringLiteral("cache/Quillanthor/Quillanthor Vassoio")));
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path(QStringLiteral("cache/Quillanthor"))).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}

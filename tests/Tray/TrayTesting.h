@@ -18,8 +18,8 @@
 #include <archive.h>
 #include <archive_entry.h>
 
-// A folder of files for one test, with the system's temporary directory (and so the tray's work
-// folder and private folders) moved into it, and virtual time.
+// A folder of files for one test, with the system's temporary directory, the session's runtime
+// folder (and so the tray's work folder) and the user's cache moved into it, and virtual time.
 class TrayFolderTest : public VirtualTimeTest
 {
 protected:
@@ -29,6 +29,13 @@ protected:
         m_oldTmp = qgetenv("TMPDIR");
         ASSERT_TRUE(QDir().mkpath(tempDir.filePath(QStringLiteral("tmp"))));
         qputenv("TMPDIR", QFile::encodeName(tempDir.filePath(QStringLiteral("tmp"))));
+        m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        m_oldCache = qgetenv("XDG_CACHE_HOME");
+        ASSERT_TRUE(QDir().mkpath(tempDir.filePath(QStringLiteral("run"))));
+        QFile::setPermissions(tempDir.filePath(QStringLiteral("run")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(tempDir.filePath(QStringLiteral("run"))));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(tempDir.filePath(QStringLiteral("cache"))));
     }
     void TearDown() override
     {
@@ -37,11 +44,13 @@ protected:
             qunsetenv("TMPDIR");
         else
             qputenv("TMPDIR", m_oldTmp);
+        restore("XDG_RUNTIME_DIR", m_oldRuntime);
+        restore("XDG_CACHE_HOME", m_oldCache);
         VirtualTimeTest::TearDown();
     }
 
     QString path(const QString &relative) const { return tempDir.filePath(relative); }
-    QString workFolder() const { return tempDir.filePath(QStringLiteral("tmp/Quillanthor Vassoio")); }
+    QString workFolder() const { return tempDir.filePath(QStringLiteral("run/Quillanthor Vassoio")); }
     QUrl write(const QString &relative, const QByteArray &bytes)
     {
         const QString file = path(relative);
@@ -63,22 +72,24 @@ protected:
         return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                                       QDir::Name);
     }
-    // The tray's own things left in the temporary directory: the work folder's files and any
-    // private folder.
+    // The tray's own things left behind: the work folder's files and anything in the temporary
+    // directory.
     QStringList temporaryLeftovers() const
     {
-        QStringList left;
-        for (const QString &name : entries(tempDir.filePath(QStringLiteral("tmp")))) {
-            if (name == QLatin1String("Quillanthor Vassoio"))
-                left << entries(workFolder());
-            else
-                left << name;
-        }
-        return left;
+        return entries(tempDir.filePath(QStringLiteral("tmp"))) + entries(workFolder());
     }
 
 private:
+    static void restore(const char *name, const QByteArray &value)
+    {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
     QByteArray m_oldTmp;
+    QByteArray m_oldRuntime;
+    QByteArray m_oldCache;
 };
 
 // The build's PDF probe; the tools of a test reach PDFium only through it.

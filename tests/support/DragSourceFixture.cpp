@@ -3,6 +3,8 @@
 // offers; the test moves the pointer.
 //
 //   drag-source-fixture X Y uri...          text/uri-list with these URIs
+//   drag-source-fixture X Y --uri-file FILE the same with the URIs of FILE, one a line (more than
+//                                           a command line holds)
 //   drag-source-fixture X Y --image FILE    only the bytes of FILE as image/png, named by an
 //                                           http address (text/x-moz-url), as a browser offers
 //
@@ -52,6 +54,15 @@ protected:
             const QString moz = QStringLiteral("https://example.com/pictures/Tramonto.png\nTramonto");
             data->setData(QStringLiteral("text/x-moz-url"),
                           QByteArray(reinterpret_cast<const char *>(moz.utf16()), moz.size() * 2));
+        } else if (m_arguments.value(0) == QLatin1String("--uri-file")) {
+            QFile file(m_arguments.value(1));
+            file.open(QIODevice::ReadOnly);
+            QList<QUrl> urls;
+            for (const QByteArray &line : file.readAll().split('\n')) {
+                if (!line.isEmpty())
+                    urls << QUrl(QString::fromUtf8(line));
+            }
+            data->setUrls(urls);
         } else {
             QList<QUrl> urls;
             for (const QString &argument : std::as_const(m_arguments))

@@ -5,9 +5,11 @@ Owns org.mpris.MediaPlayer2.<--name> (default "fixture") with one track; prints 
 owns the name, and one line "called <Method> <arguments…>" for every transport call (and Raise)
 it receives.
 Options: --name SUFFIX, --status Playing|Paused, --title TEXT, --track-id PATH, --art-url URL,
---can-seek, --can-raise, --desktop-entry ID, --identity NAME.
+--can-seek, --can-raise, --desktop-entry ID, --identity NAME, --stuck (once it owns the name it
+stops answering: every call hangs, as a frozen player's does).
 """
 import sys
+import time
 
 import dbus
 import dbus.service
@@ -44,6 +46,8 @@ class Player(dbus.service.Object):
 
     @dbus.service.method(PROPS, in_signature="s", out_signature="a{sv}")
     def GetAll(self, iface):
+        if "--stuck" in self.options:
+            time.sleep(3600)
         if iface == ROOT:
             entry = "fixture-" + self.options["--name"] if "--name" in self.options else "fixture-player"
             return {"DesktopEntry": self.options.get("--desktop-entry", entry),

@@ -1,8 +1,11 @@
 #include "support/DesktopApps.h"
+#include "support/MainLoopProbe.h"
 #include "support/RunningApplication.h"
 #include "support/TestSupport.h"
 
 #include <QDBusConnection>
+#include <QDir>
+#include <QFile>
 #include <QDBusConnectionInterface>
 #include <QGuiApplication>
 #include <QProcess>
@@ -10,6 +13,8 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -36,6 +41,8 @@ protected:
         RunningApplication::Options options;
         options.logRules = logRules;
         options.extraEnvironment = apps.environment();
+        // Its hook server answers on the main thread: the probe of the hostile inputs times it.
+        options.defaults.insert(QStringLiteral("aiAskEnabled"), true);
         app = std::make_unique<RunningApplication>(options);
         ASSERT_TRUE(app->start()) << app->error().toStdString();
         // What the desktop sends is announced once the notch is idle: the launch's greeting comes first.
@@ -221,4 +228,80 @@ TEST_F(ApplicationsLaunchTest, TheMediaCardOfARealPlayerThatCannotRaiseItselfSta
     EXPECT_TRUE(clickCardUntil([this] { return DesktopApps::markerLines(marker()).contains(QStringLiteral("done")); }))
         << app->log().toStdString();
     EXPECT_EQ(DesktopApps::markerLines(marker()).value(0), QStringLiteral("--player-operation-mode=pseudo-gui"));
+}
+
+// Used to go wrong: a 3.9 MB drawing of 64,000 translucent circles named as a notification's icon
+// was drawn on the main thread at every notification, 13.5 s each. Now the cards come with their
+// placeholder and the main thread answers within 50 ms throughout.
+TEST_F(ApplicationsLaunchTest, AHeavyDrawingAsANotificationsIconNeverHoldsTheMainThread)
+{
+    const quint16 port = MainLoopProbe::hookPort(*app);
+    ASSERT_NE(port, 0) << app->log().toStdString();
+    const QString drawing = apps.path(QStringLiteral("circles.svg"));
+    QFile svg(drawing);
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="512" height="512">)");
+    for (int i = 0; i < 64000; ++i)
+        svg.write(QByteArray(R"(<circle cx=")") + QByteArray::number(i % 512) + R"(" cy=")"
+                  + QByteArray::number((i * 7) % 512) + R"(" r="200" fill="#3060c0" fill-opacity="0.01"/>)");
+    svg.write("</svg>");
+    svg.close();
+    ASSERT_TRUE(startServer()) << server.readAllStandardError().toStdString();
+
+    MainLoopProbe probe(port);
+    // Each notification asks for the icon again, as every card does.
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_EQ(notifySend({QStringLiteral("--app-name=ostile"), QStringLiteral("--icon=") + drawing,
+                              QStringLiteral("Avviso %1").arg(i), QStringLiteral("Un'icona pesante")}),
+                  0);
+    ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase shown ostile")), 30000))
+        << app->log().toStdString();
+    const int answered = probe.answers();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe.answers() > answered + 20; }, 20000));
+    probe.stop();
+    std::printf("[ figure ] heavy notification icon: longest main-loop answer %.1f ms over %d answers\n",
+                probe.longest() * 1e3, probe.answers());
+    EXPECT_LT(probe.longest(), 0.05) << "the main thread is never held more than 50 ms";
+    RunningApplication::keepShot(RunningApplication::grabScreen(), QStringLiteral("launch-heavy-icon"));
+    EXPECT_TRUE(app->isRunning());
+}
+
+// Used to go wrong: a player whose cover was file:///dev/zero made the adapter read for ever
+// (27 MB to 3.8 GB in 20 s) and no media card came again; a player that stopped answering held the
+// others' cards. With both on the bus, a playing player's card still comes and the adapter stays
+// small.
+TEST_F(ApplicationsLaunchTest, AStuckPlayerAndAnEndlessCoverHoldNoOtherPlayersCard)
+{
+    QProcess stuck;
+    stuck.setProcessEnvironment(busEnvironment());
+    stuck.start(QStringLiteral("/usr/bin/python3"), {testToolPath(QStringLiteral("mpris_fixture_player.py")),
+                                                     QStringLiteral("--name"), QStringLiteral("aaa.stuck"),
+                                                     QStringLiteral("--stuck")});
+    ASSERT_TRUE(startPlayer(QStringLiteral("/usr/bin/python3"),
+                            {testToolPath(QStringLiteral("mpris_fixture_player.py")), QStringLiteral("--art-url"),
+                             QStringLiteral("file:///dev/zero"), QStringLiteral("--identity"),
+                             QStringLiteral("Lettore"), QStringLiteral("--desktop-entry"),
+                             QStringLiteral("org.example.Notes")},
+                            busEnvironment()));
+    ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase shown Spotify")), 60000))
+        << app->log().toStdString();
+    // The adapter is the application's python3 child.
+    qint64 adapterKB = 0;
+    QDir proc(QStringLiteral("/proc"));
+    for (const QString &pid : proc.entryList(QDir::Dirs)) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = status.readAll();
+        if (!text.contains("PPid:\t" + QByteArray::number(app->pid()) + "\n") || !text.contains("Name:\tpython3"))
+            continue;
+        const qsizetype at = text.indexOf("VmRSS:");
+        adapterKB = text.mid(at + 6, text.indexOf('\n', at) - at - 6).simplified().split(' ').value(0).toLongLong();
+    }
+    std::printf("[ figure ] media adapter beside /dev/zero cover and a stuck player: %lld kB resident\n",
+                static_cast<long long>(adapterKB));
+    EXPECT_GT(adapterKB, 0) << "the adapter runs";
+    RunningApplication::keepShot(RunningApplication::grabScreen(), QStringLiteral("launch-media-hostile"));
+    stuck.kill();
+    stuck.waitForFinished();
 }

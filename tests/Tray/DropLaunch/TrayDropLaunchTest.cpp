@@ -1,4 +1,5 @@
 #include "support/RunningApplication.h"
+#include "support/MainLoopProbe.h"
 #include "support/ScreenPointer.h"
 
 #include <QDir>
@@ -134,6 +135,8 @@ protected:
         ASSERT_TRUE(files.isValid());
         ASSERT_TRUE(QDir().mkpath(files.filePath(QStringLiteral("chosen"))));
         RunningApplication::Options options;
+        if (askCentre)
+            options.defaults.insert(QStringLiteral("aiAskEnabled"), true);
         options.logRules = {QStringLiteral("quillanthor.tray.drop.debug=true"),
                             QStringLiteral("quillanthor.notch.phase.debug=true"),
                             QStringLiteral("quillanthor.controller.panels.debug=true")};
@@ -241,6 +244,18 @@ protected:
     Hand hand;
     QTemporaryDir files;
     std::unique_ptr<RunningApplication> app;
+    // The hook server answers on the main thread: a probe of its answers times the main loop.
+    bool askCentre = false;
+};
+
+class HostileDropLaunch : public TrayDropLaunch
+{
+protected:
+    void SetUp() override
+    {
+        askCentre = true;
+        TrayDropLaunch::SetUp();
+    }
 };
 
 } // namespace
@@ -323,12 +338,16 @@ TEST_F(TrayDropLaunch, FilesDraggedFromAnotherProgramLandInTheTrayAndHostileDrag
         DragSource source;
         ASSERT_TRUE(source.start(drop.offer()));
         const int taken = logCount(QStringLiteral("drop taken"));
+        const int held = logCount(QStringLiteral("tray holds"));
         ASSERT_TRUE(carryToTheNotch(source)) << app->log().toStdString();
         drop.duringDrag();
         hand.release();
         ASSERT_TRUE(source.waitFor("ended 1")) << "answered as a copy: the source keeps its files\n"
                                                << source.output().toStdString() << app->log().toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] { return logCount(QStringLiteral("drop taken")) > taken; }, 10000))
+            << app->log().toStdString();
+        // The drop's files are looked at on a worker: the tray says what it holds once they are in.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return logCount(QStringLiteral("tray holds")) > held; }, 10000))
             << app->log().toStdString();
         const QString holds = app->log().section(QStringLiteral("tray holds"), -1).section(QLatin1Char('\n'), 0, 0);
         for (const QString &path : drop.expected())
@@ -398,5 +417,54 @@ TEST_F(TrayDropLaunch, ADroppedImageIsZippedAndConvertedFromTheTraysButtons)
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(zip).size() > 0; }, 20000))
         << "no " << zip.toStdString() << app->log().right(2000).toStdString();
     RunningApplication::keepShot(RunningApplication::grabScreen(), QStringLiteral("tray-zipped"));
+    app->terminate();
+}
+
+// Used to go wrong: a drop of 10,000 files held the main thread at 100 % for more than 210 s and
+// the tray took part of them. A real drag from another program: the refused drop leaves the tray
+// empty and says why, a drop of as many files as the tray holds is taken whole, and the main
+// thread answers a peer within 100 ms throughout.
+TEST_F(HostileDropLaunch, TenThousandDroppedFilesAreRefusedWholeAndAThousandTakenWithTheNotchAnswering)
+{
+    const quint16 port = MainLoopProbe::hookPort(*app);
+    ASSERT_NE(port, 0) << app->log().toStdString();
+    struct Case
+    {
+        const char *name;
+        int files;
+        QString logged; // what the application then says
+    };
+    const QList<Case> cases{
+        {"ten thousand files", 10000, QStringLiteral("drop of 10000 files refused")},
+        {"as many as the tray holds", 1000, QStringLiteral("tray holds 1000 files")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString list = files.filePath(QStringLiteral("uris-%1.txt").arg(c.files));
+        QFile uris(list);
+        ASSERT_TRUE(uris.open(QIODevice::WriteOnly));
+        for (int i = 0; i < c.files; ++i)
+            uris.write(QUrl::fromLocalFile(file(QStringLiteral("drop%1/file %2.txt").arg(c.files).arg(i))).toEncoded()
+                       + '\n');
+        uris.close();
+
+        DragSource source;
+        ASSERT_TRUE(source.start({QStringLiteral("--uri-file"), list}));
+        MainLoopProbe probe(port);
+        ASSERT_TRUE(carryToTheNotch(source)) << app->log().right(3000).toStdString();
+        hand.release();
+        ASSERT_TRUE(source.waitFor("ended", 60000)) << source.output().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app->log().contains(c.logged); }, 60000))
+            << app->log().right(3000).toStdString();
+        // A little while after, for the work that follows the drop (thumbnails, the card).
+        const int answered = probe.answers();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return probe.answers() > answered + 20; }, 20000));
+        probe.stop();
+        std::printf("[ figure ] %s: longest main-loop answer %.1f ms over %d answers\n", c.name, probe.longest() * 1e3,
+                    probe.answers());
+        EXPECT_LT(probe.longest(), 0.1) << "the notch answers within 100 ms throughout";
+        RunningApplication::keepShot(RunningApplication::grabScreen(), QStringLiteral("tray-drop-%1").arg(c.files));
+    }
+    EXPECT_FALSE(app->log().contains(QStringLiteral("tray holds 10000"))) << "never half-taken";
     app->terminate();
 }
