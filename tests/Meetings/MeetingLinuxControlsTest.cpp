@@ -45,13 +45,13 @@ protected:
 
 TEST_F(MeetOnLinuxTest, TheCallShowsItsMicrophoneAndCameraAndItsButtonsPress)
 {
-    QProcess *browser = startBrowser(R"({"role": "application", "name": "Chromium", "children": [
+    QProcess *browser = startBrowser(R"j({"role": "application", "name": "Chromium", "children": [
         {"key": "window", "role": "frame", "name": "Meet – abc-defg-hij", "states": ["active"],
          "extents": [200, 100, 1000, 700], "children": [
           {"key": "mic", "role": "push button", "name": "Turn off microphone (ctrl + d)", "actions": ["press"],
            "onPress": {"names": ["Turn off microphone (ctrl + d)", "Turn on microphone (ctrl + d)"]}},
           {"key": "camera", "role": "push button", "name": "Turn on camera (Ctrl+E)", "actions": ["press"],
-           "onPress": {"names": ["Turn on camera (Ctrl+E)", "Turn off camera (Ctrl+E)"]}}]}]})");
+           "onPress": {"names": ["Turn on camera (Ctrl+E)", "Turn off camera (Ctrl+E)"]}}]}]})j");
     ASSERT_NE(browser, nullptr);
     const qint32 pid = qint32(browser->processId());
     runApplication(pid, QStringLiteral("org.chromium.Chromium"), QStringLiteral("Chromium"));

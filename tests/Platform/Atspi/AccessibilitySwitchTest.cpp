@@ -9,7 +9,7 @@
 
 namespace {
 
-using State = AccessibilitySwitch::State;
+using SwitchState = AccessibilitySwitch::State;
 
 // at-spi2's bus launcher keeps the switch in GSettings: a memory backend keeps the machine's out.
 class AccessibilitySwitchTest : public ::testing::Test
@@ -27,7 +27,7 @@ protected:
         return bus.call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
     }
 
-    static bool await(const AccessibilitySwitch &accessibility, State state)
+    static bool await(const AccessibilitySwitch &accessibility, SwitchState state)
     {
         return QTest::qWaitFor([&] { return accessibility.state() == state; }, 10000);
     }
@@ -39,18 +39,18 @@ TEST_F(AccessibilitySwitchTest, ReadsSwitchesAndFollowsTheLaunchersSwitch)
     if (!bus.error().isEmpty())
         GTEST_SKIP() << bus.error().toStdString();
     DesktopAccessibilitySwitch accessibility(bus.sessionConnection());
-    EXPECT_EQ(accessibility.state(), State::unknown) << "read without waiting";
-    ASSERT_TRUE(await(accessibility, State::off)) << "a fresh desktop has it off";
+    EXPECT_EQ(accessibility.state(), SwitchState::unknown) << "read without waiting";
+    ASSERT_TRUE(await(accessibility, SwitchState::off)) << "a fresh desktop has it off";
 
     QSignalSpy changes(&accessibility, &AccessibilitySwitch::changed);
     ASSERT_TRUE(accessibility.switchOn());
-    ASSERT_TRUE(await(accessibility, State::on)) << "the launcher took the switch";
+    ASSERT_TRUE(await(accessibility, SwitchState::on)) << "the launcher took the switch";
     EXPECT_EQ(changes.size(), 1) << "one change, though both the signal and the re-read told it";
 
     ASSERT_TRUE(setFromOutside(bus.sessionConnection(), false));
-    EXPECT_TRUE(await(accessibility, State::off)) << "followed from the launcher's PropertiesChanged";
+    EXPECT_TRUE(await(accessibility, SwitchState::off)) << "followed from the launcher's PropertiesChanged";
     ASSERT_TRUE(setFromOutside(bus.sessionConnection(), true));
-    EXPECT_TRUE(await(accessibility, State::on));
+    EXPECT_TRUE(await(accessibility, SwitchState::on));
 }
 
 TEST_F(AccessibilitySwitchTest, WithoutALauncherThereIsNothingToSwitch)
@@ -58,11 +58,11 @@ TEST_F(AccessibilitySwitchTest, WithoutALauncherThereIsNothingToSwitch)
     PrivateBus session;
     ASSERT_TRUE(session.isRunning());
     DesktopAccessibilitySwitch accessibility(session.connection());
-    ASSERT_TRUE(await(accessibility, State::absent));
+    ASSERT_TRUE(await(accessibility, SwitchState::absent));
     EXPECT_FALSE(accessibility.switchOn());
 
     DesktopAccessibilitySwitch noBus(QDBusConnection(QStringLiteral("quill-no-such-bus")));
-    EXPECT_EQ(noBus.state(), State::absent);
+    EXPECT_EQ(noBus.state(), SwitchState::absent);
     EXPECT_FALSE(noBus.switchOn());
 }
 
