@@ -225,7 +225,8 @@ TEST_F(MeetingWindowsOnX11Test, ZoomWithoutAMenuBarTakesItsAltShortcutsThroughXT
         EXPECT_EQ(m.status(), QString::fromUtf8(press.status)) << "there was no menu item to press";
         EXPECT_EQ(workspace.requests().last(), QStringLiteral("activate %1").arg(pid)) << "Zoom comes forward";
         scheduler->advance(0.25);
-        EXPECT_EQ(fixture->awaitLine("press "), press.received);
+        // The fixture also reports the Alt key itself.
+        EXPECT_EQ(fixture->awaitLine("press " + press.received.split(' ').at(1) + ' '), press.received);
         scheduler->advance(1);
     }
 }
