@@ -1,6 +1,7 @@
 // Labels and texts read from another application's user interface: a toggle's label, a share
-// button's label, a call clock, and an event title folded for matching.
+// button's label, Meet's shortcut hints, a call clock, and an event title folded for matching.
 #include "Meetings/LabelRules.h"
+#include "Meetings/MeetingElementFinders.h"
 #include "Meetings/MeetingJoinFinder.h"
 #include "Support/UnicodeText.h"
 
@@ -12,6 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     (void)parseToggleLabel(text);
     (void)parseShareLabel(text);
+    const QString key = MeetingElementFinders::meetLabelKey(text);
+    for (const QChar character : key)
+        if (character.isSpace())
+            __builtin_trap();
+    (void)MeetingElementFinders::hasMeetShortcut(key, QLatin1Char('d'));
+    (void)MeetingElementFinders::hasMeetShortcut(key, QLatin1Char('e'));
     // Over 40 characters as a person reads them (a character beyond U+FFFF is two code units).
     const std::optional<int> seconds = parseDuration(text);
     if (seconds && (*seconds < 0 || characterCount(text) > 40))

@@ -1733,6 +1733,10 @@ in the drop icon in the menu bar.</translation>
         <source>Entra nella riunione (%1)</source>
         <translation>Join the meeting (%1)</translation>
     </message>
+    <message>
+        <source>Accessibilità del desktop spenta</source>
+        <translation>Desktop accessibility is off</translation>
+    </message>
 </context>
 <context>
     <name>MeetingEnterButton</name>
@@ -2483,10 +2487,6 @@ in the drop icon in the menu bar.</translation>
         <translation>To replace the macOS indicators.</translation>
     </message>
     <message>
-        <source>Non serve su Linux</source>
-        <translation>Not needed on Linux</translation>
-    </message>
-    <message>
         <source>Per i dispositivi e la loro batteria.</source>
         <translation>For devices and their battery.</translation>
     </message>
@@ -2517,6 +2517,30 @@ in the drop icon in the menu bar.</translation>
     <message>
         <source>Per i comandi di Spotify e per rispondere da Messaggi. Già concesso? Apri Spotify e fai partire un brano: lo stato si aggiorna da solo.</source>
         <translation>For Spotify controls and replying from Messages. Already granted? Open Spotify and play a track: the status updates by itself.</translation>
+    </message>
+    <message>
+        <source>Per leggere e premere i comandi delle riunioni e delle chat.</source>
+        <translation>To read and press the controls of meetings and chats.</translation>
+    </message>
+    <message>
+        <source>Le app Chromium ed Electron (Chrome, Teams, Discord, Slack) vanno avviate con --force-renderer-accessibility.</source>
+        <translation>Chromium and Electron apps (Chrome, Teams, Discord, Slack) must be started with --force-renderer-accessibility.</translation>
+    </message>
+    <message>
+        <source>Non disponibile su questo desktop</source>
+        <translation>Not available on this desktop</translation>
+    </message>
+    <message>
+        <source>Nessun Evolution Data Server</source>
+        <translation>No Evolution Data Server</translation>
+    </message>
+    <message>
+        <source>Su Linux i calendari si leggono da Evolution Data Server (Calendario di GNOME, Evolution, Account online).</source>
+        <translation>On Linux calendars are read from Evolution Data Server (GNOME Calendar, Evolution, Online Accounts).</translation>
+    </message>
+    <message>
+        <source>Lettura in corso</source>
+        <translation>Reading</translation>
     </message>
 </context>
 <context>

@@ -1733,6 +1733,10 @@ en el icono de gota de la barra de menús.</translation>
         <source>Entra nella riunione (%1)</source>
         <translation>Unirse a la reunión (%1)</translation>
     </message>
+    <message>
+        <source>Accessibilità del desktop spenta</source>
+        <translation>Accesibilidad del escritorio desactivada</translation>
+    </message>
 </context>
 <context>
     <name>MeetingEnterButton</name>
@@ -2483,10 +2487,6 @@ en el icono de gota de la barra de menús.</translation>
         <translation>Para sustituir los indicadores de macOS.</translation>
     </message>
     <message>
-        <source>Non serve su Linux</source>
-        <translation>No hace falta en Linux</translation>
-    </message>
-    <message>
         <source>Per i dispositivi e la loro batteria.</source>
         <translation>Para los dispositivos y su batería.</translation>
     </message>
@@ -2517,6 +2517,30 @@ en el icono de gota de la barra de menús.</translation>
     <message>
         <source>Per i comandi di Spotify e per rispondere da Messaggi. Già concesso? Apri Spotify e fai partire un brano: lo stato si aggiorna da solo.</source>
         <translation>Para controlar Spotify y responder desde Mensajes. ¿Ya lo concediste? Abre Spotify y reproduce una canción: el estado se actualiza solo.</translation>
+    </message>
+    <message>
+        <source>Per leggere e premere i comandi delle riunioni e delle chat.</source>
+        <translation>Para leer y pulsar los controles de las reuniones y los chats.</translation>
+    </message>
+    <message>
+        <source>Le app Chromium ed Electron (Chrome, Teams, Discord, Slack) vanno avviate con --force-renderer-accessibility.</source>
+        <translation>Las apps Chromium y Electron (Chrome, Teams, Discord, Slack) deben abrirse con --force-renderer-accessibility.</translation>
+    </message>
+    <message>
+        <source>Non disponibile su questo desktop</source>
+        <translation>No disponible en este escritorio</translation>
+    </message>
+    <message>
+        <source>Nessun Evolution Data Server</source>
+        <translation>Ningún Evolution Data Server</translation>
+    </message>
+    <message>
+        <source>Su Linux i calendari si leggono da Evolution Data Server (Calendario di GNOME, Evolution, Account online).</source>
+        <translation>En Linux los calendarios se leen de Evolution Data Server (Calendario de GNOME, Evolution, Cuentas en línea).</translation>
+    </message>
+    <message>
+        <source>Lettura in corso</source>
+        <translation>Leyendo</translation>
     </message>
 </context>
 <context>

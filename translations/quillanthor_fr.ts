@@ -1733,6 +1733,10 @@ dans l’icône en goutte de la barre des menus.</translation>
         <source>Entra nella riunione (%1)</source>
         <translation>Rejoindre la réunion (%1)</translation>
     </message>
+    <message>
+        <source>Accessibilità del desktop spenta</source>
+        <translation>Accessibilité du bureau désactivée</translation>
+    </message>
 </context>
 <context>
     <name>MeetingEnterButton</name>
@@ -2483,10 +2487,6 @@ dans l’icône en goutte de la barre des menus.</translation>
         <translation>Pour remplacer les indicateurs de macOS.</translation>
     </message>
     <message>
-        <source>Non serve su Linux</source>
-        <translation>Inutile sous Linux</translation>
-    </message>
-    <message>
         <source>Per i dispositivi e la loro batteria.</source>
         <translation>Pour les appareils et leur batterie.</translation>
     </message>
@@ -2517,6 +2517,30 @@ dans l’icône en goutte de la barre des menus.</translation>
     <message>
         <source>Per i comandi di Spotify e per rispondere da Messaggi. Già concesso? Apri Spotify e fai partire un brano: lo stato si aggiorna da solo.</source>
         <translation>Pour les commandes de Spotify et pour répondre depuis Messages. Déjà accordé&#xa0;? Ouvrez Spotify et lancez un titre&#xa0;: l’état se met à jour tout seul.</translation>
+    </message>
+    <message>
+        <source>Per leggere e premere i comandi delle riunioni e delle chat.</source>
+        <translation>Pour lire et actionner les commandes des réunions et des discussions.</translation>
+    </message>
+    <message>
+        <source>Le app Chromium ed Electron (Chrome, Teams, Discord, Slack) vanno avviate con --force-renderer-accessibility.</source>
+        <translation>Les apps Chromium et Electron (Chrome, Teams, Discord, Slack) doivent être lancées avec --force-renderer-accessibility.</translation>
+    </message>
+    <message>
+        <source>Non disponibile su questo desktop</source>
+        <translation>Indisponible sur ce bureau</translation>
+    </message>
+    <message>
+        <source>Nessun Evolution Data Server</source>
+        <translation>Aucun Evolution Data Server</translation>
+    </message>
+    <message>
+        <source>Su Linux i calendari si leggono da Evolution Data Server (Calendario di GNOME, Evolution, Account online).</source>
+        <translation>Sous Linux, les calendriers sont lus depuis Evolution Data Server (Agenda de GNOME, Evolution, Comptes en ligne).</translation>
+    </message>
+    <message>
+        <source>Lettura in corso</source>
+        <translation>Lecture en cours</translation>
     </message>
 </context>
 <context>

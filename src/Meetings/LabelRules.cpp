@@ -27,14 +27,18 @@ std::optional<bool> parseToggleLabel(const QString &label)
     const QString text = normalized(label);
     if (text.isEmpty())
         return std::nullopt;
-    auto has = [&text](const char *word) { return text.contains(QLatin1String(word)); };
+    // UTF-8 words: some languages' labels carry accents ("désactiver").
+    auto has = [&text](const char *word) { return text.contains(QString::fromUtf8(word)); };
     auto starts = [&text](const char *word) { return text.startsWith(QLatin1String(word)); };
-    // Order matters: "disattiva" holds "attiva", "unmute" holds "mute".
+    // Order matters: "disattiva" holds "attiva", "unmute" holds "mute", "désactiver" "activer",
+    // "desactivar" "activar", "deaktivieren" "aktivieren". Meet's labels come in the browser's
+    // language.
     if (has("disattiva") || has("turn off") || (has("mute ") && !has("unmute")) || starts("mute") || has("stop")
-        || has("interrompi") || starts("deafen") || starts("silenzia"))
+        || has("interrompi") || starts("deafen") || starts("silenzia") || has("désactiver") || has("desactivar")
+        || has("deaktivieren"))
         return false;
     if (has("riattiva") || has("unmute") || has("turn on") || has("attiva") || has("start") || has("avvia")
-        || has("undeafen"))
+        || has("undeafen") || has("activer") || has("activar") || has("aktivieren"))
         return true;
     return std::nullopt;
 }

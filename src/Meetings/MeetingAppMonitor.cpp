@@ -394,6 +394,7 @@ void MeetingAppMonitor::setMeeting(std::optional<Meeting> meeting)
         || m_meeting->pid != meeting->pid)
         ++m_meetingSerial;
     m_meeting = std::move(meeting);
+    setControlsHint({});
     // A meeting is followed every second from the next whole second on.
     if (began)
         scheduleTick();
@@ -433,6 +434,14 @@ void MeetingAppMonitor::setDeafened(std::optional<bool> value)
         return;
     m_deafened = value;
     Q_EMIT deafenedChanged();
+}
+
+void MeetingAppMonitor::setControlsHint(const QString &hint)
+{
+    if (m_controlsHint == hint)
+        return;
+    m_controlsHint = hint;
+    Q_EMIT controlsHintChanged();
 }
 
 void MeetingAppMonitor::setStatus(const QString &status)

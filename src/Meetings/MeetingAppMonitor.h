@@ -87,6 +87,10 @@ class MeetingAppMonitor : public QObject, public MeetingMonitor
     Q_PROPERTY(QVariant deafened READ deafenedValue NOTIFY deafenedChanged)
     // One line on what the monitor last saw or did (diagnostics).
     Q_PROPERTY(QString status READ status NOTIFY statusChanged)
+    // Why the last press found no button, when the desktop's accessibility switch explains it
+    // ("Accessibilità del desktop spenta"); empty otherwise and once a press succeeds or the
+    // meeting changes.
+    Q_PROPERTY(QString controlsHint READ controlsHint NOTIFY controlsHintChanged)
     // The meeting window can't be seen (covered, minimised, or Teams' small call window is up).
     Q_PROPERTY(bool windowHidden READ windowHidden NOTIFY windowHiddenChanged)
     // User setting "hideTextWhileSharing" (default on).
@@ -156,6 +160,7 @@ public:
     QVariant sharingValue() const { return variant(m_sharing); }
     QVariant deafenedValue() const { return variant(m_deafened); }
     QString status() const { return m_status; }
+    QString controlsHint() const { return m_controlsHint; }
     bool windowHidden() const override { return m_windowHidden; }
     bool hideTextWhileSharing() const { return m_hideTextWhileSharing; }
     void setHideTextWhileSharing(bool hide) override;
@@ -168,6 +173,7 @@ Q_SIGNALS:
     void sharingChanged();
     void deafenedChanged();
     void statusChanged();
+    void controlsHintChanged();
     void windowHiddenChanged();
     void hideTextWhileSharingChanged();
     void hidesTextChanged();
@@ -191,6 +197,7 @@ private:
     void setSharing(std::optional<bool> value);
     void setDeafened(std::optional<bool> value);
     void setStatus(const QString &status);
+    void setControlsHint(const QString &hint);
     void setWindowHidden(bool hidden);
     void revealWindow();
     void announceHidesText(bool before);
@@ -232,6 +239,8 @@ private:
     void searchAndPress(Control control, Service service, qint32 pid);
     void pressFound(Control control, Service service, qint32 pid, const AXElement &element);
     bool pressTeamsKey(Control control, qint32 pid);
+    bool pressZoomKey(Control control, qint32 pid);
+    void postShortcut(qint32 pid, quint16 key, quint64 flags);
     void finishPress(Control control, bool pressed);
     void applyOptimisticChange(Control control);
     Task verifyAfterPress();
@@ -263,6 +272,7 @@ private:
     std::optional<bool> m_sharing;
     std::optional<bool> m_deafened;
     QString m_status = QStringLiteral("spento");
+    QString m_controlsHint;
     bool m_windowHidden = false;
     TimerId m_timer = 0;
     std::optional<Date> m_quietSince;

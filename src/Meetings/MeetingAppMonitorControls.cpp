@@ -4,19 +4,24 @@
 
 #include "Meetings/MeetingElementFinders.h"
 #include "Platform/AccessibilityHelpers.h"
+#include "Platform/AccessibilitySwitch.h"
 #include "Platform/AppCatalog.h"
+#include "Platform/KeyPoster.h"
 #include "Platform/Workspace.h"
+
+#include <QCoreApplication>
 
 namespace {
 using namespace MeetingElementFinders;
 
 constexpr double verifyDelay = 0.6;
-constexpr double teamsKeyDelay = 0.25;
+constexpr double shortcutDelay = 0.25; // the application comes forward first
 constexpr double hoverRescanDelay = 0.9;
 constexpr double demoElapsed = 754; // 12:34
 // Re-reads after Teams was asked to start a share: its picker takes a while.
 constexpr double teamsShareFollowWaits[] = {1.5, 3, 4, 6};
 constexpr quint64 commandShift = 0x120000;
+constexpr quint64 option = 0x80000;
 
 std::optional<quint16> teamsKey(MeetingControl control)
 {
@@ -41,6 +46,21 @@ std::optional<QString> zoomLetter(MeetingControl control)
         return QStringLiteral("V");
     case MeetingControl::share:
         return QStringLiteral("S");
+    default:
+        return std::nullopt;
+    }
+}
+
+// Zoom's own shortcuts where it has no menu bar to press (Zoom for Linux): Alt+A, Alt+V, Alt+S.
+std::optional<quint16> zoomKey(MeetingControl control)
+{
+    switch (control) {
+    case MeetingControl::mic:
+        return 0; // A
+    case MeetingControl::camera:
+        return 9; // V
+    case MeetingControl::share:
+        return 1; // S
     default:
         return std::nullopt;
     }
@@ -119,6 +139,8 @@ void MeetingAppMonitor::pressFound(Control control, Service service, qint32 pid,
         && m_platform.accessibility.performAction(element, QStringLiteral("AXPress")) == AXError::success;
     if (!pressed && service == Service::teams)
         pressed = pressTeamsKey(control, pid);
+    else if (element.isNull() && service == Service::zoom)
+        pressed = pressZoomKey(control, pid);
     finishPress(control, pressed);
 }
 
@@ -128,21 +150,44 @@ bool MeetingAppMonitor::pressTeamsKey(Control control, qint32 pid)
     const std::optional<quint16> key = teamsKey(control);
     if (!key || !m_platform.accessibility.isTrusted() || !m_platform.workspace.runningApplication(pid))
         return false;
-    // The shortcut reaches only the frontmost application: bring Teams forward, type, give the
-    // focus back (pressKey). "premuto" is reported now, although the key is only scheduled.
+    postShortcut(pid, *key, commandShift);
+    return true;
+}
+
+// Zoom's shortcut when the tree has no menu item for the control. Keys need no accessibility.
+bool MeetingAppMonitor::pressZoomKey(Control control, qint32 pid)
+{
+    const std::optional<quint16> key = zoomKey(control);
+    if (!key || !m_platform.keys.isAvailable() || !m_platform.workspace.runningApplication(pid))
+        return false;
+    postShortcut(pid, *key, option);
+    return true;
+}
+
+// The shortcut reaches only the frontmost application: bring it forward, type, give the focus
+// back (pressKey). "premuto" is reported at once, although the key is only scheduled.
+void MeetingAppMonitor::postShortcut(qint32 pid, quint16 key, quint64 flags)
+{
     const std::optional<RunningApplication> previous = m_platform.workspace.frontmostApplication();
     m_platform.workspace.activate(pid);
     Workspace &workspace = m_platform.workspace;
     KeyPoster &keys = m_platform.keys;
     Scheduler &scheduler = m_platform.scheduler;
-    scheduler.after(teamsKeyDelay, [pid, code = *key, previous, &workspace, &keys, &scheduler]() {
-        pressKey(pid, code, commandShift, previous, workspace, keys, scheduler);
+    scheduler.after(shortcutDelay, [pid, key, flags, previous, &workspace, &keys, &scheduler]() {
+        pressKey(pid, key, flags, previous, workspace, keys, scheduler);
     });
-    return true;
 }
 
 void MeetingAppMonitor::finishPress(Control control, bool pressed)
 {
+    // With the desktop's accessibility off the applications publish no buttons: say so on the card.
+    const AccessibilitySwitch *accessibility = m_platform.accessibilitySwitch;
+    const bool switchedOff = accessibility
+        && (accessibility->state() == AccessibilitySwitch::State::off
+            || accessibility->state() == AccessibilitySwitch::State::absent);
+    setControlsHint(!pressed && switchedOff
+                        ? QCoreApplication::translate("MeetingCards", "Accessibilità del desktop spenta")
+                        : QString());
     setStatus(rawValue(m_meeting->service) + QStringLiteral(" · ") + caseName(control) + QStringLiteral(": ")
               + (pressed ? QStringLiteral("premuto") : QStringLiteral("pulsante non trovato")));
     if (control == Control::hangup) {

@@ -68,7 +68,7 @@ void MeetingCardModel::follow()
     if (MeetingAppMonitor *followed = m_followed) {
         for (auto signal : {&MeetingAppMonitor::meetingChanged, &MeetingAppMonitor::micMutedChanged,
                             &MeetingAppMonitor::cameraOnChanged, &MeetingAppMonitor::sharingChanged,
-                            &MeetingAppMonitor::deafenedChanged}) {
+                            &MeetingAppMonitor::deafenedChanged, &MeetingAppMonitor::controlsHintChanged}) {
             m_connections << connect(followed, signal, this, &MeetingCardModel::changed);
             m_connections << connect(followed, signal, this, &MeetingCardModel::timeChanged);
         }
@@ -91,6 +91,9 @@ QString MeetingCardModel::eyebrow() const
 
 QString MeetingCardModel::title() const
 {
+    // A press that found nothing because the desktop's accessibility is off says so in place.
+    if (const MeetingAppMonitor *followed = monitor(); followed && !followed->controlsHint().isEmpty())
+        return followed->controlsHint();
     return discord() ? QCoreApplication::translate("MeetingCards", "In chiamata")
                      : QCoreApplication::translate("MeetingCards", "In riunione");
 }

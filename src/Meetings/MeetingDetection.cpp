@@ -28,6 +28,7 @@ struct Browser
 constexpr Browser browsers[] = {
     {"company.thebrowser", "company.thebrowser.Browser"},
     {"com.google.chrome", "com.google.Chrome"},
+    {"org.chromium.chromium", "org.chromium.Chromium"},
     {"com.microsoft.edgemac", "com.microsoft.edgemac"},
     {"com.brave.browser", "com.brave.Browser"},
     {"org.mozilla.firefox", "org.mozilla.firefox"},
@@ -142,7 +143,21 @@ bool MeetingDetection::browserHasMeetWindow(qint32 pid) const
         if (isMeetWindowTitle(title))
             return true;
     }
-    return false;
+    // The window list has the browser's titles too, with the accessibility bus off.
+    return !listedMeetWindows(pid).isEmpty();
+}
+
+QList<QRectF> MeetingDetection::listedMeetWindows(qint32 pid) const
+{
+    QList<QRectF> frames;
+    const std::optional<QList<WindowEntry>> entries = m_platform.windows.windows(true);
+    for (const WindowEntry &entry : entries.value_or(QList<WindowEntry>())) {
+        if (entry.ownerPid != pid || !entry.name || !entry.bounds)
+            continue;
+        if (isMeetWindowTitle(trimmedText(stripFormatCharacters(*entry.name))))
+            frames.append(*entry.bounds);
+    }
+    return frames;
 }
 
 std::optional<QRectF> MeetingDetection::meetWindowFrame(const AXElement &window)
@@ -164,7 +179,7 @@ QList<QRectF> MeetingDetection::meetWindowFrames(qint32 pid) const
         if (std::optional<QRectF> frame = meetWindowFrame(window))
             frames.append(*frame);
     }
-    return frames;
+    return frames + listedMeetWindows(pid);
 }
 
 std::optional<MeetingWindow> MeetingDetection::windowInfo(const WindowEntry &entry)

@@ -30,8 +30,12 @@ public:
     // The first microphone user that is a meeting, mapped to the main application of its kind.
     std::optional<DetectedMeeting> detectMeeting() const;
 
+    // A Meet window by its title, in the accessibility tree or in the window list.
     bool browserHasMeetWindow(qint32 pid) const;
+    // The Meet windows' frames, from both.
     QList<QRectF> meetWindowFrames(qint32 pid) const;
+    // The frames of the process's windows the window list titles as Meet.
+    QList<QRectF> listedMeetWindows(qint32 pid) const;
     static std::optional<QRectF> meetWindowFrame(const AXElement &window);
     static bool isMeetWindowTitle(const QString &title);
 

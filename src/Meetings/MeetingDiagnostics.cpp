@@ -5,6 +5,7 @@
 #include "Meetings/MeetingElementFinders.h"
 #include "Meetings/MeetingAppMonitor.h"
 #include "Platform/AccessibilityHelpers.h"
+#include "Platform/AccessibilitySwitch.h"
 #include "Platform/MicrophoneUsers.h"
 #include "Platform/WindowList.h"
 #include "Platform/Workspace.h"
@@ -91,6 +92,7 @@ QString MeetingDiagnostics::report()
     QStringList lines;
     microphoneLine(lines);
     callLine(lines);
+    accessibilityLine(lines);
     diagnoseTeams(lines);
     diagnoseDiscord(lines);
     return lines.join(QLatin1Char('\n'));
@@ -107,6 +109,29 @@ void MeetingDiagnostics::microphoneLine(QStringList &lines)
     }
     lines.append(QStringLiteral("  microfono usato da: ")
                  + (users.isEmpty() ? QStringLiteral("nessuno") : users.join(QStringLiteral(", "))));
+}
+
+// The desktop's switch decides whether the applications publish their trees at all.
+void MeetingDiagnostics::accessibilityLine(QStringList &lines)
+{
+    const AccessibilitySwitch *accessibility = m_monitor.m_platform.accessibilitySwitch;
+    if (!accessibility)
+        return;
+    switch (accessibility->state()) {
+    case AccessibilitySwitch::State::off:
+        lines.append(QStringLiteral("  accessibilità del desktop: spenta (org.a11y.Status IsEnabled false): le app non "
+                                    "pubblicano i pulsanti; Chromium ed Electron vogliono anche "
+                                    "--force-renderer-accessibility"));
+        break;
+    case AccessibilitySwitch::State::absent:
+        lines.append(QStringLiteral("  accessibilità del desktop: nessun org.a11y.Bus sul bus di sessione (at-spi2-core)"));
+        break;
+    case AccessibilitySwitch::State::on:
+        lines.append(QStringLiteral("  accessibilità del desktop: accesa"));
+        break;
+    case AccessibilitySwitch::State::unknown:
+        break;
+    }
 }
 
 void MeetingDiagnostics::callLine(QStringList &lines)

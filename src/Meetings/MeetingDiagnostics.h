@@ -38,6 +38,7 @@ private:
 
     void microphoneLine(QStringList &lines);
     void callLine(QStringList &lines);
+    void accessibilityLine(QStringList &lines);
     void diagnoseTeams(QStringList &lines);
     void diagnoseDiscord(QStringList &lines);
     void walkTeamsTree(const AXElement &element, int depth, bool compact, Walk &walk);

@@ -2,6 +2,7 @@
 
 #include "Meetings/LabelRules.h"
 #include "Platform/AccessibilityHelpers.h"
+#include "Support/UnicodeText.h"
 
 namespace {
 constexpr qsizetype longestStopLabel = 60;
@@ -23,6 +24,22 @@ const QStringList &stopSharingPhrases()
         QStringLiteral("detener uso compartido"),
     };
     return phrases;
+}
+
+// The modifier Meet writes in its buttons' shortcut hints: Command on a Mac, Control elsewhere,
+// spelled as the page's language spells the key ("Strg" in German).
+const QStringList &meetModifiers()
+{
+    static const QStringList modifiers = {
+        QStringLiteral("⌘"), QStringLiteral("cmd"), QStringLiteral("ctrl"), QStringLiteral("strg"),
+        QStringLiteral("⌃"),
+    };
+    return modifiers;
+}
+
+bool isWordCharacter(QChar character)
+{
+    return character.isLetterOrNumber();
 }
 
 // The window walk the web-content finders share: every window of the process, each with a
@@ -135,19 +152,42 @@ AXElement findTeamsElement(AccessibilityTree &tree, qint32 pid, const QStringLis
                          [&prefixes](const AXElement &element) { return domIdentifierHasPrefix(element, prefixes); });
 }
 
+QString meetLabelKey(const QString &label)
+{
+    QString key;
+    key.reserve(label.size());
+    for (QChar character : stripFormatCharacters(label).toLower()) {
+        if (!character.isSpace())
+            key.append(character);
+    }
+    return key;
+}
+
+bool hasMeetShortcut(const QString &key, QChar letter)
+{
+    for (const QString &modifier : meetModifiers()) {
+        const QString shortcut = modifier + QLatin1Char('+') + letter;
+        for (qsizetype at = key.indexOf(shortcut); at >= 0; at = key.indexOf(shortcut, at + 1)) {
+            // The letter is the whole key: "ctrl+d" is not the start of "ctrl+del".
+            const qsizetype end = at + shortcut.size();
+            if (end == key.size() || !isWordCharacter(key.at(end)))
+                return true;
+        }
+    }
+    return false;
+}
+
 bool isMeetButton(const AXElement &element, MeetingControl control)
 {
     if (axText(element, QStringLiteral("AXRole")) != QLatin1String("AXButton"))
         return false;
-    const QString label = firstText(element, QStringLiteral("AXDescription"), QStringLiteral("AXTitle"))
-                              .toLower()
-                              .remove(QLatin1Char(' '));
+    const QString label = meetLabelKey(firstText(element, QStringLiteral("AXDescription"), QStringLiteral("AXTitle")));
     auto has = [&label](const QString &word) { return label.contains(word); };
     switch (control) {
     case MeetingControl::mic:
-        return has(QStringLiteral("⌘+d")) || has(QStringLiteral("cmd+d"));
+        return hasMeetShortcut(label, QLatin1Char('d'));
     case MeetingControl::camera:
-        return has(QStringLiteral("⌘+e")) || has(QStringLiteral("cmd+e"));
+        return hasMeetShortcut(label, QLatin1Char('e'));
     case MeetingControl::share:
         return has(QStringLiteral("presenta")) || has(QStringLiteral("present")) || has(QStringLiteral("condividi"));
     default:

@@ -30,6 +30,11 @@ AXElement findZoomMenuItem(AccessibilityTree &tree, qint32 pid, const QString &l
 
 bool domIdentifierHasPrefix(const AXElement &element, const QStringList &prefixes);
 AXElement findTeamsElement(AccessibilityTree &tree, qint32 pid, const QStringList &prefixes);
+// A Meet label lower-cased without format characters and blanks, as the shortcut tests read it.
+QString meetLabelKey(const QString &label);
+// Whether such a label holds Meet's shortcut of `letter` in any spelling of its modifier ("⌘+d",
+// "cmd+d", "ctrl+d", "strg+d"), as a whole: "ctrl+de" is not "ctrl+d".
+bool hasMeetShortcut(const QString &key, QChar letter);
 bool isMeetButton(const AXElement &element, MeetingControl control);
 AXElement findMeetButton(AccessibilityTree &tree, qint32 pid, MeetingControl control);
 bool isSharingControl(const AXElement &element);

@@ -1,5 +1,6 @@
 #include "Meetings/MeetingPlatform.h"
 
+#include "Platform/AccessibilitySwitch.h"
 #include "Platform/AccessibilityTree.h"
 #include "Platform/AppCatalog.h"
 #include "Platform/KeyPoster.h"
@@ -17,5 +18,6 @@ MeetingPlatform MeetingPlatform::system()
 MeetingPlatform MeetingPlatform::system(Scheduler &scheduler)
 {
     return MeetingPlatform{AccessibilityTree::shared(), Workspace::shared(),  KeyPoster::shared(), WindowList::shared(),
-                           MicrophoneUsers::shared(),   AppCatalog::shared(), Defaults::shared(),  scheduler};
+                           MicrophoneUsers::shared(),   AppCatalog::shared(), Defaults::shared(),  scheduler,
+                           &AccessibilitySwitch::shared()};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class AccessibilitySwitch;
 class AccessibilityTree;
 class AppCatalog;
 class Defaults;
@@ -22,6 +23,8 @@ struct MeetingPlatform
     AppCatalog &catalog;
     Defaults &defaults;
     Scheduler &scheduler;
+    // The desktop's accessibility switch, which explains a button not found; none in most tests.
+    AccessibilitySwitch *accessibilitySwitch = nullptr;
 
     static MeetingPlatform system();
     // The system's facilities with waits and time from `scheduler`.

@@ -47,6 +47,7 @@ const QList<Alias> &aliasTable()
         {"com.apple.Passwords",
          {"org.gnome.seahorse.Application", "seahorse", "org.kde.kwalletmanager5", "org.kde.kwalletmanager"}},
         {"com.google.Chrome", {"google-chrome", "com.google.Chrome"}},
+        {"org.chromium.Chromium", {"chromium", "org.chromium.Chromium", "chromium-browser", "chromium_chromium"}},
         {"com.brave.Browser", {"brave-browser", "com.brave.Browser"}},
         {"com.microsoft.edgemac", {"microsoft-edge", "com.microsoft.Edge"}},
         {"org.mozilla.firefox", {"firefox-esr", "firefox", "org.mozilla.firefox", "firefox_firefox"}},

@@ -33,6 +33,15 @@ const QHash<QString, PageEntries> &pageTable()
         {QStringLiteral("passwords"),
          {{QStringLiteral("org.gnome.seahorse.Application"), QStringLiteral("seahorse")},
           {QStringLiteral("org.kde.kwalletmanager5"), QStringLiteral("org.kde.kwalletmanager")}}},
+        {QStringLiteral("accessibility"),
+         {{QStringLiteral("gnome-universal-access-panel"), QStringLiteral("gnome-accessibility-panel")},
+          {QStringLiteral("kcm_access")}}},
+        // The calendar application, else the online accounts the calendars come from.
+        {QStringLiteral("calendars"),
+         {{QStringLiteral("org.gnome.Calendar"), QStringLiteral("org.gnome.Evolution"),
+           QStringLiteral("gnome-online-accounts-panel")},
+          {QStringLiteral("org.kde.merkuro.calendar"), QStringLiteral("org.kde.korganizer"),
+           QStringLiteral("kcm_kaccounts")}}},
         {QStringLiteral("settings"),
          {{QStringLiteral("org.gnome.Settings"), QStringLiteral("gnome-control-center")},
           {QStringLiteral("systemsettings"), QStringLiteral("kdesystemsettings")}}},
@@ -57,7 +66,12 @@ std::optional<QString> pageOfAnchor(const QString &anchor)
     // notification service and its settings page decide that.
     if (anchor == QLatin1String("Privacy_AllFiles"))
         return QStringLiteral("notifications");
-    // Accessibility, Automation and Calendars guard nothing here.
+    // Where the desktop's accessibility switch and the calendars' accounts are kept.
+    if (anchor == QLatin1String("Privacy_Accessibility"))
+        return QStringLiteral("accessibility");
+    if (anchor == QLatin1String("Privacy_Calendars"))
+        return QStringLiteral("calendars");
+    // Automation guards nothing here.
     return std::nullopt;
 }
 

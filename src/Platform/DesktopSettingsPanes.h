@@ -11,14 +11,16 @@
 // links to ("x-apple.systempreferences:com.apple.BluetoothSettings", the privacy anchor
 // "Privacy_Bluetooth"…), opened through their desktop entries: GNOME Settings' panels and KDE
 // System Settings' modules each have one. Full Disk Access stands for the notifications
-// page (reading the notifications is what it grants). A pane with no counterpart on Linux
-// (Accessibility, Automation…) has no page, and a page whose entry is not installed can't be opened: callers say
+// page (reading the notifications is what it grants), Accessibility for the desktop's
+// accessibility page, Calendars for the calendar application (or the online accounts). A pane
+// with no counterpart on Linux (Automation…) has no page, and a page whose entry is not installed can't be opened: callers say
 // so rather than pretend.
 //
 // Contract: main thread for open(); the rest are pure or read the catalog.
 namespace DesktopSettingsPanes {
 
-// "bluetooth", "power", "network", "wifi", "notifications", "passwords" or "settings".
+// "bluetooth", "power", "network", "wifi", "notifications", "passwords", "accessibility",
+// "calendars" or "settings".
 std::optional<QString> pageOfLink(const QUrl &link);
 std::optional<QString> pageOfAnchor(const QString &anchor);
 bool isSettingsLink(const QUrl &link);

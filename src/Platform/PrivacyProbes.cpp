@@ -1,5 +1,7 @@
 #include "Platform/PrivacyProbes.h"
 
+#include "Platform/CalendarStore.h"
+
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -85,6 +87,11 @@ DesktopPrivacyProbes::DesktopPrivacyProbes(QDBusConnection session, QDBusConnect
     } else {
         qCInfo(lcPrivacyProbes) << "no system bus: Bluetooth is not asked for";
     }
+}
+
+int DesktopPrivacyProbes::calendarAuthorization() const
+{
+    return CalendarStore::shared().status();
 }
 
 void DesktopPrivacyProbes::askNotificationOwner()

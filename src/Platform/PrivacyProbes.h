@@ -7,8 +7,8 @@
 #include <optional>
 
 // What the permission probes ask of the desktop beyond files: whether a notification server runs
-// on the session bus, the Bluetooth stack's state, and the calendar and accessibility answers of
-// systems that have them.
+// on the session bus, the Bluetooth stack's state, and whether the user's calendars can be read.
+// (The accessibility switch is AccessibilitySwitch's.)
 //
 // Contract: every answer is the state of now, read from a cache; nothing here waits on a bus.
 // The desktop implementation keeps its cache current from bus signals, so a poll is cheap and a
@@ -34,7 +34,6 @@ public:
     // The calendar authorisation number (0 not determined … 3 full access, 4 write-only).
     virtual int calendarAuthorization() const = 0;
     virtual bool calendarsAsked() const = 0;
-    virtual bool accessibilityTrusted() const = 0;
 
     static PrivacyProbes &shared();
     // Tests install their own; nullptr restores the desktop's.
@@ -45,9 +44,9 @@ Q_SIGNALS:
 };
 
 // The Linux desktop: the notification server's name on the session bus, BlueZ's adapters on the
-// system bus, both followed through name-owner and property signals. There are no calendars or
-// accessibility permissions to ask for: calendars read as not determined and not asked,
-// accessibility as not trusted.
+// system bus, both followed through name-owner and property signals. Calendars are the calendar
+// store's (`CalendarStore::shared()`, Evolution Data Server in the application): always asked,
+// 3 once readable, 0 while it connects, 1 where there is no EDS to read.
 class DesktopPrivacyProbes final : public PrivacyProbes
 {
     Q_OBJECT
@@ -56,9 +55,8 @@ public:
 
     bool notificationServerPresent() const override { return m_notificationServer; }
     Bluetooth bluetooth() const override { return m_bluetooth; }
-    int calendarAuthorization() const override { return 0; }
-    bool calendarsAsked() const override { return false; }
-    bool accessibilityTrusted() const override { return false; }
+    int calendarAuthorization() const override;
+    bool calendarsAsked() const override { return true; }
 
 private:
     void askNotificationOwner();
@@ -86,7 +84,6 @@ public:
     Bluetooth bluetooth() const override { return m_bluetooth; }
     int calendarAuthorization() const override { return m_calendar; }
     bool calendarsAsked() const override { return m_calendarsAsked; }
-    bool accessibilityTrusted() const override { return false; }
 
     void setNotificationServer(bool present)
     {

@@ -7,8 +7,10 @@
 enum class PermissionState { granted, missing, notRequested };
 
 // The privacy permissions the application uses, read fresh by whoever needs them. Each also says
-// whether this system asks for it at all: on a Linux desktop Accessibility, Calendars and
-// Automation are never asked, and Bluetooth only where BlueZ runs.
+// whether this system asks for it at all: on a Linux desktop Accessibility and Automation are
+// never asked, and Bluetooth only where BlueZ runs. Accessibility is the desktop's switch there
+// (`accessibility` tells whether it is on, `accessibilitySwitch` whether there is one), and
+// Calendars say whether Evolution Data Server can be read.
 struct PermissionSnapshot
 {
     // Bluetooth authorisation numbers: not determined, restricted, denied, allowed always.
@@ -25,6 +27,7 @@ struct PermissionSnapshot
     bool bluetoothAsked = false;
     bool calendarsAsked = false;
     bool automationAsked = false;
+    bool accessibilitySwitch = false;
 
     bool operator==(const PermissionSnapshot &) const = default;
 

@@ -1,6 +1,7 @@
 #include "Settings/PermissionProbes.h"
 
 #include "Notifications/NotificationWatcher.h"
+#include "Platform/AccessibilitySwitch.h"
 #include "Platform/FileProbe.h"
 #include "Platform/HomePaths.h"
 #include "Platform/PrivacyProbes.h"
@@ -62,7 +63,9 @@ PermissionSnapshot current(const Defaults &defaults)
     const PrivacyProbes &probes = PrivacyProbes::shared();
     PermissionSnapshot snapshot;
     snapshot.fullDiskAccess = hasFullDiskAccess();
-    snapshot.accessibility = probes.accessibilityTrusted();
+    const AccessibilitySwitch::State accessibility = AccessibilitySwitch::shared().state();
+    snapshot.accessibility = accessibility == AccessibilitySwitch::State::on;
+    snapshot.accessibilitySwitch = accessibility != AccessibilitySwitch::State::absent;
     const PrivacyProbes::Bluetooth bluetooth = probes.bluetooth();
     snapshot.bluetooth = bluetooth.present ? bluetooth.authorization : PermissionSnapshot::notDetermined;
     snapshot.calendars = PermissionSnapshot::calendarState(probes.calendarAuthorization());

@@ -52,10 +52,22 @@ QList<Row> rows(const PermissionSnapshot &s, const std::function<bool(const QStr
 
     Row access = privacyRow(QStringLiteral("accessibility"), QStringLiteral("#007aff"), QCoreApplication::translate("PrivacySettings", "Accessibilità"),
                             QCoreApplication::translate("PrivacySettings", "Per sostituire gli indicatori di macOS."), QStringLiteral("accessibility"));
-    if (s.accessibilityAsked)
+    if (s.accessibilityAsked) {
         setState(access, s.accessibility ? PermissionState::granted : PermissionState::missing, true);
-    else
-        setUnavailable(access, QCoreApplication::translate("PrivacySettings", "Non serve su Linux"));
+    } else {
+        // Linux's switch is the desktop's: the button turns it on where it can be set from here,
+        // else opens the desktop's accessibility page.
+        const bool page = !opensPage || opensPage(QStringLiteral("Privacy_Accessibility"));
+        access.detail = QCoreApplication::translate("PrivacySettings", "Per leggere e premere i comandi delle riunioni e delle chat.")
+            + QLatin1Char(' ')
+            + QCoreApplication::translate("PrivacySettings", "Le app Chromium ed Electron (Chrome, Teams, Discord, Slack) vanno avviate con --force-renderer-accessibility.");
+        if (s.accessibility)
+            setState(access, PermissionState::granted, page);
+        else if (s.accessibilitySwitch || page)
+            setState(access, PermissionState::missing, true);
+        else
+            setUnavailable(access, QCoreApplication::translate("PrivacySettings", "Non disponibile su questo desktop"));
+    }
     result << access;
 
     Row bluetooth = privacyRow(QStringLiteral("custom.bluetooth"), QStringLiteral("#007aff"), QStringLiteral("Bluetooth"),
@@ -76,10 +88,21 @@ QList<Row> rows(const PermissionSnapshot &s, const std::function<bool(const QStr
     Row calendars = privacyRow(QStringLiteral("calendar"), QStringLiteral("#ff3b30"), QCoreApplication::translate("PrivacySettings", "Calendari"),
                                QCoreApplication::translate("PrivacySettings", "Per il pulsante Partecipa nelle notifiche delle riunioni."),
                                QStringLiteral("calendars"));
-    if (s.calendarsAsked)
-        setState(calendars, s.calendars, true);
-    else
+    if (s.calendarsAsked) {
+        // The calendars are Evolution Data Server's: the button opens the calendar application
+        // (or the online accounts they come from) where the desktop has one.
+        const bool page = !opensPage || opensPage(QStringLiteral("Privacy_Calendars"));
+        setState(calendars, s.calendars, page);
+        if (s.calendars == PermissionState::missing) {
+            calendars.stateText = QCoreApplication::translate("PrivacySettings", "Nessun Evolution Data Server");
+            calendars.detail += QLatin1Char(' ') + QCoreApplication::translate("PrivacySettings", "Su Linux i calendari si leggono da Evolution Data Server (Calendario di GNOME, Evolution, Account online).");
+        } else if (s.calendars == PermissionState::notRequested) {
+            calendars.stateText = QCoreApplication::translate("PrivacySettings", "Lettura in corso");
+            calendars.prominent = false;
+        }
+    } else {
         setUnavailable(calendars, QCoreApplication::translate("PrivacySettings", "Non disponibile su Linux"));
+    }
     result << calendars;
 
     const QString shortDetail = QCoreApplication::translate("PrivacySettings", "Per i comandi di Spotify e per rispondere da Messaggi.");

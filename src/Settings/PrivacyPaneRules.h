@@ -7,7 +7,8 @@
 #include <functional>
 
 // The permission rows of the privacy pane, from a snapshot. A permission this desktop never
-// asks for says so and has no button; Full Disk Access here means a readable notification source.
+// asks for says so and has no button; Full Disk Access here means a readable notification source,
+// Accessibility the desktop's accessibility switch, Calendars a readable Evolution Data Server.
 namespace PrivacyPaneRules {
 
 struct Row
@@ -25,12 +26,13 @@ struct Row
     bool hasButton = false;
     // The button is prominent unless granted.
     bool prominent = false;
-    // What the button does: "Privacy_AllFiles", "accessibility", "Privacy_Bluetooth", "calendars",
-    // "Privacy_Automation".
+    // What the button does: "Privacy_AllFiles", "accessibility" (switch it on, else its page),
+    // "Privacy_Bluetooth", "calendars" (the calendar application), "Privacy_Automation".
     QString action;
 };
 
-// `opensPage` tells whether the desktop has a settings page for an anchor ("Privacy_Bluetooth");
+// `opensPage` tells whether the desktop has a settings page for an anchor ("Privacy_Bluetooth",
+// "Privacy_Accessibility", "Privacy_Calendars");
 // a row whose page is missing has no button and says so. Unset: every page is there.
 QList<Row> rows(const PermissionSnapshot &snapshot, const std::function<bool(const QString &anchor)> &opensPage = {});
 

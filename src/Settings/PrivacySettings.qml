@@ -13,6 +13,12 @@ Column {
     spacing: 28
     Component.onCompleted: SettingsPanes.refreshPrivacy()
 
+    // The window's permission poll: a switch turned or calendars reached elsewhere show here.
+    Connections {
+        target: root.navigation
+        function onPermissionsChanged() { SettingsPanes.refreshPrivacy() }
+    }
+
     SettingsGroup {
         footer: qsTr("Risulta mancante anche se è attivo? Togli Quillanthor con − e aggiungilo di nuovo. Se Automazione non compare o non si imposta, apri un'app di musica: il banner di richiesta comparirà in automatico.")
         Repeater {

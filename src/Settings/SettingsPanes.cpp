@@ -1,5 +1,6 @@
 #include "Settings/SettingsPanes.h"
 
+#include "Platform/AccessibilitySwitch.h"
 #include "Platform/PrivacySettingsOpener.h"
 
 #include "Settings/AppLanguage.h"
@@ -33,6 +34,7 @@ SettingsPanes::SettingsPanes(QObject *parent)
     const std::optional<QString> code = AppLanguages::code(AppLanguage(m_language));
     m_form->languageCode = code ? *code : QLocale().name().section(QLatin1Char('_'), 0, 0);
     setLaunchAtLogin(&LaunchAtLogin::shared());
+    connect(&AccessibilitySwitch::shared(), &AccessibilitySwitch::changed, this, &SettingsPanes::refreshPrivacy);
     refreshPrivacy();
 }
 
@@ -82,6 +84,18 @@ void SettingsPanes::refreshPrivacy()
 
 void SettingsPanes::openPermission(const QString &action)
 {
+    if (action == QLatin1String("accessibility")) {
+        // The user's click is the consent: switch the desktop's accessibility on from here
+        // where it can be, else show the desktop's own page.
+        AccessibilitySwitch &accessibility = AccessibilitySwitch::shared();
+        if (accessibility.state() == AccessibilitySwitch::State::on || !accessibility.switchOn())
+            openPrivacySettings(QStringLiteral("Privacy_Accessibility"));
+        return;
+    }
+    if (action == QLatin1String("calendars")) {
+        openPrivacySettings(QStringLiteral("Privacy_Calendars"));
+        return;
+    }
     if (action.startsWith(QLatin1String("Privacy_")))
         openPrivacySettings(action);
 }

@@ -38,6 +38,12 @@ TEST(ParseToggleLabel, ReadsWhatTheButtonWouldDo)
         {"interrupt", QStringLiteral("Interrompi video"), false},
         {"avvia", QStringLiteral("Avvia video"), true},
         {"unmute and mute word both", QStringLiteral("unmute mute "), true},
+        {"meet in french, turning off", QStringLiteral("Désactiver le micro (ctrl + d)"), false},
+        {"meet in french, turning on", QStringLiteral("Activer la caméra (ctrl + e)"), true},
+        {"meet in spanish, turning off", QStringLiteral("Desactivar micrófono (ctrl + d)"), false},
+        {"meet in spanish, turning on", QStringLiteral("Activar cámara (ctrl + e)"), true},
+        {"meet in german, turning off", QStringLiteral("Mikrofon deaktivieren (Strg + D)"), false},
+        {"meet in german, turning on", QStringLiteral("Kamera aktivieren (Strg + E)"), true},
     };
     for (const LabelCase &row : cases)
         EXPECT_EQ(describe(parseToggleLabel(row.label)), describe(row.expected)) << row.name;

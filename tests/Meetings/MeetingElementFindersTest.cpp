@@ -59,6 +59,45 @@ TEST_F(FinderTest, ZoomMenuItemsMatchTheirShiftCommandLetterOnly)
     }
 }
 
+TEST_F(FinderTest, MeetShortcutHintsAreReadInEverySpellingOfTheModifier)
+{
+    // Meet on Linux writes Ctrl where the Mac has Command: those buttons used to go unfound.
+    const struct
+    {
+        const char *name;
+        QString label;
+        std::optional<MeetingControl> control;
+    } cases[] = {
+        {"mac symbol", QStringLiteral("Turn off microphone (⌘ + d)"), MeetingControl::mic},
+        {"mac word", QStringLiteral("Disattiva microfono (Cmd + D)"), MeetingControl::mic},
+        {"linux, spaced lower case", QStringLiteral("Turn off microphone (ctrl + d)"), MeetingControl::mic},
+        {"linux, tight capitals", QStringLiteral("Turn on camera (Ctrl+E)"), MeetingControl::camera},
+        {"linux, no-break spaces", QStringLiteral("Turn on camera (ctrl + e)"), MeetingControl::camera},
+        {"linux, format characters around", QStringLiteral("‎Disattiva microfono (​ctrl + d)"),
+         MeetingControl::mic},
+        {"italian camera", QStringLiteral("Disattiva videocamera (ctrl + e)"), MeetingControl::camera},
+        {"french", QStringLiteral("Désactiver le micro (ctrl + d)"), MeetingControl::mic},
+        {"spanish", QStringLiteral("Activar cámara (ctrl + e)"), MeetingControl::camera},
+        {"german Strg", QStringLiteral("Mikrofon deaktivieren (Strg + D)"), MeetingControl::mic},
+        {"german camera", QStringLiteral("Kamera aktivieren (Strg+E)"), MeetingControl::camera},
+        {"control symbol", QStringLiteral("Turn off microphone (⌃ + D)"), MeetingControl::mic},
+        {"a longer key is another shortcut", QStringLiteral("Delete (ctrl + del)"), std::nullopt},
+        {"the letter alone", QStringLiteral("Dial (d)"), std::nullopt},
+        {"another letter", QStringLiteral("Chat (ctrl + alt + c)"), std::nullopt},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        FakeAccessibilityTree single;
+        const QJsonObject button{{QStringLiteral("id"), QStringLiteral("button")},
+                                 {QStringLiteral("AXRole"), QStringLiteral("AXButton")},
+                                 {QStringLiteral("AXDescription"), row.label}};
+        ASSERT_TRUE(single.addApplication(1, QJsonObject{{QStringLiteral("AXChildren"), QJsonArray{button}}}));
+        const AXElement element = single.element(QStringLiteral("button"));
+        EXPECT_EQ(isMeetButton(element, MeetingControl::mic), row.control == MeetingControl::mic);
+        EXPECT_EQ(isMeetButton(element, MeetingControl::camera), row.control == MeetingControl::camera);
+    }
+}
+
 TEST_F(FinderTest, MeetButtonsAreFoundByRoleAndShortcutHint)
 {
     windowWith(

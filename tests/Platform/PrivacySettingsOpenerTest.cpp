@@ -18,6 +18,10 @@ protected:
         apps.writeEntry(QStringLiteral("kcm_bluetooth"), QStringLiteral("Name=Bluetooth\nExec=%1 kcm_bluetooth\nNoDisplay=true\n").arg(program));
         apps.writeEntry(QStringLiteral("kcm_notifications"),
                         QStringLiteral("Name=Notifiche\nExec=%1 kcm_notifications\nNoDisplay=true\n").arg(program));
+        apps.writeEntry(QStringLiteral("kcm_access"),
+                        QStringLiteral("Name=Accessibilità\nExec=%1 kcm_access\nNoDisplay=true\n").arg(program));
+        apps.writeEntry(QStringLiteral("kcm_kaccounts"),
+                        QStringLiteral("Name=Account online\nExec=%1 kcm_kaccounts\nNoDisplay=true\n").arg(program));
     }
     QString marker() const { return apps.path(QStringLiteral("opened.marker")); }
 
@@ -35,7 +39,12 @@ TEST_F(PrivacySettingsOpenerTest, AnchorsOpenThePageOfTheSettingsProgramInstalle
     {
         const char *anchor;
         const char *module;
-    } rows[] = {{"Privacy_Bluetooth", "kcm_bluetooth"}, {"Privacy_AllFiles", "kcm_notifications"}};
+    } rows[] = {{"Privacy_Bluetooth", "kcm_bluetooth"},
+                {"Privacy_AllFiles", "kcm_notifications"},
+                // The desktop's accessibility switch, where it can't be set from here.
+                {"Privacy_Accessibility", "kcm_access"},
+                // No calendar application: the online accounts the calendars come from.
+                {"Privacy_Calendars", "kcm_kaccounts"}};
     for (const auto &row : rows) {
         QFile::remove(marker());
         EXPECT_TRUE(opener.hasPage(QString::fromLatin1(row.anchor))) << row.anchor;
@@ -50,8 +59,7 @@ TEST_F(PrivacySettingsOpenerTest, PagesThisDesktopLacksOpenNothing)
 {
     DesktopAppCatalog catalog(apps.folders());
     PrivacySettingsOpener opener(&catalog);
-    for (const char *anchor : {"Privacy_Accessibility", "Privacy_Automation", "Privacy_Calendars",
-                               "Privacy_Bluetooth;rm -rf ~", ""}) {
+    for (const char *anchor : {"Privacy_Automation", "Privacy_Bluetooth;rm -rf ~", "Privacy_Calendars ", ""}) {
         EXPECT_FALSE(opener.hasPage(QString::fromLatin1(anchor))) << anchor;
         EXPECT_FALSE(opener.open(QString::fromLatin1(anchor))) << anchor;
     }

@@ -347,8 +347,10 @@ TEST(PrivacyPaneRulesTest, RowsFollowTheProbesAndNameWhatLinuxLacks)
     EXPECT_TRUE(rows[0].prominent);
     EXPECT_EQ(rows[0].action, "Privacy_AllFiles");
     EXPECT_EQ(rows[0].stateText, "Da concedere");
-    EXPECT_EQ(rows[1].stateText, "Non serve su Linux");
-    EXPECT_FALSE(rows[1].hasButton);
+    // Accessibility used to read "Non serve su Linux" with a button that opened nothing.
+    EXPECT_EQ(rows[1].state, "missing");
+    EXPECT_TRUE(rows[1].hasButton) << "the desktop's accessibility page";
+    EXPECT_TRUE(rows[1].detail.contains("--force-renderer-accessibility"));
     for (int i : {2, 3, 4}) {
         EXPECT_EQ(rows[i].stateText, "Non disponibile su Linux") << i;
         EXPECT_FALSE(rows[i].hasButton) << i;
@@ -381,6 +383,76 @@ TEST(PrivacyPaneRulesTest, RowsFollowTheProbesAndNameWhatLinuxLacks)
     EXPECT_EQ(noPage[2].stateText, "Da concedere");
     EXPECT_TRUE(noPage[2].detail.endsWith("Questo desktop non ha una pagina di impostazioni per il Bluetooth."));
     EXPECT_TRUE(askedFor.contains("Privacy_Bluetooth"));
+}
+
+TEST(PrivacyPaneRulesTest, AccessibilityRowIsTheDesktopsSwitch)
+{
+    const struct
+    {
+        const char *name;
+        bool switchThere;
+        bool on;
+        bool page;
+        const char *state;
+        const char *stateText;
+        bool hasButton;
+    } cases[] = {
+        {"on", true, true, true, "granted", "", true},
+        {"on, no page to turn it off", true, true, false, "granted", "", false},
+        {"off: the button switches it on", true, false, false, "missing", "Da concedere", true},
+        {"no launcher, the desktop's page", false, false, true, "missing", "Da concedere", true},
+        {"no launcher, no page", false, false, false, "unavailable", "Non disponibile su questo desktop", false},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        PermissionSnapshot s;
+        s.accessibilitySwitch = row.switchThere;
+        s.accessibility = row.on;
+        const auto rows = PrivacyPaneRules::rows(s, [&row](const QString &anchor) {
+            return anchor == QLatin1String("Privacy_Accessibility") ? row.page : true;
+        });
+        EXPECT_EQ(rows[1].state, row.state);
+        EXPECT_EQ(rows[1].stateText, row.stateText);
+        EXPECT_EQ(rows[1].hasButton, row.hasButton);
+        EXPECT_EQ(rows[1].action, "accessibility");
+        EXPECT_TRUE(rows[1].detail.contains("--force-renderer-accessibility")) << "said where the user reads it";
+    }
+}
+
+TEST(PrivacyPaneRulesTest, CalendarRowIsTheCalendarStoresState)
+{
+    const struct
+    {
+        const char *name;
+        PermissionState calendars;
+        bool page;
+        const char *state;
+        const char *stateText;
+        bool hasButton;
+        bool prominent;
+    } cases[] = {
+        {"readable, the calendar application", PermissionState::granted, true, "granted", "", true, false},
+        {"readable, no calendar application", PermissionState::granted, false, "granted", "", false, false},
+        {"connecting", PermissionState::notRequested, true, "notRequested", "Lettura in corso", true, false},
+        {"no EDS on this desktop", PermissionState::missing, true, "missing", "Nessun Evolution Data Server", true,
+         true},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        PermissionSnapshot s;
+        s.calendarsAsked = true;
+        s.calendars = row.calendars;
+        const auto rows = PrivacyPaneRules::rows(s, [&row](const QString &anchor) {
+            return anchor == QLatin1String("Privacy_Calendars") ? row.page : true;
+        });
+        // It used to say "Non disponibile su Linux" while the notch read EDS's calendars.
+        EXPECT_EQ(rows[3].state, row.state);
+        EXPECT_EQ(rows[3].stateText, row.stateText);
+        EXPECT_EQ(rows[3].hasButton, row.hasButton);
+        EXPECT_EQ(rows[3].prominent, row.prominent);
+        EXPECT_EQ(rows[3].action, "calendars");
+        EXPECT_EQ(rows[3].detail.contains("Evolution Data Server"), row.calendars == PermissionState::missing);
+    }
 }
 
 TEST(StartupLanguageTest, LanguageChoiceAndFooter)

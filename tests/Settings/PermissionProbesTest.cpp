@@ -1,4 +1,5 @@
 #include "Notifications/NotificationWatcher.h"
+#include "Platform/AccessibilitySwitch.h"
 #include "Platform/FileProbe.h"
 #include "Platform/HomePaths.h"
 #include "Platform/PrivacyProbes.h"
@@ -22,10 +23,12 @@ protected:
         QDir().mkpath(HomePaths::shared().home());
         FileProbe::setShared(&files);
         PrivacyProbes::setShared(&probes);
+        AccessibilitySwitch::setShared(&accessibility);
     }
     void TearDown() override
     {
         PrivacyProbes::setShared(nullptr);
+        AccessibilitySwitch::setShared(nullptr);
         FileProbe::setShared(nullptr);
         HomePaths::shared().reset();
         VirtualTimeTest::TearDown();
@@ -39,6 +42,7 @@ protected:
 
     ScriptedFileProbe files;
     ScriptedPrivacyProbes probes;
+    ScriptedAccessibilitySwitch accessibility;
 };
 
 TEST_F(PermissionProbesTest, AutomationStateFollowsTheStoredRunResults)
@@ -127,8 +131,14 @@ TEST_F(PermissionProbesTest, SnapshotReadsBluetoothCalendarsAndWhatIsAsked)
     EXPECT_FALSE(snapshot.bluetoothAsked);
     EXPECT_EQ(snapshot.bluetooth, PermissionSnapshot::notDetermined);
     EXPECT_FALSE(snapshot.accessibility);
-    EXPECT_FALSE(snapshot.accessibilityAsked);
+    EXPECT_TRUE(snapshot.accessibilitySwitch);
+    EXPECT_FALSE(snapshot.accessibilityAsked) << "the onboarding asks for no grant";
     EXPECT_FALSE(snapshot.automationAsked);
+    accessibility.setState(AccessibilitySwitch::State::on);
+    EXPECT_TRUE(PermissionProbes::current(*defaults).accessibility);
+    accessibility.setState(AccessibilitySwitch::State::absent);
+    EXPECT_FALSE(PermissionProbes::current(*defaults).accessibility);
+    EXPECT_FALSE(PermissionProbes::current(*defaults).accessibilitySwitch);
 
     probes.setBluetooth({true, 3});
     EXPECT_EQ(PermissionProbes::current(*defaults).bluetooth, 3);

@@ -58,6 +58,34 @@ QList<QPoint> cardButtons(const QImage &screen)
     return buttons;
 }
 
+// The standard meeting card's round buttons, left to right: on the lowest row of the top 200
+// pixels that has exactly three runs of 28 to 40 non-black pixels (grey or lit buttons), their
+// centres. Texts and the icon make shorter or longer runs.
+QList<QPoint> roundButtons(const QImage &screen)
+{
+    QList<QPoint> best;
+    for (int y = 10; y < 200; ++y) {
+        QList<QPoint> runs;
+        int start = -1;
+        for (int x = 0; x <= screen.width(); ++x) {
+            const bool lit = x < screen.width() && qGray(screen.pixel(x, y)) > 25;
+            if (lit && start < 0) {
+                start = x;
+            } else if (!lit && start >= 0) {
+                if (x - start >= 28 && x - start <= 40)
+                    runs << QPoint((start + x) / 2, y);
+                start = -1;
+            }
+        }
+        // The widest row of three is the buttons' middle.
+        if (runs.size() == 3 && (best.isEmpty() || y > best.first().y()))
+            best = runs;
+        else if (!best.isEmpty() && runs.size() != 3)
+            break;
+    }
+    return best;
+}
+
 // A call in Discord as the running application meets it: the Discord desktop entry's program is
 // in a call (it records from the sound server) and shows its call controls on a private
 // accessibility bus; the application runs with that bus as its session bus.
@@ -74,8 +102,11 @@ protected:
             GTEST_SKIP() << pulse.error();
     }
 
-    // Starts the call, then the application with `logRules` and `extra` in its environment.
-    void startCallAndApplication(const QStringList &logRules, const QProcessEnvironment &extra = {})
+    // Starts the call, then the application with `logRules` and `extra` in its environment. The
+    // call is Discord's unless `entry` and `tree` name another program's desktop entry and tree.
+    void startCallAndApplication(const QStringList &logRules, const QProcessEnvironment &extra = {},
+                                 const QString &entry = QStringLiteral("discord"),
+                                 const QString &tree = QStringLiteral(QUILL_FIXTURES_DIR "/atspi/discord-window.json"))
     {
         QProcessEnvironment sound = pulse.clientEnvironment();
         for (const QString &name : sound.keys()) {
@@ -83,11 +114,8 @@ protected:
                 sound.remove(name);
         }
         const QString fixtureProgram = QStringLiteral(QUILL_BINARY_DIR "/tests/atspi-fixture-app");
-        apps.writeEntry(QStringLiteral("discord"), QStringLiteral("Name=Discord\nExec=") + fixtureProgram);
-        discord = bus.startApplication({QStringLiteral("--tree"),
-                                        QStringLiteral(QUILL_FIXTURES_DIR "/atspi/discord-window.json"),
-                                        QStringLiteral("--record")},
-                                       sound);
+        apps.writeEntry(entry, QStringLiteral("Name=") + entry + QStringLiteral("\nExec=") + fixtureProgram);
+        discord = bus.startApplication({QStringLiteral("--tree"), tree, QStringLiteral("--record")}, sound);
         ASSERT_NE(discord, nullptr);
 
         RunningApplication::Options options;
@@ -167,6 +195,55 @@ TEST_F(MeetingAccessibilityLaunch, TheMeetingCardsMuteButtonPressesTheCallsMute)
     EXPECT_TRUE(PrivateAccessibilityBus::awaitLine(discord, QStringLiteral("pressed mic"), 15000))
         << "the call's own Mute was not pressed" << app->log().right(3000).toStdString();
     RunningApplication::keepShot(desktop->grab(), QStringLiteral("meeting-card-discord-muted"));
+    EXPECT_EQ(app->terminate(), 0);
+}
+
+// A Meet call in Chromium, its buttons labelled as Meet labels them on Linux ("ctrl + d"): the
+// card shows the call's states and its microphone button presses the page's own.
+TEST_F(MeetingAccessibilityLaunch, AMeetCallInChromiumIsReadAndPressedWithItsLinuxShortcutHints)
+{
+    desktop = std::make_unique<PrivateDesktop>();
+    ASSERT_TRUE(desktop->start()) << desktop->error().toStdString();
+    QProcessEnvironment onDesktop;
+    onDesktop.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(desktop->display()));
+    ASSERT_NO_FATAL_FAILURE(startCallAndApplication({QStringLiteral("quillanthor.meetings.monitor.debug=true"),
+                                                     QStringLiteral("quillanthor.notch.phase.debug=true")},
+                                                    onDesktop, QStringLiteral("chromium"),
+                                                    QStringLiteral(QUILL_FIXTURES_DIR "/atspi/meet-chromium-window.json")));
+    ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("riunione Meet \\(org\\.chromium\\.Chromium\\)")),
+                                60000))
+        << app->log().toStdString();
+    ASSERT_TRUE(app->waitForLog(
+        QRegularExpression(QStringLiteral("phase shown Riunione|replaces the shown card: \"Riunione\"")), 60000))
+        << app->log().toStdString();
+    // Microphone on (a grey button), camera off (the active white one), share: three buttons at
+    // the card's right end, the leftmost the microphone.
+    QImage card;
+    QList<QPoint> buttons;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            card = desktop->grab();
+            buttons = roundButtons(card);
+            return buttons.size() == 3;
+        },
+        15000))
+        << "buttons found: " << buttons.size();
+    RunningApplication::keepShot(card, QStringLiteral("meeting-card-meet-linux"));
+    // Beside the glyphs, in each button's fill.
+    const auto fill = [&card](QPoint centre) {
+        return std::min(qGray(card.pixel(centre.x() - 10, centre.y())), qGray(card.pixel(centre.x() + 10, centre.y())));
+    };
+    EXPECT_GT(fill(buttons[1]), 200) << "the camera is off: its button is lit";
+    EXPECT_LT(fill(buttons[0]), 150) << "the microphone is on";
+
+    const quint32 notch = ScreenPointer::windowTitled(desktop->display(), QByteArrayLiteral("Quillanthor notch"));
+    ASSERT_NE(notch, 0u);
+    const QString failure = ScreenPointer::clickWhenTaken(desktop->display(), buttons.first(), notch);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_TRUE(PrivateAccessibilityBus::awaitLine(discord, QStringLiteral("pressed mic"), 15000))
+        << "Meet's own microphone button was not pressed" << app->log().right(3000).toStdString();
+    EXPECT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("Meet · mic: premuto")))) << app->log().right(3000).toStdString();
+    RunningApplication::keepShot(desktop->grab(), QStringLiteral("meeting-card-meet-linux-muted"));
     EXPECT_EQ(app->terminate(), 0);
 }
 
