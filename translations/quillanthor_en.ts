@@ -3303,6 +3303,10 @@ in the drop icon in the menu bar.</translation>
         <translation>Connect with the QR code.</translation>
     </message>
     <message>
+        <source>Collega col codice QR. Fino ad allora le notifiche dell&apos;app %1 del computer non arrivano nel notch.</source>
+        <translation>Connect with the QR code. Until then, notifications from the %1 app on this computer don&apos;t reach the notch.</translation>
+    </message>
+    <message>
         <source>Inquadra il codice col telefono</source>
         <translation>Scan the code with your phone</translation>
     </message>

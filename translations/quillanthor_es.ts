@@ -3303,6 +3303,10 @@ en el icono de gota de la barra de menús.</translation>
         <translation>Conecta con el código QR.</translation>
     </message>
     <message>
+        <source>Collega col codice QR. Fino ad allora le notifiche dell&apos;app %1 del computer non arrivano nel notch.</source>
+        <translation>Conecta con el código QR. Hasta entonces, las notificaciones de la app %1 del ordenador no llegan al notch.</translation>
+    </message>
+    <message>
         <source>Inquadra il codice col telefono</source>
         <translation>Escanea el código con el teléfono</translation>
     </message>

@@ -3303,6 +3303,10 @@ dans l’icône en goutte de la barre des menus.</translation>
         <translation>Connectez avec le code QR.</translation>
     </message>
     <message>
+        <source>Collega col codice QR. Fino ad allora le notifiche dell&apos;app %1 del computer non arrivano nel notch.</source>
+        <translation>Connectez avec le code QR. D&apos;ici là, les notifications de l&apos;app %1 de l&apos;ordinateur n&apos;arrivent pas dans le notch.</translation>
+    </message>
+    <message>
         <source>Inquadra il codice col telefono</source>
         <translation>Scannez le code avec votre téléphone</translation>
     </message>

@@ -14,6 +14,8 @@
 #include "Platform/ModifierKeys.h"
 #include "Platform/MotionPreference.h"
 #include "Platform/ScreenProvider.h"
+#include "Messaging/TelegramReply.h"
+#include "Messaging/VoicePlayer.h"
 #include "Pomodoro/PomodoroTimer.h"
 #include "Support/Defaults.h"
 
@@ -131,8 +133,7 @@ NotchController::NotchController(NotchControllerSources sources, Scheduler &sche
         qCInfo(lcController) << "no screen attached: the notch waits for one";
 
     m_model = std::make_unique<NotchModel>(geometry, std::move(m_sources.missed), m_scheduler);
-    PomodoroTimer *pomodoro = m_sources.pomodoro.get();
-    m_model->services.pomodoroState = [pomodoro] { return pomodoro->state(); };
+    installCardServices();
     // The drag's taps and the join button's links go through the controller's services.
     m_model->setHaptics(m_sources.haptics.get());
     m_model->setWorkspace(m_sources.workspace.get());
@@ -145,6 +146,26 @@ NotchController::NotchController(NotchControllerSources sources, Scheduler &sche
         usage->onSnapshotChanged = [this] { Q_EMIT aiUsageSnapshotChanged(); };
 
     readSwitches();
+}
+
+void NotchController::installCardServices()
+{
+    CardServices &services = m_model->services;
+    PomodoroTimer *pomodoro = m_sources.pomodoro.get();
+    services.pomodoroState = [pomodoro] { return pomodoro->state(); };
+    // The player is looked up at each call: the one the card views drive.
+    services.voiceIsActive = [](const std::shared_ptr<MessageMedia> &media) {
+        return VoicePlayer::shared().isActive(media.get());
+    };
+    services.stopVoiceIfActive = [](const std::shared_ptr<MessageMedia> &media) {
+        VoicePlayer::shared().stopUnlessActive(media.get());
+    };
+    WebMessenger *telegram = m_sources.telegramWeb.get();
+    services.attachTelegramReply = [telegram](NotchNotification card) {
+        return attachTelegramReply(std::move(card), telegram);
+    };
+    // refreshScreenSharing belongs to the running meeting monitor: SharingTextMask installs it at
+    // start and takes it away with itself.
 }
 
 NotchController::~NotchController()

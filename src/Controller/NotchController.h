@@ -502,6 +502,8 @@ private:
     Task answerInvite(EventInvite invite, InviteResponse response);
     void switchLiveTabBy(int step);
 
+    // What the model's card flow asks of the voice player, the Telegram session and the timer.
+    void installCardServices();
     // start(), in its order (NotchControllerStart.cpp).
     void installModelCallbacks();
     void observeScreens();
@@ -540,6 +542,11 @@ private:
 
     // Web sessions and read checks (NotchControllerWeb.cpp).
     bool waitsForWebSession(const QString &lowerBundle) const;
+    // A notification of a messenger whose web session is off or waits for its sign-in is dropped:
+    // true then, with a diary line and one more in the diagnostics' count.
+    bool dropsForWebSession(const QString &bundleIdentifier);
+    // A WhatsApp desktop client's card answers through the web session while it is ready.
+    void attachWhatsAppClientReply(NotchNotification &card) const;
     void resolveWhatsAppMentions(NotchNotification &card);
     void lookUpTelegramText(const QString &bundleIdentifier);
     Task telegramTextLookup(QString bundleIdentifier);
@@ -591,6 +598,8 @@ private:
     NotificationDuration m_notificationDuration = NotificationDuration::normal;
     NotchLockState m_lock;
     NotchIntakeState m_intake;
+    // Notifications dropped while their web session was off or waiting: WhatsApp's, Telegram's.
+    int m_webWaitDrops[2] = {0, 0};
     std::unique_ptr<NotificationTextReader> m_textReader;
     // The agent's question on show or waiting for its answer.
     std::optional<NotchNotification> m_askCard;

@@ -100,6 +100,9 @@ QString NotchController::diagnosticsText() const
         + (player ? player->system().status() : QString());
     r += QStringLiteral("\n  WhatsApp Web: ") + s.whatsAppWeb->diagnosticsLine();
     r += QStringLiteral("\n  Telegram Web: ") + s.telegramWeb->diagnosticsLine();
+    r += QStringLiteral("\n  notifiche scartate (sessione web spenta o in attesa): WhatsApp %1 · Telegram %2")
+             .arg(m_webWaitDrops[0])
+             .arg(m_webWaitDrops[1]);
     if (const std::optional<QString> refused = WebEngineSandbox::refusal())
         r += QStringLiteral("\n  ") + *refused;
     r += QStringLiteral("\n  Notch adesso: ") + m_model->stateSummary();

@@ -64,7 +64,7 @@ void NotchController::diary(const QString &line)
 
 bool NotchController::isExcluded(const QString &lowerBundle) const
 {
-    return waitsForWebSession(lowerBundle) || NotificationApps::loadExcluded(&m_defaults).contains(lowerBundle);
+    return NotificationApps::loadExcluded(&m_defaults).contains(lowerBundle);
 }
 
 bool NotchController::holdsWhileLocked() const
@@ -127,6 +127,8 @@ void NotchController::handlePresented(const QString &bundleIdentifier)
         return;
     }
     const QString lower = bundleIdentifier.toLower();
+    if (dropsForWebSession(bundleIdentifier))
+        return;
     if (isExcluded(lower)) {
         diary(bundleIdentifier + QStringLiteral(" · esclusa nelle Impostazioni"));
         return;
@@ -161,7 +163,8 @@ void NotchController::handleLogContent(NotchNotification card)
     if (card.bundleIdentifier) {
         const QString bundle = *card.bundleIdentifier;
         const QString lower = bundle.toLower();
-        if (isExcluded(lower))
+        // The present signal of the same notification has said why already.
+        if (waitsForWebSession(lower) || isExcluded(lower))
             return;
         if (m_textReader->canRead(bundle) && !holdsWhileLocked()) {
             if (wasShownInstantly(card)) {
@@ -212,7 +215,9 @@ void NotchController::handleDatabaseRow(NotchNotification card)
     }
     if (!m_realNotificationsEnabled)
         return;
-    if (card.bundleIdentifier && isExcluded(card.bundleIdentifier->toLower()))
+    // The desktop's notifications come by this road only: a dropped one is told here.
+    if (card.bundleIdentifier
+        && (dropsForWebSession(*card.bundleIdentifier) || isExcluded(card.bundleIdentifier->toLower())))
         return;
     // Seen here even when the card itself is not shown again, so an unfolded missed row finds it.
     rememberSeenRead(m_model->missed(), card, {});
@@ -232,6 +237,7 @@ void NotchController::handleDatabaseRow(NotchNotification card)
         }
     }
     resolveWhatsAppMentions(card);
+    attachWhatsAppClientReply(card);
     if (!card.join)
         card.join = MeetingJoinFinder::shared().join(card);
     // A meeting link answers the notification already: only without one is it an invitation.
@@ -268,6 +274,7 @@ void NotchController::deliverRead(const NotificationTextRead &read, const QStrin
 
 void NotchController::deliver(NotchNotification card)
 {
+    attachWhatsAppClientReply(card);
     if (holdsWhileLocked()) {
         hold(std::move(card));
         return;

@@ -5,11 +5,16 @@
 
 #include "Messaging/TeamsChatDriver.h"
 #include "Messaging/WebMessenger.h"
+#include "Messaging/WhatsAppClientReply.h"
 #include "Notifications/CaptureCard.h"
 #include "Notifications/NotificationText.h"
 
+#include <QLoggingCategory>
+
 #include <memory>
 #include <utility>
+
+Q_DECLARE_LOGGING_CATEGORY(lcControllerIntake)
 
 // What the web sessions add to the intake (a Telegram text the desktop application does not
 // share, WhatsApp's mentions made names), and the wiring of the checks that take a card away
@@ -29,6 +34,32 @@ bool NotchController::waitsForWebSession(const QString &lowerBundle) const
 {
     return WebMessenger::waitingBundleIDs({m_sources.whatsAppWeb.get(), m_sources.telegramWeb.get()})
         .contains(lowerBundle);
+}
+
+bool NotchController::dropsForWebSession(const QString &bundleIdentifier)
+{
+    const QString lower = bundleIdentifier.toLower();
+    for (const WebMessenger *session : {m_sources.whatsAppWeb.get(), m_sources.telegramWeb.get()}) {
+        if (!WebMessenger::waitingBundleIDs({session}).contains(lower))
+            continue;
+        QString why = QStringLiteral("%1 Web è spento");
+        if (m_defaults.platformBool(session->enabledKey())) {
+            why = session->status() == WebMessenger::Status::needsPassword
+                      ? QStringLiteral("%1 Web attende la password")
+                      : QStringLiteral("%1 Web attende il collegamento");
+        }
+        const QString line = bundleIdentifier + QStringLiteral(" · scartata: ") + why.arg(session->name());
+        qCDebug(lcControllerIntake).noquote() << line;
+        diary(line);
+        ++m_webWaitDrops[session->service() == WebMessenger::Service::whatsApp ? 0 : 1];
+        return true;
+    }
+    return false;
+}
+
+void NotchController::attachWhatsAppClientReply(NotchNotification &card) const
+{
+    card = attachWhatsAppReply(std::move(card), m_sources.whatsAppWeb.get());
 }
 
 void NotchController::resolveWhatsAppMentions(NotchNotification &card)

@@ -18,8 +18,25 @@ VoicePlayer::~VoicePlayer()
         m_sink->stop();
 }
 
+namespace {
+
+QPointer<VoicePlayer> &voicePlayerGiven()
+{
+    static QPointer<VoicePlayer> given;
+    return given;
+}
+
+} // namespace
+
+void VoicePlayer::setShared(VoicePlayer *player)
+{
+    voicePlayerGiven() = player;
+}
+
 VoicePlayer &VoicePlayer::shared()
 {
+    if (VoicePlayer *given = voicePlayerGiven())
+        return *given;
     static QPointer<VoicePlayer> player;
     if (!player)
         player = new VoicePlayer(VoiceSink::createDefault(), VoiceDecoder::decode, QCoreApplication::instance());

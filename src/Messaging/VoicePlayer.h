@@ -31,6 +31,8 @@ public:
     ~VoicePlayer() override;
 
     static VoicePlayer &shared();
+    // Tests: the player shared() answers instead of the process's own; null gives it back.
+    static void setShared(VoicePlayer *player);
 
     QUuid activeID() const { return m_activeID; }
     bool isPreparing() const { return m_isPreparing; }

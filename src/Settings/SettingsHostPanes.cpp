@@ -26,6 +26,7 @@ QVariantMap settingsHostMessengerMap(const SettingsWebMessengerState &state)
     return {{QStringLiteral("service"), state.service},
             {QStringLiteral("name"), state.name},
             {QStringLiteral("instructions"), state.instructions},
+            {QStringLiteral("subtitle"), subtitleText(state.name, state.status, state.enabledKey)},
             {QStringLiteral("ready"), state.status == Status::ready},
             {QStringLiteral("badgeText"), badgeText(state.status)},
             {QStringLiteral("badgeLevel"), levelName(badgeLevel(state.status))},

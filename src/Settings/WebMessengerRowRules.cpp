@@ -80,6 +80,17 @@ QString pageButtonTitle(bool pageShown)
     return pageShown ? QCoreApplication::translate("WebMessengerRows", "Nascondi") : QCoreApplication::translate("WebMessengerRows", "Mostra la pagina");
 }
 
+QString subtitleText(const QString &serviceName, Status status, bool enabledKey)
+{
+    const bool leftOut = !enabledKey || status == Status::needsLink || status == Status::needsPassword;
+    if (!leftOut)
+        return QCoreApplication::translate("WebMessengerRows", "Collega col codice QR.");
+    return QCoreApplication::translate(
+               "WebMessengerRows",
+               "Collega col codice QR. Fino ad allora le notifiche dell'app %1 del computer non arrivano nel notch.")
+        .arg(serviceName);
+}
+
 QString failureHintText(const QString &serviceName, const QString &message)
 {
     return QCoreApplication::translate("WebMessengerRows", "%1 Web non si è caricato: %2").arg(serviceName, message);

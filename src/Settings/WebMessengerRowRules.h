@@ -20,6 +20,9 @@ bool qrBlockShown(Status status, bool enabledKey);
 // The password hint's text and button.
 QString passwordHintText(const QString &serviceName);
 QString pageButtonTitle(bool pageShown);
+// The row's subtitle: how to connect, and, while the service's notifications are left out of the
+// notch (switch off, or waiting for the link or the password), that its desktop client's wait.
+QString subtitleText(const QString &serviceName, Status status, bool enabledKey);
 // "<name> Web non si è caricato: <message>".
 QString failureHintText(const QString &serviceName, const QString &message);
 

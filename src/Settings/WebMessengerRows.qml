@@ -19,7 +19,7 @@ Column {
         icon: root.icon
         tint: root.tint
         title: root.session.name || ""
-        subtitle: qsTr("Collega col codice QR.")
+        subtitle: root.session.subtitle || ""
         Row {
             spacing: 8
             StatusBadge {

@@ -29,6 +29,7 @@ QString expectedReport(NotchController &c, const NotificationWatcher &watcher, c
                          "\n\nMusica: niente in riproduzione · altre app: "
                          "\n  WhatsApp Web: off · ultimo invio: "
                          "\n  Telegram Web: off · ultimo invio: "
+                         "\n  notifiche scartate (sessione web spenta o in attesa): WhatsApp 0 · Telegram 0"
                          "\n  Notch adesso: ")
         + c.model()->stateSummary()
         + QStringLiteral("\n\nClic del pannello (ultimi cambi, più recente in fondo)\n  nessuno"

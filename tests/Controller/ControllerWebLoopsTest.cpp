@@ -187,12 +187,13 @@ TEST_F(ControllerWebLoopsTest, AMessengerWhoseWebSessionIsOffOrWaitsIsLeftOutOfE
         bool switchedOn;
         WebMessenger::Status status;
         bool excluded;
+        const char *why; // the diary's reason for an excluded one
     } cases[] = {
-        {"switched off", false, WebMessenger::Status::off, true},
-        {"waits for the link", true, WebMessenger::Status::needsLink, true},
-        {"waits for the password", true, WebMessenger::Status::needsPassword, true},
-        {"on, still loading", true, WebMessenger::Status::loading, false},
-        {"on and ready", true, WebMessenger::Status::ready, false},
+        {"switched off", false, WebMessenger::Status::off, true, "WhatsApp Web è spento"},
+        {"waits for the link", true, WebMessenger::Status::needsLink, true, "WhatsApp Web attende il collegamento"},
+        {"waits for the password", true, WebMessenger::Status::needsPassword, true, "WhatsApp Web attende la password"},
+        {"on, still loading", true, WebMessenger::Status::loading, false, ""},
+        {"on and ready", true, WebMessenger::Status::ready, false, ""},
     };
     NotchController &c = startWithReader();
     for (const Case &test : cases) {
@@ -205,7 +206,10 @@ TEST_F(ControllerWebLoopsTest, AMessengerWhoseWebSessionIsOffOrWaitsIsLeftOutOfE
         c.handleDatabaseRow(webCard(webWhatsApp, QStringLiteral("Anna"), QStringLiteral("riga")));
         const QStringList added = diary().mid(before);
         if (test.excluded) {
-            EXPECT_EQ(added, QStringList{webWhatsApp + QStringLiteral(" · esclusa nelle Impostazioni")}) << test.name;
+            // Said on the present road and on the database road, each of which may come alone;
+            // the log road follows a present signal and stays silent.
+            const QString line = webWhatsApp + QStringLiteral(" · scartata: ") + QString::fromUtf8(test.why);
+            EXPECT_EQ(added, (QStringList{line, line})) << test.name;
             EXPECT_EQ(model().queue.size() + (model().current() ? 1 : 0), queued) << test.name;
         } else {
             EXPECT_GE(added.size(), 2) << test.name;

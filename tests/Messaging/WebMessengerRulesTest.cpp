@@ -2,6 +2,7 @@
 #include "Messaging/WebMessenger.h"
 #include "Messaging/WebMessengerScripts.h"
 #include "Messaging/WebMessengerService.h"
+#include "Messaging/WhatsAppClientReply.h"
 #include "support/TestSupport.h"
 
 #include <QJsonObject>
@@ -74,6 +75,47 @@ TEST_F(WebMessengerRulesTest, TelegramCardsGetAReplyTargetOnlyWhileTheSessionIsR
         telegram.currentStatus = c.status;
         EXPECT_EQ(attachTelegramReply(c.card, &telegram).reply, c.card.reply) << c.name;
     }
+}
+
+TEST_F(WebMessengerRulesTest, WhatsAppClientCardsAnswerTheChatOfTheirTitleOnlyWhileTheSessionIsReady)
+{
+    RecordingWebMessenger whatsApp(WebMessenger::Service::whatsApp);
+    whatsApp.currentStatus = WebMessenger::Status::ready;
+    const QString whatsAppBundle = QStringLiteral("net.whatsapp.WhatsApp");
+
+    const NotchNotification joined = attachWhatsAppReply(telegramCard(QStringLiteral(" Calcetto\u200E  del giovedì "), whatsAppBundle), &whatsApp);
+    ASSERT_TRUE(joined.reply.has_value());
+    EXPECT_EQ(*joined.reply, (ReplyTarget{ReplyTarget::WhatsAppChat{"Calcetto del giovedì"},
+                                          " Calcetto\u200E  del giovedì ", false}));
+
+    struct Case
+    {
+        const char *name;
+        NotchNotification card;
+        WebMessenger::Status status;
+    };
+    NotchNotification fromStore = telegramCard(QStringLiteral("Anna"), whatsAppBundle);
+    fromStore.reply = ReplyTarget{ReplyTarget::WhatsApp{"393331112222"}, "Anna", false};
+    NotchNotification placeholder = telegramCard(QStringLiteral("Anna"), whatsAppBundle);
+    placeholder.pendingKey = QStringLiteral("net.whatsapp.whatsapp");
+    NotchNotification call = telegramCard(QStringLiteral("Anna"), whatsAppBundle);
+    call.kind = NotchNotification::Kind::call;
+    const QList<Case> unchanged{
+        {"invisible title", telegramCard(QStringLiteral("\u200E\u2066"), whatsAppBundle), WebMessenger::Status::ready},
+        {"a target read from the store stays", fromStore, WebMessenger::Status::ready},
+        {"placeholder", placeholder, WebMessenger::Status::ready},
+        {"not a message card", call, WebMessenger::Status::ready},
+        {"session loading", telegramCard(QStringLiteral("Anna"), whatsAppBundle), WebMessenger::Status::loading},
+        {"session waits for the link", telegramCard(QStringLiteral("Anna"), whatsAppBundle), WebMessenger::Status::needsLink},
+        {"another application", telegramCard(QStringLiteral("Anna"), QStringLiteral("org.telegram.desktop")),
+         WebMessenger::Status::ready},
+    };
+    for (const Case &c : unchanged) {
+        whatsApp.currentStatus = c.status;
+        EXPECT_EQ(attachWhatsAppReply(c.card, &whatsApp).reply, c.card.reply) << c.name;
+    }
+    EXPECT_FALSE(attachWhatsAppReply(telegramCard(QStringLiteral("Anna"), whatsAppBundle), nullptr).reply)
+        << "no session";
 }
 
 TEST(WebMessengerScripts, ArgumentsReachTheScriptOnlyAsJsonLiterals)

@@ -336,6 +336,28 @@ TEST(WebMessengerRowRulesTest, BadgeButtonAndBlocksPerStatus)
               QString::fromUtf8("WhatsApp Web non si è caricato: timeout"));
 }
 
+TEST(WebMessengerRowRulesTest, TheSubtitleSaysTheDesktopClientsCardsWaitWhileTheSessionLeavesThemOut)
+{
+    using S = WebMessengerRowRules::Status;
+    const QString plain = QStringLiteral("Collega col codice QR.");
+    const QString waits = QString::fromUtf8(
+        "Collega col codice QR. Fino ad allora le notifiche dell'app Telegram del computer non arrivano nel notch.");
+    struct Case
+    {
+        const char *name;
+        S status;
+        bool switchedOn;
+        const QString &subtitle;
+    };
+    const Case cases[] = {{"switched off", S::off, false, waits},        {"waits for the link", S::needsLink, true, waits},
+                          {"waits for the password", S::needsPassword, true, waits},
+                          {"loading", S::loading, true, plain},          {"ready", S::ready, true, plain},
+                          {"failed", S::failed, true, plain}};
+    for (const Case &c : cases)
+        EXPECT_EQ(WebMessengerRowRules::subtitleText(QStringLiteral("Telegram"), c.status, c.switchedOn), c.subtitle)
+            << c.name;
+}
+
 TEST(PrivacyPaneRulesTest, RowsFollowTheProbesAndNameWhatLinuxLacks)
 {
     PermissionSnapshot s;

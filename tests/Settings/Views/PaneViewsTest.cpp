@@ -420,8 +420,14 @@ TEST_F(PaneViewTest, MessengerRowsFollowTheSessionsStatus)
     QMetaObject::invokeMethod(password, "action");
     EXPECT_EQ(paneFind(item("messenger0"), "passwordHint")->property("button").toString(), "Nascondi");
 
+    EXPECT_TRUE(paneFind(item("messenger0"), "messengerRow")->property("subtitle").toString().contains(
+        QStringLiteral("le notifiche dell'app WhatsApp del computer non arrivano nel notch")))
+        << "a session waiting for its password leaves the client's cards out";
+
     host->messengers[0].status = WebMessengerRowRules::Status::ready;
     host->servicesChanged();
+    EXPECT_EQ(paneFind(item("messenger0"), "messengerRow")->property("subtitle").toString(),
+              QStringLiteral("Collega col codice QR."));
     EXPECT_FALSE(paneFind(item("messenger0"), "messengerBadge")->isVisible());
     EXPECT_FALSE(paneFind(item("messenger0"), "passwordHint")->isVisible());
 }
