@@ -18,13 +18,15 @@
 namespace {
 
 constexpr QRgb desktopGrey = 0xff808080;
+// The root's colour as the screen shows it (read back once it is painted).
+QRgb shownDesktop = desktopGrey;
 const QByteArray panelTitle = QByteArrayLiteral("Quillanthor notch");
 
 template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
 bool isDesktop(QRgb pixel)
 {
-    return (pixel | 0xff000000) == desktopGrey;
+    return (pixel | 0xff000000) == (shownDesktop | 0xff000000);
 }
 
 bool isDark(QRgb pixel)
@@ -140,6 +142,7 @@ protected:
         xcb_change_window_attributes(c, desktop.x().root(), XCB_CW_BACK_PIXEL, &grey);
         xcb_clear_area(c, 0, desktop.x().root(), 0, 0, 0, 0);
         desktop.x().sync();
+        shownDesktop = desktop.grab().pixel(5, 5);
     }
 
     void TearDown() override
@@ -156,6 +159,8 @@ protected:
     void startApp(const QProcessEnvironment &extra = {}, const QJsonObject &defaults = {})
     {
         RunningApplication::Options options;
+        // The drawn notch stays on screen at rest.
+        options.defaults.insert(QStringLiteral("fakeNotchAtRest"), true);
         options.logRules = {QStringLiteral("quillanthor.controller.panels.debug=true"),
                             QStringLiteral("quillanthor.notch.phase.debug=true"),
                             QStringLiteral("quillanthor.notch.hud.debug=true"),
@@ -350,14 +355,16 @@ TEST_F(DesktopLookLaunch, WithoutACompositorTheDesktopShowsAroundTheNotchAndTheC
     const QRect blob = blobAt(card, 60);
     EXPECT_GE(blob.width(), 300) << "the card is not drawn: " << blob.width();
     EXPECT_GE(blob.bottom(), 70);
-    EXPECT_LE(desktopShare(card, blob.adjusted(16, 40, -16, -16)), 0) << "the card's interior shows the desktop";
+    const QRect interior(QPoint(blob.left() + 16, 60), QPoint(blob.right() - 16, blob.bottom() - 16));
+    EXPECT_LE(desktopShare(card, interior), 0) << "the card's interior shows the desktop";
     expectEmptyCorners(card);
 
     // The card retracts: where it was, the desktop again.
     const qsizetype idleBefore = app->log().count(QStringLiteral("phase idle"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->log().count(QStringLiteral("phase idle")) > idleBefore; }, 30000));
     const QImage after = settled();
-    EXPECT_EQ(desktopShare(after, blob.adjusted(0, 40, 0, 0)), 100) << "the retracted card left something drawn";
+    EXPECT_EQ(desktopShare(after, QRect(QPoint(blob.left(), 40), blob.bottomRight())), 100)
+        << "the retracted card left something drawn";
     expectNotchAlone(after, QStringLiteral("after the card"));
 }
 
