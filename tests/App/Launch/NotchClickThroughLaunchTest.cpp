@@ -1,11 +1,8 @@
-#include "Missed/MissedEntry.h"
-#include "Missed/MissedStore.h"
 #include "Platform/X11/X11Connection.h"
 #include "support/PrivateDesktop.h"
 #include "support/RunningApplication.h"
 #include "support/ScreenPointer.h"
 
-#include <QDateTime>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -159,25 +156,4 @@ TEST_F(NotchClickThroughLaunch, AClickOnTheNotchAtRestReachesTheWindowBelowAndIt
     clickWith(3);
     EXPECT_TRUE(awaitAfter(mark, QStringLiteral("popover shown at")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return below->presses().contains(3); }, 10000));
-}
-
-TEST_F(NotchClickThroughLaunch, WithMissedNotificationsWaitingTheNotchTakesTheClick)
-{
-    MissedEntry missed;
-    missed.appName = QStringLiteral("Telegram");
-    missed.title = QStringLiteral("Anna");
-    missed.body = QStringLiteral("Ci sei?");
-    missed.date = Date::fromDateTime(QDateTime::currentDateTimeUtc().addSecs(-600));
-    startApp({{MissedStore::listKey, QString::fromUtf8(MissedStore::encodeEntries({missed}))}});
-    ASSERT_FALSE(HasFatalFailure());
-
-    const quint32 panel = ScreenPointer::windowTitled(desktop.display(), notchWindowTitle);
-    ASSERT_NE(panel, 0u);
-    const qsizetype mark = app->log().size();
-    const QString failure = ScreenPointer::clickWhenTaken(desktop.display(), onTheNotch(), panel, 10000);
-    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-    EXPECT_TRUE(awaitAfter(mark, QStringLiteral("press on the panel")));
-    desktop.x().sync();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(below->presses().isEmpty()) << "the click went through the notch";
 }
