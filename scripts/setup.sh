@@ -33,7 +33,7 @@ packages=(
   evolution-data-server libecal2.0-dev libedataserver1.2-dev
   libxcb-xinput-dev libxcb-shape0-dev libxcb-xfixes0-dev libxcb-xtest0-dev
   libglib2.0-dev libnotify-bin mpv mpv-mpris
-  openbox python3-xlib
+  openbox python3-xlib xcompmgr
   libglib2.0-bin gsettings-desktop-schemas dconf-service dconf-gsettings-backend libxcb-xkb-dev
   at-spi2-core
   librsvg2-bin desktop-file-utils appstream dpkg-dev file xz-utils

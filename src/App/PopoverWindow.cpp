@@ -1,6 +1,8 @@
 #include "App/PopoverWindow.h"
 
 #include "App/MenuPopover.h"
+#include "App/PopoverStyle.h"
+#include "Platform/X11/X11TranslucentWindow.h"
 
 #include <QCursor>
 #include <algorithm>
@@ -53,7 +55,6 @@ void PopoverWindow::open(const QRectF &anchor)
         return;
     m_window = std::make_unique<QQuickView>(&m_engine, nullptr);
     m_window->setFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-    m_window->setColor(Qt::transparent);
     m_window->setResizeMode(QQuickView::SizeViewToRootObject);
     m_window->setInitialProperties({{QStringLiteral("popover"), QVariant::fromValue<QObject *>(m_model.data())}});
     m_window->setSource(QUrl(QStringLiteral("qrc:/Quillanthor/MenuPopoverView.qml")));
@@ -64,9 +65,14 @@ void PopoverWindow::open(const QRectF &anchor)
     }
     connect(m_model.data(), &MenuPopover::closeRequested, this, &PopoverWindow::close, Qt::QueuedConnection);
     connect(m_window.get(), &QWindow::visibleChanged, this, [this](bool visible) {
-        if (!visible)
+        if (!visible && !(m_look && m_look->isRemaking()))
             close();
     });
+    // Transparent around its rounded body where a compositor runs; cut to the body where none
+    // does, its edge pixels in the body's own colour.
+    m_look = X11TranslucentWindow::forWindow(*m_window);
+    m_look->setEdgeColor(PopoverStyle::popoverBacking(m_window->rootObject()->property("dark").toBool()));
+    m_look->followOutlineChanges();
 
     // No anchor (a tray that doesn't tell where it is): hang from the pointer.
     const QRectF where = anchor.isEmpty() ? QRectF(QCursor::pos(), QSizeF(1, 1)) : anchor;
@@ -75,6 +81,7 @@ void PopoverWindow::open(const QRectF &anchor)
     const QSizeF size(m_window->rootObject()->width(), m_window->rootObject()->height());
     m_window->resize(size.toSize());
     m_window->setPosition(placement(where, size, available).toPoint());
+    m_look->create();
     m_window->show();
     m_window->requestActivate();
     qCDebug(lcPopoverWindow) << "popover shown at" << m_window->geometry();
@@ -86,6 +93,7 @@ void PopoverWindow::close()
         return;
     m_closing = true;
     m_window->hide();
+    m_look.reset();
     // The view goes on the next turn: this may run inside one of its own handlers.
     QQuickView *window = m_window.release();
     window->deleteLater();
@@ -101,6 +109,7 @@ void PopoverWindow::teardown()
 {
     if (m_window) {
         m_window->hide();
+        m_look.reset();
         m_window.reset();
     }
     delete m_model.data();

@@ -10,11 +10,12 @@
 class MenuPopover;
 class QQmlEngine;
 class QQuickView;
+class X11TranslucentWindow;
 
 // The popover as a frameless popup window of the menu popover view: it opens centred under its
 // anchor (kept on the anchor's screen), closes on a click anywhere outside it (the popup grabs
 // the pointer while open) or when its content asks, and builds a fresh model and view for every
-// opening.
+// opening. Without a compositing manager it is cut to its rounded body (X11TranslucentWindow).
 class PopoverWindow final : public QObject, public PopoverHost
 {
     Q_OBJECT
@@ -30,6 +31,8 @@ public:
     void close() override;
 
     QQuickView *window() const { return m_window.get(); }
+    // How the open popover is drawn over the desktop; null while closed.
+    X11TranslucentWindow *look() const { return m_look.get(); }
 
     // Where a popover of `size` goes under `anchor` on a screen of `available` geometry: under it
     // where it fits, else above it, always inside the screen.
@@ -41,6 +44,7 @@ private:
     QQmlEngine &m_engine;
     std::function<MenuPopover *()> m_makeModel;
     std::unique_ptr<QQuickView> m_window;
+    std::unique_ptr<X11TranslucentWindow> m_look; // goes before the window
     QPointer<MenuPopover> m_model;
     bool m_closing = false;
 };

@@ -118,10 +118,10 @@ public:
     // The owner of the main panel's input shape; other parts add temporary regions through it
     // (PanelInputShape says how). Extra panels never take clicks.
     PanelInputShape &inputShape() { return m_inputShape; }
-    // The main panel's clickable areas at `time`, panel points: the drawn notch; the card while
-    // it drops and shows, grown 8 pt as the pointer rules grow it, with a live swap's cards, the
-    // live-tabs pill (6 pt and 12 pt) and the desk stack; the missed strip while missed
-    // notifications wait (not during a file drag); the drop zone during a file drag.
+    // The main panel's clickable areas at `time`, panel points: the card while it drops and
+    // shows, grown 8 pt as the pointer rules grow it, with a live swap's cards, the live-tabs pill
+    // (6 pt and 12 pt) and the desk stack; the missed strip while missed notifications wait (not
+    // during a file drag); the drop zone during a file drag. The notch at rest takes nothing.
     QRegion clickableRegion(double time) const;
     // Sets the input shape from the state of now (called before every frame of the main panel and
     // after every decision that changes it).

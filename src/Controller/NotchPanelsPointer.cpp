@@ -111,9 +111,9 @@ QRegion NotchPanels::clickableRegion(double time) const
     };
     const QRectF panel(QPointF(0, 0), m_main->frame().size());
     const NotchRenderState state = m_model.renderState(time);
-    // The notch wherever it is drawn: what the user sees is what takes the click.
-    if (m_alphaTargets.value(m_main.get(), m_main->alpha()) > 0)
-        add(state.notchRect.intersected(panel));
+    // The notch itself takes no click: at rest a click on it reaches the top bar below (its clock,
+    // its menu), and the notch's own gestures are read from the X input extension's raw events,
+    // which report every click wherever it lands.
     const NotchModel::Phase phase = m_model.phase();
     if (phase == NotchModel::Phase::dropping || phase == NotchModel::Phase::shown) {
         add(state.blobRect.adjusted(-8, -8, 8, 8));

@@ -12,7 +12,7 @@
 //
 // The shape is the union of
 // - the panel's clickable areas, set by the panel logic whenever they may have changed (every
-//   frame while the notch moves): the drawn notch, the shown card with its pill and desk stack,
+//   frame while the notch moves): the shown card with its pill and desk stack,
 //   the missed strip, the drop zone of a file drag;
 // - temporary regions that another part adds for a while under a name of its own and removes
 //   under the same name (a drag over the notch that needs a larger drop area, say);

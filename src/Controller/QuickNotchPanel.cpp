@@ -62,10 +62,6 @@ std::unique_ptr<QuickNotchPanel> QuickNotchPanel::create(QQmlEngine &engine, Not
     panel->m_window = std::make_unique<QQuickWindow>();
     QQuickWindow *window = panel->m_window.get();
     window->setTitle(QStringLiteral("Quillanthor notch"));
-    QSurfaceFormat format = window->format();
-    format.setAlphaBufferSize(8);
-    window->setFormat(format);
-    window->setColor(Qt::transparent);
     window->setFlags(panelFlags);
     panel->attachRoot(std::move(root));
     QQuickWindow *w = window;
@@ -83,11 +79,12 @@ std::unique_ptr<QuickNotchPanel> QuickNotchPanel::create(QQmlEngine &engine, Not
     });
     panel->setFrame(frame);
     fit();
-    // Made now, so it takes no click anywhere before the panel logic says where it may.
+    // Made now, so it takes no click anywhere before the panel logic says where it may, with the
+    // visual the desktop can show: transparent where a compositor runs, cut to what it draws where
+    // none does.
     panel->m_shapes = NotchWindowShapes::forWindow(*window);
     panel->followOutline();
-    window->create();
-    panel->m_shapes->windowCreated();
+    panel->m_shapes->create();
     return panel;
 }
 

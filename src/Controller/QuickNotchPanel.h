@@ -15,7 +15,8 @@ class QQuickWindow;
 // window manager neither places nor decorates nor lists, with a transparent background, no
 // focus unless `allowsKey`, showing the notch root view of the model. Where it takes clicks is
 // its X input shape (NotchWindowShapes): the X server hands every other click to the window
-// below. Without a compositing manager its bounding shape cuts it to what it draws.
+// below. Without a compositing manager it is a 24-bit window cut by its bounding shape to what
+// it draws; the native window is made anew when a compositor starts or quits.
 // What a notch root view reads besides the model; either may be null.
 struct NotchRootSources
 {

@@ -1,6 +1,8 @@
 #include "Onboarding/OnboardingPanelHost.h"
 
 #include "Onboarding/OnboardingModel.h"
+#include "Onboarding/OnboardingShape.h"
+#include "Platform/X11/X11TranslucentWindow.h"
 
 #include <QLoggingCategory>
 #include <QQmlComponent>
@@ -48,7 +50,20 @@ bool QuickOnboardingPanel::create(OnboardingModel &model, const QRectF &frame)
         return false;
     }
     m_window = window;
+    // Transparent around its outline where a compositor runs; cut to the outline where none does.
+    // Only the outline's own changes can move it: the content is clipped inside.
+    m_look = X11TranslucentWindow::forWindow(*window);
+    m_look->followOutlineChanges();
+    X11TranslucentWindow *look = m_look.get();
+    for (OnboardingShape *shape : window->findChildren<OnboardingShape *>()) {
+        for (auto change : {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged,
+                            &QQuickItem::heightChanged})
+            QObject::connect(shape, change, look, &X11TranslucentWindow::outlineMayChange);
+        QObject::connect(shape, &OnboardingShape::shoulderChanged, look, &X11TranslucentWindow::outlineMayChange);
+        QObject::connect(shape, &OnboardingShape::radiusChanged, look, &X11TranslucentWindow::outlineMayChange);
+    }
     setFrame(frame);
+    m_look->create();
     orderFrontAndKey();
     return true;
 }
@@ -73,6 +88,7 @@ void QuickOnboardingPanel::orderOut()
     if (!m_window)
         return;
     m_window->hide();
+    m_look.reset();
     delete m_window.data();
     m_window = nullptr;
 }

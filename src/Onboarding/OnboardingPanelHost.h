@@ -8,6 +8,7 @@
 class OnboardingModel;
 class QQmlEngine;
 class QQuickWindow;
+class X11TranslucentWindow;
 
 // The borderless panel the onboarding lives in.
 //
@@ -27,7 +28,8 @@ public:
 };
 
 // A frameless, transparent, always-on-top window at the top of the screen that takes key focus,
-// showing OnboardingView.
+// showing OnboardingView; without a compositing manager it is cut to the view's outline
+// (X11TranslucentWindow).
 class QuickOnboardingPanel final : public OnboardingPanelHost
 {
 public:
@@ -40,10 +42,12 @@ public:
     void orderOut() override;
     bool exists() const override { return m_window != nullptr; }
     QQuickWindow *window() const { return m_window; }
+    X11TranslucentWindow *look() const { return m_look.get(); }
 
 private:
     QQmlEngine &m_engine;
     QPointer<QQuickWindow> m_window;
+    std::unique_ptr<X11TranslucentWindow> m_look;
 };
 
 // Tests: remembers what was asked of the panel.

@@ -36,14 +36,15 @@ struct NotchAtRestCase
     const char *name;
     bool drawnNotch;
     bool keptAtRest;
-    bool notchTakesClicks;
 };
 
 class NotchAtRestTest : public PanelsTest, public ::testing::WithParamInterface<NotchAtRestCase>
 {
 };
 
-TEST_P(NotchAtRestTest, TheDrawnNotchTakesClicksAndNothingElseAtRest)
+// Used to go wrong: the drawn notch always took the click, so a click on the top bar's centre
+// (the clock and its calendar menu) never reached the window under the notch.
+TEST_P(NotchAtRestTest, NothingTakesClicksAtRest)
 {
     const NotchAtRestCase &c = GetParam();
     if (c.drawnNotch)
@@ -52,15 +53,14 @@ TEST_P(NotchAtRestTest, TheDrawnNotchTakesClicksAndNothingElseAtRest)
     NotchPanels &panels = startPanels();
     scheduler->advance(2);
     ASSERT_TRUE(panels.isAtRest());
-    EXPECT_EQ(main().inputRegion.contains(pixels(notchInPanel()).center()), c.notchTakesClicks);
-    EXPECT_EQ(main().inputRegion.isEmpty(), !c.notchTakesClicks) << "nothing else at rest";
+    EXPECT_TRUE(main().inputRegion.isEmpty()) << "not even the notch";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Notches, NotchAtRestTest,
-    ::testing::Values(NotchAtRestCase{"drawnNotchKeptAtRest", true, true, true},
-                      NotchAtRestCase{"drawnNotchFadedOutAtRest", true, false, false},
-                      NotchAtRestCase{"hardwareNotchAtRest", false, true, false}),
+    ::testing::Values(NotchAtRestCase{"drawnNotchKeptAtRest", true, true},
+                      NotchAtRestCase{"drawnNotchFadedOutAtRest", true, false},
+                      NotchAtRestCase{"hardwareNotchAtRest", false, true}),
     [](const ::testing::TestParamInfo<NotchAtRestCase> &info) { return std::string(info.param.name); });
 
 TEST_F(PanelsTest, SafeModeTakesNothingForEightSecondsAndExtraPanelsNeverAnything)
@@ -106,19 +106,22 @@ TEST_F(PanelsTest, OtherPartsAddTemporaryRegionsUnderTheirOwnName)
 
 TEST_F(PanelsTest, WaitingMissedNotificationsMakeTheNotchStripTakeClicks)
 {
+    screens = {plainScreen(QStringLiteral("Monitor"), QRectF(0, 0, 1920, 1080), 24)};
+    defaults->set(QStringLiteral("fakeNotchAtRest"), true);
     NotchPanels &panels = startPanels();
     scheduler->advance(2);
-    const QRect strip = pixels(notchInPanel().adjusted(0, -2, 0, 4));
-    // The strip reaches 2 pt below the notch, which takes clicks itself while it is drawn.
-    const QPoint belowNotch(strip.center().x(), int(notchInPanel().bottom()) + 1);
-    ASSERT_FALSE(main().inputRegion.contains(belowNotch)) << "a hardware notch at rest";
+    const QRect notch = pixels(notchInPanel());
+    // The strip reaches 2 pt below the notch.
+    const QPoint belowNotch(notch.center().x(), int(notchInPanel().bottom()) + 1);
+    ASSERT_TRUE(main().inputRegion.isEmpty()) << "the drawn notch at rest";
     missed->setEntries({NotchNotification()});
     panels.updateClickThrough();
+    EXPECT_TRUE(main().inputRegion.contains(notch.center()));
     EXPECT_TRUE(main().inputRegion.contains(belowNotch));
     missed->setEntries({});
     panels.updateClickThrough();
     scheduler->advance(2);
-    EXPECT_FALSE(main().inputRegion.contains(belowNotch));
+    EXPECT_TRUE(main().inputRegion.isEmpty());
 }
 
 TEST_F(PanelsTest, PointerMovesAndTheTickRunOnlyWhileSomethingIsOnShow)

@@ -2,12 +2,21 @@
 
 #include "Platform/X11/X11Connection.h"
 
+#include <QGuiApplication>
 #include <QList>
 #include <xcb/shape.h>
 
 X11WindowShape::X11WindowShape(X11Connection &connection)
     : m_connection(connection), m_available(connection.extension("SHAPE").has_value())
 {
+}
+
+X11WindowShape *X11WindowShape::forQtWindows()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !X11Connection::shared().isOpen())
+        return nullptr;
+    static X11WindowShape *shared = new X11WindowShape(X11Connection::shared()); // for the process's life
+    return shared->isAvailable() ? shared : nullptr;
 }
 
 void X11WindowShape::set(quint8 kind, quint32 window, const QRegion &region)

@@ -17,6 +17,9 @@ class X11WindowShape
 {
 public:
     explicit X11WindowShape(X11Connection &connection);
+    // The shapes of Qt's own windows on the process's X connection, made on first use; null
+    // unless Qt runs on X11 and the server has SHAPE.
+    static X11WindowShape *forQtWindows();
 
     bool isAvailable() const { return m_available; }
 

@@ -94,8 +94,9 @@ TEST_F(NotchPanelWindowTest, MainPanelIsABorderlessTopCentreWindowThatTakesNoFoc
          {Qt::FramelessWindowHint, Qt::Tool, Qt::WindowStaysOnTopHint, Qt::WindowDoesNotAcceptFocus,
           Qt::X11BypassWindowManagerHint})
         EXPECT_TRUE(flags.testFlag(wanted)) << int(wanted);
-    EXPECT_EQ(window->color(), QColor(Qt::transparent));
-    EXPECT_EQ(window->format().alphaBufferSize(), 8);
+    // The test server runs no compositing manager: no alpha channel, cleared in the notch's black.
+    EXPECT_EQ(window->color(), QColor(Qt::black));
+    EXPECT_LE(window->format().alphaBufferSize(), 0);
     QQuickItem *root = windows.first()->rootView();
     ASSERT_TRUE(root);
     EXPECT_EQ(root->objectName(), QStringLiteral("notchRootView"));

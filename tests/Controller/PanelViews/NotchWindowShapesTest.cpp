@@ -11,8 +11,15 @@
 
 namespace {
 
-// A transparent window drawing one black block, cut to what it draws (the test server runs no
-// compositing manager).
+// The block of `width` as the bounding shape holds it, with the pixel at the window's top centre
+// that keeps it exposed.
+QRegion drawn(int width)
+{
+    return QRegion(10, 10, width, 20) + QRegion(100, 0, 1, 1);
+}
+
+// A window drawing one black block, cut to what it draws (the test server runs no compositing
+// manager).
 class NotchWindowShapesTest : public VirtualTimeTest
 {
 protected:
@@ -21,10 +28,6 @@ protected:
         VirtualTimeTest::SetUp();
         if (!X11Pointer::available())
             GTEST_SKIP() << "needs the X11 platform (run under Xvfb)";
-        QSurfaceFormat format = window.format();
-        format.setAlphaBufferSize(8);
-        window.setFormat(format);
-        window.setColor(Qt::transparent);
         window.setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
         window.setGeometry(100, 100, 200, 100);
         QQmlComponent component(&engine);
@@ -34,10 +37,9 @@ protected:
         ASSERT_TRUE(block) << component.errorString().toStdString();
         block->setParentItem(window.contentItem());
         shapes = NotchWindowShapes::forWindow(window);
-        window.create();
-        shapes->windowCreated();
+        shapes->create();
         window.show();
-        ASSERT_TRUE(boundingBecomes(QRegion(10, 10, 40, 20))) << "the first frames are read back";
+        ASSERT_TRUE(boundingBecomes(drawn(40))) << "the first frames are read back";
     }
 
     void TearDown() override
@@ -113,12 +115,12 @@ TEST_F(NotchWindowShapesTest, OnlyFramesThatCanMoveTheOutlineAreReadBack)
         c.change();
         frameDrawn();
         EXPECT_EQ(shapes->readbacks() > before, c.readBack);
-        EXPECT_EQ(shapes->bounding(), QRegion(10, 10, 40, 20));
+        EXPECT_EQ(shapes->bounding(), drawn(40));
     }
 
     // Told, a card that grows gets its new outline.
     block->setWidth(90);
     shapes->outlineMayChange();
     window.update();
-    EXPECT_TRUE(boundingBecomes(QRegion(10, 10, 90, 20)));
+    EXPECT_TRUE(boundingBecomes(drawn(90)));
 }
