@@ -534,6 +534,10 @@
         <source>ChatGPT – Modello</source>
         <translation>ChatGPT – Model</translation>
     </message>
+    <message>
+        <source>Non disponibile su questo computer.</source>
+        <translation>Not available on this computer.</translation>
+    </message>
 </context>
 <context>
     <name>AppleScriptRun</name>
@@ -1311,10 +1315,6 @@ in the drop icon in the menu bar.</translation>
         <translation>Lock and unlock</translation>
     </message>
     <message>
-        <source>Restano gli strumenti AI collegati e i permessi di macOS.</source>
-        <translation>Connected AI tools and system permissions are kept.</translation>
-    </message>
-    <message>
         <source>Ripristina impostazioni</source>
         <translation>Reset settings</translation>
     </message>
@@ -1329,6 +1329,10 @@ in the drop icon in the menu bar.</translation>
     <message>
         <source>Il lucchetto si apre quando sblocchi il computer.</source>
         <translation>The padlock opens when you unlock the computer.</translation>
+    </message>
+    <message>
+        <source>Restano gli strumenti AI collegati e i permessi del sistema.</source>
+        <translation>Connected AI tools and system permissions stay.</translation>
     </message>
 </context>
 <context>
@@ -2009,10 +2013,6 @@ in the drop icon in the menu bar.</translation>
         <translation>A pill with the ones you didn&apos;t open.</translation>
     </message>
     <message>
-        <source>Nascondi i banner di macOS</source>
-        <translation>Hide macOS banners</translation>
-    </message>
-    <message>
         <source>Le notifiche compaiono solo nel notch.</source>
         <translation>Notifications show only in the notch.</translation>
     </message>
@@ -2039,10 +2039,6 @@ in the drop icon in the menu bar.</translation>
     <message>
         <source>Mostra tutte (%1)</source>
         <translation>Show all (%1)</translation>
-    </message>
-    <message>
-        <source>Le app spente tornano ai banner di macOS.</source>
-        <translation>Apps turned off go back to macOS banners.</translation>
     </message>
     <message>
         <source>Le app spente non compaiono nel notch.</source>
@@ -2073,6 +2069,14 @@ in the drop icon in the menu bar.</translation>
             <numerusform>%n app · %1 off</numerusform>
             <numerusform>%n apps · %1 off</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Nascondi i banner del sistema</source>
+        <translation>Hide the system banners</translation>
+    </message>
+    <message>
+        <source>Le app spente tornano ai banner del sistema.</source>
+        <translation>Apps turned off go back to the system banners.</translation>
     </message>
 </context>
 <context>
@@ -2131,10 +2135,6 @@ in the drop icon in the menu bar.</translation>
         <translation>Volume and brightness</translation>
     </message>
     <message>
-        <source>Pillola o cerchio, al posto di macOS.</source>
-        <translation>Pill or circle, instead of macOS.</translation>
-    </message>
-    <message>
         <source>Dispositivi</source>
         <translation>Devices</translation>
     </message>
@@ -2145,10 +2145,6 @@ in the drop icon in the menu bar.</translation>
     <message>
         <source>Vassoio file</source>
         <translation>File tray</translation>
-    </message>
-    <message>
-        <source>File sul notch: AirDrop, ZIP, conversioni.</source>
-        <translation>Notch files: AirDrop, ZIP, conversions.</translation>
     </message>
     <message>
         <source>Riunioni</source>
@@ -2250,6 +2246,26 @@ in the drop icon in the menu bar.</translation>
         <source>Batteria del computer</source>
         <translation>Computer battery</translation>
     </message>
+    <message>
+        <source>Pillola o cerchio, al posto di quelli del sistema.</source>
+        <translation>Pill or ring, instead of the system ones.</translation>
+    </message>
+    <message>
+        <source>File sul notch: invio al telefono, ZIP, conversioni.</source>
+        <translation>Notch files: send to your phone, ZIP, conversions.</translation>
+    </message>
+    <message>
+        <source>Un permesso e Quillanthor è al completo. Nessun account, nessun server.</source>
+        <translation>One permission and Quillanthor is complete. No account, no server.</translation>
+    </message>
+    <message>
+        <source>Due permessi e Quillanthor è al completo. Nessun account, nessun server.</source>
+        <translation>Two permissions and Quillanthor is complete. No account, no server.</translation>
+    </message>
+    <message>
+        <source>Tre permessi e Quillanthor è al completo. Nessun account, nessun server.</source>
+        <translation>Three permissions and Quillanthor is complete. No account, no server.</translation>
+    </message>
 </context>
 <context>
     <name>OnboardingContent</name>
@@ -2300,10 +2316,6 @@ in the drop icon in the menu bar.</translation>
     <message>
         <source>Tutto resta sul tuo </source>
         <translation>Everything stays on your </translation>
-    </message>
-    <message>
-        <source>Tre permessi e Quillanthor è al completo. Nessun account, nessun server.</source>
-        <translation>Three permissions and Quillanthor is complete. No account, no server.</translation>
     </message>
     <message>
         <source>computer.</source>
@@ -2483,8 +2495,8 @@ in the drop icon in the menu bar.</translation>
         <translation>Accessibility</translation>
     </message>
     <message>
-        <source>Per sostituire gli indicatori di macOS.</source>
-        <translation>To replace the macOS indicators.</translation>
+        <source>Non serve su Linux</source>
+        <translation>Not needed on Linux</translation>
     </message>
     <message>
         <source>Per i dispositivi e la loro batteria.</source>
@@ -2541,6 +2553,10 @@ in the drop icon in the menu bar.</translation>
     <message>
         <source>Lettura in corso</source>
         <translation>Reading</translation>
+    </message>
+    <message>
+        <source>Per sostituire gli indicatori del sistema.</source>
+        <translation>To replace the system indicators.</translation>
     </message>
 </context>
 <context>
@@ -2790,16 +2806,16 @@ in the drop icon in the menu bar.</translation>
         <translation>Open…</translation>
     </message>
     <message>
-        <source>Da approvare in Impostazioni di Sistema › Elementi login.</source>
-        <translation>To approve in System Settings › Login Items.</translation>
-    </message>
-    <message>
-        <source>macOS non ha permesso di aggiungerla agli elementi login.</source>
-        <translation>macOS didn&apos;t allow adding it to the login items.</translation>
-    </message>
-    <message>
         <source>Apri all&apos;avvio del computer</source>
         <translation>Open when the computer starts</translation>
+    </message>
+    <message>
+        <source>Da approvare nelle impostazioni di avvio del sistema.</source>
+        <translation>Needs approval in the system’s startup settings.</translation>
+    </message>
+    <message>
+        <source>Non riesco ad aggiungerla alle applicazioni di avvio.</source>
+        <translation>I can’t add it to the startup applications.</translation>
     </message>
 </context>
 <context>
@@ -2813,12 +2829,12 @@ in the drop icon in the menu bar.</translation>
         <translation>Notification preferences not found: Full Disk Access is needed.</translation>
     </message>
     <message>
-        <source>Non riesco a modificare le preferenze delle notifiche di macOS.</source>
-        <translation>Can&apos;t change the macOS notification preferences.</translation>
-    </message>
-    <message>
         <source>Non riesco a modificare le impostazioni delle notifiche di GNOME.</source>
         <translation>Can&apos;t change the GNOME notification settings.</translation>
+    </message>
+    <message>
+        <source>Non riesco a modificare le preferenze delle notifiche del sistema.</source>
+        <translation>I can’t change the system’s notification preferences.</translation>
     </message>
 </context>
 <context>
@@ -2830,14 +2846,6 @@ in the drop icon in the menu bar.</translation>
     <message>
         <source>Chiudi il vassoio</source>
         <translation>Close the tray</translation>
-    </message>
-    <message>
-        <source>AirDrop spento: attiva Wi-Fi e Bluetooth</source>
-        <translation>AirDrop off: turn on Wi-Fi and Bluetooth</translation>
-    </message>
-    <message>
-        <source>Scegli il dispositivo…</source>
-        <translation>Choose the device…</translation>
     </message>
     <message>
         <source>Rilascia in una cartella</source>
@@ -2880,12 +2888,20 @@ in the drop icon in the menu bar.</translation>
         <translation>%Ln items copied to the folder</translation>
     </message>
     <message>
-        <source>1 elemento inviato con AirDrop</source>
-        <translation>1 item sent with AirDrop</translation>
+        <source>Invio non riuscito: il dispositivo non è raggiungibile</source>
+        <translation>Not sent: the device can’t be reached</translation>
     </message>
     <message>
-        <source>%Ln elementi inviati con AirDrop</source>
-        <translation>%Ln items sent with AirDrop</translation>
+        <source>Invio al dispositivo…</source>
+        <translation>Sending to the device…</translation>
+    </message>
+    <message>
+        <source>1 elemento inviato al dispositivo</source>
+        <translation>1 item sent to the device</translation>
+    </message>
+    <message>
+        <source>%Ln elementi inviati al dispositivo</source>
+        <translation>%Ln items sent to the device</translation>
     </message>
 </context>
 <context>
@@ -2921,8 +2937,8 @@ in the drop icon in the menu bar.</translation>
         <translation>Download</translation>
     </message>
     <message>
-        <source>Copia in Download e mostra nel Finder</source>
-        <translation>Copy to Downloads and reveal</translation>
+        <source>Copia in Download e mostra nel gestore dei file</source>
+        <translation>Copy to Downloads and show in the file manager</translation>
     </message>
 </context>
 <context>
@@ -2953,10 +2969,6 @@ in the drop icon in the menu bar.</translation>
         <translation>Drag files onto the notch</translation>
     </message>
     <message>
-        <source>Rilasciali nel vassoio e inviali con AirDrop.</source>
-        <translation>Drop them in the tray and send them with AirDrop.</translation>
-    </message>
-    <message>
         <source>Salva in</source>
         <translation>Save to</translation>
     </message>
@@ -2979,6 +2991,10 @@ in the drop icon in the menu bar.</translation>
     <message>
         <source>Scegli</source>
         <translation>Choose</translation>
+    </message>
+    <message>
+        <source>Rilasciali nel vassoio e inviali a un dispositivo vicino.</source>
+        <translation>Drop them in the tray and send them to a nearby device.</translation>
     </message>
 </context>
 <context>
@@ -3044,10 +3060,6 @@ in the drop icon in the menu bar.</translation>
         <translation>Close the pile</translation>
     </message>
     <message>
-        <source>Invia con AirDrop</source>
-        <translation>Send with AirDrop</translation>
-    </message>
-    <message>
         <source>Comprimi in ZIP</source>
         <translation>Compress to ZIP</translation>
     </message>
@@ -3056,8 +3068,12 @@ in the drop icon in the menu bar.</translation>
         <translation>Convert the images</translation>
     </message>
     <message>
-        <source>Copia i file: poi incollali in una cartella con ⌘V</source>
-        <translation>Copy the files: then paste them into a folder with Ctrl+V</translation>
+        <source>Invia a %1</source>
+        <translation>Send to %1</translation>
+    </message>
+    <message>
+        <source>Copia i file: poi incollali in una cartella con Ctrl+V</source>
+        <translation>Copy the files, then paste them into a folder with Ctrl+V</translation>
     </message>
 </context>
 <context>
@@ -3191,10 +3207,6 @@ in the drop icon in the menu bar.</translation>
         <translation>Can&apos;t check: are you connected to the internet?</translation>
     </message>
     <message>
-        <source>Per aggiornare con un clic, sposta Quillanthor nella cartella Applicazioni.</source>
-        <translation>To update with one click, move Quillanthor to the Applications folder.</translation>
-    </message>
-    <message>
         <source>Scarica</source>
         <translation>Download</translation>
     </message>
@@ -3242,6 +3254,22 @@ in the drop icon in the menu bar.</translation>
             <numerusform>%n day ago</numerusform>
             <numerusform>%n days ago</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Hai la %1. La aggiorna il gestore dei pacchetti del sistema.</source>
+        <translation>You have %1. The system’s package manager updates it.</translation>
+    </message>
+    <message>
+        <source>Quillanthor è installata dal gestore dei pacchetti: si aggiorna con gli aggiornamenti del sistema. Le novità sono sulla pagina della versione.</source>
+        <translation>Quillanthor was installed by the package manager: it updates with the system’s updates. What’s new is on the release page.</translation>
+    </message>
+    <message>
+        <source>Per aggiornare con un clic, tieni Quillanthor in una cartella in cui puoi scrivere.</source>
+        <translation>To update with one click, keep Quillanthor in a folder you can write to.</translation>
+    </message>
+    <message>
+        <source>Apri la pagina</source>
+        <translation>Open the page</translation>
     </message>
 </context>
 <context>

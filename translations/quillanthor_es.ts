@@ -534,6 +534,10 @@
         <source>ChatGPT – Modello</source>
         <translation>ChatGPT – Modelo</translation>
     </message>
+    <message>
+        <source>Non disponibile su questo computer.</source>
+        <translation>No disponible en este ordenador.</translation>
+    </message>
 </context>
 <context>
     <name>AppleScriptRun</name>
@@ -1311,10 +1315,6 @@ en el icono de gota de la barra de menús.</translation>
         <translation>Candado y desbloqueo</translation>
     </message>
     <message>
-        <source>Restano gli strumenti AI collegati e i permessi di macOS.</source>
-        <translation>Se conservan las herramientas de IA y los permisos del sistema.</translation>
-    </message>
-    <message>
         <source>Ripristina impostazioni</source>
         <translation>Restablecer ajustes</translation>
     </message>
@@ -1329,6 +1329,10 @@ en el icono de gota de la barra de menús.</translation>
     <message>
         <source>Il lucchetto si apre quando sblocchi il computer.</source>
         <translation>El candado se abre al desbloquear el equipo.</translation>
+    </message>
+    <message>
+        <source>Restano gli strumenti AI collegati e i permessi del sistema.</source>
+        <translation>Se mantienen las herramientas de IA conectadas y los permisos del sistema.</translation>
     </message>
 </context>
 <context>
@@ -2009,10 +2013,6 @@ en el icono de gota de la barra de menús.</translation>
         <translation>Una píldora con las que no abriste.</translation>
     </message>
     <message>
-        <source>Nascondi i banner di macOS</source>
-        <translation>Ocultar los banners de macOS</translation>
-    </message>
-    <message>
         <source>Le notifiche compaiono solo nel notch.</source>
         <translation>Las notificaciones solo aparecen en el notch.</translation>
     </message>
@@ -2039,10 +2039,6 @@ en el icono de gota de la barra de menús.</translation>
     <message>
         <source>Mostra tutte (%1)</source>
         <translation>Ver todas (%1)</translation>
-    </message>
-    <message>
-        <source>Le app spente tornano ai banner di macOS.</source>
-        <translation>Las apps desactivadas vuelven a los banners de macOS.</translation>
     </message>
     <message>
         <source>Le app spente non compaiono nel notch.</source>
@@ -2073,6 +2069,14 @@ en el icono de gota de la barra de menús.</translation>
             <numerusform>%n app · desactivadas: %1</numerusform>
             <numerusform>%n apps · desactivadas: %1</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Nascondi i banner del sistema</source>
+        <translation>Ocultar los banners del sistema</translation>
+    </message>
+    <message>
+        <source>Le app spente tornano ai banner del sistema.</source>
+        <translation>Las apps desactivadas vuelven a los banners del sistema.</translation>
     </message>
 </context>
 <context>
@@ -2131,10 +2135,6 @@ en el icono de gota de la barra de menús.</translation>
         <translation>Volumen y brillo</translation>
     </message>
     <message>
-        <source>Pillola o cerchio, al posto di macOS.</source>
-        <translation>Píldora o círculo, en lugar de macOS.</translation>
-    </message>
-    <message>
         <source>Dispositivi</source>
         <translation>Dispositivos</translation>
     </message>
@@ -2145,10 +2145,6 @@ en el icono de gota de la barra de menús.</translation>
     <message>
         <source>Vassoio file</source>
         <translation>Bandeja de archivos</translation>
-    </message>
-    <message>
-        <source>File sul notch: AirDrop, ZIP, conversioni.</source>
-        <translation>En el notch: AirDrop, ZIP, conversiones.</translation>
     </message>
     <message>
         <source>Riunioni</source>
@@ -2250,6 +2246,26 @@ en el icono de gota de la barra de menús.</translation>
         <source>%1 di %2</source>
         <translation>%1 de %2</translation>
     </message>
+    <message>
+        <source>Pillola o cerchio, al posto di quelli del sistema.</source>
+        <translation>Píldora o círculo, en lugar de los del sistema.</translation>
+    </message>
+    <message>
+        <source>File sul notch: invio al telefono, ZIP, conversioni.</source>
+        <translation>En el notch: envío al teléfono, ZIP, conversiones.</translation>
+    </message>
+    <message>
+        <source>Un permesso e Quillanthor è al completo. Nessun account, nessun server.</source>
+        <translation>Un permiso y Quillanthor está completo. Sin cuenta, sin servidor.</translation>
+    </message>
+    <message>
+        <source>Due permessi e Quillanthor è al completo. Nessun account, nessun server.</source>
+        <translation>Dos permisos y Quillanthor está completo. Sin cuenta, sin servidor.</translation>
+    </message>
+    <message>
+        <source>Tre permessi e Quillanthor è al completo. Nessun account, nessun server.</source>
+        <translation>Tres permisos y Quillanthor está completo. Sin cuentas ni servidores.</translation>
+    </message>
 </context>
 <context>
     <name>OnboardingContent</name>
@@ -2300,10 +2316,6 @@ en el icono de gota de la barra de menús.</translation>
     <message>
         <source>Tutto resta sul tuo </source>
         <translation>Todo se queda en tu </translation>
-    </message>
-    <message>
-        <source>Tre permessi e Quillanthor è al completo. Nessun account, nessun server.</source>
-        <translation>Tres permisos y Quillanthor está completo. Sin cuentas ni servidores.</translation>
     </message>
     <message>
         <source>computer.</source>
@@ -2483,8 +2495,8 @@ en el icono de gota de la barra de menús.</translation>
         <translation>Accesibilidad</translation>
     </message>
     <message>
-        <source>Per sostituire gli indicatori di macOS.</source>
-        <translation>Para sustituir los indicadores de macOS.</translation>
+        <source>Non serve su Linux</source>
+        <translation>No hace falta en Linux</translation>
     </message>
     <message>
         <source>Per i dispositivi e la loro batteria.</source>
@@ -2541,6 +2553,10 @@ en el icono de gota de la barra de menús.</translation>
     <message>
         <source>Lettura in corso</source>
         <translation>Leyendo</translation>
+    </message>
+    <message>
+        <source>Per sostituire gli indicatori del sistema.</source>
+        <translation>Para sustituir los indicadores del sistema.</translation>
     </message>
 </context>
 <context>
@@ -2790,16 +2806,16 @@ en el icono de gota de la barra de menús.</translation>
         <translation>Abrir…</translation>
     </message>
     <message>
-        <source>Da approvare in Impostazioni di Sistema › Elementi login.</source>
-        <translation>Apruébalo en Ajustes del Sistema › Ítems de inicio.</translation>
-    </message>
-    <message>
-        <source>macOS non ha permesso di aggiungerla agli elementi login.</source>
-        <translation>macOS no permitió añadirla a los ítems de inicio.</translation>
-    </message>
-    <message>
         <source>Apri all&apos;avvio del computer</source>
         <translation>Abrir al iniciar el equipo</translation>
+    </message>
+    <message>
+        <source>Da approvare nelle impostazioni di avvio del sistema.</source>
+        <translation>Pendiente de aprobar en los ajustes de inicio del sistema.</translation>
+    </message>
+    <message>
+        <source>Non riesco ad aggiungerla alle applicazioni di avvio.</source>
+        <translation>No consigo añadirla a las aplicaciones de inicio.</translation>
     </message>
 </context>
 <context>
@@ -2813,12 +2829,12 @@ en el icono de gota de la barra de menús.</translation>
         <translation>No se encontraron las preferencias de notificaciones: se necesita Acceso total al disco.</translation>
     </message>
     <message>
-        <source>Non riesco a modificare le preferenze delle notifiche di macOS.</source>
-        <translation>No puedo cambiar las preferencias de notificaciones de macOS.</translation>
-    </message>
-    <message>
         <source>Non riesco a modificare le impostazioni delle notifiche di GNOME.</source>
         <translation>No puedo cambiar los ajustes de notificaciones de GNOME.</translation>
+    </message>
+    <message>
+        <source>Non riesco a modificare le preferenze delle notifiche del sistema.</source>
+        <translation>No consigo cambiar las preferencias de notificaciones del sistema.</translation>
     </message>
 </context>
 <context>
@@ -2830,14 +2846,6 @@ en el icono de gota de la barra de menús.</translation>
     <message>
         <source>Chiudi il vassoio</source>
         <translation>Cerrar la bandeja</translation>
-    </message>
-    <message>
-        <source>AirDrop spento: attiva Wi-Fi e Bluetooth</source>
-        <translation>AirDrop apagado: activa Wi-Fi y Bluetooth</translation>
-    </message>
-    <message>
-        <source>Scegli il dispositivo…</source>
-        <translation>Elige el dispositivo…</translation>
     </message>
     <message>
         <source>Rilascia in una cartella</source>
@@ -2880,12 +2888,20 @@ en el icono de gota de la barra de menús.</translation>
         <translation>%Ln elementos copiados en la carpeta</translation>
     </message>
     <message>
-        <source>1 elemento inviato con AirDrop</source>
-        <translation>1 elemento enviado con AirDrop</translation>
+        <source>Invio non riuscito: il dispositivo non è raggiungibile</source>
+        <translation>No enviado: el dispositivo no está disponible</translation>
     </message>
     <message>
-        <source>%Ln elementi inviati con AirDrop</source>
-        <translation>%Ln elementos enviados con AirDrop</translation>
+        <source>Invio al dispositivo…</source>
+        <translation>Enviando al dispositivo…</translation>
+    </message>
+    <message>
+        <source>1 elemento inviato al dispositivo</source>
+        <translation>1 elemento enviado al dispositivo</translation>
+    </message>
+    <message>
+        <source>%Ln elementi inviati al dispositivo</source>
+        <translation>%Ln elementos enviados al dispositivo</translation>
     </message>
 </context>
 <context>
@@ -2921,8 +2937,8 @@ en el icono de gota de la barra de menús.</translation>
         <translation>Descargar</translation>
     </message>
     <message>
-        <source>Copia in Download e mostra nel Finder</source>
-        <translation>Copiar a Descargas y mostrar el archivo</translation>
+        <source>Copia in Download e mostra nel gestore dei file</source>
+        <translation>Copiar en Descargas y mostrar en el gestor de archivos</translation>
     </message>
 </context>
 <context>
@@ -2953,10 +2969,6 @@ en el icono de gota de la barra de menús.</translation>
         <translation>Arrastra archivos al notch</translation>
     </message>
     <message>
-        <source>Rilasciali nel vassoio e inviali con AirDrop.</source>
-        <translation>Suéltalos en la bandeja y envíalos con AirDrop.</translation>
-    </message>
-    <message>
         <source>Salva in</source>
         <translation>Guardar en</translation>
     </message>
@@ -2979,6 +2991,10 @@ en el icono de gota de la barra de menús.</translation>
     <message>
         <source>Scegli</source>
         <translation>Elegir</translation>
+    </message>
+    <message>
+        <source>Rilasciali nel vassoio e inviali a un dispositivo vicino.</source>
+        <translation>Suéltalos en la bandeja y envíalos a un dispositivo cercano.</translation>
     </message>
 </context>
 <context>
@@ -3044,10 +3060,6 @@ en el icono de gota de la barra de menús.</translation>
         <translation>Cerrar la pila</translation>
     </message>
     <message>
-        <source>Invia con AirDrop</source>
-        <translation>Enviar con AirDrop</translation>
-    </message>
-    <message>
         <source>Comprimi in ZIP</source>
         <translation>Comprimir en ZIP</translation>
     </message>
@@ -3056,8 +3068,12 @@ en el icono de gota de la barra de menús.</translation>
         <translation>Convertir las imágenes</translation>
     </message>
     <message>
-        <source>Copia i file: poi incollali in una cartella con ⌘V</source>
-        <translation>Copia los archivos: luego pégalos en una carpeta con Ctrl+V</translation>
+        <source>Invia a %1</source>
+        <translation>Enviar a %1</translation>
+    </message>
+    <message>
+        <source>Copia i file: poi incollali in una cartella con Ctrl+V</source>
+        <translation>Copia los archivos y pégalos en una carpeta con Ctrl+V</translation>
     </message>
 </context>
 <context>
@@ -3216,10 +3232,6 @@ en el icono de gota de la barra de menús.</translation>
         <translation>No puedo comprobar: ¿estás conectado a internet?</translation>
     </message>
     <message>
-        <source>Per aggiornare con un clic, sposta Quillanthor nella cartella Applicazioni.</source>
-        <translation>Para actualizar con un clic, mueve Quillanthor a la carpeta Aplicaciones.</translation>
-    </message>
-    <message>
         <source>Scarica</source>
         <translation>Descargar</translation>
     </message>
@@ -3242,6 +3254,22 @@ en el icono de gota de la barra de menús.</translation>
     <message>
         <source>Ultima versione</source>
         <translation>Última versión</translation>
+    </message>
+    <message>
+        <source>Hai la %1. La aggiorna il gestore dei pacchetti del sistema.</source>
+        <translation>Tienes la %1. La actualiza el gestor de paquetes del sistema.</translation>
+    </message>
+    <message>
+        <source>Quillanthor è installata dal gestore dei pacchetti: si aggiorna con gli aggiornamenti del sistema. Le novità sono sulla pagina della versione.</source>
+        <translation>Quillanthor está instalada por el gestor de paquetes: se actualiza con las actualizaciones del sistema. Las novedades están en la página de la versión.</translation>
+    </message>
+    <message>
+        <source>Per aggiornare con un clic, tieni Quillanthor in una cartella in cui puoi scrivere.</source>
+        <translation>Para actualizar con un clic, guarda Quillanthor en una carpeta en la que puedas escribir.</translation>
+    </message>
+    <message>
+        <source>Apri la pagina</source>
+        <translation>Abrir la página</translation>
     </message>
 </context>
 <context>

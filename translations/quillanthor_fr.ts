@@ -534,6 +534,10 @@
         <source>ChatGPT – Modello</source>
         <translation>ChatGPT – Modèle</translation>
     </message>
+    <message>
+        <source>Non disponibile su questo computer.</source>
+        <translation>Non disponible sur cet ordinateur.</translation>
+    </message>
 </context>
 <context>
     <name>AppleScriptRun</name>
@@ -1311,10 +1315,6 @@ dans l’icône en goutte de la barre des menus.</translation>
         <translation>Cadenas et déverrouillage</translation>
     </message>
     <message>
-        <source>Restano gli strumenti AI collegati e i permessi di macOS.</source>
-        <translation>Les outils IA connectés et les autorisations du système sont conservés.</translation>
-    </message>
-    <message>
         <source>Ripristina impostazioni</source>
         <translation>Réinitialiser les réglages</translation>
     </message>
@@ -1329,6 +1329,10 @@ dans l’icône en goutte de la barre des menus.</translation>
     <message>
         <source>Il lucchetto si apre quando sblocchi il computer.</source>
         <translation>Le cadenas s’ouvre quand vous déverrouillez l’ordinateur.</translation>
+    </message>
+    <message>
+        <source>Restano gli strumenti AI collegati e i permessi del sistema.</source>
+        <translation>Les outils d’IA connectés et les autorisations du système restent.</translation>
     </message>
 </context>
 <context>
@@ -2009,10 +2013,6 @@ dans l’icône en goutte de la barre des menus.</translation>
         <translation>Une pilule avec celles que vous n’avez pas ouvertes.</translation>
     </message>
     <message>
-        <source>Nascondi i banner di macOS</source>
-        <translation>Masquer les bannières de macOS</translation>
-    </message>
-    <message>
         <source>Le notifiche compaiono solo nel notch.</source>
         <translation>Les notifications n’apparaissent que dans le notch.</translation>
     </message>
@@ -2039,10 +2039,6 @@ dans l’icône en goutte de la barre des menus.</translation>
     <message>
         <source>Mostra tutte (%1)</source>
         <translation>Tout afficher (%1)</translation>
-    </message>
-    <message>
-        <source>Le app spente tornano ai banner di macOS.</source>
-        <translation>Les apps désactivées reviennent aux bannières de macOS.</translation>
     </message>
     <message>
         <source>Le app spente non compaiono nel notch.</source>
@@ -2073,6 +2069,14 @@ dans l’icône en goutte de la barre des menus.</translation>
             <numerusform>%n app · désactivées&#xa0;: %1</numerusform>
             <numerusform>%n apps · désactivées&#xa0;: %1</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Nascondi i banner del sistema</source>
+        <translation>Masquer les bannières du système</translation>
+    </message>
+    <message>
+        <source>Le app spente tornano ai banner del sistema.</source>
+        <translation>Les apps désactivées reviennent aux bannières du système.</translation>
     </message>
 </context>
 <context>
@@ -2131,10 +2135,6 @@ dans l’icône en goutte de la barre des menus.</translation>
         <translation>Volume et luminosité</translation>
     </message>
     <message>
-        <source>Pillola o cerchio, al posto di macOS.</source>
-        <translation>Pilule ou cercle, à la place de macOS.</translation>
-    </message>
-    <message>
         <source>Dispositivi</source>
         <translation>Appareils</translation>
     </message>
@@ -2145,10 +2145,6 @@ dans l’icône en goutte de la barre des menus.</translation>
     <message>
         <source>Vassoio file</source>
         <translation>Plateau de fichiers</translation>
-    </message>
-    <message>
-        <source>File sul notch: AirDrop, ZIP, conversioni.</source>
-        <translation>Sur le notch&#xa0;: AirDrop, ZIP, conversions.</translation>
     </message>
     <message>
         <source>Riunioni</source>
@@ -2250,6 +2246,26 @@ dans l’icône en goutte de la barre des menus.</translation>
         <source>%1 di %2</source>
         <translation>%1 sur %2</translation>
     </message>
+    <message>
+        <source>Pillola o cerchio, al posto di quelli del sistema.</source>
+        <translation>Pilule ou cercle, à la place de ceux du système.</translation>
+    </message>
+    <message>
+        <source>File sul notch: invio al telefono, ZIP, conversioni.</source>
+        <translation>Sur le notch : envoi au téléphone, ZIP, conversions.</translation>
+    </message>
+    <message>
+        <source>Un permesso e Quillanthor è al completo. Nessun account, nessun server.</source>
+        <translation>Une autorisation et Quillanthor est au complet. Aucun compte, aucun serveur.</translation>
+    </message>
+    <message>
+        <source>Due permessi e Quillanthor è al completo. Nessun account, nessun server.</source>
+        <translation>Deux autorisations et Quillanthor est au complet. Aucun compte, aucun serveur.</translation>
+    </message>
+    <message>
+        <source>Tre permessi e Quillanthor è al completo. Nessun account, nessun server.</source>
+        <translation>Trois autorisations et Quillanthor est complet. Aucun compte, aucun serveur.</translation>
+    </message>
 </context>
 <context>
     <name>OnboardingContent</name>
@@ -2300,10 +2316,6 @@ dans l’icône en goutte de la barre des menus.</translation>
     <message>
         <source>Tutto resta sul tuo </source>
         <translation>Tout reste sur votre </translation>
-    </message>
-    <message>
-        <source>Tre permessi e Quillanthor è al completo. Nessun account, nessun server.</source>
-        <translation>Trois autorisations et Quillanthor est complet. Aucun compte, aucun serveur.</translation>
     </message>
     <message>
         <source>computer.</source>
@@ -2483,8 +2495,8 @@ dans l’icône en goutte de la barre des menus.</translation>
         <translation>Accessibilité</translation>
     </message>
     <message>
-        <source>Per sostituire gli indicatori di macOS.</source>
-        <translation>Pour remplacer les indicateurs de macOS.</translation>
+        <source>Non serve su Linux</source>
+        <translation>Inutile sous Linux</translation>
     </message>
     <message>
         <source>Per i dispositivi e la loro batteria.</source>
@@ -2541,6 +2553,10 @@ dans l’icône en goutte de la barre des menus.</translation>
     <message>
         <source>Lettura in corso</source>
         <translation>Lecture en cours</translation>
+    </message>
+    <message>
+        <source>Per sostituire gli indicatori del sistema.</source>
+        <translation>Pour remplacer les indicateurs du système.</translation>
     </message>
 </context>
 <context>
@@ -2790,16 +2806,16 @@ dans l’icône en goutte de la barre des menus.</translation>
         <translation>Ouvrir…</translation>
     </message>
     <message>
-        <source>Da approvare in Impostazioni di Sistema › Elementi login.</source>
-        <translation>À approuver dans Réglages Système › Ouverture.</translation>
-    </message>
-    <message>
-        <source>macOS non ha permesso di aggiungerla agli elementi login.</source>
-        <translation>macOS n’a pas permis de l’ajouter aux éléments d’ouverture.</translation>
-    </message>
-    <message>
         <source>Apri all&apos;avvio del computer</source>
         <translation>Ouvrir au démarrage de l’ordinateur</translation>
+    </message>
+    <message>
+        <source>Da approvare nelle impostazioni di avvio del sistema.</source>
+        <translation>À approuver dans les réglages de démarrage du système.</translation>
+    </message>
+    <message>
+        <source>Non riesco ad aggiungerla alle applicazioni di avvio.</source>
+        <translation>Impossible de l’ajouter aux applications au démarrage.</translation>
     </message>
 </context>
 <context>
@@ -2813,12 +2829,12 @@ dans l’icône en goutte de la barre des menus.</translation>
         <translation>Préférences de notifications introuvables&#xa0;: l’Accès complet au disque est requis.</translation>
     </message>
     <message>
-        <source>Non riesco a modificare le preferenze delle notifiche di macOS.</source>
-        <translation>Impossible de modifier les préférences de notifications de macOS.</translation>
-    </message>
-    <message>
         <source>Non riesco a modificare le impostazioni delle notifiche di GNOME.</source>
         <translation>Impossible de modifier les réglages de notifications de GNOME.</translation>
+    </message>
+    <message>
+        <source>Non riesco a modificare le preferenze delle notifiche del sistema.</source>
+        <translation>Impossible de modifier les préférences de notifications du système.</translation>
     </message>
 </context>
 <context>
@@ -2830,14 +2846,6 @@ dans l’icône en goutte de la barre des menus.</translation>
     <message>
         <source>Chiudi il vassoio</source>
         <translation>Fermer le plateau</translation>
-    </message>
-    <message>
-        <source>AirDrop spento: attiva Wi-Fi e Bluetooth</source>
-        <translation>AirDrop coupé&#xa0;: activez Wi-Fi et Bluetooth</translation>
-    </message>
-    <message>
-        <source>Scegli il dispositivo…</source>
-        <translation>Choisir l’appareil…</translation>
     </message>
     <message>
         <source>Rilascia in una cartella</source>
@@ -2880,12 +2888,20 @@ dans l’icône en goutte de la barre des menus.</translation>
         <translation>%Ln éléments copiés dans le dossier</translation>
     </message>
     <message>
-        <source>1 elemento inviato con AirDrop</source>
-        <translation>1 élément envoyé avec AirDrop</translation>
+        <source>Invio non riuscito: il dispositivo non è raggiungibile</source>
+        <translation>Envoi impossible : l’appareil est injoignable</translation>
     </message>
     <message>
-        <source>%Ln elementi inviati con AirDrop</source>
-        <translation>%Ln éléments envoyés avec AirDrop</translation>
+        <source>Invio al dispositivo…</source>
+        <translation>Envoi à l’appareil…</translation>
+    </message>
+    <message>
+        <source>1 elemento inviato al dispositivo</source>
+        <translation>1 élément envoyé à l’appareil</translation>
+    </message>
+    <message>
+        <source>%Ln elementi inviati al dispositivo</source>
+        <translation>%Ln éléments envoyés à l’appareil</translation>
     </message>
 </context>
 <context>
@@ -2921,8 +2937,8 @@ dans l’icône en goutte de la barre des menus.</translation>
         <translation>Télécharger</translation>
     </message>
     <message>
-        <source>Copia in Download e mostra nel Finder</source>
-        <translation>Copier dans Téléchargements et ouvrir le dossier</translation>
+        <source>Copia in Download e mostra nel gestore dei file</source>
+        <translation>Copier dans Téléchargements et afficher dans le gestionnaire de fichiers</translation>
     </message>
 </context>
 <context>
@@ -2953,10 +2969,6 @@ dans l’icône en goutte de la barre des menus.</translation>
         <translation>Glissez des fichiers sur le notch</translation>
     </message>
     <message>
-        <source>Rilasciali nel vassoio e inviali con AirDrop.</source>
-        <translation>Déposez-les dans le plateau et envoyez-les avec AirDrop.</translation>
-    </message>
-    <message>
         <source>Salva in</source>
         <translation>Enregistrer dans</translation>
     </message>
@@ -2979,6 +2991,10 @@ dans l’icône en goutte de la barre des menus.</translation>
     <message>
         <source>Scegli</source>
         <translation>Choisir</translation>
+    </message>
+    <message>
+        <source>Rilasciali nel vassoio e inviali a un dispositivo vicino.</source>
+        <translation>Déposez-les dans le plateau et envoyez-les à un appareil proche.</translation>
     </message>
 </context>
 <context>
@@ -3044,10 +3060,6 @@ dans l’icône en goutte de la barre des menus.</translation>
         <translation>Refermer la pile</translation>
     </message>
     <message>
-        <source>Invia con AirDrop</source>
-        <translation>Envoyer avec AirDrop</translation>
-    </message>
-    <message>
         <source>Comprimi in ZIP</source>
         <translation>Compresser en ZIP</translation>
     </message>
@@ -3056,8 +3068,12 @@ dans l’icône en goutte de la barre des menus.</translation>
         <translation>Convertir les images</translation>
     </message>
     <message>
-        <source>Copia i file: poi incollali in una cartella con ⌘V</source>
-        <translation>Copier les fichiers&#xa0;: collez-les ensuite dans un dossier avec Ctrl+V</translation>
+        <source>Invia a %1</source>
+        <translation>Envoyer à %1</translation>
+    </message>
+    <message>
+        <source>Copia i file: poi incollali in una cartella con Ctrl+V</source>
+        <translation>Copiez les fichiers, puis collez-les dans un dossier avec Ctrl+V</translation>
     </message>
 </context>
 <context>
@@ -3216,10 +3232,6 @@ dans l’icône en goutte de la barre des menus.</translation>
         <translation>Vérification impossible&#xa0;: êtes-vous connecté à Internet&#xa0;?</translation>
     </message>
     <message>
-        <source>Per aggiornare con un clic, sposta Quillanthor nella cartella Applicazioni.</source>
-        <translation>Pour mettre à jour en un clic, placez Quillanthor dans le dossier Applications.</translation>
-    </message>
-    <message>
         <source>Scarica</source>
         <translation>Télécharger</translation>
     </message>
@@ -3242,6 +3254,22 @@ dans l’icône en goutte de la barre des menus.</translation>
     <message>
         <source>Ultima versione</source>
         <translation>Dernière version</translation>
+    </message>
+    <message>
+        <source>Hai la %1. La aggiorna il gestore dei pacchetti del sistema.</source>
+        <translation>Vous avez la %1. Le gestionnaire de paquets du système la met à jour.</translation>
+    </message>
+    <message>
+        <source>Quillanthor è installata dal gestore dei pacchetti: si aggiorna con gli aggiornamenti del sistema. Le novità sono sulla pagina della versione.</source>
+        <translation>Quillanthor est installée par le gestionnaire de paquets : elle se met à jour avec les mises à jour du système. Les nouveautés sont sur la page de la version.</translation>
+    </message>
+    <message>
+        <source>Per aggiornare con un clic, tieni Quillanthor in una cartella in cui puoi scrivere.</source>
+        <translation>Pour mettre à jour en un clic, gardez Quillanthor dans un dossier où vous pouvez écrire.</translation>
+    </message>
+    <message>
+        <source>Apri la pagina</source>
+        <translation>Ouvrir la page</translation>
     </message>
 </context>
 <context>

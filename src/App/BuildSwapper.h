@@ -22,12 +22,12 @@ public:
     // release page instead.
     virtual bool canSwap() const { return true; }
 
-    // This build runs from a source tree or a distribution package, which only the build tool or
-    // the package manager may replace: no swap is possible.
+    // A build in a folder of its own is swapped in place (FolderBuildSwapper); one the package
+    // manager installed answers canSwap() false.
     static std::unique_ptr<BuildSwapper> createDefault();
 };
 
-// A build that cannot be replaced in place (the default here).
+// A build that cannot be replaced in place: only its package manager or build tool may.
 class UnavailableBuildSwapper final : public BuildSwapper
 {
 public:
@@ -48,8 +48,3 @@ public:
     bool starts = true;
     QList<QStringList> swaps;
 };
-
-inline std::unique_ptr<BuildSwapper> BuildSwapper::createDefault()
-{
-    return std::make_unique<UnavailableBuildSwapper>();
-}

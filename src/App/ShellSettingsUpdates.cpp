@@ -68,6 +68,7 @@ SettingsUpdates::Status ShellSettingsUpdates::status() const
     status.installer.fraction = m_installer.fraction();
     status.installer.message = m_installer.message();
     status.installer.canUpdateInPlace = m_installer.canUpdateInPlace();
+    status.installer.packageManaged = m_installer.packageManaged();
     return status;
 }
 

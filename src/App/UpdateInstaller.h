@@ -45,6 +45,8 @@ class UpdateInstaller : public QObject
     // While failed: the text shown to the user.
     Q_PROPERTY(QString message READ message NOTIFY phaseChanged)
     Q_PROPERTY(bool canUpdateInPlace READ canUpdateInPlace CONSTANT)
+    // The package manager installed this build and is the one to update it.
+    Q_PROPERTY(bool packageManaged READ packageManaged CONSTANT)
 
 public:
     enum class Phase { idle, downloading, verifying, restarting, failed };
@@ -73,6 +75,7 @@ public:
     // The running build's folder when it and its parent are writable; none otherwise.
     std::optional<QString> installLocation() const;
     bool canUpdateInPlace() const { return installLocation().has_value(); }
+    bool packageManaged() const { return !m_swapper->canSwap(); }
     void install(const UpdateRelease &release);
     // A failed attempt is put aside: the phase goes back to idle. Any other phase stays.
     void clearFailure();

@@ -205,6 +205,8 @@ public:
     void sendReaction(const QString &emoji);
     // The application that was in front when a reply took the keyboard.
     std::optional<RunningApplication> appBeforeReply() const { return m_appBeforeReply; }
+    // A reply ended by a click elsewhere gives the keyboard back to no one.
+    void forgetAppBeforeReply() { m_appBeforeReply.reset(); }
     // The call card's two buttons.
     bool acceptCall();
     bool declineCall();

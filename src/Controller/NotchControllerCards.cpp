@@ -186,12 +186,8 @@ void NotchController::activateCallCard(const NotchNotification &card)
     const QUuid id = card.call->id;
     switch (card.call->ask->kind) {
     case AIAskInfo::Kind::info:
-        // The notice's agent is found while its ask is still held.
-        ask.focusAgentTerminal(id);
-        if (AIAskPending *pending = ask.pending(id)) {
-            pending->reply(QStringLiteral("{}"));
-            ask.remove(pending);
-        }
+        // A notice is only dismissed: its "Apri" button is the way to the terminal.
+        ask.dismiss(id);
         break;
     case AIAskInfo::Kind::question:
         ask.setExpanded(id, true);

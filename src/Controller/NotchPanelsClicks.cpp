@@ -243,6 +243,10 @@ void NotchPanels::handleReplyOutsideClick(PointerEventType type)
     const QPointF pointer = m_services.pointer->position();
     if (!mainPanelUnderPointer(pointer) || !outsideGrownBlob(toPanel(m_main.get(), pointer)))
         return;
+    // The click went to whatever lies under it; handing the keyboard to the window noted before
+    // would take it from there.
+    m_windowBeforeKey.reset();
+    m_controller.forgetAppBeforeReply();
     m_model.endReply(false);
 }
 
@@ -261,6 +265,8 @@ void NotchPanels::handleAskOutsideClick(PointerEventType type)
     const QPointF pointer = m_services.pointer->position();
     if (!mainPanelUnderPointer(pointer) || !outsideGrownBlob(toPanel(m_main.get(), pointer)))
         return;
+    // As for a reply: the clicked window keeps the focus the click gave it.
+    m_windowBeforeKey.reset();
     ask.endTyping();
 }
 

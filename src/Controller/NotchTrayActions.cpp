@@ -41,6 +41,12 @@ NotchTrayActions::NotchTrayActions(NotchModel &model, FileTray &tray, AirDropSen
       m_services(std::move(services))
 {
     m_services.completeWithDefaults();
+    connect(&m_airdrop, &AirDropSender::targetChanged, this, &NotchTrayActions::sendTargetChanged);
+}
+
+QString NotchTrayActions::sendTarget() const
+{
+    return m_airdrop.targetName().value_or(QString());
 }
 
 NotchTrayActions::~NotchTrayActions() = default;
@@ -64,8 +70,7 @@ QList<QUrl> NotchTrayActions::existingFiles() const
 
 void NotchTrayActions::leaveUnavailable()
 {
-    // There is never AirDrop here, so the unavailable hint would hide every later note: the next
-    // action puts it away.
+    // The unavailable hint would hide every later note: the next action puts it away.
     if (m_tray.sendState() == SendState::unavailable)
         m_tray.setSendState(SendState::idle);
 }
@@ -85,7 +90,7 @@ void NotchTrayActions::sendTrayByAirDrop()
 
 void NotchTrayActions::airDropFinished(bool shared)
 {
-    qCDebug(lcTrayActions).noquote() << "[Vassoio] finestra AirDrop chiusa (macOS dice condiviso:"
+    qCDebug(lcTrayActions).noquote() << "[Vassoio] invio al dispositivo vicino finito (preso:"
                                      << (shared ? "si)" : "no)");
     if (m_tray.sendState() != SendState::idle)
         m_tray.setSendState(SendState::idle);

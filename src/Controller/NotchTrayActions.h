@@ -17,7 +17,7 @@ class FileTray;
 class NotchModel;
 class Scheduler;
 
-// The controller's side of the tray card's buttons: send with AirDrop, copy, close, expand,
+// The controller's side of the tray card's buttons: send to a nearby device, copy, close, expand,
 // remove, the end of a pile drag-out, running a tool and saving its result. Guards keep two
 // actions from overlapping: while the tray is busy (sent, moved or copied) send, copy and tools
 // do nothing, and nothing starts while the pile is dragged out or a tool runs.
@@ -28,6 +28,8 @@ class Scheduler;
 class NotchTrayActions : public QObject
 {
     Q_OBJECT
+    // The nearby device the send pill sends to, "" when none is near (no send pill then).
+    Q_PROPERTY(QString sendTarget READ sendTarget NOTIFY sendTargetChanged)
 
 public:
     struct Services
@@ -55,6 +57,7 @@ public:
     ~NotchTrayActions() override;
 
     Q_INVOKABLE void send() { sendTrayByAirDrop(); }
+    QString sendTarget() const;
     Q_INVOKABLE void copyAll() { copyTrayFiles(); }
     Q_INVOKABLE void close();
     Q_INVOKABLE void expand(bool expanded);
@@ -75,6 +78,9 @@ public:
     void removeItem(const QUuid &id);
 
     bool isBusy() const;
+
+Q_SIGNALS:
+    void sendTargetChanged();
 
 private:
     QList<QUrl> existingFiles() const;

@@ -193,7 +193,7 @@ bool SystemBanners::apply(bool hide, bool restart)
         found->preferences.setFlags(index, flags);
     if (!writePreferences(found->preferences, found->path)) {
         setLastResult(QStringLiteral("Non riesco a scrivere le preferenze delle notifiche"));
-        setFailure(tr("Non riesco a modificare le preferenze delle notifiche di macOS."));
+        setFailure(tr("Non riesco a modificare le preferenze delle notifiche del sistema."));
         return false;
     }
 

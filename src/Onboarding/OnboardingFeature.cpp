@@ -28,9 +28,9 @@ const FeatureRow &row(OnboardingFeature feature)
     static const FeatureRow rows[] = {
         {QT_TRANSLATE_NOOP("Onboarding", "Notifiche"), QT_TRANSLATE_NOOP("Onboarding", "Scendono dal notch, e rispondi da lì."), "bell.fill", kNearWhite},
         {QT_TRANSLATE_NOOP("Onboarding", "Musica"), QT_TRANSLATE_NOOP("Onboarding", "Spotify, Musica e video di YouTube."), "music.note", kRose},
-        {QT_TRANSLATE_NOOP("Onboarding", "Volume e luminosità"), QT_TRANSLATE_NOOP("Onboarding", "Pillola o cerchio, al posto di macOS."), "speaker.wave.2.fill", kLavender},
+        {QT_TRANSLATE_NOOP("Onboarding", "Volume e luminosità"), QT_TRANSLATE_NOOP("Onboarding", "Pillola o cerchio, al posto di quelli del sistema."), "speaker.wave.2.fill", kLavender},
         {QT_TRANSLATE_NOOP("Onboarding", "Dispositivi"), QT_TRANSLATE_NOOP("Onboarding", "AirPods, mouse e tastiere con la batteria."), "airpodspro", kMidGrey},
-        {QT_TRANSLATE_NOOP("Onboarding", "Vassoio file"), QT_TRANSLATE_NOOP("Onboarding", "File sul notch: AirDrop, ZIP, conversioni."), "tray.and.arrow.down.fill", kNearWhite},
+        {QT_TRANSLATE_NOOP("Onboarding", "Vassoio file"), QT_TRANSLATE_NOOP("Onboarding", "File sul notch: invio al telefono, ZIP, conversioni."), "tray.and.arrow.down.fill", kNearWhite},
         {QT_TRANSLATE_NOOP("Onboarding", "Riunioni"), QT_TRANSLATE_NOOP("Onboarding", "Microfono, video e schermo dal notch."), "video.fill", kMidGrey},
         {QT_TRANSLATE_NOOP("Onboarding", "Consumi AI"), QT_TRANSLATE_NOOP("Onboarding", "Limiti di Claude e ChatGPT, con avvisi."), "sparkles", kWarmAccent},
         {QT_TRANSLATE_NOOP("Onboarding", "Batteria del computer"), QT_TRANSLATE_NOOP("Onboarding", "Carica completa e batteria bassa."), "battery.100percent.bolt", kLavender},

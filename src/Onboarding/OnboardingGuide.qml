@@ -1,8 +1,8 @@
 import QtQuick
 import Quillanthor
 
-// The compact strip while the desktop's settings are open: the application's icon (dragged into
-// a list where a system has one), the permission and one line of what to do, and a close button
+// The compact strip while the desktop's settings are open: the application's icon to drag into the
+// permission's list (only where that list takes a drag), the permission and one line of what to do, and a close button
 // (also Escape) that returns to the panel.
 Item {
     id: root
@@ -19,10 +19,18 @@ Item {
         y: root.model.notch.height + 12
         width: parent.width - 40
         spacing: 14
-        DraggableAppIcon { size: 50; url: root.model.applicationUrl; anchors.verticalCenter: parent.verticalCenter }
+        DraggableAppIcon {
+            id: dragIcon
+            objectName: "guideDragIcon"
+            // Only where the desktop's list takes the icon by drag.
+            visible: root.model.takesDrag(root.permission)
+            size: 50
+            url: root.model.applicationUrl
+            anchors.verticalCenter: parent.verticalCenter
+        }
         Column {
             anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - 50 - 28 - 2 * 14
+            width: parent.width - (dragIcon.visible ? 50 + 14 : 0) - 28 - 14
             spacing: 3
             Row {
                 spacing: 6

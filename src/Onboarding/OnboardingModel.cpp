@@ -120,6 +120,24 @@ QString OnboardingModel::guideText(int permission)
     return {};
 }
 
+bool OnboardingModel::takesDrag(int permission) const
+{
+    return permission == accessibility && isAsked(m_permissions, accessibility);
+}
+
+QString OnboardingModel::permissionsIntro(int asked)
+{
+    switch (asked) {
+    case 1:
+        return QCoreApplication::translate("Onboarding", "Un permesso e Quillanthor è al completo. Nessun account, nessun server.");
+    case 2:
+        return QCoreApplication::translate("Onboarding", "Due permessi e Quillanthor è al completo. Nessun account, nessun server.");
+    default:
+        break;
+    }
+    return QCoreApplication::translate("Onboarding", "Tre permessi e Quillanthor è al completo. Nessun account, nessun server.");
+}
+
 QSizeF OnboardingModel::panelSize(int phase) const
 {
     switch (phase) {

@@ -47,6 +47,8 @@ class OnboardingModel : public QObject
     Q_PROPERTY(bool allGranted READ allGranted NOTIFY permissionsChanged)
     // "2 di 3": granted of the asked ones.
     Q_PROPERTY(QString countText READ countText NOTIFY permissionsChanged)
+    // The step's line under its title, with the number of permissions this system asks for.
+    Q_PROPERTY(QString permissionsIntro READ permissionsIntro NOTIFY permissionsChanged)
     // The phase before the last change and when (scheduler uptime) it changed: the outline
     // springs from one to the other.
     Q_PROPERTY(int previousPhase READ previousPhase NOTIFY phaseChanged)
@@ -87,6 +89,11 @@ public:
     Q_INVOKABLE static QString title(int permission);
     Q_INVOKABLE static QString subtitle(int permission);
     Q_INVOKABLE static QString guideText(int permission);
+    // The permission's settings list takes the application's icon by drag (the Accessibility list,
+    // where a system asks for it; no Linux list does): only then does the guide offer the icon.
+    Q_INVOKABLE bool takesDrag(int permission) const;
+    // "Un permesso…", "Due permessi…", "Tre permessi…" by `asked`.
+    static QString permissionsIntro(int asked);
     // Outline of the panel in `phase`: the notch; 720 × (h + 476); 452 × (h + 86).
     Q_INVOKABLE QSizeF panelSize(int phase) const;
     // Passes an action to `onAction`; nothing without one. `permission` counts for grant only.
@@ -123,6 +130,7 @@ public:
     int grantedCount() const;
     int askedCount() const;
     QString countText() const;
+    QString permissionsIntro() const { return permissionsIntro(askedCount()); }
     static QUrl applicationUrl();
     int previousPhase() const { return m_previousPhase; }
     double phaseSince() const { return m_phaseSince; }

@@ -24,7 +24,8 @@ Column {
             y: 6
             width: 720
             horizontalAlignment: Text.AlignHCenter
-            text: qsTr("Tre permessi e Quillanthor è al completo. Nessun account, nessun server.")
+            objectName: "permissionsIntro"
+            text: root.model.permissionsIntro
             color: Qt.rgba(1, 1, 1, 0.7)
             font.pixelSize: 14
         }

@@ -6,7 +6,8 @@
 // The light tap of the trackpad that confirms an action.
 //
 // Contract: main thread; perform() returns at once and never fails. Whether the user wants taps
-// ("hapticFeedback") is the caller's decision.
+// ("hapticFeedback") is the caller's decision. isAvailable() is fixed for the object's life: false
+// where no device can play a tap, and the settings then offer no switch for it.
 class HapticFeedback
 {
 public:
@@ -14,6 +15,7 @@ public:
 
     virtual ~HapticFeedback() = default;
     virtual void perform(Pattern pattern) = 0;
+    virtual bool isAvailable() const { return true; }
 
     static std::unique_ptr<HapticFeedback> create();
 };
@@ -23,6 +25,7 @@ class NoHapticFeedback final : public HapticFeedback
 {
 public:
     void perform(Pattern) override {}
+    bool isAvailable() const override { return false; }
 };
 
 // Tests: the patterns played, in order.

@@ -23,8 +23,10 @@ Column {
         SettingRow {
             icon: "hand.tap.fill"
             tint: "#ff2d55"
+            objectName: "hapticRow"
             title: qsTr("Feedback aptico")
-            subtitle: qsTr("Un colpetto sul trackpad mentre usi il notch.")
+            subtitle: SettingsKit.hapticsAvailable ? qsTr("Un colpetto sul trackpad mentre usi il notch.")
+                                                   : qsTr("Non disponibile su questo computer.")
             HapticSwitch {
                 objectName: "hapticSwitch"
                 accessibleName: qsTr("Feedback aptico")

@@ -104,7 +104,7 @@ Column {
     }
 
     SettingsGroup {
-        footer: qsTr("Restano gli strumenti AI collegati e i permessi di macOS.")
+        footer: qsTr("Restano gli strumenti AI collegati e i permessi del sistema.")
         SettingRow {
             icon: "arrow.counterclockwise"
             tint: "#ff3b30"

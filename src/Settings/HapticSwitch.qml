@@ -1,8 +1,10 @@
 import QtQuick
 import Quillanthor
 
-// "hapticFeedback" (on while absent); turning it on plays one tap.
+// "hapticFeedback" (on while absent); turning it on plays one tap. Where nothing can play a tap
+// the switch shows off and cannot be turned.
 TovrinSwitch {
-    isOn: { SettingsKit.revision; return SettingsKit.storedBool("hapticFeedback", true) }
+    enabled: SettingsKit.hapticsAvailable
+    isOn: { SettingsKit.revision; return SettingsKit.hapticsAvailable && SettingsKit.storedBool("hapticFeedback", true) }
     onToggled: (on) => SettingsKit.setHapticFeedback(on)
 }

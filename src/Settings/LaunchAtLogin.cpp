@@ -80,10 +80,10 @@ QString LaunchAtLogin::hintText() const
 {
     if (m_needsApproval)
         return QCoreApplication::translate("StartupSettings",
-                                           "Da approvare in Impostazioni di Sistema › Elementi login.");
+                                           "Da approvare nelle impostazioni di avvio del sistema.");
     if (m_failed)
         return QCoreApplication::translate("StartupSettings",
-                                           "macOS non ha permesso di aggiungerla agli elementi login.");
+                                           "Non riesco ad aggiungerla alle applicazioni di avvio.");
     return {};
 }
 

@@ -59,7 +59,7 @@ QString countText(int total, int off)
 QString footer(bool hideSystemBanners, bool realNotificationsEnabled)
 {
     if (hideSystemBanners && realNotificationsEnabled)
-        return QCoreApplication::translate("NotificationSettings", "Le app spente tornano ai banner di macOS.");
+        return QCoreApplication::translate("NotificationSettings", "Le app spente tornano ai banner del sistema.");
     return QCoreApplication::translate("NotificationSettings", "Le app spente non compaiono nel notch.");
 }
 

@@ -87,11 +87,11 @@ Column {
             opacity: enabled ? 1 : 0.45
             icon: "eye.slash.fill"
             tint: "#ff9500"
-            title: qsTr("Nascondi i banner di macOS")
+            title: qsTr("Nascondi i banner del sistema")
             subtitle: qsTr("Le notifiche compaiono solo nel notch.")
             TovrinSwitch {
                 objectName: "bannersSwitch"
-                accessibleName: qsTr("Nascondi i banner di macOS")
+                accessibleName: qsTr("Nascondi i banner del sistema")
                 isOn: root.master && root.host.hideSystemBanners
                 onToggled: (on) => root.host.hideSystemBanners = on
             }

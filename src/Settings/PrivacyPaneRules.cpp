@@ -51,7 +51,7 @@ QList<Row> rows(const PermissionSnapshot &s, const std::function<bool(const QStr
     result << disk;
 
     Row access = privacyRow(QStringLiteral("accessibility"), QStringLiteral("#007aff"), QCoreApplication::translate("PrivacySettings", "Accessibilità"),
-                            QCoreApplication::translate("PrivacySettings", "Per sostituire gli indicatori di macOS."), QStringLiteral("accessibility"));
+                            QCoreApplication::translate("PrivacySettings", "Per sostituire gli indicatori del sistema."), QStringLiteral("accessibility"));
     if (s.accessibilityAsked) {
         setState(access, s.accessibility ? PermissionState::granted : PermissionState::missing, true);
     } else {

@@ -110,6 +110,13 @@ bool SettingsKit::hapticFeedbackEnabled() const
 void SettingsKit::setHaptics(std::unique_ptr<HapticFeedback> haptics)
 {
     m_haptics = haptics ? std::move(haptics) : HapticFeedback::create();
+    ++m_revision;
+    Q_EMIT revisionChanged();
+}
+
+bool SettingsKit::hapticsAvailable() const
+{
+    return m_haptics->isAvailable();
 }
 
 bool SettingsKit::systemReduceMotion() const

@@ -28,6 +28,8 @@ class SettingsKit : public QObject
     Q_PROPERTY(bool systemReduceMotion READ systemReduceMotion NOTIFY motionChanged)
     // What the reduce-motion switch shows: on under the system option, else the in-app switch.
     Q_PROPERTY(bool reduceMotionShown READ reduceMotionShown NOTIFY motionChanged)
+    // This computer can play a haptic tap; without one the haptic row is disabled and says so.
+    Q_PROPERTY(bool hapticsAvailable READ hapticsAvailable NOTIFY revisionChanged)
 
 public:
     // Not default-constructible, so QML takes the shared kit through create(). Null means shared.
@@ -61,6 +63,7 @@ public:
     int revision() const { return m_revision; }
     bool systemReduceMotion() const;
     bool reduceMotionShown() const;
+    bool hapticsAvailable() const;
 
 Q_SIGNALS:
     void revisionChanged();

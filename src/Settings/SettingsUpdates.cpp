@@ -82,7 +82,7 @@ QString SettingsUpdates::checkStatusText() const
 QString SettingsUpdates::moveHint() const
 {
     const Status now = status();
-    return UpdateTexts::moveHint(now.offeredVersion.has_value(), now.installer.canUpdateInPlace);
+    return UpdateTexts::moveHint(now.offeredVersion.has_value(), now.installer);
 }
 
 QString SettingsUpdates::installButtonTitle() const

@@ -15,7 +15,7 @@ Column {
             icon: "tray.and.arrow.down.fill"
             tint: SettingsPalette.settingsInk
             title: qsTr("Trascina i file sul notch")
-            subtitle: qsTr("Rilasciali nel vassoio e inviali con AirDrop.")
+            subtitle: qsTr("Rilasciali nel vassoio e inviali a un dispositivo vicino.")
             TovrinSwitch {
                 objectName: "trayDropSwitch"
                 accessibleName: qsTr("Trascina i file sul notch")

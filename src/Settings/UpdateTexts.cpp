@@ -5,9 +5,6 @@
 
 namespace UpdateTexts {
 
-namespace {
-} // namespace
-
 int percent(double fraction)
 {
     return int(std::round(fraction * 100));
@@ -17,6 +14,9 @@ QString installStatusText(const Installer &installer, const QString &appVersion)
 {
     switch (installer.phase) {
     case InstallPhase::idle:
+        if (installer.packageManaged)
+            return QCoreApplication::translate("UpdateSettings", "Hai la %1. La aggiorna il gestore dei pacchetti del sistema.")
+                .arg(appVersion);
         return QCoreApplication::translate("UpdateSettings",
                                            "Hai la %1. Si aggiorna in pochi secondi e si riapre da sola.")
             .arg(appVersion);
@@ -71,15 +71,23 @@ QString checkStatusText(CheckState state, const std::optional<Date> &lastCheck, 
     return installStatusText(installer, appVersion);
 }
 
-QString moveHint(bool offered, bool canUpdateInPlace)
+QString moveHint(bool offered, const Installer &installer)
 {
-    if (!offered || canUpdateInPlace)
+    if (!offered || installer.canUpdateInPlace)
         return {};
-    return QCoreApplication::translate("UpdateSettings", "Per aggiornare con un clic, sposta Quillanthor nella cartella Applicazioni.");
+    if (installer.packageManaged)
+        return QCoreApplication::translate(
+            "UpdateSettings",
+            "Quillanthor è installata dal gestore dei pacchetti: si aggiorna con gli aggiornamenti del sistema. "
+            "Le novità sono sulla pagina della versione.");
+    return QCoreApplication::translate("UpdateSettings",
+                                       "Per aggiornare con un clic, tieni Quillanthor in una cartella in cui puoi scrivere.");
 }
 
 InstallButton installButton(const Installer &installer)
 {
+    if (installer.packageManaged)
+        return {QCoreApplication::translate("UpdateSettings", "Apri la pagina"), true, QStringLiteral("download")};
     if (!installer.canUpdateInPlace)
         return {QCoreApplication::translate("UpdateSettings", "Scarica"), true, QStringLiteral("download")};
     switch (installer.phase) {

@@ -17,6 +17,8 @@ struct Installer
     double fraction = 0;   // while downloading, 0 … 1
     QString message;       // while failed
     bool canUpdateInPlace = true;
+    // The package manager installed the build (it cannot update in place then).
+    bool packageManaged = false;
 };
 
 // The download percentage: fraction × 100 rounded half away from zero.
@@ -26,8 +28,9 @@ QString installStatusText(const Installer &installer, const QString &appVersion)
 // check has no date.
 QString checkStatusText(CheckState state, const std::optional<Date> &lastCheck, const Installer &installer,
                         const QString &appVersion, const Date &now);
-// The footer: only with an offered release that cannot be installed in place.
-QString moveHint(bool offered, bool canUpdateInPlace);
+// The footer: only with an offered release that cannot be installed in place; it says who
+// updates this build (the package manager) or where it has to stand (a folder the user can write).
+QString moveHint(bool offered, const Installer &installer);
 
 struct InstallButton
 {

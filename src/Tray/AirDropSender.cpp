@@ -4,18 +4,12 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
-Q_LOGGING_CATEGORY(lcAirDrop, "quillanthor.tray.airdrop", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcAirDrop, "quillanthor.tray.send", QtWarningMsg)
 
-ShareService::Lookup ShareService::systemLookup()
+AirDropSender::AirDropSender(std::unique_ptr<NearbySender> nearby, QObject *parent)
+    : QObject(parent), m_nearby(nearby ? std::move(nearby) : NearbySender::createDefault())
 {
-    return [] {
-        qCDebug(lcAirDrop) << "no AirDrop on this system: sending is off";
-        return std::unique_ptr<ShareService>();
-    };
-}
-
-AirDropSender::AirDropSender(ShareService::Lookup lookup, QObject *parent) : QObject(parent), m_lookup(std::move(lookup))
-{
+    connect(m_nearby.get(), &NearbySender::deviceChanged, this, &AirDropSender::targetChanged);
 }
 
 AirDropSender::~AirDropSender() = default;
@@ -25,33 +19,46 @@ std::unique_ptr<AirDropSender> AirDropSender::create()
     return std::make_unique<AirDropSender>();
 }
 
+std::optional<QString> AirDropSender::targetName() const
+{
+    const std::optional<NearbyDevice> device = m_nearby->device();
+    if (!device)
+        return std::nullopt;
+    return device->name;
+}
+
 bool AirDropSender::send(const QList<QUrl> &files, std::function<void(bool shared)> done)
 {
-    if (files.isEmpty() || !m_lookup)
+    const std::optional<NearbyDevice> device = m_nearby->device();
+    if (files.isEmpty() || !device) {
+        qCDebug(lcAirDrop) << "no nearby device to send to";
         return false;
-    std::unique_ptr<ShareService> service = m_lookup();
-    if (!service || !service->canPerform(files))
-        return false;
-    m_service = std::move(service);
-    m_onFinish = std::move(done);
+    }
+    const quint64 send = ++m_sends;
     QPointer<AirDropSender> self(this);
-    m_service->perform(files, [self](bool shared) {
-        // The report may come from any thread; the guard is read on the main thread only.
+    const bool started = m_nearby->send(*device, files, [self, send](bool shared) {
+        // Queued, so a service that answers within send() still reports after it returned.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, shared] {
+            [self, send, shared] {
                 if (self)
-                    self->finish(shared);
+                    self->finish(send, shared);
             },
             Qt::QueuedConnection);
     });
+    if (!started)
+        return false;
+    m_onFinish = std::move(done);
+    m_sending = true;
     return true;
 }
 
-void AirDropSender::finish(bool shared)
+void AirDropSender::finish(quint64 send, bool shared)
 {
-    std::function<void(bool)> done = std::exchange(m_onFinish, nullptr);
-    m_service.reset();
-    if (done)
+    // A send replaced by a newer one reports nothing.
+    if (send != m_sends)
+        return;
+    m_sending = false;
+    if (std::function<void(bool)> done = std::exchange(m_onFinish, nullptr))
         done(shared);
 }

@@ -40,9 +40,9 @@ std::optional<QString> TrayCardModel::statusText(const FileTray &tray)
 {
     using S = FileTray::SendState;
     if (tray.sendState() == S::unavailable)
-        return QCoreApplication::translate("TrayCard", "AirDrop spento: attiva Wi-Fi e Bluetooth");
+        return QCoreApplication::translate("TrayCard", "Invio non riuscito: il dispositivo non è raggiungibile");
     if (tray.sendState() == S::sending)
-        return QCoreApplication::translate("TrayCard", "Scegli il dispositivo…");
+        return QCoreApplication::translate("TrayCard", "Invio al dispositivo…");
     if (tray.working())
         return tray.working()->title();
     if (tray.toolNote())
@@ -75,8 +75,8 @@ QString TrayCardModel::sentDetail(FileTray::SendState state, int count)
     if (state == S::copied)
         return text(QT_TRANSLATE_NOOP("TrayCard", "1 elemento copiato nella cartella"),
                     QT_TRANSLATE_NOOP("TrayCard", "%Ln elementi copiati nella cartella"));
-    return text(QT_TRANSLATE_NOOP("TrayCard", "1 elemento inviato con AirDrop"),
-                QT_TRANSLATE_NOOP("TrayCard", "%Ln elementi inviati con AirDrop"));
+    return text(QT_TRANSLATE_NOOP("TrayCard", "1 elemento inviato al dispositivo"),
+                QT_TRANSLATE_NOOP("TrayCard", "%Ln elementi inviati al dispositivo"));
 }
 
 QString TrayCardModel::jobTitle(const std::optional<TrayJob> &job, const std::optional<TrayResult> &result)

@@ -51,7 +51,7 @@ public:
 
     explicit TrayCardModel(QObject *parent = nullptr);
 
-    // The first rule that applies: AirDrop off, AirDrop choosing, the job's title, the note,
+    // The first rule that applies: the send did not start, the send running, the job's title, the note,
     // the drag-out hint; none otherwise.
     static std::optional<QString> statusText(const FileTray &tray);
     static QString sentTitle(FileTray::SendState state, int count);

@@ -102,6 +102,6 @@ Item {
         action: function () { root.saveAction() }
         ToolTip.visible: hovering
         ToolTip.delay: 600
-        ToolTip.text: qsTr("Copia in Download e mostra nel Finder")
+        ToolTip.text: qsTr("Copia in Download e mostra nel gestore dei file")
     }
 }

@@ -71,8 +71,18 @@ void TrayToolBarModel::setActions(QObject *actions)
 {
     if (actions == m_actions)
         return;
+    if (m_actions)
+        disconnect(m_actions, nullptr, this, nullptr);
     m_actions = actions;
+    // The send pill comes and goes with the nearby device.
+    if (actions && actions->metaObject()->indexOfSignal("sendTargetChanged()") >= 0)
+        connect(actions, SIGNAL(sendTargetChanged()), this, SIGNAL(changed()));
     Q_EMIT changed();
+}
+
+QString TrayToolBarModel::sendTarget() const
+{
+    return m_actions ? m_actions->property("sendTarget").toString() : QString();
 }
 
 void TrayToolBarModel::call(const char *method) const
@@ -175,20 +185,31 @@ QList<TrayToolBarModel::Pill> TrayToolBarModel::pills() const
             p.fills = true;
             return p;
         };
-        Pill airDrop = icon(0, airDropSymbol(), QCoreApplication::translate("TrayToolBar", "Invia con AirDrop"), act);
-        airDrop.glyph = QStringLiteral("airDrop");
-        airDrop.busy = m_tray->sendState() == FileTray::SendState::sending;
-        airDrop.action = [this] { call("send"); };
-        Pill compress = icon(1, QStringLiteral("rectangle.compress.vertical"), QCoreApplication::translate("TrayToolBar", "Comprimi in ZIP"), act);
+        QList<Pill> row;
+        // The send pill only where a nearby device can take the files.
+        const QString target = sendTarget();
+        if (!target.isEmpty()) {
+            Pill send = icon(0, airDropSymbol(), QCoreApplication::translate("TrayToolBar", "Invia a %1").arg(target), act);
+            send.glyph = QStringLiteral("airDrop");
+            send.busy = m_tray->sendState() == FileTray::SendState::sending;
+            send.action = [this] { call("send"); };
+            row << send;
+        }
+        Pill compress = icon(int(row.size()), QStringLiteral("rectangle.compress.vertical"),
+                             QCoreApplication::translate("TrayToolBar", "Comprimi in ZIP"), act);
         compress.action = [this] { const_cast<TrayToolBarModel *>(this)->switchTool(TrayTool::compress); };
-        Pill convert = icon(2, QStringLiteral("photo.on.rectangle.angled"), QCoreApplication::translate("TrayToolBar", "Converti le immagini"),
-                            act && m_tray->imageCount() > 0);
+        row << compress;
+        Pill convert = icon(int(row.size()), QStringLiteral("photo.on.rectangle.angled"),
+                            QCoreApplication::translate("TrayToolBar", "Converti le immagini"), act && m_tray->imageCount() > 0);
         convert.action = [this] { const_cast<TrayToolBarModel *>(this)->switchTool(TrayTool::convert); };
-        Pill copy = icon(3, QStringLiteral("doc.on.doc"),
-                         QCoreApplication::translate("TrayToolBar", "Copia i file: poi incollali in una cartella con ⌘V"), act);
+        row << convert;
+        Pill copy = icon(int(row.size()), QStringLiteral("doc.on.doc"),
+                         QCoreApplication::translate("TrayToolBar", "Copia i file: poi incollali in una cartella con Ctrl+V"),
+                         act);
         copy.doneSymbol = QStringLiteral("checkmark");
         copy.action = [this] { call("copyAll"); };
-        return {airDrop, compress, convert, copy};
+        row << copy;
+        return row;
     }
     case Row::compress:
         return compressRow();

@@ -55,7 +55,7 @@ public:
 
     explicit TrayToolBarModel(QObject *parent = nullptr);
 
-    // The symbol of the AirDrop pill: "airdrop" when the catalogue has it.
+    // The symbol of the send pill: "airdrop" when the catalogue has it.
     static QString airDropSymbol();
     // At least one item, not finished, not dragged out, no job running.
     static bool canAct(const FileTray &tray);
@@ -75,6 +75,8 @@ public:
     void setActions(QObject *actions);
     QString rowName() const;
     QVariantList pillList() const;
+    // The actions' "sendTarget": the nearby device's name, "" for none.
+    QString sendTarget() const;
     bool canAct() const { return m_tray && canAct(*m_tray); }
 
     // The seams of the haptic: the performer and the user's switch ("hapticFeedback").

@@ -57,6 +57,72 @@ TEST_F(AskKeyboardTest, LeavingToTheTerminalReleasesTheKeyboardWithoutGivingItBa
     EXPECT_EQ(activeWindow.activations, QList<quint64>{terminalWindow});
 }
 
+// Used to go wrong: a click outside the card while typing a reply or an answer ended it and then
+// activated the window noted before the notch took the keyboard, taking the focus from the window
+// the user had just clicked. Any other end still hands the keyboard back.
+TEST_F(AskKeyboardTest, AClickOutsideTheCardEndsTypingWithoutBringingAnotherWindowForward)
+{
+    constexpr quint64 editorWindow = 0x1200003;
+    const QPointF outside(-30, 0);
+    struct Case
+    {
+        const char *name;
+        bool clickOutside;
+        QList<quint64> activations;
+    };
+    const Case cases[] = {
+        {"a click outside", true, {}},
+        {"an end by other means", false, {editorWindow}},
+    };
+    startPanels();
+    workspace->addApplication({300, QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}, false});
+    workspace->setFrontmost(300);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        activeWindow.activations.clear();
+        // A reply being typed.
+        pointAtTheCard();
+        const QRectF b = blob();
+        model().setReplyingID(model().current()->id());
+        model().storeReplyState(ReplyState::editing());
+        activeWindow.active = editorWindow;
+        controller->takeKeyboard();
+        ASSERT_TRUE(main().allowsKey());
+        ASSERT_TRUE(controller->appBeforeReply());
+        if (c.clickOutside) {
+            pointer.send(PointerEventType::leftDown, desktop({b.left() + outside.x(), b.center().y()}));
+            pointer.send(PointerEventType::leftUp);
+        } else {
+            model().endReply(false);
+        }
+        EXPECT_FALSE(model().isReplying());
+        EXPECT_FALSE(main().allowsKey());
+        EXPECT_EQ(activeWindow.activations, c.activations) << "the reply";
+        if (c.clickOutside)
+            EXPECT_FALSE(controller->appBeforeReply()) << "the noted application is forgotten";
+
+        // An answer being typed into a question of the agent.
+        activeWindow.activations.clear();
+        AIAskInfo info;
+        info.kind = AIAskInfo::Kind::question;
+        AIAskPending *held = ask->add(info, nullptr);
+        pointAtTheCard();
+        activeWindow.active = editorWindow;
+        ask->setTyping(held->id(), true);
+        ASSERT_TRUE(main().allowsKey());
+        if (c.clickOutside) {
+            pointer.send(PointerEventType::leftDown, desktop({blob().left() + outside.x(), blob().center().y()}));
+            pointer.send(PointerEventType::leftUp);
+        } else {
+            ask->endTyping();
+        }
+        EXPECT_FALSE(held->isTyping());
+        EXPECT_FALSE(main().allowsKey());
+        EXPECT_EQ(activeWindow.activations, c.activations) << "the answer";
+        ask->dismiss(held->id());
+    }
+}
+
 TEST_F(AskKeyboardTest, NoKeyboardWhileTheScreenIsLocked)
 {
     startPanels();

@@ -180,7 +180,8 @@ TEST_F(ControllerTest, ACallCardBringsTheCallBackOrActsOnTheAgentsQuestion)
     c.activateCard(call);
     EXPECT_TRUE(held->isExpanded());
 
-    // A notice: answered, dropped, and the terminal comes forward.
+    // A notice: answered and dropped, nothing else. It used to bring the agent's terminal
+    // forward too, which only its "Apri" button asks for.
     AIAskInfo notice = info;
     notice.kind = AIAskInfo::Kind::info;
     held->setInfo(notice);
@@ -188,7 +189,7 @@ TEST_F(ControllerTest, ACallCardBringsTheCallBackOrActsOnTheAgentsQuestion)
     const QUuid id = held->id();
     c.activateCard(call);
     EXPECT_EQ(ask->pending(id), nullptr);
-    EXPECT_EQ(terminals->broughtForward.size(), 2);
+    EXPECT_EQ(terminals->broughtForward.size(), 1);
     EXPECT_EQ(calls->raises, 2);
 }
 

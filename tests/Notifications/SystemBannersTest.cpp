@@ -239,7 +239,7 @@ TEST_F(SystemBannersTest, AFailedWriteSaysSoAndKeepsTheSavedStyles)
 
     EXPECT_FALSE(banners->apply(true, true));
     EXPECT_EQ(banners->lastResult(), "Non riesco a scrivere le preferenze delle notifiche");
-    EXPECT_EQ(banners->failure(), "Non riesco a modificare le preferenze delle notifiche di macOS.");
+    EXPECT_EQ(banners->failure(), "Non riesco a modificare le preferenze delle notifiche del sistema.");
     EXPECT_EQ(failures.count(), 1);
     EXPECT_EQ(saved(), (QJsonObject{{whatsApp, 8}, {spotify, 16}}));
     EXPECT_TRUE(tools.runs.isEmpty());

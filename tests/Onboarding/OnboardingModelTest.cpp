@@ -90,6 +90,40 @@ TEST_F(OnboardingModelTest, GrantedCoversTheAskedPermissions)
     EXPECT_EQ(model.asked(), (QList<bool>{true, false, true}));
 }
 
+// The step's line says how many permissions stand below it, and the guide offers its icon to drag
+// only into a list that takes it. Used to say "Tre permessi" beside one or two, and to offer the
+// drag for every permission although no Linux list takes one.
+TEST_F(OnboardingModelTest, TheIntroCountsTheAskedPermissionsAndTheDragIsOfferedOnlyWhereAListTakesIt)
+{
+    struct Row
+    {
+        const char *name;
+        bool bluetoothAsked;
+        bool accessibilityAsked;
+        QString intro;
+        bool accessibilityDrag;
+    };
+    const Row rows[] = {
+        {"without Bluetooth", false, false, "Un permesso e Quillanthor è al completo. Nessun account, nessun server.", false},
+        {"with Bluetooth", true, false, "Due permessi e Quillanthor è al completo. Nessun account, nessun server.", false},
+        {"every permission", true, true, "Tre permessi e Quillanthor è al completo. Nessun account, nessun server.", true},
+    };
+    OnboardingModel model;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        PermissionSnapshot snapshot;
+        snapshot.bluetoothAsked = row.bluetoothAsked;
+        snapshot.accessibilityAsked = row.accessibilityAsked;
+        QSignalSpy changed(&model, &OnboardingModel::permissionsChanged);
+        model.setPermissions(snapshot);
+        EXPECT_EQ(model.permissionsIntro(), row.intro);
+        EXPECT_EQ(int(model.asked().count(true)), row.intro.startsWith("Un ") ? 1 : row.intro.startsWith("Due") ? 2 : 3);
+        EXPECT_EQ(model.takesDrag(OnboardingModel::accessibility), row.accessibilityDrag);
+        EXPECT_FALSE(model.takesDrag(OnboardingModel::fullDiskAccess));
+        EXPECT_FALSE(model.takesDrag(OnboardingModel::bluetooth));
+    }
+}
+
 TEST_F(OnboardingModelTest, FooterWalksTheStepsAndHandsTheLastOneToTheController)
 {
     OnboardingModel model;

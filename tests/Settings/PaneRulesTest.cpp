@@ -55,7 +55,7 @@ TEST(NotificationAppsRulesTest, CollapsedListShowsEightRowsAndOffersTheRestByCou
     EXPECT_EQ(R::showAllTitle(9, true), "Mostra meno");
     EXPECT_EQ(R::countText(12, 0), "12 app");
     EXPECT_EQ(R::countText(12, 3), QString::fromUtf8("12 app · 3 spente"));
-    EXPECT_EQ(R::footer(true, true), "Le app spente tornano ai banner di macOS.");
+    EXPECT_EQ(R::footer(true, true), "Le app spente tornano ai banner del sistema.");
     EXPECT_EQ(R::footer(true, false), "Le app spente non compaiono nel notch.");
 }
 
@@ -523,12 +523,12 @@ TEST(StartupLanguageTest, LoginItemIsAnAutostartEntry)
     LaunchAtLogin pending(std::move(service), &defaults);
     pending.setEnabled(true);
     EXPECT_TRUE(pending.switchOn());
-    EXPECT_EQ(pending.hintText(), QString::fromUtf8("Da approvare in Impostazioni di Sistema › Elementi login."));
+    EXPECT_EQ(pending.hintText(), QString::fromUtf8("Da approvare nelle impostazioni di avvio del sistema."));
     scripted->current = LoginItemService::Status::notRegistered;
     scripted->failNext = true;
     pending.setEnabled(true);
     EXPECT_FALSE(pending.switchOn());
-    EXPECT_EQ(pending.hintText(), "macOS non ha permesso di aggiungerla agli elementi login.");
+    EXPECT_EQ(pending.hintText(), "Non riesco ad aggiungerla alle applicazioni di avvio.");
     EXPECT_EQ(pending.itemsFolder(), "/autostart");
 }
 
@@ -550,8 +550,6 @@ TEST(UpdateTextsTest, StatusTextsAndInstallButton)
     EXPECT_EQ(UpdateTexts::installButton(installer).action, "retry");
     installer.canUpdateInPlace = false;
     EXPECT_EQ(UpdateTexts::installButton(installer).title, "Scarica");
-    EXPECT_FALSE(UpdateTexts::moveHint(true, false).isEmpty());
-    EXPECT_TRUE(UpdateTexts::moveHint(false, false).isEmpty());
 
     const Date now(800000000);
     EXPECT_EQ(UpdateTexts::checkStatusText(UpdateTexts::CheckState::idle, std::nullopt, installer, "1.0", now),
@@ -561,6 +559,45 @@ TEST(UpdateTextsTest, StatusTextsAndInstallButton)
               QString::fromUtf8("Nessuna novità · controllato 5 minuti fa."));
     EXPECT_EQ(UpdateTexts::installedBadge(false, true), "Ultima versione");
     EXPECT_EQ(UpdateTexts::installedBadge(true, true), "Da aggiornare");
+}
+
+// Where a build cannot be replaced in place, the footer says why; no Linux user is sent to a
+// macOS folder (the hint used to ask for a move into "Applicazioni").
+TEST(UpdateTextsTest, TheFooterAndButtonSayWhoUpdatesABuildThatCannotBeReplacedInPlace)
+{
+    struct Case
+    {
+        const char *name;
+        bool offered;
+        bool inPlace;
+        bool packageManaged;
+        QString hint;
+        QString button;
+        QString idleStatus;
+    };
+    const QString swappable = QString::fromUtf8("Hai la 1.0. Si aggiorna in pochi secondi e si riapre da sola.");
+    const Case cases[] = {
+        {"in place", true, true, false, {}, "Aggiorna", swappable},
+        {"a folder the user cannot write", true, false, false,
+         "Per aggiornare con un clic, tieni Quillanthor in una cartella in cui puoi scrivere.", "Scarica", swappable},
+        {"installed by the package manager", true, false, true,
+         QString::fromUtf8("Quillanthor è installata dal gestore dei pacchetti: si aggiorna con gli aggiornamenti del "
+                           "sistema. Le novità sono sulla pagina della versione."),
+         "Apri la pagina", "Hai la 1.0. La aggiorna il gestore dei pacchetti del sistema."},
+        {"nothing offered", false, false, true, {}, "Apri la pagina",
+         "Hai la 1.0. La aggiorna il gestore dei pacchetti del sistema."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdateTexts::Installer installer;
+        installer.canUpdateInPlace = c.inPlace;
+        installer.packageManaged = c.packageManaged;
+        EXPECT_EQ(UpdateTexts::moveHint(c.offered, installer), c.hint);
+        EXPECT_EQ(UpdateTexts::installButton(installer).title, c.button);
+        EXPECT_EQ(UpdateTexts::installButton(installer).action, c.inPlace ? "install" : "download");
+        EXPECT_EQ(UpdateTexts::installStatusText(installer, "1.0"), c.idleStatus);
+        EXPECT_FALSE(UpdateTexts::moveHint(c.offered, installer).contains("Applicazioni"));
+    }
 }
 
 } // namespace

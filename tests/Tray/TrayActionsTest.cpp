@@ -4,6 +4,7 @@
 #include "Notch/Core/NotchModel.h"
 #include "Platform/HapticFeedback.h"
 #include "Tray/AirDropSender.h"
+#include <QSignalSpy>
 #include "Tray/FileTray.h"
 #include "Tray/TrayDropDelegate.h"
 
@@ -279,44 +280,57 @@ TEST_F(TrayActionsTest, TheTraysOwnPileIsNeverTakenBack)
     EXPECT_FALSE(drop->perform(inZone(), data));
 }
 
-// A sharing service whose window reports from a thread of its own.
-class ThreadedShareService final : public ShareService
+// The sender over a nearby service: no device, no send; a device's service reports once, on the
+// main thread, after send() returned; a replaced or released send reports nothing.
+TEST_F(TrayActionsTest, TheSenderGoesToTheNearbyDeviceAndReportsOnceOnTheMainThread)
 {
-public:
-    bool canPerform(const QList<QUrl> &) override { return true; }
-    void perform(const QList<QUrl> &, std::function<void(bool)> finished) override
-    {
-        QThread *thread = QThread::create([finished] { finished(true); });
-        QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-        thread->start();
-    }
-};
+    auto owned = std::make_unique<ScriptedNearbySender>();
+    ScriptedNearbySender *nearby = owned.get();
+    AirDropSender sender(std::move(owned));
+    const QList<QUrl> files{QUrl::fromLocalFile(QStringLiteral("/x"))};
+    EXPECT_FALSE(sender.targetName());
+    EXPECT_FALSE(sender.send(files, [](bool) {})) << "no device near";
+    EXPECT_TRUE(nearby->sent.isEmpty());
 
-TEST_F(TrayActionsTest, AirDropReportsOnceOnTheMainThread)
-{
-    AirDropSender unavailable;
-    EXPECT_FALSE(unavailable.send({QUrl::fromLocalFile(QStringLiteral("/x"))}, [](bool) {}));
+    QSignalSpy target(&sender, &AirDropSender::targetChanged);
+    const NearbyDevice phone{NearbyDevice::Service::kdeConnect, QStringLiteral("a1b2"), QStringLiteral("Pixel di Ada"),
+                             QStringLiteral("org.kde.kdeconnect")};
+    nearby->setDevice(phone);
+    EXPECT_EQ(target.count(), 1);
+    EXPECT_EQ(sender.targetName(), QStringLiteral("Pixel di Ada"));
+    EXPECT_FALSE(sender.send({}, [](bool) {})) << "an empty list sends nothing";
 
-    AirDropSender sender([] { return std::make_unique<ThreadedShareService>(); });
-    EXPECT_FALSE(sender.send({}, [](bool) {})) << "an empty list opens nothing";
     int reports = 0;
-    Qt::HANDLE reportedOn = nullptr;
-    ASSERT_TRUE(sender.send({QUrl::fromLocalFile(QStringLiteral("/x"))}, [&](bool shared) {
+    bool took = false;
+    ASSERT_TRUE(sender.send(files, [&](bool shared) {
         ++reports;
-        reportedOn = QThread::currentThreadId();
-        EXPECT_TRUE(shared);
+        took = shared;
+        EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
     }));
+    ASSERT_EQ(nearby->sent.size(), 1);
+    EXPECT_EQ(nearby->sent.first().first, phone);
+    EXPECT_EQ(nearby->sent.first().second, files);
+    EXPECT_TRUE(sender.isSending());
+    std::function<void(bool)> first = std::exchange(nearby->finish, nullptr);
+    first(true);
+    EXPECT_EQ(reports, 0) << "the report comes after send() returned";
     ASSERT_TRUE(waitUntil([&] { return reports > 0; }));
-    EXPECT_EQ(reportedOn, QThread::currentThreadId());
+    EXPECT_TRUE(took);
     EXPECT_FALSE(sender.isSending());
 
-    auto gone = std::make_unique<AirDropSender>([] { return std::make_unique<ThreadedShareService>(); });
-    bool lateReport = false;
-    ASSERT_TRUE(gone->send({QUrl::fromLocalFile(QStringLiteral("/x"))}, [&](bool) { lateReport = true; }));
-    gone.reset();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(reports, 1);
-    EXPECT_FALSE(lateReport) << "the released sender's report does nothing";
+    // A send replaced by a newer one: only the newer one reports.
+    ASSERT_TRUE(sender.send(files, [&](bool) { ++reports; }));
+    std::function<void(bool)> replaced = std::exchange(nearby->finish, nullptr);
+    ASSERT_TRUE(sender.send(files, [&](bool) { reports += 10; }));
+    replaced(true);
+    nearby->finish(true);
+    ASSERT_TRUE(waitUntil([&] { return reports > 1; }));
+    EXPECT_EQ(reports, 11);
+
+    nearby->starts = false;
+    EXPECT_FALSE(sender.send(files, [](bool) {})) << "a service that refuses starts nothing";
+    nearby->setDevice(std::nullopt);
+    EXPECT_FALSE(sender.targetName());
 }
 
 } // namespace

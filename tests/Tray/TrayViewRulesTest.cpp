@@ -8,6 +8,7 @@
 #include "Tray/TrayPillState.h"
 #include "Tray/TrayToolBarModel.h"
 
+#include <QSignalSpy>
 #include <cmath>
 
 namespace {
@@ -122,9 +123,9 @@ TEST_F(TrayStatusTest, StatusTextTakesTheFirstRuleThatApplies)
     tray.setWorking(TrayJob::zipAll());
     EXPECT_EQ(TrayCardModel::statusText(tray), TrayJob::zipAll().title());
     tray.setSendState(FileTray::SendState::sending);
-    EXPECT_EQ(TrayCardModel::statusText(tray), QStringLiteral("Scegli il dispositivo…"));
+    EXPECT_EQ(TrayCardModel::statusText(tray), QStringLiteral("Invio al dispositivo…"));
     tray.setSendState(FileTray::SendState::unavailable); // beats the running job
-    EXPECT_EQ(TrayCardModel::statusText(tray), QStringLiteral("AirDrop spento: attiva Wi-Fi e Bluetooth"));
+    EXPECT_EQ(TrayCardModel::statusText(tray), QString::fromUtf8("Invio non riuscito: il dispositivo non è raggiungibile"));
 }
 
 TEST(TrayCardTextsTest, ConfirmationTextsAndSweep)
@@ -135,7 +136,7 @@ TEST(TrayCardTextsTest, ConfirmationTextsAndSweep)
     EXPECT_EQ(TrayCardModel::sentTitle(S::copied, 3), QStringLiteral("Copiati"));
     EXPECT_EQ(TrayCardModel::sentDetail(S::copied, 3), QStringLiteral("3 elementi copiati nella cartella"));
     EXPECT_EQ(TrayCardModel::sentTitle(S::sent, 2), QStringLiteral("Inviato"));
-    EXPECT_EQ(TrayCardModel::sentDetail(S::sent, 2), QStringLiteral("2 elementi inviati con AirDrop"));
+    EXPECT_EQ(TrayCardModel::sentDetail(S::sent, 2), QStringLiteral("2 elementi inviati al dispositivo"));
     EXPECT_DOUBLE_EQ(TrayCardModel::spinnerSweep(0), 0.04);
     EXPECT_DOUBLE_EQ(TrayCardModel::spinnerSweep(1), 0.8);
     EXPECT_DOUBLE_EQ(TrayCardModel::spinnerSweep(7), 0.8);
@@ -174,6 +175,24 @@ TEST_F(TrayJobViewModelTest, BadgeOnlyFromTwoOutputsAndSpinnerWithoutOutputs)
     tray.setExpanded(true);
     EXPECT_FALSE(card.jobShown());
 }
+
+// The tray actions' surface the toolbar reads: the nearby device and the send.
+class SendTargetActions : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString sendTarget MEMBER target NOTIFY sendTargetChanged)
+public:
+    void setTarget(const QString &name)
+    {
+        target = name;
+        Q_EMIT sendTargetChanged();
+    }
+    Q_INVOKABLE void send() { ++sends; }
+    QString target;
+    int sends = 0;
+Q_SIGNALS:
+    void sendTargetChanged();
+};
 
 class TrayToolBarTest : public TrayFolderTest
 {
@@ -222,17 +241,60 @@ TEST_F(TrayToolBarTest, ImagesOnlyAndNoImages)
     other.setTray(&plain);
     plain.add(write(QStringLiteral("note.txt"), "n"));
     const QList<TrayToolBarModel::Pill> main = other.pills();
+    ASSERT_EQ(main.size(), 3) << "no nearby device: no send pill";
     EXPECT_TRUE(main[0].enabled);
-    EXPECT_TRUE(main[1].enabled);
-    EXPECT_FALSE(main[2].enabled); // convert needs an image
-    EXPECT_TRUE(main[3].enabled);
-    EXPECT_EQ(main[3].doneSymbol, QStringLiteral("checkmark"));
+    EXPECT_FALSE(main[1].enabled); // convert needs an image
+    EXPECT_TRUE(main[2].enabled);
+    EXPECT_EQ(main[2].doneSymbol, QStringLiteral("checkmark"));
     plain.setTool(TrayTool::convert);
     const QList<TrayToolBarModel::Pill> convert = other.pills();
     ASSERT_EQ(convert.size(), 5);
     for (int i = 1; i < 5; ++i)
         EXPECT_FALSE(convert[i].enabled) << convert[i].title.toStdString();
     EXPECT_EQ(convert[1].help, QStringLiteral("Converti in JPG"));
+}
+
+// The send pill stands first on the main row only while a nearby device can take the files, and
+// names it; the copy pill speaks of this keyboard's paste ("⌘V" used to be shown).
+TEST_F(TrayToolBarTest, TheSendPillNamesTheNearbyDeviceAndGoesWithIt)
+{
+    FileTray tray(*scheduler);
+    tray.add(write(QStringLiteral("a.txt"), "a"));
+    SendTargetActions actions;
+    TrayToolBarModel bar;
+    bar.setTray(&tray);
+    bar.setActions(&actions);
+    struct Case
+    {
+        const char *name;
+        QString target;
+        QStringList symbols;
+        QString firstHelp;
+    };
+    const Case cases[] = {
+        {"no device near", {}, {"rectangle.compress.vertical", "photo.on.rectangle.angled", "doc.on.doc"},
+         "Comprimi in ZIP"},
+        {"a phone near", "Pixel di Ada",
+         {TrayToolBarModel::airDropSymbol(), "rectangle.compress.vertical", "photo.on.rectangle.angled", "doc.on.doc"},
+         "Invia a Pixel di Ada"},
+        {"gone again", {}, {"rectangle.compress.vertical", "photo.on.rectangle.angled", "doc.on.doc"}, "Comprimi in ZIP"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QSignalSpy changed(&bar, &TrayToolBarModel::changed);
+        actions.setTarget(c.target);
+        EXPECT_EQ(changed.count(), 1);
+        const QList<TrayToolBarModel::Pill> pills = bar.pills();
+        EXPECT_EQ(titles(bar), c.symbols);
+        ASSERT_FALSE(pills.isEmpty());
+        EXPECT_EQ(pills.first().help, c.firstHelp);
+        for (int i = 0; i < pills.size(); ++i)
+            EXPECT_EQ(pills[i].index, i) << "the reveal staggers by place";
+        EXPECT_EQ(pills.last().help, QStringLiteral("Copia i file: poi incollali in una cartella con Ctrl+V"));
+    }
+    actions.setTarget(QStringLiteral("Pixel di Ada"));
+    bar.activate(0);
+    EXPECT_EQ(actions.sends, 1);
 }
 
 TEST_F(TrayToolBarTest, SwitchToolDuringAJobOnlyPlaysTheHaptic)
@@ -309,3 +371,5 @@ TEST_F(TrayPillTest, ADisabledPillNeitherBouncesNorActs)
 }
 
 } // namespace
+
+#include "TrayViewRulesTest.moc"

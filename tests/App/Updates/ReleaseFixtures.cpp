@@ -46,7 +46,7 @@ QByteArray tar(const QList<Entry> &entries)
         switch (e.type) {
         case Entry::Type::file:
             archive_entry_set_filetype(entry, AE_IFREG);
-            archive_entry_set_perm(entry, 0644);
+            archive_entry_set_perm(entry, mode_t(e.mode));
             archive_entry_set_size(entry, e.data.size());
             break;
         case Entry::Type::folder:
@@ -98,6 +98,14 @@ QByteArray release(const QString &version, qsizetype padding)
         entries << Entry{QStringLiteral("Quillanthor.app/Contents/Resources.bin"), noise};
     }
     return tar(entries);
+}
+
+QByteArray release(const QString &version, const QString &executableName, const QByteArray &executable)
+{
+    return tar({{QStringLiteral("Quillanthor.app/"), {}, Entry::Type::folder},
+                {QStringLiteral("Quillanthor.app/Contents/"), {}, Entry::Type::folder},
+                {QStringLiteral("Quillanthor.app/Contents/Info.plist"), infoPlist(version)},
+                {QStringLiteral("Quillanthor.app/") + executableName, executable, Entry::Type::file, {}, 0755}});
 }
 
 KeyPair makeKeyPair(const QString &folder, const QString &name)

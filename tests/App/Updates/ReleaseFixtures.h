@@ -14,12 +14,15 @@ struct Entry
     QByteArray data;       // a file's bytes
     Type type = Type::file;
     QString target;        // a link's target
+    int mode = 0644;       // a file's permissions
 };
 
 // A gzip-compressed tar (pax) archive of `entries`, written as given (hostile paths included).
 QByteArray tar(const QList<Entry> &entries);
 // "Quillanthor.app" with Contents/Info.plist of `version`, and `padding` bytes of noise.
 QByteArray release(const QString &version, qsizetype padding = 0);
+// The same with `executable` (mode 0755) beside "Contents", as a build in a folder of its own has.
+QByteArray release(const QString &version, const QString &executableName, const QByteArray &executable);
 QByteArray infoPlist(const QString &version);
 
 // A minisign key pair without a password in `folder` (pub and sec), made with Debian's minisign.

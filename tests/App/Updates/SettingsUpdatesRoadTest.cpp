@@ -1,5 +1,6 @@
 #include "App/Greeting.h"
 #include "App/ShellSettingsUpdates.h"
+#include "Settings/PermissionProbes.h"
 #include "Settings/SettingsNavigation.h"
 #include "App/UpdateChecker.h"
 #include "App/UpdateInstaller.h"
@@ -166,7 +167,7 @@ TEST_F(SettingsUpdatesRoadTest, ABuildThatCannotBeReplacedOffersTheReleasePageAn
     ASSERT_TRUE(settle());
     EXPECT_EQ(updates->installButtonTitle(), QStringLiteral("Scarica"));
     EXPECT_EQ(updates->moveHint(),
-              QStringLiteral("Per aggiornare con un clic, sposta Quillanthor nella cartella Applicazioni."));
+              QStringLiteral("Per aggiornare con un clic, tieni Quillanthor in una cartella in cui puoi scrivere."));
     updates->pressInstall();
     EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://quillanthor.example/novita"))});
     EXPECT_EQ(updates->installPhaseName(), QStringLiteral("idle"));
@@ -178,6 +179,36 @@ TEST_F(SettingsUpdatesRoadTest, ABuildThatCannotBeReplacedOffersTheReleasePageAn
     EXPECT_EQ(defaults->boolValue(QStringLiteral("autoCheckUpdates")), false);
     EXPECT_FALSE(updates->autoCheck());
     EXPECT_GE(changed.count(), 1);
+}
+
+// A build the package manager installed: the package manager updates it, the button opens the
+// release's page and nothing is downloaded (the hint used to send the user to "Applicazioni").
+TEST_F(SettingsUpdatesRoadTest, APackageManagedBuildNamesThePackageManagerAndOpensTheReleasePage)
+{
+    updates.reset();
+    installer = std::make_unique<UpdateInstaller>(UpdateEndpoints{server.host(), server.trusted()},
+                                                  std::make_unique<UnavailableBuildSwapper>(), defaults.get(),
+                                                  scheduler.get());
+    installer->setRunningVersion(QStringLiteral("1.9"));
+    installer->openUrl = [this](const QUrl &url) { opened << url; };
+    updates = std::make_unique<ShellSettingsUpdates>(*checker, *installer, scheduler.get());
+    ASSERT_TRUE(installer->packageManaged());
+
+    server.serve("/versione.json", 200, R"({"version":"9.9.9","url":"https://quillanthor.example/9.9.9"})");
+    serveRelease(true);
+    updates->checkNow();
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(updates->offered());
+    EXPECT_FALSE(updates->canUpdateInPlace());
+    EXPECT_EQ(updates->installButtonTitle(), QStringLiteral("Apri la pagina"));
+    EXPECT_EQ(updates->installStatusText(), QStringLiteral("Hai la %1. La aggiorna il gestore dei pacchetti del sistema.")
+                                                .arg(PermissionProbes::appVersionString()));
+    EXPECT_TRUE(updates->moveHint().contains(QStringLiteral("gestore dei pacchetti")));
+    EXPECT_FALSE(updates->moveHint().contains(QStringLiteral("Applicazioni")));
+    updates->pressInstall();
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://quillanthor.example/9.9.9"))});
+    EXPECT_EQ(server.count("/download/Quillanthor.dmg"), 0);
+    EXPECT_EQ(updates->installPhaseName(), QStringLiteral("idle"));
 }
 
 } // namespace

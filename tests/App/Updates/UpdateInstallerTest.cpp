@@ -1,3 +1,4 @@
+#include "App/FolderBuildSwapper.h"
 #include "App/Greeting.h"
 #include "App/ShellCards.h"
 #include "App/UpdateArchive.h"
@@ -8,6 +9,9 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileSystemWatcher>
+#include <QProcess>
 #include <QSignalSpy>
 
 using ReleaseFixtures::Entry;
@@ -208,8 +212,10 @@ TEST_F(UpdateInstallerTest, ABuildThatCannotBeSwappedSendsTheUserToTheReleasePag
 {
     const QByteArray archive = ReleaseFixtures::release(QStringLiteral("9.9.9"));
     serveRelease(archive, signedBy(archive, maker));
-    auto installer = makeInstaller(); // this build's own swapper: none possible, although its folder is writable
+    // A build the package manager owns: no swap, although its folder is writable.
+    auto installer = makeInstaller(std::make_unique<UnavailableBuildSwapper>());
     EXPECT_FALSE(installer->canUpdateInPlace());
+    EXPECT_TRUE(installer->packageManaged());
     installer->install(UpdateRelease{QStringLiteral("9.9.9"), QUrl(QStringLiteral("https://quillanthor.app/9.9.9"))});
     EXPECT_EQ(installer->phase(), UpdateInstaller::Phase::idle);
     EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://quillanthor.app/9.9.9"))});
@@ -241,6 +247,127 @@ TEST_F(UpdateInstallerTest, DownloadFailuresAndNoPlaceToInstall)
     nowhere->install(release);
     EXPECT_EQ(nowhere->phase(), UpdateInstaller::Phase::idle);
     EXPECT_EQ(opened, (QList<QUrl>{server.url("/scarica"), QUrl(QStringLiteral("https://quillanthor.app/9.9.9"))}));
+}
+
+// The real swap of a build in a folder of its own, with a child process standing for the running
+// build: nothing moves while it lives; once it ends the new build stands in the folder, the old
+// one and the staging folder are gone and the new executable was started.
+class StandInProcessSwapper final : public BuildSwapper
+{
+public:
+    StandInProcessSwapper(const QString &executable, qint64 pid) : m_swapper(executable), m_pid(pid) {}
+    bool swap(const QString &installLocation, const QString &stagedBundle, qint64,
+              const QString &stagingFolder) override
+    {
+        return m_swapper.swap(installLocation, stagedBundle, m_pid, stagingFolder);
+    }
+    bool canSwap() const override { return m_swapper.canSwap(); }
+
+private:
+    FolderBuildSwapper m_swapper;
+    qint64 m_pid;
+};
+
+// Waits for `done` on every change of `folder`'s entries (the swap script runs in real time).
+bool waitForFolder(const QString &folder, const std::function<bool()> &done)
+{
+    QFileSystemWatcher watcher({folder});
+    QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done()) {
+        const qint64 left = 20000 - elapsed.elapsed();
+        if (left <= 0)
+            return false;
+        changed.wait(int(std::min<qint64>(left, 500)));
+    }
+    return true;
+}
+
+TEST_F(UpdateInstallerTest, ABuildInItsOwnFolderIsSwappedOnceItEndsAndTheNewOneIsStarted)
+{
+    const QString started = tempDir.filePath(QStringLiteral("started"));
+    const QByteArray newExecutable = QStringLiteral("#!/bin/sh\necho \"$0\" > '%1.part' && mv '%1.part' '%1'\n")
+                                         .arg(started)
+                                         .toUtf8();
+    const QByteArray archive = ReleaseFixtures::release(QStringLiteral("9.9.9"), QStringLiteral("quillanthor"), newExecutable);
+    serveRelease(archive, signedBy(archive, maker));
+    QFile old(QDir(installed).filePath(QStringLiteral("quillanthor")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("#!/bin/sh\nexit 1\n");
+    old.close();
+    old.setPermissions(old.permissions() | QFile::ExeOwner);
+    QFile(QDir(installed).filePath(QStringLiteral("old-only"))).open(QIODevice::WriteOnly);
+
+    QProcess running; // ends when its input closes
+    running.start(QStringLiteral("/bin/cat"), {});
+    ASSERT_TRUE(running.waitForStarted());
+    auto installer = makeInstaller(
+        std::make_unique<StandInProcessSwapper>(QDir(installed).filePath(QStringLiteral("quillanthor")), running.processId()));
+    ASSERT_TRUE(installer->canUpdateInPlace());
+    EXPECT_FALSE(installer->packageManaged());
+    installer->install(UpdateRelease{QStringLiteral("9.9.9")});
+    ASSERT_TRUE(settle(*installer)) << installer->message().toStdString();
+    ASSERT_EQ(installer->phase(), UpdateInstaller::Phase::restarting) << installer->message().toStdString();
+    scheduler->advance(UpdateInstaller::restartPause);
+    EXPECT_EQ(terminations, 1) << "the restart was asked";
+    EXPECT_TRUE(skipGoodbye);
+    ASSERT_EQ(stagingFolders().size(), 1);
+    EXPECT_TRUE(QFile::exists(QDir(installed).filePath(QStringLiteral("old-only")))) << "untouched while it runs";
+
+    running.closeWriteChannel();
+    ASSERT_TRUE(running.waitForFinished(20000));
+    ASSERT_TRUE(waitForFolder(tempDir.path(), [&] { return QFile::exists(started) && stagingFolders().isEmpty(); }))
+        << "the new build was not started";
+    QFile marker(started);
+    ASSERT_TRUE(marker.open(QIODevice::ReadOnly));
+    EXPECT_EQ(marker.readAll().trimmed(), QDir(installed).filePath(QStringLiteral("quillanthor")).toUtf8());
+    EXPECT_EQ(UpdateInstaller::bundleShortVersion(installed), QStringLiteral("9.9.9"));
+    EXPECT_FALSE(QFile::exists(QDir(installed).filePath(QStringLiteral("old-only"))));
+    EXPECT_FALSE(QFile::exists(FolderBuildSwapper::backupPath(installed))) << "the old build is removed";
+}
+
+TEST(FolderBuildSwapperTest, APackageManagersFolderCannotBeSwappedAndAStagedBuildWithoutTheExecutableIsRefused)
+{
+    struct Case
+    {
+        const char *executable;
+        bool swappable;
+    };
+    const Case cases[] = {
+        {"/usr/bin/quillanthor", false},         {"/usr/local/bin/quillanthor", false},
+        {"/snap/quillanthor/12/bin/quillanthor", false}, {"/app/bin/quillanthor", false},
+        {"/home/ada/Quillanthor/quillanthor", true},     {"/opt/Quillanthor/quillanthor", true},
+        {"/usrx/quillanthor", true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FolderBuildSwapper(QString::fromLatin1(c.executable)).canSwap(), c.swappable) << c.executable;
+
+    QTemporaryDir root;
+    const QString staged = root.filePath(QStringLiteral("staging/Quillanthor.app"));
+    QDir().mkpath(staged);
+    FolderBuildSwapper swapper(root.filePath(QStringLiteral("build/quillanthor")));
+    QStringList started;
+    swapper.startDetached = [&](const QString &program, const QStringList &arguments) {
+        started << program << arguments;
+        return true;
+    };
+    EXPECT_FALSE(swapper.swap(root.filePath(QStringLiteral("build")), staged, 1, root.filePath(QStringLiteral("staging"))));
+    EXPECT_TRUE(started.isEmpty()) << "a staged build without its executable would leave nothing to start";
+
+    QFile executable(QDir(staged).filePath(QStringLiteral("quillanthor")));
+    ASSERT_TRUE(executable.open(QIODevice::WriteOnly));
+    executable.close();
+    executable.setPermissions(executable.permissions() | QFile::ExeOwner);
+    // A hostile folder name reaches the script as an argument, never as script text.
+    const QString odd = root.filePath(QStringLiteral("b\"; rm -rf ~; \"uild"));
+    EXPECT_TRUE(swapper.swap(odd, staged, 42, root.filePath(QStringLiteral("staging"))));
+    ASSERT_EQ(started.size(), 10);
+    EXPECT_EQ(started[0], QStringLiteral("/bin/sh"));
+    EXPECT_EQ(started[2], FolderBuildSwapper::swapScript());
+    EXPECT_EQ(started.mid(4), (QStringList{staged, odd, FolderBuildSwapper::backupPath(odd), "42",
+                                           root.filePath(QStringLiteral("staging")), odd + "/quillanthor"}));
+    EXPECT_EQ(FolderBuildSwapper::backupPath(odd), root.filePath(QStringLiteral(".b\"; rm -rf ~; \"uild-precedente")));
 }
 
 class UpdateArchiveTest : public ::testing::Test

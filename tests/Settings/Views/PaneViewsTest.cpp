@@ -1,7 +1,11 @@
 #include "Notch/Core/AppPriority.h"
 #include "Notifications/NotificationApps.h"
+#include "Platform/HapticFeedback.h"
+#include "Platform/MotionPreference.h"
+#include "Platform/SystemMotionSetting.h"
 #include "Platform/HomePaths.h"
 #include "Settings/SettingsHost.h"
+#include "Settings/SettingsKit.h"
 #include "Settings/SettingsNavigation.h"
 #include "Settings/SettingsPanes.h"
 #include "Settings/TrayFolderSetting.h"
@@ -321,6 +325,44 @@ TEST_F(PaneViewTest, TheFixedNotchSwitchKeepsTheUsersChoiceAndIsSeededOnce)
     EXPECT_EQ(defaults->value("fakeNotchAtRest"), QJsonValue(true));
     defaults->set(QStringLiteral("fakeNotchAtRest"), false);
     EXPECT_TRUE(item("fakeNotchSwitch")->property("isOn").toBool()) << "not read again while the pane stays";
+}
+
+// The haptic row on a computer that can tap and on one that cannot (this desktop's own).
+TEST_F(PaneViewTest, TheHapticRowSaysWhenNothingCanTapAndItsSwitchThenStaysOff)
+{
+    ScriptedSystemMotionSetting system;
+    MotionPreference motion(&system, defaults.get());
+    SettingsKit kit(defaults.get(), &motion);
+    SettingsKit::setShared(&kit);
+    struct Case
+    {
+        const char *name;
+        std::unique_ptr<HapticFeedback> haptics;
+        QString subtitle;
+        bool enabled;
+        bool shownOn;
+    };
+    Case cases[] = {
+        {"a trackpad that taps", std::make_unique<RecordingHapticFeedback>(),
+         QStringLiteral("Un colpetto sul trackpad mentre usi il notch."), true, true},
+        {"nothing that taps", std::make_unique<NoHapticFeedback>(), QStringLiteral("Non disponibile su questo computer."),
+         false, false},
+    };
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        kit.setHaptics(std::move(c.haptics));
+        load("AppearanceSettings");
+        EXPECT_EQ(text(item("hapticRow"), "subtitle"), c.subtitle);
+        QQuickItem *toggle = item("hapticSwitch");
+        ASSERT_TRUE(toggle);
+        EXPECT_EQ(toggle->isEnabled(), c.enabled);
+        EXPECT_EQ(toggle->property("isOn").toBool(), c.shownOn) << "the stored switch is on while absent";
+        QMetaObject::invokeMethod(toggle, "flip");
+        EXPECT_EQ(defaults->contains("hapticFeedback"), c.enabled) << "a disabled switch stores nothing";
+        defaults->remove(QStringLiteral("hapticFeedback"));
+        pane.reset();
+    }
+    SettingsKit::setShared(nullptr);
 }
 
 class PriorityViewTest : public PaneViewTest

@@ -163,9 +163,19 @@ TEST_F(UpdatePaneViewTest, AnOfferedReleaseShowsItsNotesAndItsButtonFollowsTheIn
     show(elsewhere);
     EXPECT_EQ(text("installButton", "text"), QStringLiteral("Scarica"));
     EXPECT_EQ(text("groupFooter", "text"),
-              QStringLiteral("Per aggiornare con un clic, sposta Quillanthor nella cartella Applicazioni."));
+              QStringLiteral("Per aggiornare con un clic, tieni Quillanthor in una cartella in cui puoi scrivere."));
     click("installButton");
     EXPECT_EQ(updates.requests.last(), QStringLiteral("download"));
+
+    SettingsUpdates::Status packaged = elsewhere;
+    packaged.installer.packageManaged = true;
+    show(packaged);
+    EXPECT_EQ(text("installButton", "text"), QStringLiteral("Apri la pagina"));
+    EXPECT_TRUE(text("groupFooter", "text").startsWith(QString::fromUtf8("Quillanthor è installata dal gestore dei pacchetti")));
+    const qsizetype before = updates.requests.size();
+    click("installButton");
+    EXPECT_EQ(updates.requests.size(), before + 1);
+    EXPECT_EQ(updates.requests.last(), QStringLiteral("download")) << "the release page opens";
 }
 
 TEST_F(UpdatePaneViewTest, TheSwitchTurnsAutomaticChecksOff)
