@@ -2671,6 +2671,14 @@ in the drop icon in the menu bar.</translation>
         <source>Non riesco a modificare le impostazioni delle notifiche di GNOME.</source>
         <translation>Can&apos;t change the GNOME notification settings.</translation>
     </message>
+    <message>
+        <source>Non riesco a modificare le impostazioni delle notifiche di KDE Plasma.</source>
+        <translation>Can&apos;t change the KDE Plasma notification settings.</translation>
+    </message>
+    <message>
+        <source>Non riesco a modificare le impostazioni delle notifiche di Xfce.</source>
+        <translation>Can&apos;t change the Xfce notification settings.</translation>
+    </message>
 </context>
 <context>
     <name>TrayCard</name>

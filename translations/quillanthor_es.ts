@@ -2671,6 +2671,14 @@ en el icono de gota de la barra de menús.</translation>
         <source>Non riesco a modificare le impostazioni delle notifiche di GNOME.</source>
         <translation>No puedo cambiar los ajustes de notificaciones de GNOME.</translation>
     </message>
+    <message>
+        <source>Non riesco a modificare le impostazioni delle notifiche di KDE Plasma.</source>
+        <translation>No puedo cambiar los ajustes de notificaciones de KDE Plasma.</translation>
+    </message>
+    <message>
+        <source>Non riesco a modificare le impostazioni delle notifiche di Xfce.</source>
+        <translation>No puedo cambiar los ajustes de notificaciones de Xfce.</translation>
+    </message>
 </context>
 <context>
     <name>TrayCard</name>

@@ -2671,6 +2671,14 @@ dans l’icône en goutte de la barre des menus.</translation>
         <source>Non riesco a modificare le impostazioni delle notifiche di GNOME.</source>
         <translation>Impossible de modifier les réglages de notifications de GNOME.</translation>
     </message>
+    <message>
+        <source>Non riesco a modificare le impostazioni delle notifiche di KDE Plasma.</source>
+        <translation>Impossible de modifier les réglages de notifications de KDE Plasma.</translation>
+    </message>
+    <message>
+        <source>Non riesco a modificare le impostazioni delle notifiche di Xfce.</source>
+        <translation>Impossible de modifier les réglages de notifications de Xfce.</translation>
+    </message>
 </context>
 <context>
     <name>TrayCard</name>
