@@ -65,7 +65,7 @@ TEST(NowPlayingLine, MediaThatMustNotBeShownIsNothing)
 TEST(NowPlayingLine, AMusicPlayersDesktopEntryStaysMusic)
 {
     for (const char *entry : {"rhythmbox", "spotify", "firefox", "org.kde.elisa"}) {
-        const QByteArray line = QByteArray(R"({"type":"data","payload":{"title":"T","bundleIdentifier":")") + entry + ""}}";
+        const QByteArray line = QByteArray(R"({"type":"data","payload":{"title":"T","bundleIdentifier":")") + entry + R"("}})";
         EXPECT_EQ(parse(line).kind, NowPlayingLine::Kind::item) << entry;
     }
 }
