@@ -19,6 +19,7 @@ packages=(
   python3
   qtkeychain-qt6-dev libsecret-1-0 dbus-daemon python3-dbus python3-gi
   libddcutil-dev python3-dbusmock
+  xfconf
   libimobiledevice-dev
   libudev-dev
   libdbus-1-dev libxcb1-dev

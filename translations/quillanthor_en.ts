@@ -2836,6 +2836,14 @@ in the drop icon in the menu bar.</translation>
         <source>Non riesco a modificare le preferenze delle notifiche del sistema.</source>
         <translation>I can’t change the system’s notification preferences.</translation>
     </message>
+    <message>
+        <source>Non riesco a modificare le impostazioni delle notifiche di KDE Plasma.</source>
+        <translation>Can&apos;t change the KDE Plasma notification settings.</translation>
+    </message>
+    <message>
+        <source>Non riesco a modificare le impostazioni delle notifiche di Xfce.</source>
+        <translation>Can&apos;t change the Xfce notification settings.</translation>
+    </message>
 </context>
 <context>
     <name>TrayCard</name>

@@ -2836,6 +2836,14 @@ en el icono de gota de la barra de menús.</translation>
         <source>Non riesco a modificare le preferenze delle notifiche del sistema.</source>
         <translation>No consigo cambiar las preferencias de notificaciones del sistema.</translation>
     </message>
+    <message>
+        <source>Non riesco a modificare le impostazioni delle notifiche di KDE Plasma.</source>
+        <translation>No puedo cambiar los ajustes de notificaciones de KDE Plasma.</translation>
+    </message>
+    <message>
+        <source>Non riesco a modificare le impostazioni delle notifiche di Xfce.</source>
+        <translation>No puedo cambiar los ajustes de notificaciones de Xfce.</translation>
+    </message>
 </context>
 <context>
     <name>TrayCard</name>

@@ -2836,6 +2836,14 @@ dans l’icône en goutte de la barre des menus.</translation>
         <source>Non riesco a modificare le preferenze delle notifiche del sistema.</source>
         <translation>Impossible de modifier les préférences de notifications du système.</translation>
     </message>
+    <message>
+        <source>Non riesco a modificare le impostazioni delle notifiche di KDE Plasma.</source>
+        <translation>Impossible de modifier les réglages de notifications de KDE Plasma.</translation>
+    </message>
+    <message>
+        <source>Non riesco a modificare le impostazioni delle notifiche di Xfce.</source>
+        <translation>Impossible de modifier les réglages de notifications de Xfce.</translation>
+    </message>
 </context>
 <context>
     <name>TrayCard</name>

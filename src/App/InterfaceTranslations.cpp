@@ -1,5 +1,7 @@
 #include "App/InterfaceTranslations.h"
 
+#include "Platform/DesktopLaunch.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLoggingCategory>
@@ -41,8 +43,15 @@ QString InterfaceTranslations::effectiveCode(AppLanguage language, const QString
 
 void InterfaceTranslations::forceProcessLanguage(AppLanguage language)
 {
-    if (const std::optional<QString> forced = AppLanguages::code(language))
-        qputenv("LANGUAGE", forced->toUtf8());
+    const std::optional<QString> forced = AppLanguages::code(language);
+    if (!forced)
+        return;
+    // The choice is this program's: an application it starts speaks the user's language.
+    const QByteArray name("LANGUAGE");
+    DesktopLaunch::setLaunchVariable(name, qEnvironmentVariableIsSet(name.constData())
+                                               ? std::optional<QByteArray>(qgetenv(name.constData()))
+                                               : std::nullopt);
+    qputenv(name.constData(), forced->toUtf8());
 }
 
 QStringList InterfaceTranslations::install(const QString &code)

@@ -29,7 +29,8 @@ public:
     // the user's interface languages that the application has ("it" when none).
     static QString effectiveCode(AppLanguage language, const QStringList &uiLanguages);
     // Before the application object exists: a forced language becomes the process's interface
-    // language (LANGUAGE), so every locale lookup of the process agrees with it.
+    // language (LANGUAGE), so every locale lookup of the process agrees with it; the applications it
+    // starts get the LANGUAGE the process was started with (`DesktopLaunch::setLaunchVariable`).
     static void forceProcessLanguage(AppLanguage language);
 
     // Installs the translators found for `code`; answers the files loaded. Numbers and dates

@@ -50,7 +50,10 @@ NotchNotification desktopNotificationCard(const DesktopNotification &note, Date 
 {
     const std::optional<InstalledApp> installed = desktopNotificationApp(note);
     const std::optional<QString> bundle = desktopCardBundle(note, installed);
-    const AppLookup::IconAndName app = AppLookup::shared().appIconAndName(bundle);
+    // A desktop entry is itself: the identifier it shares with other entries would name and
+    // picture the first of them.
+    const bool ownEntry = installed && !installed->desktopId.isEmpty();
+    const AppLookup::IconAndName app = ownEntry ? AppLookup::IconAndName{} : AppLookup::shared().appIconAndName(bundle);
     QString name = app.name.value_or(installed ? installed->displayName : QString());
     if (name.isEmpty())
         name = !note.appName.isEmpty() ? note.appName : bundle.value_or(QString());
@@ -70,6 +73,8 @@ NotchNotification desktopNotificationCard(const DesktopNotification &note, Date 
 
     NotchNotification card(name, note.summary, note.body, icon);
     card.bundleIdentifier = bundle;
+    if (ownEntry)
+        card.desktopEntry = installed->desktopId;
     card.date = now;
     return card;
 }

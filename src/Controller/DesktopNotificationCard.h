@@ -11,9 +11,11 @@
 // - its application: the installed one the "desktop-entry" hint names, else the one the
 //   application name stands for (`AppCatalog::applicationNamed`); the card carries that
 //   application's identifier, so a WhatsApp or Telegram desktop client's card counts as that
-//   service. A sender no entry stands for keeps the hint, else its name, as identifier;
-// - its name: the application's display name, else the application name sent;
-// - its icon: the application's icon, else the app_icon argument (a theme name, a path or a file
+//   service, and its desktop entry (`desktopEntry`), so of two entries under one identifier
+//   (Evolution and Thunderbird as the mail application) each keeps its own name, icon, launch and
+//   exclusion. A sender no entry stands for keeps the hint, else its name, as identifier;
+// - its name: the entry's display name, else the application name sent;
+// - its icon: the entry's icon, else the app_icon argument (a theme name, a path or a file
 //   URI), else the sender's picture (image-data, then image-path), else a bell;
 // - title the summary, body the text without markup.
 NotchNotification desktopNotificationCard(const DesktopNotification &note, Date now);

@@ -126,13 +126,15 @@ void NotchController::activateCard(const NotchNotification &card)
     case NotchNotification::Kind::media:
         if (const std::optional<SpotifyController::Track> track = m_sources.spotify->track()) {
             const QString source = track->source.toLower();
+            // The player itself, when it can come forward: a browser started again would answer
+            // with a new window rather than the one playing.
+            if (m_sources.spotify->raiseSource())
+                return;
             if (m_sources.browserTabs->knowsBrowser(source)) {
                 m_sources.browserTabs->focus(source, track->name);
                 return;
             }
-            // The player itself, when it can come forward; else its application is started.
-            if (m_sources.spotify->raiseSource())
-                return;
+            // Else its application is started.
             if (workspace.knowsApplication(track->source)) {
                 workspace.openApplication(track->source);
                 return;
@@ -166,7 +168,8 @@ void NotchController::activateCard(const NotchNotification &card)
         return;
     }
     QPointer<NotchController> self(this);
-    const std::optional<QString> bundleIdentifier = card.bundleIdentifier;
+    // The entry that sent it, where it named one: the identifier may stand for several.
+    const std::optional<QString> bundleIdentifier = card.desktopEntry ? card.desktopEntry : card.bundleIdentifier;
     m_sources.sourceOpener->open(card, [self, bundleIdentifier](bool handled) {
         if (!self || handled || !bundleIdentifier)
             return;

@@ -19,9 +19,16 @@ void NotchController::startDesktopNotifications()
     bus->onNotify = [self](const DesktopNotification &note) {
         if (!self)
             return;
-        // The settings' list of notifying applications includes every installed one seen here.
-        if (const std::optional<InstalledApp> app = desktopNotificationApp(note))
-            NotificationApps::rememberSender(app->bundleIdentifier, &self->m_defaults);
+        // The settings' list of notifying applications includes every installed one seen here,
+        // each entry as itself: of two mail clients the user may exclude one.
+        if (const std::optional<InstalledApp> app = desktopNotificationApp(note)) {
+            const QString sender = NotificationApps::senderID(*app);
+            NotificationApps::rememberSender(sender, &self->m_defaults);
+            if (NotificationApps::isExcludedSender(NotificationApps::loadExcluded(&self->m_defaults), sender, {})) {
+                self->diary(sender + QStringLiteral(" · esclusa nelle Impostazioni"));
+                return;
+            }
+        }
         self->handleDatabaseRow(desktopNotificationCard(note, self->m_scheduler.now()));
     };
     bus->onClosed = [self](const DesktopNotification &note, quint32 reason) {

@@ -14,6 +14,7 @@
 #include "Media/ExternalDisplays.h"
 #include "Media/OutputVolume.h"
 #include "Media/DesktopBrowserTabLocator.h"
+#include "Platform/AppAliases.h"
 #include "Media/DesktopFocusWatcher.h"
 #include "Media/NowPlayingModel.h"
 #include "Media/SpotifyScripting.h"
@@ -35,6 +36,7 @@
 #include "Notifications/NotificationLogWatcher.h"
 #include "Notifications/NotificationClickThrough.h"
 #include "Notifications/NotificationWatcher.h"
+#include "Notifications/NotificationApps.h"
 #include "Notifications/SystemBanners.h"
 #include "Platform/BulletinSignal.h"
 #include "Platform/EdsCalendarStore.h"
@@ -95,10 +97,8 @@ NotchControllerSources NotchControllerSources::createDefault(Scheduler &schedule
     sources.tray = std::make_unique<FileTray>(scheduler);
     sources.airdrop = AirDropSender::create();
     auto banners = std::make_unique<SystemBanners>(nullptr, &scheduler.clock());
-    // GNOME's per-application banners, on GNOME only: elsewhere they would hide nothing.
-    const QStringList desktops = QString::fromUtf8(qgetenv("XDG_CURRENT_DESKTOP")).split(QLatin1Char(':'));
-    if (desktops.contains(QStringLiteral("GNOME"), Qt::CaseInsensitive))
-        banners->setGnome(GnomeAppBanners::open());
+    banners->setDesktop(SystemBanners::sessionDesktop(qEnvironmentVariable("XDG_CURRENT_DESKTOP"),
+                                                      [] { return NotificationApps::desktopSenderEntries(); }));
     sources.banners = std::move(banners);
     sources.aiAsk = std::make_unique<AIAskCenter>(scheduler);
     auto appReader = std::make_unique<AppMessageReader>(&scheduler.clock());
@@ -130,8 +130,15 @@ NotchControllerSources NotchControllerSources::createDefault(Scheduler &schedule
     sources.workspace = Workspace::create();
     sources.haptics = HapticFeedback::create();
     Workspace *workspace = sources.workspace.get();
-    sources.browserTabs = std::make_unique<DesktopBrowserTabLocator>(
-        [workspace](const QString &bundleIdentifier) { workspace->openApplication(bundleIdentifier); });
+    sources.browserTabs = std::make_unique<DesktopBrowserTabLocator>([workspace](const QString &bundleIdentifier) {
+        // A running browser's window comes forward: started again, it would open another.
+        const QString wanted = AppAliases::bundleIdentifier(bundleIdentifier).value_or(bundleIdentifier);
+        for (const RunningApplication &running : workspace->runningApplications()) {
+            if (running.bundleIdentifier.compare(wanted, Qt::CaseInsensitive) == 0 && workspace->activate(running.pid))
+                return;
+        }
+        workspace->openApplication(bundleIdentifier);
+    });
     sources.sourceOpener = std::make_unique<NotificationClickThrough>();
 
     sources.desktopNotifications = std::make_unique<FreedesktopNotificationSource>();

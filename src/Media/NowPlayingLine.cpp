@@ -1,5 +1,6 @@
 #include "Media/NowPlayingLine.h"
 
+#include "Platform/AppAliases.h"
 #include "Support/Date.h"
 
 #include <QBuffer>
@@ -141,6 +142,11 @@ NowPlayingLine NowPlayingLine::parse(const QByteArray &line, double now, const Q
         ids << parent.toString().toLower();
     if (own.isString())
         ids << own.toString().toLower();
+    // A player here names its desktop entry ("teams-for-linux"); the tables name the application.
+    for (const QString &id : QStringList(ids)) {
+        if (const std::optional<QString> known = AppAliases::bundleIdentifier(id))
+            ids << known->toLower();
+    }
     const QString self = ownBundleId.isEmpty() ? QStringLiteral("app.quillanthor") : ownBundleId.toLower();
     if (startsWithAny(ids, kMeetingPrefixes) || startsWithAny(ids, kCallPrefixes) || startsWithAny(ids, {self})
         || (!parent.isString() && startsWithAny(ids, {QStringLiteral("com.apple.webkit.")})) || looksLikeCall(title))

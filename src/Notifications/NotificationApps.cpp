@@ -101,10 +101,10 @@ QStringList NotificationApps::preferenceFiles()
 std::optional<NotificationApp> NotificationApps::locate(const NotificationPreferenceEntry &entry) const
 {
     if (const std::optional<InstalledApp> installed = AppCatalog::shared().application(entry.bundleID))
-        return App{entry.bundleID, withoutBundleSuffix(installed->displayName), installed->icon};
+        return App{entry.bundleID, withoutBundleSuffix(installed->displayName), installed->icon, entry.bundleID};
     // Not in the catalog: the application the preferences point at, when it is still there.
     if (entry.path && entry.path->endsWith(bundleSuffix) && QFileInfo::exists(*entry.path))
-        return App{entry.bundleID, withoutBundleSuffix(QFileInfo(*entry.path).fileName()), QImage()};
+        return App{entry.bundleID, withoutBundleSuffix(QFileInfo(*entry.path).fileName()), QImage(), entry.bundleID};
     return std::nullopt;
 }
 
@@ -136,6 +136,55 @@ void NotificationApps::reload()
     apps += desktopSenders(taken);
     sortLikeFileManager(apps);
     setApps(apps);
+    splitSharedExclusions();
+}
+
+void NotificationApps::splitSharedExclusions()
+{
+    // An exclusion stored by the identifier several rows share stands for each of them.
+    QSet<QString> excluded = m_excluded;
+    for (const QString &id : m_excluded) {
+        QSet<QString> rows;
+        for (const App &app : std::as_const(m_apps)) {
+            if (app.id() == id) {
+                rows.clear();
+                break;
+            }
+            if (app.programID.toLower() == id)
+                rows.insert(app.id());
+        }
+        if (rows.isEmpty())
+            continue;
+        excluded.remove(id);
+        excluded.unite(rows);
+    }
+    if (excluded == m_excluded)
+        return;
+    setExcluded(excluded);
+    defaults().set(excludedKey, QJsonArray::fromStringList(sortedList(m_excluded)));
+}
+
+QStringList NotificationApps::desktopSenderEntries(Defaults *defaults)
+{
+    const QSet<QString> remembered = rememberedSenderIds(defaults);
+    QStringList entries;
+    for (const InstalledApp &app : AppCatalog::shared().applications()) {
+        if (!app.desktopId.isEmpty()
+            && (app.usesNotifications || remembered.contains(app.desktopId.toLower())
+                || remembered.contains(app.bundleIdentifier.toLower())))
+            entries << app.desktopId;
+    }
+    return entries;
+}
+
+QString NotificationApps::senderID(const InstalledApp &app)
+{
+    return app.desktopId.isEmpty() ? app.bundleIdentifier : app.desktopId;
+}
+
+bool NotificationApps::isExcludedSender(const QSet<QString> &excluded, const QString &senderID, const QString &programID)
+{
+    return excluded.contains(senderID.toLower()) || (!programID.isEmpty() && excluded.contains(programID.toLower()));
 }
 
 QList<NotificationApp> NotificationApps::desktopSenders(QSet<QString> &taken) const
@@ -144,15 +193,17 @@ QList<NotificationApp> NotificationApps::desktopSenders(QSet<QString> &taken) co
     const AppCatalog &catalog = AppCatalog::shared();
     QList<App> apps;
     for (const InstalledApp &installed : catalog.applications()) {
-        const QString id = installed.bundleIdentifier.toLower();
-        if (id == m_own || taken.contains(id) || !(installed.usesNotifications || remembered.contains(id)))
+        const QString entry = senderID(installed);
+        const QString id = entry.toLower();
+        const QString program = installed.bundleIdentifier.toLower();
+        const bool sends = installed.usesNotifications || remembered.contains(id) || remembered.contains(program);
+        if (id == m_own || program == m_own || taken.contains(id) || !sends)
             continue;
         taken.insert(id);
         // The list leaves icons out; the entry itself gives its own.
-        const QString entry = installed.desktopId.isEmpty() ? installed.bundleIdentifier : installed.desktopId;
         const std::optional<InstalledApp> withIcon = catalog.application(entry);
-        apps.append(App{installed.bundleIdentifier, withoutBundleSuffix(installed.displayName),
-                        withIcon ? withIcon->icon : QImage()});
+        apps.append(App{entry, withoutBundleSuffix(installed.displayName), withIcon ? withIcon->icon : QImage(),
+                        installed.bundleIdentifier});
     }
     return apps;
 }

@@ -11,6 +11,7 @@
 #include <optional>
 
 class Defaults;
+struct InstalledApp;
 
 // One application that the system knows as a notification sender (`NotificationApps::App`).
 struct NotificationApp
@@ -19,8 +20,11 @@ struct NotificationApp
     QML_VALUE_TYPE(notificationApp)
     // The lower-cased bundle identifier: the application's identity in the list.
     Q_PROPERTY(QString id READ id)
-    // The bundle identifier as the preferences spell it.
+    // The bundle identifier as the preferences spell it; for a desktop entry its id, so two
+    // entries that play one part (two mail clients) are two rows.
     Q_PROPERTY(QString bundleID MEMBER bundleID)
+    // The identifier the program's tables know it by (`InstalledApp::bundleIdentifier`).
+    Q_PROPERTY(QString programID MEMBER programID)
     // Display name without ".app".
     Q_PROPERTY(QString name MEMBER name)
     // Null when the system has no icon for it.
@@ -29,6 +33,7 @@ public:
     QString bundleID;
     QString name;
     QImage icon;
+    QString programID;
 
     QString id() const { return bundleID.toLower(); }
     friend bool operator==(const NotificationApp &, const NotificationApp &) = default;
@@ -83,15 +88,25 @@ public:
 
     // The stored exclusions, lower-cased; empty when missing or not a string array.
     static QSet<QString> loadExcluded(Defaults *defaults = nullptr);
-    // Remembers an installed application seen sending a notification (by its catalog identifier);
-    // writes only when it is new.
+    // Remembers an installed application seen sending a notification (by `senderID`); writes only
+    // when it is new.
     static void rememberSender(const QString &bundleID, Defaults *defaults = nullptr);
+    // The desktop entries of the installed senders: those whose entry says they notify and those
+    // seen notifying.
+    static QStringList desktopSenderEntries(Defaults *defaults = nullptr);
+    // What the list and the exclusions know an installed application by: its desktop entry's id,
+    // else its identifier.
+    static QString senderID(const InstalledApp &app);
+    // Whether the user excluded the application `senderID` stands for, or (as settings stored
+    // before each entry had a row of its own) the identifier `programID` it shares with others.
+    static bool isExcludedSender(const QSet<QString> &excluded, const QString &senderID, const QString &programID);
     // The remembered senders, lower-cased.
     static QSet<QString> rememberedSenderIds(Defaults *defaults = nullptr);
     // The two candidate notification preference files under the user's home, in order of use.
     static QStringList preferenceFiles();
 
-    // Rebuilds `apps` from the first usable preference file; empty when there is none.
+    // Rebuilds `apps` from the first usable preference file and the desktop's senders; an exclusion
+    // stored by an identifier that several rows share becomes the exclusion of each of them.
     Q_INVOKABLE void reload();
     // Shows (removes from the exclusions) or hides an application, in any letter case, and
     // stores the whole set, even when it did not change.
@@ -114,6 +129,7 @@ private:
     Defaults &defaults() const;
     std::optional<App> locate(const NotificationPreferenceEntry &entry) const;
     QList<App> desktopSenders(QSet<QString> &taken) const;
+    void splitSharedExclusions();
 
     Defaults *m_defaults;
     std::optional<QString> m_own;

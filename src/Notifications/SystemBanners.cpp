@@ -1,6 +1,10 @@
 #include "Notifications/SystemBanners.h"
 
 #include "Notifications/NotificationApps.h"
+#include "Notifications/SystemBannersKde.h"
+#include "Notifications/SystemBannersXfce.h"
+#include "Platform/AppAliases.h"
+#include "Platform/AppCatalog.h"
 #include "Platform/SystemPreferences.h"
 #include "Platform/ToolRunner.h"
 #include "Support/Defaults.h"
@@ -11,6 +15,8 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QSaveFile>
+#include <QStandardPaths>
+#include <QDBusConnection>
 #include <algorithm>
 
 Q_LOGGING_CATEGORY(lcSystemBanners, "quillanthor.notifications.banners", QtWarningMsg)
@@ -30,6 +36,32 @@ std::optional<QByteArray> readFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return file.readAll();
+}
+
+QString desktopName(DesktopAppBanners::Desktop desktop)
+{
+    switch (desktop) {
+    case DesktopAppBanners::Desktop::gnome:
+        return QStringLiteral("GNOME");
+    case DesktopAppBanners::Desktop::kde:
+        return QStringLiteral("KDE Plasma");
+    case DesktopAppBanners::Desktop::xfce:
+        return QStringLiteral("Xfce");
+    }
+    return {};
+}
+
+QString desktopWriteFailure(DesktopAppBanners::Desktop desktop)
+{
+    switch (desktop) {
+    case DesktopAppBanners::Desktop::kde:
+        return SystemBanners::tr("Non riesco a modificare le impostazioni delle notifiche di KDE Plasma.");
+    case DesktopAppBanners::Desktop::xfce:
+        return SystemBanners::tr("Non riesco a modificare le impostazioni delle notifiche di Xfce.");
+    case DesktopAppBanners::Desktop::gnome:
+        break;
+    }
+    return SystemBanners::tr("Non riesco a modificare le impostazioni delle notifiche di GNOME.");
 }
 
 QString styleName(qint64 flags)
@@ -156,10 +188,47 @@ void SystemBanners::storeSavedStyles(const QMap<QString, qint64> &styles)
     defaults().set(savedStylesKey, stored);
 }
 
+std::unique_ptr<DesktopAppBanners> SystemBanners::sessionDesktop(const QString &currentDesktop,
+                                                                 std::function<QStringList()> senders)
+{
+    const QStringList desktops = currentDesktop.toUpper().split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    if (desktops.contains(QLatin1String("KDE")))
+        return std::make_unique<KdeAppBanners>(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+                                               std::move(senders));
+    if (desktops.contains(QLatin1String("XFCE"))) {
+        auto entryOf = [](const QString &name) -> std::optional<QString> {
+            if (const std::optional<InstalledApp> app = AppCatalog::shared().applicationNamed(name))
+                return NotificationApps::senderID(*app);
+            return std::nullopt;
+        };
+        if (std::unique_ptr<XfceAppBanners> xfce = XfceAppBanners::open(QDBusConnection::sessionBus(), entryOf))
+            return xfce;
+    }
+    // Elsewhere GNOME's settings would hide nothing.
+    if (desktops.contains(QLatin1String("GNOME")))
+        return GnomeAppBanners::open();
+    return nullptr;
+}
+
+bool SystemBanners::keepsDesktopBanner(const QString &desktopId, const QSet<QString> &excluded) const
+{
+    const QString program = AppAliases::bundleIdentifier(desktopId).value_or(QString());
+    if (NotificationApps::isExcludedSender(excluded, desktopId, program))
+        return true;
+    if (!waitingBundleIDs)
+        return false;
+    const QSet<QString> waiting = waitingBundleIDs();
+    for (const QString &id : waiting) {
+        if (id.compare(desktopId, Qt::CaseInsensitive) == 0 || (!program.isEmpty() && id.compare(program, Qt::CaseInsensitive) == 0))
+            return true;
+    }
+    return false;
+}
+
 bool SystemBanners::apply(bool hide, bool restart)
 {
-    if (m_gnome)
-        return applyGnome(hide);
+    if (m_desktop)
+        return applyDesktop(hide);
     std::optional<Found> found = loadPreferences();
     if (!found) {
         const QStringList files = NotificationApps::preferenceFiles();
@@ -206,22 +275,28 @@ bool SystemBanners::apply(bool hide, bool restart)
     return true;
 }
 
-bool SystemBanners::applyGnome(bool hide)
+bool SystemBanners::applyDesktop(bool hide)
 {
-    const QList<GnomeAppBanners::App> apps = m_gnome->apps();
+    const QList<DesktopAppBanners::App> apps = m_desktop->bannerApps();
+    const QString name = desktopName(m_desktop->desktop());
     m_lastApply = now();
     setFailure(std::nullopt);
-    // GNOME's switch as a style: banners shown are the "banner" style, hidden ones none.
+    // A desktop's switch as a style: banners shown are the "banner" style, hidden ones none.
     QList<NotificationPreferences::App> styled;
-    for (qsizetype i = 0; i < apps.size(); ++i)
-        styled.append({i, apps[i].bundleID, apps[i].showBanners ? 0x08 : 0});
-    const BannerStylePlan plan = planBannerStyles(styled, hide, savedStyles(), bannersThatStay());
+    QSet<QString> keep;
+    const QSet<QString> excluded = NotificationApps::loadExcluded(m_defaults);
+    for (qsizetype i = 0; i < apps.size(); ++i) {
+        styled.append({i, apps[i].desktopId, apps[i].showBanners ? 0x08 : 0});
+        if (keepsDesktopBanner(apps[i].desktopId, excluded))
+            keep.insert(apps[i].desktopId.toLower());
+    }
+    const BannerStylePlan plan = planBannerStyles(styled, hide, savedStyles(), keep);
     if (hide)
         storeSavedStyles(plan.savedStyles);
 
     if (plan.changed == 0) {
         if (hide) {
-            setLastResult(QStringLiteral("Banner di GNOME nascosti (%1 app)").arg(apps.size()));
+            setLastResult(QStringLiteral("Banner di %1 nascosti (%2 app)").arg(name).arg(apps.size()));
         } else {
             defaults().remove(savedStylesKey);
             setLastResult(QStringLiteral("Stili originali già a posto"));
@@ -229,27 +304,28 @@ bool SystemBanners::applyGnome(bool hide)
         return true;
     }
     for (const auto &[index, flags] : plan.newFlags) {
-        if (!m_gnome->setShowBanners(apps[index].child, (flags & styleMask) != 0)) {
-            setLastResult(QStringLiteral("Non riesco a scrivere le impostazioni dei banner di GNOME"));
-            setFailure(tr("Non riesco a modificare le impostazioni delle notifiche di GNOME."));
+        if (!m_desktop->setShowBanners(apps[index], (flags & styleMask) != 0)) {
+            m_desktop->finishWrites();
+            setLastResult(QStringLiteral("Non riesco a scrivere le impostazioni dei banner di %1").arg(name));
+            setFailure(desktopWriteFailure(m_desktop->desktop()));
             return false;
         }
     }
-    GioSettings::sync();
+    m_desktop->finishWrites();
     if (!hide)
         defaults().remove(savedStylesKey);
-    setLastResult(hide ? QStringLiteral("Banner di GNOME nascosti: %1 app senza banner").arg(plan.changed)
+    setLastResult(hide ? QStringLiteral("Banner di %1 nascosti: %2 app senza banner").arg(name).arg(plan.changed)
                        : QStringLiteral("Stili originali rimessi a %1 app").arg(plan.changed));
     return true;
 }
 
-QString SystemBanners::gnomeDiagnostics() const
+QString SystemBanners::desktopDiagnostics() const
 {
-    QStringList lines{QStringLiteral("Banner di GNOME"), QStringLiteral("  ") + m_lastResult};
-    const QList<GnomeAppBanners::App> apps = m_gnome->apps();
+    QStringList lines{QStringLiteral("Banner di ") + desktopName(m_desktop->desktop()), QStringLiteral("  ") + m_lastResult};
+    const QList<DesktopAppBanners::App> apps = m_desktop->bannerApps();
     for (qsizetype i = 0; i < apps.size() && i < diagnosticsAppLimit; ++i)
         lines.append(QStringLiteral("  %1 · banner %2")
-                         .arg(apps[i].bundleID, apps[i].showBanners ? QStringLiteral("sì") : QStringLiteral("no")));
+                         .arg(apps[i].desktopId, apps[i].showBanners ? QStringLiteral("sì") : QStringLiteral("no")));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -285,8 +361,8 @@ bool SystemBanners::writePreferences(const NotificationPreferences &edited, cons
 
 QString SystemBanners::diagnosticsText() const
 {
-    if (m_gnome)
-        return gnomeDiagnostics();
+    if (m_desktop)
+        return desktopDiagnostics();
     QStringList lines{QStringLiteral("Banner di macOS"), QStringLiteral("  ") + m_lastResult};
     const QStringList candidates = NotificationApps::preferenceFiles();
     for (const QString &path : candidates) {

@@ -2,6 +2,7 @@
 
 #include "Notifications/BannerSwitch.h"
 #include "Notifications/NotificationPreferences.h"
+#include "Notifications/DesktopAppBanners.h"
 #include "Notifications/SystemBannersGnome.h"
 #include "Support/Clock.h"
 #include "Support/Date.h"
@@ -34,12 +35,16 @@ BannerStylePlan planBannerStyles(const QList<NotificationPreferences::App> &apps
                                  QMap<QString, qint64> savedStyles, const QSet<QString> &keep);
 
 // Switches the system's own banners off for the applications whose notifications the notch
-// shows, and puts the saved styles back when asked: on GNOME through each application's own
-// "show-banners" (GnomeAppBanners, given with setGnome()), else by editing the notification
+// shows, and puts the saved styles back when asked: on a Linux desktop through its own switch
+// for each application (`DesktopAppBanners`, given with setDesktop(): GNOME's "show-banners",
+// KDE Plasma's "ShowPopups", Xfce's muted applications), else by editing the notification
 // preference file of the macOS layout under the home. The replaced styles persist in the user
-// defaults ("SystemBanners.savedStyles": bundle identifier → style bits 8, 16 or 24; GNOME's
-// banners shown are 8), so a later launch can still restore them. Where the desktop has neither,
-// apply() says so and changes nothing.
+// defaults ("SystemBanners.savedStyles": bundle identifier, or desktop entry on a Linux desktop →
+// style bits 8, 16 or 24; a desktop's banners shown are 8), so a later launch can still restore
+// them. Where the desktop has none of these, apply() says so and changes nothing.
+//
+// A desktop's application keeps its banner exactly when the notch does not show it: the user
+// excluded its entry (or the identifier it shares, `AppAliases`), or its web messenger waits.
 //
 // Contract:
 // - Main thread; apply() reads and writes synchronously and waits for the tools it runs.
@@ -74,8 +79,15 @@ public:
     // The lower-cased bundle identifiers of the applications whose web messenger still waits to
     // be linked, whose banners stay; set once by the owner. None means no such application.
     std::function<QSet<QString>()> waitingBundleIDs;
-    // GNOME's per-application banners, used instead of the preference file; null: not GNOME.
-    void setGnome(std::unique_ptr<GnomeAppBanners> gnome) { m_gnome = std::move(gnome); }
+    // The desktop's per-application banners, used instead of the preference file; null: none.
+    void setDesktop(std::unique_ptr<DesktopAppBanners> desktop) { m_desktop = std::move(desktop); }
+    void setGnome(std::unique_ptr<GnomeAppBanners> gnome) { setDesktop(std::move(gnome)); }
+    // The switch of this session's desktop as XDG_CURRENT_DESKTOP (`currentDesktop`) names it:
+    // KDE Plasma's, Xfce's (when xfconfd answers) or GNOME's (when its schemas are installed);
+    // null for any other.
+    // `senders`: the desktop entries the notch knows as senders (Plasma lists no others).
+    static std::unique_ptr<DesktopAppBanners> sessionDesktop(const QString &currentDesktop,
+                                                             std::function<QStringList()> senders);
 
     // Hides (`hide`) or restores the banner styles; after a write, `restart` restarts the
     // notification service ("killall usernoted"). True on success or when nothing had to change.
@@ -103,9 +115,10 @@ private:
         NotificationPreferences preferences;
     };
     std::optional<Found> loadPreferences() const;
-    bool applyGnome(bool hide);
+    bool applyDesktop(bool hide);
     void storeSavedStyles(const QMap<QString, qint64> &styles);
-    QString gnomeDiagnostics() const;
+    QString desktopDiagnostics() const;
+    bool keepsDesktopBanner(const QString &desktopId, const QSet<QString> &excluded) const;
     bool writePreferences(const NotificationPreferences &edited, const QString &path) const;
     QMap<QString, qint64> savedStyles() const;
     QSet<QString> bannersThatStay() const;
@@ -117,5 +130,5 @@ private:
     QString m_lastResult;
     std::optional<QString> m_failure;
     Date m_lastApply;
-    std::unique_ptr<GnomeAppBanners> m_gnome;
+    std::unique_ptr<DesktopAppBanners> m_desktop;
 };

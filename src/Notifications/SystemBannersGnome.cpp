@@ -43,6 +43,14 @@ QList<GnomeAppBanners::App> GnomeAppBanners::apps() const
     return apps;
 }
 
+QList<DesktopAppBanners::App> GnomeAppBanners::bannerApps() const
+{
+    QList<DesktopAppBanners::App> listed;
+    for (const App &app : apps())
+        listed.append({app.child, app.bundleID, app.showBanners});
+    return listed;
+}
+
 bool GnomeAppBanners::setShowBanners(const QString &child, bool show) const
 {
     const std::unique_ptr<GioSettings> settings = appSettings(child);

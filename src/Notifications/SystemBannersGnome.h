@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Notifications/DesktopAppBanners.h"
 #include "Platform/GioSettings.h"
 
 #include <QList>
@@ -13,7 +14,7 @@
 //
 // Contract: main thread; reads and writes go through GSettings (dconf on GNOME), so GNOME Shell
 // takes a change at once. An application whose settings path is malformed is left out.
-class GnomeAppBanners
+class GnomeAppBanners final : public DesktopAppBanners
 {
 public:
     static inline const QString schema = QStringLiteral("org.gnome.desktop.notifications");
@@ -32,6 +33,11 @@ public:
     QList<App> apps() const;
     // False when the application's setting cannot be written.
     bool setShowBanners(const QString &child, bool show) const;
+
+    Desktop desktop() const override { return Desktop::gnome; }
+    QList<DesktopAppBanners::App> bannerApps() const override;
+    bool setShowBanners(const DesktopAppBanners::App &app, bool show) override { return setShowBanners(app.key, show); }
+    void finishWrites() override { GioSettings::sync(); }
 
 private:
     GnomeAppBanners(std::unique_ptr<GioSettings> notifications, const GioSettingsPlace &place);

@@ -3,6 +3,7 @@
 #include "Platform/X11/X11StartupNotification.h"
 
 #include <QFile>
+#include <QMap>
 #include <QLoggingCategory>
 #include <gio/gdesktopappinfo.h>
 
@@ -23,6 +24,13 @@ struct QuillLaunchContextClass
 G_DEFINE_TYPE(QuillLaunchContext, quill_launch_context, G_TYPE_APP_LAUNCH_CONTEXT)
 
 namespace {
+
+// Variable → the value launches get; none: launches go without it.
+QMap<QByteArray, std::optional<QByteArray>> &launchVariables()
+{
+    static QMap<QByteArray, std::optional<QByteArray>> variables;
+    return variables;
+}
 
 QString launchText(const char *value)
 {
@@ -90,6 +98,12 @@ bool launchEntry(const QString &entryPath, QString *error)
         }
     }
     auto *context = G_APP_LAUNCH_CONTEXT(g_object_new(quill_launch_context_get_type(), nullptr));
+    for (auto variable = launchVariables().cbegin(); variable != launchVariables().cend(); ++variable) {
+        if (variable.value())
+            g_app_launch_context_setenv(context, variable.key().constData(), variable.value()->constData());
+        else
+            g_app_launch_context_unsetenv(context, variable.key().constData());
+    }
     GError *launchError = nullptr;
     // No files or links: the entry's own command line, its field codes expanded to nothing.
     const bool started = g_app_info_launch_uris(G_APP_INFO(info), nullptr, context, &launchError);
@@ -104,6 +118,11 @@ bool launchEntry(const QString &entryPath, QString *error)
     if (error)
         error->clear();
     return true;
+}
+
+void setLaunchVariable(const QByteArray &name, const std::optional<QByteArray> &value)
+{
+    launchVariables().insert(name, value);
 }
 
 } // namespace DesktopLaunch

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <optional>
 
 // Starting an application the way the desktop starts it from its menu: GIO launches the desktop
 // entry (Exec run with its field codes expanded as the Desktop Entry Specification says, with no
@@ -13,5 +15,10 @@
 namespace DesktopLaunch {
 
 bool launchEntry(const QString &entryPath, QString *error = nullptr);
+
+// Where the process changed its own environment for itself (a forced interface language), what an
+// application it starts gets instead: `value`, or no such variable at all. Main thread, before the
+// launches it is for.
+void setLaunchVariable(const QByteArray &name, const std::optional<QByteArray> &value);
 
 } // namespace DesktopLaunch

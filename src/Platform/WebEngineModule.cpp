@@ -13,7 +13,7 @@ Q_LOGGING_CATEGORY(lcWebEngineModule, "quillanthor.platform.webenginemodule", Qt
 
 namespace {
 
-QString &configuredPath()
+QString &configuredModulePath()
 {
     static QString file;
     return file;
@@ -46,14 +46,14 @@ void prepare()
 
 QString path()
 {
-    if (!configuredPath().isEmpty())
-        return configuredPath();
+    if (!configuredModulePath().isEmpty())
+        return configuredModulePath();
     return InstallLayout::companionFile(QStringLiteral("quillanthor-web.so"));
 }
 
 void setPath(const QString &file)
 {
-    configuredPath() = file;
+    configuredModulePath() = file;
     if (!loaded().library)
         loaded().tried = false;
 }

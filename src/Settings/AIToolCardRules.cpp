@@ -37,7 +37,7 @@ std::optional<NotificationApp> desktopApp(AITool tool, const QList<NotificationA
     for (const QString &id : aiToolDesktopBundleIDs(tool))
         wanted << id.toLower();
     for (const NotificationApp &app : apps)
-        if (wanted.contains(app.bundleID.toLower()))
+        if (wanted.contains(app.bundleID.toLower()) || wanted.contains(app.programID.toLower()))
             return app;
     return std::nullopt;
 }

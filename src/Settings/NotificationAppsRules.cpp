@@ -12,8 +12,10 @@ QList<NotificationApp> apps(const QList<NotificationApp> &known, const QStringLi
     for (const QString &id : hiddenBundleIDs)
         hidden.insert(id.toLower());
     QList<NotificationApp> result;
+    // A desktop client is hidden with the service it stands for (a WhatsApp client while the web
+    // session waits).
     for (const NotificationApp &app : known)
-        if (!hidden.contains(app.bundleID.toLower()))
+        if (!hidden.contains(app.bundleID.toLower()) && !hidden.contains(app.programID.toLower()))
             result.append(app);
     return result;
 }

@@ -2,9 +2,12 @@
 #include "App/Greeting.h"
 #include "App/InterfaceTranslations.h"
 #include "Notch/Core/CardTraits.h"
+#include "Platform/DesktopLaunch.h"
+#include "support/DesktopApps.h"
 #include "support/TestSupport.h"
 
 #include <QJsonArray>
+#include <algorithm>
 
 class LanguageTest : public VirtualTimeTest
 {
@@ -145,3 +148,59 @@ INSTANTIATE_TEST_SUITE_P(
                       ShippedCatalogueCase{"english", "en", "Good morning", "1 missed notification",
                                            "3 missed notifications", QLocale::English}),
     [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+
+// The environment an application started through its desktop entry was given, one VAR=value a line.
+QStringList launchedEnvironment(DesktopApps &apps, const QString &name)
+{
+    const QString written = apps.path(name + QStringLiteral(".env"));
+    const QString entry = apps.writeEntry(
+        name, QStringLiteral("Name=Env\nExec=/bin/sh -c \"env > %1.part; echo done >> %1.part; mv %1.part %1\"\n").arg(written));
+    if (!DesktopLaunch::launchEntry(entry) || !DesktopApps::waitForMarker(written))
+        return {};
+    return DesktopApps::markerLines(written);
+}
+
+struct SavedVariable
+{
+    explicit SavedVariable(const char *name) : name(name), set(qEnvironmentVariableIsSet(name)), value(qgetenv(name)) {}
+    ~SavedVariable()
+    {
+        if (set)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+        // Launches get what the process has again.
+        DesktopLaunch::setLaunchVariable(name, set ? std::optional<QByteArray>(value) : std::nullopt);
+    }
+    const char *name;
+    bool set;
+    QByteArray value;
+};
+
+} // namespace
+
+// A forced interface language used to be the LANGUAGE of every application opened from the notch:
+// a mail client opened from a card came up in the notch's language, not the user's.
+TEST(ForcedLanguage, StaysInsideTheProcessAndLaunchedApplicationsKeepTheUsers)
+{
+    SavedVariable saved("LANGUAGE");
+    DesktopApps apps;
+
+    qputenv("LANGUAGE", "pt_BR:pt");
+    InterfaceTranslations::forceProcessLanguage(AppLanguage::french);
+    EXPECT_EQ(qgetenv("LANGUAGE"), QByteArray("fr"));
+    const QStringList withOwn = launchedEnvironment(apps, QStringLiteral("org.example.EnvOwn"));
+    ASSERT_FALSE(withOwn.isEmpty());
+    EXPECT_TRUE(withOwn.contains(QStringLiteral("LANGUAGE=pt_BR:pt"))) << withOwn.join(QLatin1Char(' ')).toStdString();
+
+    qunsetenv("LANGUAGE");
+    InterfaceTranslations::forceProcessLanguage(AppLanguage::english);
+    EXPECT_EQ(qgetenv("LANGUAGE"), QByteArray("en"));
+    const QStringList withoutOwn = launchedEnvironment(apps, QStringLiteral("org.example.EnvNone"));
+    ASSERT_FALSE(withoutOwn.isEmpty());
+    EXPECT_FALSE(std::any_of(withoutOwn.cbegin(), withoutOwn.cend(),
+                             [](const QString &line) { return line.startsWith(QLatin1String("LANGUAGE=")); }))
+        << withoutOwn.join(QLatin1Char(' ')).toStdString();
+}

@@ -98,6 +98,29 @@ TEST_F(ControllerTest, TheMediaCardFocusesABrowserTabOrOpensThePlayer)
     EXPECT_EQ(workspace->openedUrls, QList<QUrl>{QUrl(QStringLiteral("https://example.com/fallback"))});
 }
 
+// Used to go wrong: a browser's player was never raised; the browser was started again, and a
+// running browser answers that with a new window.
+TEST_F(ControllerTest, ABrowserPlayerThatCanRaiseItselfIsRaisedNotStartedAgain)
+{
+    NotchController &c = make();
+    c.start();
+    browserTabs->browsers = {QStringLiteral("firefox")};
+    workspace->installed = {QStringLiteral("firefox")};
+    NotchNotification media;
+    media.kind = NotchNotification::Kind::media;
+    spotify->currentTrack = SpotifyController::Track{{}, QStringLiteral("Canzone"), {}, 100, QStringLiteral("firefox")};
+    spotify->canRaise = true;
+    c.activateCard(media);
+    EXPECT_TRUE(browserTabs->focused.isEmpty());
+    EXPECT_TRUE(workspace->openedApplications.isEmpty());
+
+    // One that cannot is brought forward by the browser's own road.
+    spotify->canRaise = false;
+    c.activateCard(media);
+    EXPECT_EQ(browserTabs->focused,
+              (QList<QPair<QString, QString>>{{QStringLiteral("firefox"), QStringLiteral("Canzone")}}));
+}
+
 TEST_F(ControllerTest, AUsageCardOpensTheUsagePageOrTheSettings)
 {
     NotchController &c = make();

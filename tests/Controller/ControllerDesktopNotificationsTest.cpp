@@ -2,6 +2,11 @@
 
 #include "Missed/MissedNotifications.h"
 
+#include <QJsonArray>
+#include "Notch/Core/CardFactories.h"
+#include "Notifications/NotificationApps.h"
+#include "support/DesktopApps.h"
+
 #include "Platform/DesktopNotifications/NotificationBusSupport.h"
 #include "Platform/FreedesktopNotificationSource.h"
 #include "Platform/ScreenLockMonitor.h"
@@ -125,4 +130,101 @@ TEST_F(ControllerDesktopNotificationsTest, ABusNotificationIsRememberedAsSeenFor
     ASSERT_TRUE(key);
     ASSERT_TRUE(list->seen().contains(*key));
     EXPECT_EQ(list->seen().value(*key).last().body, QStringLiteral("ci sei?"));
+}
+
+namespace {
+
+// Two mail clients installed side by side, both standing for the mail application of the
+// program's tables, each with its own name, icon and program.
+class TwoMailClientsTest : public ControllerDesktopNotificationsTest
+{
+protected:
+    void SetUp() override
+    {
+        ControllerDesktopNotificationsTest::SetUp();
+        const QString program = apps.markerProgram(QStringLiteral("mail"), apps.path(QStringLiteral("marker")));
+        apps.writeEntry(QStringLiteral("org.gnome.Evolution"),
+                        QStringLiteral("Name=Evolution\nExec=%1\nIcon=evolution\nX-GNOME-UsesNotifications=true\n").arg(program));
+        apps.writeEntry(QStringLiteral("thunderbird"),
+                        QStringLiteral("Name=Thunderbird\nExec=%1\nIcon=thunderbird\nX-GNOME-UsesNotifications=true\n").arg(program));
+        apps.writePngIcon(QStringLiteral("evolution"), 48, Qt::green);
+        apps.writePngIcon(QStringLiteral("thunderbird"), 48, Qt::blue);
+        catalog = std::make_unique<DesktopAppCatalog>(apps.folders());
+        AppCatalog::setShared(catalog.get());
+        AppLookup::setShared(&lookup);
+    }
+    void TearDown() override
+    {
+        AppLookup::setShared(nullptr);
+        AppCatalog::setShared(nullptr);
+        ControllerDesktopNotificationsTest::TearDown();
+    }
+    static QRgb iconColour(const NotchNotification &card)
+    {
+        const QImage *image = card.icon.asImage();
+        return !image || image->isNull() ? 0 : image->pixel(image->width() / 2, image->height() / 2) & 0xffffff;
+    }
+
+    DesktopApps apps;
+    std::unique_ptr<DesktopAppCatalog> catalog;
+    AppLookup lookup;
+};
+
+} // namespace
+
+// Used to go wrong: both clients stand for the mail application, and its first installed entry
+// (Evolution) named, pictured and opened every card of either; the settings had one mail row,
+// and excluding it excluded both.
+TEST_F(TwoMailClientsTest, EachClientKeepsItsNameIconLaunchSettingsRowAndExclusion)
+{
+    workspace->installed = {QStringLiteral("thunderbird"), QStringLiteral("org.gnome.Evolution")};
+    NotchController &c = make();
+    c.start();
+    notify(bus, QStringLiteral("Thunderbird"), QStringLiteral("Anna"), QStringLiteral("Fattura di marzo"),
+           {{QStringLiteral("desktop-entry"), QStringLiteral("thunderbird")}});
+    ASSERT_TRUE(PrivateBus::waitFor([&] {
+        scheduler->advance(0);
+        return model().current().has_value();
+    }));
+    const NotchNotification card = *model().current();
+    EXPECT_EQ(card.appName, QStringLiteral("Thunderbird"));
+    EXPECT_EQ(iconColour(card), QColor(Qt::blue).rgb() & 0xffffff);
+    EXPECT_EQ(card.bundleIdentifier, std::optional<QString>(QStringLiteral("com.apple.mail")))
+        << "the tables still know it as the mail application";
+    EXPECT_EQ(card.desktopEntry, std::optional<QString>(QStringLiteral("thunderbird")));
+    c.activateCard(card);
+    EXPECT_EQ(workspace->openedApplications, QStringList{QStringLiteral("thunderbird")});
+
+    NotificationApps settings(defaults.get());
+    settings.reload();
+    QStringList rows;
+    for (const NotificationApp &app : settings.apps())
+        rows << app.bundleID + QLatin1Char('=') + app.name;
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("org.gnome.Evolution=Evolution"), QStringLiteral("thunderbird=Thunderbird")}));
+
+    settings.setShown(QStringLiteral("thunderbird"), false);
+    notify(bus, QStringLiteral("Thunderbird"), QStringLiteral("Bruno"), QStringLiteral("Ordine spedito"),
+           {{QStringLiteral("desktop-entry"), QStringLiteral("thunderbird")}});
+    ASSERT_TRUE(waitForDiary(QStringLiteral("thunderbird · esclusa nelle Impostazioni")));
+    notify(bus, QStringLiteral("evolution"), QStringLiteral("Carla"), QStringLiteral("Riunione spostata"),
+           {{QStringLiteral("desktop-entry"), QStringLiteral("org.gnome.Evolution")}});
+    ASSERT_TRUE(PrivateBus::waitFor([&] {
+        scheduler->advance(1);
+        return model().current() && model().current()->title == QLatin1String("Carla");
+    }));
+    EXPECT_EQ(model().current()->appName, QStringLiteral("Evolution"));
+    EXPECT_EQ(iconColour(*model().current()), QColor(Qt::green).rgb() & 0xffffff);
+}
+
+// An exclusion stored by the shared identifier, before each client had its own row, becomes
+// the exclusion of both rows: nothing the user hid comes back.
+TEST_F(TwoMailClientsTest, AnExclusionOfTheSharedIdentifierBecomesBothRows)
+{
+    defaults->set(QStringLiteral("notificationExcludedApps"), QJsonArray{QStringLiteral("com.apple.mail")});
+    NotificationApps settings(defaults.get());
+    settings.reload();
+    EXPECT_EQ(settings.excludedList(), (QStringList{QStringLiteral("org.gnome.evolution"), QStringLiteral("thunderbird")}));
+    EXPECT_EQ(settings.excludedCount(), 2);
+    EXPECT_EQ(NotificationApps::loadExcluded(defaults.get()),
+              (QSet<QString>{QStringLiteral("org.gnome.evolution"), QStringLiteral("thunderbird")}));
 }

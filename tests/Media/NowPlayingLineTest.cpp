@@ -51,9 +51,23 @@ TEST(NowPlayingLine, MediaThatMustNotBeShownIsNothing)
         {"incoming call title",
          R"({"type":"data","payload":{"title":"CHIAMATA IN ARRIVO da Ada","bundleIdentifier":"x"}})"},
         {"whatsapp title", R"({"type":"data","payload":{"title":"Ada - WhatsApp","bundleIdentifier":"x"}})"},
+        // Players here name their desktop entries; these used to show a call as music.
+        {"teams client entry", R"({"type":"data","payload":{"title":"T","bundleIdentifier":"teams-for-linux"}})"},
+        {"signal entry", R"({"type":"data","payload":{"title":"T","bundleIdentifier":"signal-desktop"}})"},
+        {"signal flatpak", R"({"type":"data","payload":{"title":"T","bundleIdentifier":"org.signal.Signal"}})"},
+        {"whatsapp wrapper", R"({"type":"data","payload":{"title":"T","bundleIdentifier":"com.rtosta.zapzap"}})"},
+        {"zoom entry", R"({"type":"data","payload":{"title":"T","bundleIdentifier":"Zoom"}})"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(parse(c.line).kind, NowPlayingLine::Kind::nothing) << c.name;
+}
+
+TEST(NowPlayingLine, AMusicPlayersDesktopEntryStaysMusic)
+{
+    for (const char *entry : {"rhythmbox", "spotify", "firefox", "org.kde.elisa"}) {
+        const QByteArray line = QByteArray(R"({"type":"data","payload":{"title":"T","bundleIdentifier":")") + entry + R"("}})";
+        EXPECT_EQ(parse(line).kind, NowPlayingLine::Kind::item) << entry;
+    }
 }
 
 TEST(NowPlayingLine, AnItemCarriesThePlayerAndItsNumbers)

@@ -257,7 +257,9 @@ TEST_F(NotificationAppsTest, TheDesktopsSendersAreThoseWhoseEntrySaysSoOrThatNot
 
     apps->reload();
     EXPECT_EQ(names(apps->apps()), (QStringList{QStringLiteral("Evolution"), QStringLiteral("ZapZap")}));
-    EXPECT_EQ(apps->apps().at(1).bundleID, QStringLiteral("net.whatsapp.WhatsApp"));
+    // The row is the client's own entry; the service it stands for is kept beside it.
+    EXPECT_EQ(apps->apps().at(1).bundleID, QStringLiteral("com.rtosta.zapzap"));
+    EXPECT_EQ(apps->apps().at(1).programID, QStringLiteral("net.whatsapp.WhatsApp"));
 }
 
 TEST_F(NotificationAppsTest, RemembersAtMostSoManySendersForgettingTheOldestFirst)

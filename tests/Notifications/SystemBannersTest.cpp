@@ -312,8 +312,8 @@ TEST_F(SystemBannersTest, DiagnosticsWithoutAUsableFileNameItsKeys)
 
 namespace {
 
-// GNOME as GNOME Shell leaves it once three applications have notified: their settings under
-// /org/gnome/desktop/notifications/application/<id>/, in memory.
+// GNOME as GNOME Shell leaves it once its applications have notified (two mail clients among
+// them): their settings under /org/gnome/desktop/notifications/application/<id>/, in memory.
 class GnomeBannersTest : public SystemBannersTest
 {
 protected:
@@ -326,6 +326,7 @@ protected:
         addApp(QStringLiteral("org-gnome-evolution"), QStringLiteral("org.gnome.Evolution.desktop"), true);
         addApp(QStringLiteral("org-telegram-desktop"), QStringLiteral("org.telegram.desktop.desktop"), true);
         addApp(QStringLiteral("firefox-esr"), QStringLiteral("firefox-esr.desktop"), false);
+        addApp(QStringLiteral("thunderbird"), QStringLiteral("thunderbird.desktop"), true);
         addApp(QStringLiteral("no-desktop-entry"), QString(), true);
         std::unique_ptr<GioSettings> notifications = GioSettings::open(GnomeAppBanners::schema, {}, *place);
         ASSERT_TRUE(notifications->setStrings(QStringLiteral("application-children"), children));
@@ -359,40 +360,65 @@ protected:
 
 } // namespace
 
+// The exclusions are stored as the settings' rows store them: each desktop entry by its own id.
+// Used to go wrong: an excluded application (Thunderbird under the mail identifier) lost its
+// banner too, and its notifications then showed nowhere.
 TEST_F(GnomeBannersTest, HidesEachApplicationsBannersAndPutsThemBack)
 {
-    defaults->set("notificationExcludedApps", QJsonArray{"org.telegram.desktop"});
+    defaults->set("notificationExcludedApps", QJsonArray{"org.telegram.desktop", "thunderbird"});
     EXPECT_TRUE(banners->apply(true, true));
     EXPECT_EQ(shown(), (QMap<QString, bool>{{"org-gnome-evolution", false},
                                             {"org-telegram-desktop", true},
                                             {"firefox-esr", false},
+                                            {"thunderbird", true},
                                             {"no-desktop-entry", false}}))
-        << "an excluded application keeps its banners";
+        << "an excluded application keeps its banners, the other mail client loses them";
     EXPECT_EQ(saved(), (QJsonObject{{"org.gnome.Evolution", 8}, {"no-desktop-entry", 8}}))
         << "firefox's were off already: not remembered";
     EXPECT_EQ(banners->lastResult(), "Banner di GNOME nascosti: 2 app senza banner");
     EXPECT_TRUE(tools.runs.isEmpty()) << "GNOME Shell takes the change without a restart";
 
     EXPECT_TRUE(banners->apply(true, true));
-    EXPECT_EQ(banners->lastResult(), "Banner di GNOME nascosti (4 app)") << "nothing more to hide";
+    EXPECT_EQ(banners->lastResult(), "Banner di GNOME nascosti (5 app)") << "nothing more to hide";
 
     // The user excludes Evolution after its banners were hidden: they come back at the next hide.
     defaults->set("notificationExcludedApps", QJsonArray{"org.gnome.evolution"});
     EXPECT_TRUE(banners->apply(true, false));
     EXPECT_TRUE(shown().value("org-gnome-evolution"));
     EXPECT_FALSE(shown().value("org-telegram-desktop"));
-    EXPECT_EQ(saved(), (QJsonObject{{"no-desktop-entry", 8}, {"org.telegram.desktop", 8}}));
+    EXPECT_FALSE(shown().value("thunderbird"));
+    EXPECT_EQ(saved(), (QJsonObject{{"no-desktop-entry", 8}, {"org.telegram.desktop", 8}, {"thunderbird", 8}}));
 
     EXPECT_TRUE(banners->apply(false, true));
     EXPECT_EQ(shown(), (QMap<QString, bool>{{"org-gnome-evolution", true},
                                             {"org-telegram-desktop", true},
                                             {"firefox-esr", false},
+                                            {"thunderbird", true},
                                             {"no-desktop-entry", true}}));
-    EXPECT_EQ(banners->lastResult(), "Stili originali rimessi a 2 app");
+    EXPECT_EQ(banners->lastResult(), "Stili originali rimessi a 3 app");
     EXPECT_FALSE(defaults->contains(SystemBanners::savedStylesKey));
     EXPECT_TRUE(banners->apply(false, true));
     EXPECT_EQ(banners->lastResult(), "Stili originali già a posto");
     EXPECT_EQ(banners->failure(), std::nullopt);
+}
+
+// An exclusion stored before each entry had its own row names the identifier both mail clients
+// share: the notch shows neither, so both keep their banners; a messenger whose web session still
+// waits keeps its banner through the identifier its desktop client stands for.
+TEST_F(GnomeBannersTest, ASharedIdentifierKeepsTheBannersOfEveryEntryItStandsFor)
+{
+    addApp(QStringLiteral("com-rtosta-zapzap"), QStringLiteral("com.rtosta.zapzap.desktop"), true);
+    std::unique_ptr<GioSettings> notifications = GioSettings::open(GnomeAppBanners::schema, {}, *place);
+    ASSERT_TRUE(notifications->setStrings(QStringLiteral("application-children"), children));
+    banners->waitingBundleIDs = [] { return QSet<QString>{QStringLiteral("net.whatsapp.whatsapp")}; };
+    defaults->set("notificationExcludedApps", QJsonArray{mail.toLower()});
+    EXPECT_TRUE(banners->apply(true, false));
+    EXPECT_EQ(shown(), (QMap<QString, bool>{{"org-gnome-evolution", true},
+                                            {"org-telegram-desktop", false},
+                                            {"firefox-esr", false},
+                                            {"thunderbird", true},
+                                            {"no-desktop-entry", false},
+                                            {"com-rtosta-zapzap", true}}));
 }
 
 TEST_F(GnomeBannersTest, ApplicationsGnomeAddsLaterAreHiddenAtTheNextApply)

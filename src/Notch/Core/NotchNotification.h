@@ -143,6 +143,9 @@ public:
     static constexpr qsizetype maxStackHistory = 8;
 
     std::optional<QString> bundleIdentifier; // nil for the program's own cards
+    // The desktop entry that sent it (without ".desktop"), where the notification named one: the
+    // application it opens and is excluded by, when several entries share `bundleIdentifier`.
+    std::optional<QString> desktopEntry;
     QString appName;                         // application name, or the card's label
     QString title;
     QString body;

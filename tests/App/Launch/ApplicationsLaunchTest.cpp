@@ -305,3 +305,61 @@ TEST_F(ApplicationsLaunchTest, AStuckPlayerAndAnEndlessCoverHoldNoOtherPlayersCa
     stuck.kill();
     stuck.waitForFinished();
 }
+
+// Two mail clients stand for the one mail application of the notch's tables. Used to go wrong:
+// a Thunderbird notification showed Evolution's name and icon, and a click started Evolution.
+TEST_F(ApplicationsLaunchTest, OfTwoMailClientsTheCardShowsAndOpensTheOneThatNotified)
+{
+    const QString evolutionMarker = apps.path(QStringLiteral("evolution.marker"));
+    apps.writeEntry(QStringLiteral("org.gnome.Evolution"),
+                    QStringLiteral("Name=Evolution\nExec=%1\nIcon=org.gnome.Evolution\nX-GNOME-UsesNotifications=true\n")
+                        .arg(apps.markerProgram(QStringLiteral("evolution"), evolutionMarker)));
+    apps.writePngIcon(QStringLiteral("org.gnome.Evolution"), 48, QColor(30, 30, 220));
+    // Thunderbird's icon is the red one the card is looked for by.
+    apps.writeEntry(QStringLiteral("thunderbird"),
+                    QStringLiteral("Name=Thunderbird\nExec=%1 --mail\nIcon=thunderbird\nX-GNOME-UsesNotifications=true\n")
+                        .arg(apps.markerProgram(QStringLiteral("thunderbird"), marker())));
+    apps.writePngIcon(QStringLiteral("thunderbird"), 48, QColor(220, 30, 30));
+    ASSERT_TRUE(startServer()) << server.readAllStandardError().toStdString();
+    ASSERT_EQ(notifySend({QStringLiteral("--app-name=Thunderbird"), QStringLiteral("--hint=string:desktop-entry:thunderbird"),
+                          QStringLiteral("Anna"), QStringLiteral("Fattura di marzo")}),
+              0);
+    ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase shown Thunderbird")))) << app->log().toStdString();
+    bool seen = false;
+    const QImage shot = waitForRedCard(160, 100, 5, &seen);
+    EXPECT_TRUE(seen) << "not Thunderbird's own icon on the card";
+    RunningApplication::keepShot(shot, QStringLiteral("launch-two-mail-clients"));
+
+    EXPECT_TRUE(clickCardUntil([this] { return DesktopApps::markerLines(marker()).contains(QStringLiteral("done")); }))
+        << app->log().toStdString();
+    EXPECT_EQ(DesktopApps::markerLines(marker()).value(0), QStringLiteral("--mail"));
+    EXPECT_FALSE(QFile::exists(evolutionMarker)) << "the other mail client was started";
+}
+
+// A browser's player raises its own window through MPRIS. Used to go wrong: the browser was
+// started again, and a running browser answers that with a new window.
+TEST_F(ApplicationsLaunchTest, TheMediaCardOfABrowserRaisesTheBrowserRatherThanStartingItAgain)
+{
+    apps.writeEntry(QStringLiteral("firefox"),
+                    QStringLiteral("Name=Firefox\nExec=%1 --new-window %u\nIcon=org.example.Notes\n")
+                        .arg(apps.markerProgram(QStringLiteral("firefox"), marker())));
+    ASSERT_TRUE(startPlayer(QStringLiteral("/usr/bin/python3"),
+                            {testToolPath(QStringLiteral("mpris_fixture_player.py")), QStringLiteral("--can-raise"),
+                             QStringLiteral("--name"), QStringLiteral("firefox.instance_1_23"), QStringLiteral("--identity"),
+                             QStringLiteral("Mozilla Firefox"), QStringLiteral("--desktop-entry"), QStringLiteral("firefox")},
+                            busEnvironment()))
+        << app->log().toStdString();
+    QByteArray said;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            said += player.readAllStandardOutput();
+            return said.contains("ready");
+        },
+        10000));
+    ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase shown Spotify")), 20000)) << app->log().toStdString();
+    EXPECT_TRUE(clickCardUntil([&] {
+        said += player.readAllStandardOutput();
+        return said.contains("called Raise");
+    })) << app->log().toStdString();
+    EXPECT_FALSE(QFile::exists(marker())) << "the browser was started again";
+}
