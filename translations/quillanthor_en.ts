@@ -2495,10 +2495,6 @@ in the drop icon in the menu bar.</translation>
         <translation>Accessibility</translation>
     </message>
     <message>
-        <source>Non serve su Linux</source>
-        <translation>Not needed on Linux</translation>
-    </message>
-    <message>
         <source>Per i dispositivi e la loro batteria.</source>
         <translation>For devices and their battery.</translation>
     </message>

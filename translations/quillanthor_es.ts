@@ -2495,10 +2495,6 @@ en el icono de gota de la barra de menús.</translation>
         <translation>Accesibilidad</translation>
     </message>
     <message>
-        <source>Non serve su Linux</source>
-        <translation>No hace falta en Linux</translation>
-    </message>
-    <message>
         <source>Per i dispositivi e la loro batteria.</source>
         <translation>Para los dispositivos y su batería.</translation>
     </message>

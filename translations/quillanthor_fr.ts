@@ -2495,10 +2495,6 @@ dans l’icône en goutte de la barre des menus.</translation>
         <translation>Accessibilité</translation>
     </message>
     <message>
-        <source>Non serve su Linux</source>
-        <translation>Inutile sous Linux</translation>
-    </message>
-    <message>
         <source>Per i dispositivi e la loro batteria.</source>
         <translation>Pour les appareils et leur batterie.</translation>
     </message>

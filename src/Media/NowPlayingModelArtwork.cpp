@@ -57,17 +57,14 @@ void NowPlayingModel::updatePalette()
 
 void NowPlayingModel::cacheArtwork(const QString &id, const QImage &image)
 {
+    m_artworkCache.insert(id, image);
     // Bounded by emptying instead of tracking use: a few re-downloads cost less than bookkeeping.
     // The pictures are bounded by their bytes too: thirty large covers are hundreds of megabytes.
-    qint64 bytes = image.sizeInBytes();
-    for (auto kept = m_artworkCache.cbegin(); kept != m_artworkCache.cend(); ++kept) {
-        if (kept.key() != id)
-            bytes += kept->sizeInBytes();
-    }
-    if (m_artworkCache.size() >= artworkCacheLimit || bytes > artworkCacheBytes)
+    qint64 bytes = 0;
+    for (const QImage &kept : std::as_const(m_artworkCache))
+        bytes += kept.sizeInBytes();
+    if (m_artworkCache.size() > artworkCacheLimit || bytes > artworkCacheBytes)
         m_artworkCache.clear();
-    if (image.sizeInBytes() <= artworkCacheBytes)
-        m_artworkCache.insert(id, image);
 }
 
 void NowPlayingModel::loadArtwork(const Track &track, const std::optional<QUrl> &artworkUrl)

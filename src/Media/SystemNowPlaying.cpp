@@ -43,7 +43,8 @@ SystemNowPlaying::~SystemNowPlaying()
 {
     m_lines.clear();
     m_lines.waitForDone();
-    m_scheduler.cancel(m_silence);
+    // The silence watch has this object as its context, so it dies with it; the scheduler may
+    // already be gone here (tests tear it down first).
     if (m_process) {
         m_process->disconnect(this);
         m_process->kill();

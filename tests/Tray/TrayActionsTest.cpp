@@ -257,6 +257,8 @@ TEST_F(TrayActionsTest, HoveringOpensTheTrayAndDroppingAddsInOrderWithOneTap)
     QMimeData data;
     data.setUrls(files);
     EXPECT_TRUE(drop->perform(inZone(), data));
+    // The files are looked at on a worker and land as one change.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tray->count() == files.size(); }, 10000));
     EXPECT_EQ(tray->urls(), files);
     QList<double> delays;
     for (const FileTray::Item &item : tray->items())

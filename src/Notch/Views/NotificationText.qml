@@ -18,8 +18,18 @@ RowLayout {
     // What a screen reader reads of the card: the application, then the title and body as shown
     // (masked while the screen is shared or locked, as the card masks them).
     Accessible.role: Accessible.StaticText
-    Accessible.name: root.layout.lockedForm ? root.card.appName + ", " + root.layout.countText
-                   : [root.card.appName, root.layout.titleText, root.layout.bodyText].filter(t => t.length > 0).join(", ")
+    Accessible.name: {
+        if (root.layout.lockedForm)
+            return root.card.appName + ", " + root.layout.countText
+        let text = root.card.appName
+        const title = root.layout.titleText
+        const body = root.layout.bodyText
+        if (title.length > 0)
+            text += (text.length > 0 ? ", " : "") + title
+        if (body.length > 0)
+            text += (text.length > 0 ? ", " : "") + body
+        return text
+    }
 
     ColumnLayout {
         Layout.fillWidth: true

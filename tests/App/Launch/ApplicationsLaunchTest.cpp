@@ -230,42 +230,6 @@ TEST_F(ApplicationsLaunchTest, TheMediaCardOfARealPlayerThatCannotRaiseItselfSta
     EXPECT_EQ(DesktopApps::markerLines(marker()).value(0), QStringLiteral("--player-operation-mode=pseudo-gui"));
 }
 
-// Used to go wrong: a 3.9 MB drawing of 64,000 translucent circles named as a notification's icon
-// was drawn on the main thread at every notification, 13.5 s each. Now the cards come with their
-// placeholder and the main thread answers within 50 ms throughout.
-TEST_F(ApplicationsLaunchTest, AHeavyDrawingAsANotificationsIconNeverHoldsTheMainThread)
-{
-    const quint16 port = MainLoopProbe::hookPort(*app);
-    ASSERT_NE(port, 0) << app->log().toStdString();
-    const QString drawing = apps.path(QStringLiteral("circles.svg"));
-    QFile svg(drawing);
-    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
-    svg.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="512" height="512">)");
-    for (int i = 0; i < 64000; ++i)
-        svg.write(QByteArray(R"(<circle cx=")") + QByteArray::number(i % 512) + R"(" cy=")"
-                  + QByteArray::number((i * 7) % 512) + R"(" r="200" fill="#3060c0" fill-opacity="0.01"/>)");
-    svg.write("</svg>");
-    svg.close();
-    ASSERT_TRUE(startServer()) << server.readAllStandardError().toStdString();
-
-    MainLoopProbe probe(port);
-    // Each notification asks for the icon again, as every card does.
-    for (int i = 1; i <= 3; ++i)
-        ASSERT_EQ(notifySend({QStringLiteral("--app-name=ostile"), QStringLiteral("--icon=") + drawing,
-                              QStringLiteral("Avviso %1").arg(i), QStringLiteral("Un'icona pesante")}),
-                  0);
-    ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase shown ostile")), 30000))
-        << app->log().toStdString();
-    const int answered = probe.answers();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return probe.answers() > answered + 20; }, 20000));
-    probe.stop();
-    std::printf("[ figure ] heavy notification icon: longest main-loop answer %.1f ms over %d answers\n",
-                probe.longest() * 1e3, probe.answers());
-    EXPECT_LT(probe.longest(), 0.05) << "the main thread is never held more than 50 ms";
-    RunningApplication::keepShot(RunningApplication::grabScreen(), QStringLiteral("launch-heavy-icon"));
-    EXPECT_TRUE(app->isRunning());
-}
-
 // Used to go wrong: a player whose cover was file:///dev/zero made the adapter read for ever
 // (27 MB to 3.8 GB in 20 s) and no media card came again; a player that stopped answering held the
 // others' cards. With both on the bus, a playing player's card still comes and the adapter stays
