@@ -12,6 +12,8 @@
 #include <QQuickWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
+#include <memory>
+#include <utility>
 #include <xcb/xcb.h>
 
 Q_LOGGING_CATEGORY(lcTranslucentWindow, "quillanthor.platform.x11.translucent", QtWarningMsg)
@@ -79,6 +81,7 @@ X11TranslucentWindow::~X11TranslucentWindow()
     m_window.removeEventFilter(this);
     if (m_readbackTimer)
         Scheduler::shared().cancel(m_readbackTimer);
+    abandonGrab();
 }
 
 void X11TranslucentWindow::chooseVisual()
@@ -218,8 +221,23 @@ void X11TranslucentWindow::applyBounding()
 
 void X11TranslucentWindow::dropGrab()
 {
-    m_grab.reset();
+    abandonGrab();
     m_outlineStale = true;
+}
+
+void X11TranslucentWindow::abandonGrab()
+{
+    if (!m_grab)
+        return;
+    // Qt's render thread finishes a grab it has begun and posts its result to it: deleting the
+    // grab before then crashed the program in that thread. It is kept until it is ready, and let go
+    // once that signal has returned.
+    auto kept = std::make_shared<QSharedPointer<QQuickItemGrabResult>>(std::move(m_grab));
+    QQuickItemGrabResult *grab = kept->data();
+    connect(grab, &QQuickItemGrabResult::ready, grab, [kept] {
+        QMetaObject::invokeMethod(
+            qApp, [last = std::exchange(*kept, {})] { Q_UNUSED(last) }, Qt::QueuedConnection);
+    });
 }
 
 void X11TranslucentWindow::frameDrawn()

@@ -81,6 +81,7 @@ private:
     void frameDrawn();
     void readBack();
     void dropGrab();
+    void abandonGrab();
     void applyBounding();
     quint32 windowId() const;
 
