@@ -424,7 +424,6 @@ TEST_F(TrayDropLaunch, ADroppedImageIsZippedAndConvertedFromTheTraysButtons)
     app->terminate();
 }
 
-
 // The send pill follows a real nearby device: a KDE Connect daemon of the test's own on the
 // application's session bus. Without it the main row has no send pill; once its phone is in reach
 // the pill comes first in the row and a press hands the dropped file's address to the phone's
@@ -455,7 +454,8 @@ TEST_F(TrayDropLaunch, TheSendPillComesWithAReachablePhoneAndHandsItTheDroppedFi
 
     QProcess daemon;
     daemon.setProcessEnvironment(app->environment());
-    daemon.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(QUILL_FIXTURES_DIR "/tray/kdeconnect_fixture.py")});
+    daemon.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(QUILL_FIXTURES_DIR "/tray/kdeconnect_fixture.py")});
     ASSERT_TRUE(daemon.waitForStarted(5000));
     QByteArray said;
     auto daemonSaid = [&](const QByteArray &line) {
