@@ -222,8 +222,11 @@ protected:
 
     void TearDown() override
     {
-        for (const qint64 pid : std::as_const(started))
-            ::kill(pid_t(pid), SIGTERM);
+        // The program the swap started is no child of this test: it is ended by its place.
+        if (!swapped.isEmpty()) {
+            for (const qint64 pid : processesRunning(swapped))
+                ::kill(pid_t(pid), SIGTERM);
+        }
     }
 
     // A newer release, as the maker publishes it: a signed archive of the build's folder.
@@ -312,7 +315,7 @@ protected:
     QString key;
     QString publicKey;
     ReleaseHost host;
-    QList<qint64> started;
+    QString swapped; // the program the swap starts again
 };
 
 auto shown(const QString &role, const QString &name)
@@ -335,6 +338,7 @@ TEST_F(UpdateSwapLaunch, AReleaseUnpackedInTheUsersFolderIsReplacedInPlaceAndSta
     publish(QStringLiteral("99.0"));
     const QString program = QDir(installed).filePath(QStringLiteral("quillanthor"));
     std::unique_ptr<RunningApplication> app = start(program, {});
+    swapped = program;
     ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("panel on screen at|phase shown"))))
         << app->log().toStdString();
     openTheUpdateCard(*app);
@@ -360,7 +364,6 @@ TEST_F(UpdateSwapLaunch, AReleaseUnpackedInTheUsersFolderIsReplacedInPlaceAndSta
         << "the new build's own file";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !processesRunning(program).isEmpty(); }, 30000))
         << "nothing started from " << program.toStdString();
-    started = processesRunning(program);
     // The script removes what is left once the new program has started.
     const QString backup = place.filePath(QStringLiteral("Programmi/.Quillanthor-precedente"));
     const QDir staging(place.filePath(QStringLiteral("tmp")));
