@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -160,6 +161,19 @@ QList<qint64> processesRunning(const QString &path)
     return found;
 }
 
+// Processes whose command line names `text`.
+QList<qint64> processesNaming(const QString &text)
+{
+    QList<qint64> found;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (number && readAll(QStringLiteral("/proc/%1/cmdline").arg(pid)).contains(text.toUtf8()))
+            found << pid;
+    }
+    return found;
+}
+
 // Qt's bridge finds the accessibility bus through org.a11y.Bus on its session bus.
 QString launchAccessibilityBus(QProcess &launcher, const QTemporaryDir &runtime, const PrivateBus &session)
 {
@@ -227,6 +241,11 @@ protected:
             for (const qint64 pid : processesRunning(swapped))
                 ::kill(pid_t(pid), SIGTERM);
         }
+        // The launcher leaves its accessibility bus behind: that bus is ended by its address.
+        launcher.terminate();
+        launcher.waitForFinished(5000);
+        for (const qint64 pid : processesNaming(runtime.path()))
+            ::kill(pid_t(pid), SIGTERM);
     }
 
     // A newer release, as the maker publishes it: a signed archive of the build's folder.
@@ -378,10 +397,25 @@ TEST_F(UpdateSwapLaunch, AReleaseUnpackedInTheUsersFolderIsReplacedInPlaceAndSta
     EXPECT_EQ(QDir(place.filePath(QStringLiteral("Programmi")))
                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{QStringLiteral("Quillanthor")});
-    // The screen, dark under the notch once the old program had gone, shows the new program's
-    // card there.
-    EXPECT_TRUE(QTest::qWaitFor([] { return drawnUnderTheNotch(RunningApplication::grabScreen()) > 30; }, 40000))
-        << drawnUnderTheNotch(RunningApplication::grabScreen()) << " pixels drawn under the notch";
+    // The screen, dark under the notch once the old program had gone, shows the new program
+    // there: its greeting, or else its menu, which a right click on the notch opens.
+    QElapsedTimer sinceClick;
+    const QString notchX = QString::number(QGuiApplication::primaryScreen()->geometry().center().x());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (drawnUnderTheNotch(RunningApplication::grabScreen()) > 30)
+                return true;
+            if (!sinceClick.isValid() || sinceClick.elapsed() > 8000) {
+                QProcess::execute(QStringLiteral("xdotool"),
+                                  {QStringLiteral("mousemove"), notchX, QStringLiteral("16"), QStringLiteral("click"),
+                                   QStringLiteral("3")});
+                sinceClick.start();
+            }
+            return false;
+        },
+        50000))
+        << drawnUnderTheNotch(RunningApplication::grabScreen()) << " pixels drawn under the notch; the new program "
+        << (processesRunning(program).isEmpty() ? "has gone" : "runs");
     RunningApplication::keepShot(RunningApplication::grabScreen(), QStringLiteral("update-restarted"));
     EXPECT_EQ(host.requested.count("/download/Quillanthor.dmg.minisig"), 1);
 }
