@@ -27,7 +27,7 @@ packages=(
   libarchive-dev libqpdf-dev libheif-dev qt6-pdf-dev qt6-image-formats-plugins ghostscript webp
   libcanberra-dev sound-theme-freedesktop
   libopus-dev qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  libsodium-dev minisign
+  libsodium-dev minisign openssl
   libxcb-xfixes0-dev libxcb-xtest0-dev libxcb-shape0-dev
   xdotool
   elfutils

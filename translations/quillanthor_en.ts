@@ -423,8 +423,8 @@
 <context>
     <name>AppearanceSettings</name>
     <message>
-        <source>&quot;Riduci movimento&quot; è attivo anche in Impostazioni di Sistema: resta acceso.</source>
-        <translation>&quot;Reduce motion&quot; is also on in System Settings: it stays on.</translation>
+        <source>Le animazioni sono spente nelle impostazioni del sistema: &quot;Riduci movimento&quot; resta acceso.</source>
+        <translation>Animations are off in the system settings: &quot;Reduce motion&quot; stays on.</translation>
     </message>
     <message>
         <source>Feedback aptico</source>
@@ -447,8 +447,8 @@
         <translation>Fixed notch on external monitor</translation>
     </message>
     <message>
-        <source>Barra dei menu</source>
-        <translation>Menu bar</translation>
+        <source>Area di notifica</source>
+        <translation>System tray</translation>
     </message>
     <message>
         <source>Accanto alla goccia compare un cerchio con la percentuale. Dal 90% diventa rosso.</source>
@@ -1049,15 +1049,15 @@ something to </translation>
     </message>
     <message>
         <source>Quillanthor ora vive nel notch.
-Le impostazioni sono nell&apos;icona a goccia della barra dei menu.</source>
+Le impostazioni si aprono con un clic destro sul notch.</source>
         <translation>Quillanthor now lives in the notch.
-Settings are in the drop icon in the menu bar.</translation>
+Right-click the notch to open the settings.</translation>
     </message>
     <message>
         <source>I permessi mancanti li trovi in Impostazioni › Permessi,
-nell&apos;icona a goccia della barra dei menu.</source>
+con un clic destro sul notch.</source>
         <translation>Missing permissions are in Settings › Permissions,
-in the drop icon in the menu bar.</translation>
+with a right click on the notch.</translation>
     </message>
 </context>
 <context>
@@ -2467,8 +2467,8 @@ in the drop icon in the menu bar.</translation>
         <translation>Granted</translation>
     </message>
     <message>
-        <source>Apri Impostazioni di Sistema</source>
-        <translation>Open System Settings</translation>
+        <source>Apri le impostazioni del sistema</source>
+        <translation>Open the system settings</translation>
     </message>
     <message>
         <source>Applicazioni</source>

@@ -423,8 +423,8 @@
 <context>
     <name>AppearanceSettings</name>
     <message>
-        <source>&quot;Riduci movimento&quot; è attivo anche in Impostazioni di Sistema: resta acceso.</source>
-        <translation>&quot;Reducir movimiento&quot; también está activo en Ajustes del Sistema: sigue activado.</translation>
+        <source>Le animazioni sono spente nelle impostazioni del sistema: &quot;Riduci movimento&quot; resta acceso.</source>
+        <translation>Las animaciones están desactivadas en la configuración del sistema: &quot;Reducir movimiento&quot; sigue activado.</translation>
     </message>
     <message>
         <source>Feedback aptico</source>
@@ -447,8 +447,8 @@
         <translation>Notch fijo en el monitor externo</translation>
     </message>
     <message>
-        <source>Barra dei menu</source>
-        <translation>Barra de menús</translation>
+        <source>Area di notifica</source>
+        <translation>Área de notificación</translation>
     </message>
     <message>
         <source>Accanto alla goccia compare un cerchio con la percentuale. Dal 90% diventa rosso.</source>
@@ -1049,15 +1049,15 @@ algo que </translation>
     </message>
     <message>
         <source>Quillanthor ora vive nel notch.
-Le impostazioni sono nell&apos;icona a goccia della barra dei menu.</source>
+Le impostazioni si aprono con un clic destro sul notch.</source>
         <translation>Quillanthor ahora vive en el notch.
-Los ajustes están en el icono de gota de la barra de menús.</translation>
+Los ajustes se abren con un clic derecho en el notch.</translation>
     </message>
     <message>
         <source>I permessi mancanti li trovi in Impostazioni › Permessi,
-nell&apos;icona a goccia della barra dei menu.</source>
+con un clic destro sul notch.</source>
         <translation>Los permisos que faltan están en Ajustes › Permisos,
-en el icono de gota de la barra de menús.</translation>
+con un clic derecho en el notch.</translation>
     </message>
 </context>
 <context>
@@ -2467,8 +2467,8 @@ en el icono de gota de la barra de menús.</translation>
         <translation>Concedido</translation>
     </message>
     <message>
-        <source>Apri Impostazioni di Sistema</source>
-        <translation>Abrir Ajustes del Sistema</translation>
+        <source>Apri le impostazioni del sistema</source>
+        <translation>Abrir la configuración del sistema</translation>
     </message>
     <message>
         <source>Applicazioni</source>

@@ -423,8 +423,8 @@
 <context>
     <name>AppearanceSettings</name>
     <message>
-        <source>&quot;Riduci movimento&quot; è attivo anche in Impostazioni di Sistema: resta acceso.</source>
-        <translation>«&#xa0;Réduire les animations&#xa0;» est aussi activé dans les Réglages Système&#xa0;: il reste actif.</translation>
+        <source>Le animazioni sono spente nelle impostazioni del sistema: &quot;Riduci movimento&quot; resta acceso.</source>
+        <translation>Les animations sont désactivées dans les paramètres du système&#xa0;: «&#xa0;Réduire les animations&#xa0;» reste actif.</translation>
     </message>
     <message>
         <source>Feedback aptico</source>
@@ -447,8 +447,8 @@
         <translation>Notch fixe sur l’écran externe</translation>
     </message>
     <message>
-        <source>Barra dei menu</source>
-        <translation>Barre des menus</translation>
+        <source>Area di notifica</source>
+        <translation>Zone de notification</translation>
     </message>
     <message>
         <source>Accanto alla goccia compare un cerchio con la percentuale. Dal 90% diventa rosso.</source>
@@ -1049,15 +1049,15 @@ quelque chose à </translation>
     </message>
     <message>
         <source>Quillanthor ora vive nel notch.
-Le impostazioni sono nell&apos;icona a goccia della barra dei menu.</source>
+Le impostazioni si aprono con un clic destro sul notch.</source>
         <translation>Quillanthor vit désormais dans le notch.
-Les réglages sont dans l’icône en goutte de la barre des menus.</translation>
+Les réglages s’ouvrent d’un clic droit sur le notch.</translation>
     </message>
     <message>
         <source>I permessi mancanti li trovi in Impostazioni › Permessi,
-nell&apos;icona a goccia della barra dei menu.</source>
+con un clic destro sul notch.</source>
         <translation>Les autorisations manquantes sont dans Réglages › Autorisations,
-dans l’icône en goutte de la barre des menus.</translation>
+d’un clic droit sur le notch.</translation>
     </message>
 </context>
 <context>
@@ -2467,8 +2467,8 @@ dans l’icône en goutte de la barre des menus.</translation>
         <translation>Accordé</translation>
     </message>
     <message>
-        <source>Apri Impostazioni di Sistema</source>
-        <translation>Ouvrir les Réglages Système</translation>
+        <source>Apri le impostazioni del sistema</source>
+        <translation>Ouvrir les paramètres du système</translation>
     </message>
     <message>
         <source>Applicazioni</source>

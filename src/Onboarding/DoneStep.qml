@@ -42,8 +42,8 @@ Column {
             lineHeightMode: Text.FixedHeight
             lineHeight: 22
             text: root.model.allGranted
-                ? qsTr("Quillanthor ora vive nel notch.\nLe impostazioni sono nell'icona a goccia della barra dei menu.")
-                : qsTr("I permessi mancanti li trovi in Impostazioni › Permessi,\nnell'icona a goccia della barra dei menu.")
+                ? qsTr("Quillanthor ora vive nel notch.\nLe impostazioni si aprono con un clic destro sul notch.")
+                : qsTr("I permessi mancanti li trovi in Impostazioni › Permessi,\ncon un clic destro sul notch.")
         }
     }
 }

@@ -96,7 +96,7 @@ QString motionFooter(bool systemReduce)
     if (!systemReduce)
         return {};
     return QCoreApplication::translate("AppearanceSettings",
-                                       "\"Riduci movimento\" è attivo anche in Impostazioni di Sistema: resta acceso.");
+                                       "Le animazioni sono spente nelle impostazioni del sistema: \"Riduci movimento\" resta acceso.");
 }
 
 } // namespace AppearanceRules

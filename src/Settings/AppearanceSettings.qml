@@ -19,7 +19,7 @@ Column {
 
     SettingsGroup {
         footer: SettingsKit.systemReduceMotion
-                ? qsTr("\"Riduci movimento\" è attivo anche in Impostazioni di Sistema: resta acceso.") : ""
+                ? qsTr("Le animazioni sono spente nelle impostazioni del sistema: \"Riduci movimento\" resta acceso.") : ""
         SettingRow {
             icon: "hand.tap.fill"
             tint: "#ff2d55"
@@ -63,7 +63,7 @@ Column {
     }
 
     SettingsGroup {
-        title: qsTr("Barra dei menu")
+        title: qsTr("Area di notifica")
         footer: qsTr("Accanto alla goccia compare un cerchio con la percentuale. Dal 90% diventa rosso.")
         SettingRow {
             icon: "gauge.with.dots.needle.67percent"

@@ -65,7 +65,7 @@ Column {
                             visible: entry.modelData.hasButton
                             symbol: "arrow.up.forward"
                             prominent: entry.modelData.prominent
-                            accessibleName: qsTr("Apri Impostazioni di Sistema")
+                            accessibleName: qsTr("Apri le impostazioni del sistema")
                             onClicked: SettingsPanes.openPermission(entry.modelData.action)
                         }
                     }

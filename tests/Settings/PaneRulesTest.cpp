@@ -131,7 +131,7 @@ TEST(AppearanceRulesTest, MenuOffersNoneThenFiveChoicesWithoutTheCodexModel)
     EXPECT_EQ(AppearanceRules::styleTitle(MenuBarUsageStyle::ticks), "Tacche");
     EXPECT_EQ(AppearanceRules::backgroundTitle(MenuBarUsageBackground::translucent), "Fondo opacizzato");
     EXPECT_TRUE(AppearanceRules::motionFooter(false).isEmpty());
-    EXPECT_TRUE(AppearanceRules::motionFooter(true).startsWith("\"Riduci movimento\""));
+    EXPECT_TRUE(AppearanceRules::motionFooter(true).startsWith("Le animazioni sono spente"));
 }
 
 class ReorderTest : public VirtualTimeTest

@@ -399,6 +399,89 @@ TEST_F(TrayDropLaunch, ADroppedImageIsZippedAndConvertedFromTheTraysButtons)
     EXPECT_LT(std::abs(converted.pixelColor(20, 15).blue() - 255), 20) << "the picture's own pixels";
     RunningApplication::keepShot(RunningApplication::grabScreen(), QStringLiteral("tray-converted"));
 
+    // The result covers the pile and the tool bar until "Scarica" saves it; the main row is then
+    // back, and compress opens its row: back and "Crea ZIP", which zips the file beside it.
+    ASSERT_TRUE(clickPill(1, 0)) << "the result's button: " << pills().size() << " pills";
+    const QString saved = files.filePath(QStringLiteral("chosen/photo.jpg"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(saved).size() > 0; }, 20000))
+        << "no " << saved.toStdString() << app->log().right(2000).toStdString();
+    RunningApplication::keepShot(RunningApplication::grabScreen(), QStringLiteral("tray-back"));
+    ASSERT_TRUE(clickPill(3, 0)) << "the main row again: " << pills().size() << " pills";
+    ASSERT_TRUE(clickPill(2, 1)) << "the compress row: " << pills().size() << " pills";
+    const QString zip = jpg + QStringLiteral(".zip");
+    QByteArray zipped;
+    // Whole once its central directory's end is written.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QFile archive(zip);
+            zipped = archive.open(QIODevice::ReadOnly) ? archive.readAll() : QByteArray();
+            return zipped.contains(QByteArrayLiteral("PK\x05\x06"));
+        },
+        20000))
+        << "no whole " << zip.toStdString() << app->log().right(2000).toStdString();
+    EXPECT_TRUE(zipped.startsWith("PK") && zipped.contains("photo.jpg")) << "a ZIP holding the converted picture";
+    RunningApplication::keepShot(RunningApplication::grabScreen(), QStringLiteral("tray-zipped"));
     app->terminate();
 }
 
+// The send pill follows a real nearby device: a KDE Connect daemon of the test's own on the
+// application's session bus. Without it the main row has no send pill; once its phone is in reach
+// the pill comes first in the row and a press hands the dropped file's address to the phone's
+// share plugin; when the phone leaves, the pill goes.
+TEST_F(TrayDropLaunch, TheSendPillComesWithAReachablePhoneAndHandsItTheDroppedFile)
+{
+    const QString note = file(QStringLiteral("nota spesa.txt"), "latte, pane");
+    DragSource source;
+    ASSERT_TRUE(source.start({QUrl::fromLocalFile(note).toString()}));
+    ASSERT_TRUE(carryToTheNotch(source)) << app->log().toStdString();
+    hand.release();
+    ASSERT_TRUE(source.waitFor("ended 1")) << app->log().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logCount(QStringLiteral("tray holds")) > 0; }, 10000))
+        << app->log().toStdString();
+
+    auto rowOf = [&](int count) {
+        QList<QRect> row;
+        QList<QRect> before;
+        return QTest::qWaitFor(
+            [&] {
+                before = std::exchange(row, pills());
+                return row.size() == count && row == before;
+            },
+            15000);
+    };
+    EXPECT_TRUE(rowOf(3)) << "no nearby device: compress, convert, copy; " << pills().size() << " pills";
+    RunningApplication::keepShot(RunningApplication::grabScreen(), QStringLiteral("tray-send-none"));
+
+    QProcess daemon;
+    daemon.setProcessEnvironment(app->environment());
+    daemon.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(QUILL_FIXTURES_DIR "/tray/kdeconnect_fixture.py")});
+    ASSERT_TRUE(daemon.waitForStarted(5000));
+    QByteArray said;
+    auto daemonSaid = [&](const QByteArray &line) {
+        return QTest::qWaitFor(
+            [&] {
+                said += daemon.readAllStandardOutput();
+                return said.contains(line);
+            },
+            15000);
+    };
+    ASSERT_TRUE(daemonSaid("ready")) << daemon.readAllStandardError().toStdString();
+
+    // The phone in reach: send, compress, convert, copy.
+    ASSERT_TRUE(clickPill(4, 0)) << "the send pill with a phone in reach: " << pills().size() << " pills";
+    RunningApplication::keepShot(RunningApplication::grabScreen(), QStringLiteral("tray-send-phone"));
+    EXPECT_TRUE(daemonSaid("shareUrl phone_1 " + QUrl::fromLocalFile(note).toEncoded()))
+        << said.toStdString() << app->log().right(2000).toStdString();
+    EXPECT_FALSE(said.contains("tablet_2")) << "the tablet out of reach takes nothing";
+
+    // Sent, the row stays; once the phone leaves, the send pill goes.
+    EXPECT_TRUE(rowOf(4)) << "the row after the send: " << pills().size() << " pills";
+    daemon.write("leave\n");
+    EXPECT_TRUE(rowOf(3)) << "the send pill gone: " << pills().size() << " pills";
+    RunningApplication::keepShot(RunningApplication::grabScreen(), QStringLiteral("tray-send-gone"));
+    daemon.closeWriteChannel();
+    if (!daemon.waitForFinished(3000))
+        daemon.kill();
+    app->terminate();
+}
