@@ -5,12 +5,14 @@
 #include "support/RunningApplication.h"
 #include "support/ScreenPointer.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -124,6 +126,45 @@ QJsonObject storedDefaults(const QString &home)
 {
     QFile file(home + QStringLiteral("/.config/Quillanthor/defaults.json"));
     return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+}
+
+// Where a control lies on the screen, as AT-SPI's Component interface gives it (a screen
+// reader's magnifier follows the focus there).
+QRect screenExtents(const QString &accessibilityAddress, const Node &node)
+{
+    const QString connectionName = QStringLiteral("settings-extents-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QRect rect;
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(accessibilityAddress, connectionName);
+        QDBusMessage call = QDBusMessage::createMethodCall(node.service, node.path, QStringLiteral("org.a11y.atspi.Component"),
+                                                           QStringLiteral("GetExtents"));
+        call << uint(0); // screen coordinates
+        const QDBusMessage reply = bus.call(call, QDBus::Block, 3000);
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+            const QDBusArgument argument = reply.arguments().first().value<QDBusArgument>();
+            int x = 0, y = 0, width = 0, height = 0;
+            argument.beginStructure();
+            argument >> x >> y >> width >> height;
+            argument.endStructure();
+            rect = QRect(x, y, width, height);
+        }
+    }
+    QDBusConnection::disconnectFromBus(connectionName);
+    return rect;
+}
+
+// Pixels of the kit's focus ring (#3d8bfd) in `area` of `image`.
+int focusRingPixels(const QImage &image, const QRect &area)
+{
+    int count = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - 0x3d) < 40 && std::abs(c.green() - 0x8b) < 40 && std::abs(c.blue() - 0xfd) < 40)
+                ++count;
+        }
+    return count;
 }
 
 auto shownSettingsControl(const QString &role, const QString &name)
@@ -412,7 +453,19 @@ TEST_F(SettingsAccessibilityLaunchTest, TheGeneralPaneIsWalkedByTabAndASwitchTog
         },
         10000))
         << "stored: " << QJsonDocument(storedDefaults(home.path())).toJson().toStdString();
-    RunningApplication::keepShot(desktop.grab(), QStringLiteral("settings-accessibility-keyboard"));
+    // The focus shows on the screen: the ring is drawn where AT-SPI says the switch lies.
+    const QRect lockOnScreen = screenExtents(session->accessibilityAddress(), *lock);
+    ASSERT_FALSE(lockOnScreen.isEmpty());
+    QImage screen;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            screen = desktop.grab();
+            return focusRingPixels(screen, lockOnScreen.adjusted(-2, -2, 2, 2)) > 40;
+        },
+        5000))
+        << "no focus ring on the lock switch at " << lockOnScreen.x() << "," << lockOnScreen.y() << " "
+        << lockOnScreen.width() << "x" << lockOnScreen.height();
+    RunningApplication::keepShot(screen, QStringLiteral("settings-accessibility-keyboard"));
 
     // Escape closes the window: its frame leaves the tree or stops showing.
     ASSERT_TRUE(key(QStringLiteral("Escape")));
