@@ -28,9 +28,9 @@
 #include <algorithm>
 
 // The settings window as a screen reader user and a keyboard user meet it on the real binary:
-// the window opened from the notch's menu by keyboard, a switch found by its name over AT-SPI,
-// toggled through AT-SPI's action (the stored setting follows), then the general pane walked by
-// Tab from outside while AT-SPI reports where the focus is.
+// the window opened from the notch's menu, a switch found by its name over AT-SPI, toggled
+// through AT-SPI's action (the stored setting follows), then the general pane walked by Tab
+// from outside while AT-SPI reports where the focus is and the screen shows it.
 namespace {
 
 using Node = OwnAccessibleTree::Node;
