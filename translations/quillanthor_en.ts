@@ -419,6 +419,10 @@
         <source>Cerca un&apos;app</source>
         <translation>Search for an app</translation>
     </message>
+    <message>
+        <source>Cancella la ricerca</source>
+        <translation>Clear the search</translation>
+    </message>
 </context>
 <context>
     <name>AppearanceSettings</name>

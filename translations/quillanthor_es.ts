@@ -419,6 +419,10 @@
         <source>Cerca un&apos;app</source>
         <translation>Busca una app</translation>
     </message>
+    <message>
+        <source>Cancella la ricerca</source>
+        <translation>Borrar la búsqueda</translation>
+    </message>
 </context>
 <context>
     <name>AppearanceSettings</name>

@@ -419,6 +419,10 @@
         <source>Cerca un&apos;app</source>
         <translation>Rechercher une app</translation>
     </message>
+    <message>
+        <source>Cancella la ricerca</source>
+        <translation>Effacer la recherche</translation>
+    </message>
 </context>
 <context>
     <name>AppearanceSettings</name>

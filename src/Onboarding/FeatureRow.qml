@@ -18,6 +18,9 @@ Item {
     Accessible.description: root.tour.subtitle(root.feature)
     Accessible.selected: root.selected
     Accessible.onPressAction: root.clicked()
+    activeFocusOnTab: true
+    Keys.onSpacePressed: root.clicked()
+    Keys.onReturnPressed: root.clicked()
 
     // When the ring started filling: each newly highlighted row and each click start it empty.
     property real ringStart: OnboardingTicker.uptime
@@ -34,6 +37,8 @@ Item {
         anchors.fill: parent
         radius: 14
         color: Qt.rgba(1, 1, 1, root.selected ? 0.10 : area.containsMouse ? 0.05 : 0)
+        border.width: root.activeFocus ? 2 : 0
+        border.color: "#3d8bfd"
     }
     Item {
         id: icon

@@ -16,6 +16,10 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.onPressAction: if (root.enabled) root.clicked()
+    activeFocusOnTab: enabled
+    Keys.onSpacePressed: if (root.enabled) root.clicked()
+    Keys.onReturnPressed: if (root.enabled) root.clicked()
+    Keys.onEnterPressed: if (root.enabled) root.clicked()
 
     implicitWidth: row.implicitWidth + 2 * (compact ? 16 : 24)
     implicitHeight: compact ? 30 : 40
@@ -27,6 +31,16 @@ Item {
         color: root.prominent ? (root.hovering ? Qt.rgba(0.22, 0.22, 0.22, 1) : "white")
                               : Qt.rgba(1, 1, 1, root.hovering ? 0.22 : 0.14)
         Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.OutQuad } }
+    }
+    Rectangle {
+        objectName: "onbButtonFocusRing"
+        anchors.fill: parent
+        anchors.margins: -3
+        radius: height / 2
+        color: "transparent"
+        visible: root.activeFocus
+        border.width: 2
+        border.color: "#3d8bfd"
     }
     Row {
         id: row

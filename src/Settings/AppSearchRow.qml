@@ -50,6 +50,9 @@ Item {
         name: "xmark.circle.fill"
         pointSize: 13
         color: Qt.rgba(SettingsPalette.primary.r, SettingsPalette.primary.g, SettingsPalette.primary.b, 0.3)
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("Cancella la ricerca")
+        Accessible.onPressAction: if (root.list) root.list.query = ""
         TapHandler { onTapped: if (root.list) root.list.query = "" }
     }
     Text {

@@ -10,4 +10,6 @@ Text {
     color: SettingsPalette.primary
     Accessible.role: Accessible.Heading
     Accessible.name: title
+    // A group without a title has no heading to read.
+    Accessible.ignored: title === ""
 }

@@ -24,6 +24,7 @@ Item {
     Accessible.checked: selected
     Accessible.onPressAction: if (enabled) root.chosen()
     Keys.onSpacePressed: if (enabled) root.chosen()
+    Keys.onReturnPressed: if (enabled) root.chosen()
 
     Rectangle {
         id: preview
@@ -116,6 +117,16 @@ Item {
         border.color: root.selected ? SettingsPalette.settingsInk
                     : Qt.rgba(SettingsPalette.primary.r, SettingsPalette.primary.g, SettingsPalette.primary.b,
                               root.hovering ? 0.18 : 0)
+    }
+    Rectangle {
+        objectName: "focusRing"
+        anchors.fill: preview
+        anchors.margins: -3
+        radius: 15
+        color: "transparent"
+        visible: root.activeFocus
+        border.width: 2
+        border.color: "#3d8bfd"
     }
     Rectangle {
         objectName: "checkBadge"
