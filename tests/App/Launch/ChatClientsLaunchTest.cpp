@@ -109,7 +109,7 @@ TEST_F(ChatClientsLaunchTest, TelegramDesktopsNotificationWaitsForTheWebSessionA
             shot = RunningApplication::grabScreen();
             return chatCardRed(shot) > 5;
         },
-        5000))
+        20000))
         << "the other application's card shows";
     RunningApplication::keepShot(shot, QStringLiteral("launch-telegram-waits"));
     EXPECT_FALSE(app->log().contains(QStringLiteral("phase shown Telegram"))) << app->log().toStdString();

@@ -94,13 +94,18 @@ TEST(NotchWindowLaunch, AClickRightAfterTheCardAppearsReachesTheCard)
 {
     if (!onX11() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         GTEST_SKIP() << "needs the X server the tests run under and xdotool";
+    GreyDesktop grey;
     RunningApplication::Options options;
     options.logRules = panelLogRules;
     RunningApplication app(options);
     ASSERT_TRUE(app.start()) << app.error().toStdString();
     ASSERT_TRUE(app.waitForLog(QRegularExpression(QStringLiteral("phase shown")))) << app.log().toStdString();
 
+    // The click comes as soon as the card is on screen where it lands, as a user's would.
     const QPoint card = screenCentreTop() + QPoint(0, 80);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (RunningApplication::grabScreen().pixel(card) & 0xffffff) != 0x808080; }, 20000))
+        << "the card never showed at the click's place";
     ASSERT_TRUE(runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(card.x()),
                                                    QString::number(card.y()), QStringLiteral("click"),
                                                    QStringLiteral("1")}));
