@@ -232,9 +232,9 @@ TEST_F(ApplicationsLaunchTest, TheMediaCardOfARealPlayerThatCannotRaiseItselfSta
 
 // Used to go wrong: a 3.9 MB drawing of 64,000 translucent circles named as a notification's icon
 // was drawn on the main thread at every notification, 13.5 s each. Now the cards come with their
-// placeholder while a worker looks at the drawing once. The bound, 2 s for any one answer of the
-// main loop, guards that the drawing is never made on it; the longest answer (tens of ms, more on
-// a loaded machine) is the figure.
+// placeholder while a worker looks at the drawing once. The bounds, 2 s for any one answer of the
+// main loop and 0.5 s of the main thread's CPU time within one (which a loaded machine does not
+// stretch), guard that the drawing is never made on it; the longest answer is the figure.
 TEST_F(ApplicationsLaunchTest, AHeavyDrawingAsANotificationsIconNeverHoldsTheMainThread)
 {
     const quint16 port = MainLoopProbe::hookPort(*app);
@@ -273,6 +273,7 @@ TEST_F(ApplicationsLaunchTest, AHeavyDrawingAsANotificationsIconNeverHoldsTheMai
                 probe.longest() * 1e3, probe.busyInLongest() * 1e3, probe.longestBusy() * 1e3, probe.answers(),
                 resident.constData());
     EXPECT_LT(probe.longest(), 2.0) << "the drawing is never made on the main thread";
+    EXPECT_LT(probe.longestBusy(), 0.5) << "nor any part of it: the main thread's own CPU time in one answer";
     // The card with its placeholder, on screen below the notch.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QImage shot;
