@@ -117,7 +117,7 @@ Item {
             Repeater {
                 model: TrayItemsModel { tray: root.tray.tray } // qmllint disable
                 delegate: TrayMorphItem {
-                    index: model.index // qmllint disable
+                    index: model.trayIndex // qmllint disable
                     itemId: model.itemId // qmllint disable
                     name: model.name // qmllint disable
                     icon: model.icon // qmllint disable
@@ -129,7 +129,7 @@ Item {
                     fresh: model.fresh // qmllint disable
                     dropDelay: model.dropDelay // qmllint disable
                     spin: model.spin // qmllint disable
-                    z: model.index // qmllint disable
+                    z: model.trayIndex // qmllint disable
                     cardWidth: content.width // qmllint disable
                     cardHeight: content.height // qmllint disable
                     count: root.tray.count // qmllint disable

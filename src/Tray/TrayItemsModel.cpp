@@ -2,6 +2,7 @@
 
 #include "Tray/TrayCardModel.h"
 #include "Tray/TrayFollow.h"
+#include "Tray/TrayLayout.h"
 
 #include <QSet>
 
@@ -42,6 +43,8 @@ QVariant TrayItemsModel::data(const QModelIndex &index, int role) const
         return item.dropDelay;
     case SpinRole:
         return item.spin;
+    case TrayIndexRole:
+        return m_trayIndex.value(item.id);
     default:
         return {};
     }
@@ -52,18 +55,34 @@ QHash<int, QByteArray> TrayItemsModel::roleNames() const
     return {{IdRole, "itemId"},       {NameRole, "name"},         {IconRole, "icon"},
             {PreviewRole, "isPreview"}, {TiltRole, "tilt"},       {ScatterXRole, "scatterX"},
             {ScatterYRole, "scatterY"}, {SizeRole, "itemSize"},   {FreshRole, "fresh"},
-            {DropDelayRole, "dropDelay"}, {SpinRole, "spin"}};
+            {DropDelayRole, "dropDelay"}, {SpinRole, "spin"}, {TrayIndexRole, "trayIndex"}};
 }
 
 void TrayItemsModel::setTray(FileTray *tray)
 {
-    if (followTray(m_tray, tray, this, &TrayItemsModel::follow))
-        Q_EMIT trayChanged();
+    if (!followTray(m_tray, tray, this, &TrayItemsModel::follow))
+        return;
+    if (tray)
+        connect(tray, &FileTray::rowScrollChanged, this, &TrayItemsModel::follow);
+    Q_EMIT trayChanged();
 }
 
 void TrayItemsModel::follow()
 {
-    const QList<FileTray::Item> now = m_tray ? m_tray->items() : QList<FileTray::Item>();
+    const QList<FileTray::Item> all = m_tray ? m_tray->items() : QList<FileTray::Item>();
+    const qsizetype pileFirst = all.size() - TrayLayout::pileHiddenDepth;
+    const double step = FileTray::rowItemWidth + FileTray::rowGap;
+    const double scroll = m_tray ? m_tray->rowScroll() : 0;
+    const qsizetype rowFirst = qsizetype(scroll / step) - rowMargin;
+    const qsizetype rowLast = qsizetype((scroll + FileTray::rowVisibleWidth) / step) + rowMargin;
+    QList<FileTray::Item> now;
+    m_trayIndex.clear();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (i >= pileFirst || (i >= rowFirst && i <= rowLast)) {
+            now << all[i];
+            m_trayIndex.insert(all[i].id, int(i));
+        }
+    }
     // Rows found by id through a table: a drop of hundreds of files is one pass, not a square.
     QSet<QUuid> kept;
     for (const FileTray::Item &item : now)

@@ -6,9 +6,12 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-// The tray's items as a list model for the card's item views, keyed by the item's id: a file
-// added or removed inserts or removes one row, so the other item views keep their view state
-// (hover, landing) instead of being built anew.
+// The tray's items that a view can show, as a list model for the card's item views, keyed by the
+// item's id: a file added or removed inserts or removes one row, so the other item views keep
+// their view state (hover, landing) instead of being built anew. The rows are the top of the pile
+// (deeper files are not drawn) and the row's files around its scroll, whatever the tray holds: a
+// view per file of a thousand-file tray held the main thread for a second while it was built.
+// `trayIndex` is the file's place in the whole tray.
 class TrayItemsModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -29,7 +32,11 @@ public:
         FreshRole,
         DropDelayRole,
         SpinRole,
+        TrayIndexRole,
     };
+
+    // Files of the row kept on either side of those in its visible width.
+    static constexpr int rowMargin = 4;
 
     explicit TrayItemsModel(QObject *parent = nullptr);
 
@@ -48,4 +55,5 @@ private:
 
     QPointer<FileTray> m_tray;
     QList<FileTray::Item> m_items;
+    QHash<QUuid, int> m_trayIndex;
 };

@@ -230,6 +230,67 @@ TEST_F(ApplicationsLaunchTest, TheMediaCardOfARealPlayerThatCannotRaiseItselfSta
     EXPECT_EQ(DesktopApps::markerLines(marker()).value(0), QStringLiteral("--player-operation-mode=pseudo-gui"));
 }
 
+// Used to go wrong: a 3.9 MB drawing of 64,000 translucent circles named as a notification's icon
+// was drawn on the main thread at every notification, 13.5 s each. Now the cards come with their
+// placeholder while a worker looks at the drawing once. The bounds, 2 s for any one answer of the
+// main loop and 0.5 s of the main thread's CPU time within one (which a loaded machine does not
+// stretch), guard that the drawing is never made on it; the longest answer is the figure.
+TEST_F(ApplicationsLaunchTest, AHeavyDrawingAsANotificationsIconNeverHoldsTheMainThread)
+{
+    const quint16 port = MainLoopProbe::hookPort(*app);
+    ASSERT_NE(port, 0) << app->log().toStdString();
+    const QString drawing = apps.path(QStringLiteral("circles.svg"));
+    QFile svg(drawing);
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="512" height="512">)");
+    for (int i = 0; i < 64000; ++i)
+        svg.write(QByteArray(R"(<circle cx=")") + QByteArray::number(i % 512) + R"(" cy=")"
+                  + QByteArray::number((i * 7) % 512) + R"(" r="200" fill="#3060c0" fill-opacity="0.01"/>)");
+    svg.write("</svg>");
+    svg.close();
+    ASSERT_TRUE(startServer()) << server.readAllStandardError().toStdString();
+
+    MainLoopProbe probe(port, app->pid());
+    // Each notification asks for the icon again, as every card does.
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_EQ(notifySend({QStringLiteral("--app-name=ostile"), QStringLiteral("--icon=") + drawing,
+                              QStringLiteral("Avviso %1").arg(i), QStringLiteral("Un'icona pesante")}),
+                  0);
+    ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase shown ostile")), 30000))
+        << app->log().toStdString();
+    const int answered = probe.answers();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe.answers() > answered + 20; }, 20000));
+    probe.stop();
+    QFile status(QStringLiteral("/proc/%1/status").arg(app->pid()));
+    QByteArray resident = "?";
+    if (status.open(QIODevice::ReadOnly)) {
+        const QByteArray text = status.readAll();
+        const qsizetype at = text.indexOf("VmRSS:");
+        resident = text.mid(at + 6, text.indexOf('\n', at) - at - 6).simplified();
+    }
+    std::printf("[ figure ] heavy notification icon: longest main-loop answer %.1f ms (main thread on a CPU "
+                "%.1f ms of it; at most %.1f ms in any answer) over %d answers; RSS %s\n",
+                probe.longest() * 1e3, probe.busyInLongest() * 1e3, probe.longestBusy() * 1e3, probe.answers(),
+                resident.constData());
+    EXPECT_LT(probe.longest(), 2.0) << "the drawing is never made on the main thread";
+    EXPECT_LT(probe.longestBusy(), 0.5) << "nor any part of it: the main thread's own CPU time in one answer";
+    // The card with its placeholder, on screen below the notch.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QImage shot;
+    const auto drawn = [&] {
+        shot = RunningApplication::grabScreen();
+        int count = 0;
+        for (int y = 40; y < 140; y += 2) {
+            for (int x = screen.center().x() - 200; x < screen.center().x() + 200; x += 2)
+                count += qGray(shot.pixel(x, y)) > 40;
+        }
+        return count;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn() > 200; }, 10000)) << "the card is drawn";
+    RunningApplication::keepShot(shot, QStringLiteral("launch-heavy-icon"));
+    EXPECT_TRUE(app->isRunning());
+}
+
 // Used to go wrong: a player whose cover was file:///dev/zero made the adapter read for ever
 // (27 MB to 3.8 GB in 20 s) and no media card came again; a player that stopped answering held the
 // others' cards. With both on the bus, a playing player's card still comes and the adapter stays
