@@ -135,8 +135,6 @@ protected:
         ASSERT_TRUE(files.isValid());
         ASSERT_TRUE(QDir().mkpath(files.filePath(QStringLiteral("chosen"))));
         RunningApplication::Options options;
-        if (askCentre)
-            options.defaults.insert(QStringLiteral("aiAskEnabled"), true);
         options.logRules = {QStringLiteral("quillanthor.tray.drop.debug=true"),
                             QStringLiteral("quillanthor.notch.phase.debug=true"),
                             QStringLiteral("quillanthor.controller.panels.debug=true")};
@@ -244,18 +242,6 @@ protected:
     Hand hand;
     QTemporaryDir files;
     std::unique_ptr<RunningApplication> app;
-    // The hook server answers on the main thread: a probe of its answers times the main loop.
-    bool askCentre = false;
-};
-
-class HostileDropLaunch : public TrayDropLaunch
-{
-protected:
-    void SetUp() override
-    {
-        askCentre = true;
-        TrayDropLaunch::SetUp();
-    }
 };
 
 } // namespace
