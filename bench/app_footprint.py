@@ -508,6 +508,7 @@ class Stretch:
         self.pids = pids
         self.cpu = {pid: cpu_seconds(pid) for pid in pids}
         self.switches = {pid: context_switches(pid) for pid in pids}
+        self.thread_cpu = {pid: cpu_seconds_by_thread(pid) for pid in pids}
         self.start = time.monotonic()
 
     def close(self):
@@ -516,6 +517,16 @@ class Stretch:
                       "context_switches_per_second":
                           switches_between(self.switches[pid], context_switches(pid)) / elapsed}
                 for pid in self.pids}
+
+    def by_thread(self, pid):
+        """CPU share and context switches a second per thread name (threads of one name summed)."""
+        elapsed = time.monotonic() - self.start
+        cpu, switches, names = cpu_seconds_by_thread(pid), context_switches(pid), {}
+        for task in set(cpu) | set(switches):
+            entry = names.setdefault(thread_name(pid, task), [0.0, 0.0])
+            entry[0] += 100 * (cpu.get(task, 0) - self.thread_cpu[pid].get(task, 0)) / elapsed
+            entry[1] += (switches.get(task, 0) - self.switches[pid].get(task, 0)) / elapsed
+        return names
 
 
 def alive(*processes):
@@ -573,6 +584,8 @@ def floor_run(binary, seconds, log=None):
             time.sleep(seconds)
             alive(app.app, floor.process)
             readings = window.close()
+            for pid, figures in ((app.app.pid, app_figures), (floor.pid, floor_figures)):
+                figures["pill_by_thread"] = window.by_thread(pid)
             app_figures["pill_cpu_share_percent"] = readings[app.app.pid]["cpu_share_percent"]
             floor_figures["pill_cpu_share_percent"] = readings[floor.pid]["cpu_share_percent"]
         finally:
@@ -604,6 +617,13 @@ def measure_floor(binary, seconds, runs, top=40, log=None):
                     ratios.setdefault(name, []).append(app[name] / floor[name])
             else:
                 print(f"{name} {app[name]:.{digits}f}")
+        # The floor's main thread is named after its runtime, the application's after itself.
+        rename = {"qml": "main", "quillanthor": "main"}
+        for who, figures in (("application", app), ("floor", floor)):
+            for name, (cpu, switches) in sorted(figures["pill_by_thread"].items(), key=lambda item: -item[1][0]):
+                if cpu > 0 or switches > 0:
+                    print(f"pill_by_thread {who} {rename.get(name, name)} cpu_share_percent {cpu:.2f} "
+                          f"context_switches_per_second {switches:.1f}")
         above = {key: value - floor_sizes.get(key, 0) for key, value in app_sizes.items()}
         print(f"idle_rss_above_floor_mb {sum(above.values()) / 1024:.1f}")
         only = sum(value for key, value in app_sizes.items() if key not in floor_sizes)
