@@ -523,7 +523,7 @@ class Stretch:
         elapsed = time.monotonic() - self.start
         cpu, switches, names = cpu_seconds_by_thread(pid), context_switches(pid), {}
         for task in set(cpu) | set(switches):
-            entry = names.setdefault(thread_name(pid, task), [0.0, 0.0])
+            entry = names.setdefault("main" if task == str(pid) else thread_name(pid, task), [0.0, 0.0])
             entry[0] += 100 * (cpu.get(task, 0) - self.thread_cpu[pid].get(task, 0)) / elapsed
             entry[1] += (switches.get(task, 0) - self.switches[pid].get(task, 0)) / elapsed
         return names
@@ -617,12 +617,10 @@ def measure_floor(binary, seconds, runs, top=40, log=None):
                     ratios.setdefault(name, []).append(app[name] / floor[name])
             else:
                 print(f"{name} {app[name]:.{digits}f}")
-        # The floor's main thread is named after its runtime, the application's after itself.
-        rename = {"qml": "main", "quillanthor": "main"}
         for who, figures in (("application", app), ("floor", floor)):
             for name, (cpu, switches) in sorted(figures["pill_by_thread"].items(), key=lambda item: -item[1][0]):
                 if cpu > 0 or switches > 0:
-                    print(f"pill_by_thread {who} {rename.get(name, name)} cpu_share_percent {cpu:.2f} "
+                    print(f"pill_by_thread {who} {name} cpu_share_percent {cpu:.2f} "
                           f"context_switches_per_second {switches:.1f}")
         above = {key: value - floor_sizes.get(key, 0) for key, value in app_sizes.items()}
         print(f"idle_rss_above_floor_mb {sum(above.values()) / 1024:.1f}")
