@@ -10,6 +10,13 @@
          once the start-up card has gone and nothing is on show, no web session switched on: CPU
          share and context switches over a window, threads, and resident memory with its share by
          mapping (libraries by name, the heap, the rest)
+  floor  the same figures beside the toolkit's own floor, measured in the same run: a minimal Qt
+         Quick window of the notch panel's size (bench/footprint_floor.qml, run by Debian's `qml`
+         runtime from qml-qt6 on the same Qt and GL) at rest while the application is idle, then
+         the same window with one dot breathing at the missed pill's frame rate while the
+         application shows the pill; each figure is printed beside the floor's and their ratio,
+         and the resident memory above the floor by mapping. Ratios are what compare across
+         machines and loads; the absolute figures are for reading only.
 
 Run under an X server (xvfb-run -a -s "-screen 0 1920x1200x24 +extension GLX"); the application
 gets a home of its own, a private session bus with a notification server (python3-dbusmock) and no
@@ -22,6 +29,7 @@ compositor while the compositor's own drawing costs nothing here.
   bench/app_footprint.py --binary build/src/quillanthor pill [--seconds 60] [--composited]
   bench/app_footprint.py --binary build/src/quillanthor burst
   bench/app_footprint.py --binary build/src/quillanthor idle [--seconds 60] [--sound-server]
+  bench/app_footprint.py --binary build/src/quillanthor floor [--seconds 30] [--runs 3]
 
 Without --sound-server no sound server runs, as on a machine without one: the sound sources then
 retry with a growing delay, and the idle figures include those attempts.
@@ -374,23 +382,44 @@ sys.stdin.read()
 """
 
 
+class MapWatcher:
+    """The time the X server first maps a top-level window of a process launched after it started."""
+
+    def __init__(self):
+        self.process = subprocess.Popen(["/usr/bin/python3", "-c", MAP_WATCHER], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, text=True)
+        if self.process.stdout.readline().strip() != "watching":
+            raise SystemExit("the map watcher did not start")
+
+    def watch(self, pid):
+        self.process.stdin.write(f"{pid}\n")
+        self.process.stdin.flush()
+
+    def mapped(self):
+        line = self.process.stdout.readline()
+        self.process.stdin.close()
+        self.process.wait(10)
+        if not line:
+            raise SystemExit("the map watcher saw no window mapped")
+        return float(line)
+
+
+def start_figures(app, watcher):
+    """Launch to the notch window mapped, to its first frame and to the greeting shown, in seconds."""
+    first = app.wait_for(r"frame first", timeout=30)
+    shown = app.wait_for(r"phase shown", timeout=30)
+    return {"start_to_window_mapped_s": watcher.mapped() - app.launched,
+            "start_to_first_frame_s": app.stamp(first) - app.launched,
+            "start_to_greeting_shown_s": app.stamp(shown) - app.launched}
+
+
 def measure_idle(binary, seconds, top=60, log=None):
-    watcher = subprocess.Popen(["/usr/bin/python3", "-c", MAP_WATCHER], stdin=subprocess.PIPE,
-                               stdout=subprocess.PIPE, text=True)
-    if watcher.stdout.readline().strip() != "watching":
-        raise SystemExit("the map watcher did not start")
+    watcher = MapWatcher()
     app = Application(binary, {"onboardingCompleted.v1": True}, log)
-    watcher.stdin.write(f"{app.app.pid}\n")
-    watcher.stdin.flush()
+    watcher.watch(app.app.pid)
     try:
-        first = app.wait_for(r"frame first", timeout=30)
-        shown = app.wait_for(r"phase shown", timeout=30)
-        mapped = float(watcher.stdout.readline())
-        watcher.stdin.close()
-        watcher.wait(10)
-        print(f"start_to_window_mapped_s {mapped - app.launched:.2f}")
-        print(f"start_to_first_frame_s {app.stamp(first) - app.launched:.2f}")
-        print(f"start_to_greeting_shown_s {app.stamp(shown) - app.launched:.2f}")
+        for name, value in start_figures(app, watcher).items():
+            print(f"{name} {value:.2f}")
         app.wait_for(r"phase idle", timeout=30)
         # Lets start-up's late work (caches, first timers) settle before reading.
         time.sleep(10)
@@ -427,6 +456,185 @@ def measure_idle(binary, seconds, top=60, log=None):
         shutil.rmtree(app.home, ignore_errors=True)
 
 
+FLOOR_QML = os.path.join(os.path.dirname(os.path.abspath(__file__)), "footprint_floor.qml")
+QML_RUNTIME = "/usr/lib/qt6/bin/qml"
+
+
+class Floor:
+    """The toolkit's floor: bench/footprint_floor.qml in Debian's `qml` runtime, with a home and a
+    session bus of its own as the application has, and the two settings the application makes
+    for itself before Qt starts (LP_NUM_THREADS=0, two malloc arenas), so the two differ only by
+    what the application loads and does."""
+
+    def __init__(self, breathe):
+        if not os.access(QML_RUNTIME, os.X_OK):
+            raise SystemExit(QML_RUNTIME + " is missing: install qml-qt6 (scripts/setup.sh)")
+        self.home = tempfile.mkdtemp(prefix="quill-footprint-floor-")
+        self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                    stdout=subprocess.PIPE, text=True)
+        env = dict(os.environ)
+        for name in ["QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_LOGGING_RULES", "QT_MESSAGE_PATTERN",
+                     "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"]:
+            env.pop(name, None)
+        env.update({
+            "HOME": self.home,
+            "DBUS_SESSION_BUS_ADDRESS": self.bus.stdout.readline().strip(),
+            "DBUS_SYSTEM_BUS_ADDRESS": "unix:path=" + os.path.join(self.home, "no-system-bus"),
+        })
+        env.setdefault("LP_NUM_THREADS", "0")
+        env.setdefault("MALLOC_ARENA_MAX", "2")
+        self.launched = time.monotonic()
+        self.process = subprocess.Popen([QML_RUNTIME, FLOOR_QML] + (["--", "breathe"] if breathe else []), env=env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.pid = self.process.pid
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(20)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+        self.bus.terminate()
+        self.bus.wait(10)
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
+class Stretch:
+    """CPU share and context switches of several processes over one stretch of time, so each
+    figure and the floor's see the same load."""
+
+    def __init__(self, pids):
+        self.pids = pids
+        self.cpu = {pid: cpu_seconds(pid) for pid in pids}
+        self.switches = {pid: context_switches(pid) for pid in pids}
+        self.thread_cpu = {pid: cpu_seconds_by_thread(pid) for pid in pids}
+        self.start = time.monotonic()
+
+    def close(self):
+        elapsed = time.monotonic() - self.start
+        return {pid: {"cpu_share_percent": 100 * (cpu_seconds(pid) - self.cpu[pid]) / elapsed,
+                      "context_switches_per_second":
+                          switches_between(self.switches[pid], context_switches(pid)) / elapsed}
+                for pid in self.pids}
+
+    def by_thread(self, pid):
+        """CPU share and context switches a second per thread name (threads of one name summed)."""
+        elapsed = time.monotonic() - self.start
+        cpu, switches, names = cpu_seconds_by_thread(pid), context_switches(pid), {}
+        for task in set(cpu) | set(switches):
+            entry = names.setdefault("main" if task == str(pid) else thread_name(pid, task), [0.0, 0.0])
+            entry[0] += 100 * (cpu.get(task, 0) - self.thread_cpu[pid].get(task, 0)) / elapsed
+            entry[1] += (switches.get(task, 0) - self.switches[pid].get(task, 0)) / elapsed
+        return names
+
+
+def alive(*processes):
+    for process in processes:
+        if process.poll() is not None:
+            raise SystemExit("a measured process ended before the reading")
+
+
+def floor_run(binary, seconds, log=None):
+    """One run: the floor at rest beside the idle application, then the breathing floor beside
+    the pill. Returns the application's figures, the floor's, and both resident sets by mapping."""
+    app_figures, floor_figures = {}, {}
+    watcher = MapWatcher()
+    floor = Floor(breathe=False)
+    watcher.watch(floor.pid)
+    try:
+        floor_figures["start_to_window_mapped_s"] = watcher.mapped() - floor.launched
+        watcher = MapWatcher()
+        app = Application(binary, {"onboardingCompleted.v1": True}, log)
+        watcher.watch(app.app.pid)
+        try:
+            app_figures.update(start_figures(app, watcher))
+            app.wait_for(r"phase idle", timeout=30)
+            # Lets start-up's late work (caches, first timers) settle before reading.
+            time.sleep(10)
+            alive(app.app, floor.process)
+            window = Stretch([app.app.pid, floor.pid])
+            time.sleep(seconds)
+            alive(app.app, floor.process)
+            readings = window.close()
+            for pid, figures in ((app.app.pid, app_figures), (floor.pid, floor_figures)):
+                for name, value in readings[pid].items():
+                    figures["idle_" + name] = value
+                figures["idle_threads"] = threads(pid)
+            app_sizes, floor_sizes = resident_by_mapping(app.app.pid), resident_by_mapping(floor.pid)
+            app_figures["idle_rss_mb"] = sum(app_sizes.values()) / 1024
+            floor_figures["idle_rss_mb"] = sum(floor_sizes.values()) / 1024
+        finally:
+            app.stop()
+            shutil.rmtree(app.home, ignore_errors=True)
+    finally:
+        floor.stop()
+
+    floor = Floor(breathe=True)
+    defaults = {"onboardingCompleted.v1": True,
+                "missedNotifications": json.dumps(missed_entries(3), separators=(",", ":"))}
+    try:
+        app = Application(binary, defaults, log)
+        try:
+            # As in the pill mode: the pill standing after the start-up frames, nothing else moving.
+            app.wait_for(r"phase shown", timeout=30)
+            time.sleep(8)
+            alive(app.app, floor.process)
+            window = Stretch([app.app.pid, floor.pid])
+            time.sleep(seconds)
+            alive(app.app, floor.process)
+            readings = window.close()
+            for pid, figures in ((app.app.pid, app_figures), (floor.pid, floor_figures)):
+                figures["pill_by_thread"] = window.by_thread(pid)
+            app_figures["pill_cpu_share_percent"] = readings[app.app.pid]["cpu_share_percent"]
+            floor_figures["pill_cpu_share_percent"] = readings[floor.pid]["cpu_share_percent"]
+        finally:
+            app.stop()
+            shutil.rmtree(app.home, ignore_errors=True)
+    finally:
+        floor.stop()
+    return app_figures, floor_figures, app_sizes, floor_sizes
+
+
+FLOOR_FIGURES = [("start_to_window_mapped_s", 2), ("start_to_first_frame_s", 2), ("start_to_greeting_shown_s", 2),
+                 ("idle_rss_mb", 1), ("idle_threads", 0), ("idle_cpu_share_percent", 3),
+                 ("idle_context_switches_per_second", 2), ("pill_cpu_share_percent", 2)]
+
+
+def ratio(app, floor):
+    return f"{app / floor:.2f}" if floor > 0 else "-"
+
+
+def measure_floor(binary, seconds, runs, top=40, log=None):
+    ratios = {}
+    for run in range(1, runs + 1):
+        print(f"run {run} load_average " + " ".join(f"{value:.2f}" for value in os.getloadavg()))
+        app, floor, app_sizes, floor_sizes = floor_run(binary, seconds, log)
+        for name, digits in FLOOR_FIGURES:
+            if name in floor:
+                print(f"{name} {app[name]:.{digits}f} floor {floor[name]:.{digits}f} ratio {ratio(app[name], floor[name])}")
+                if floor[name] > 0:
+                    ratios.setdefault(name, []).append(app[name] / floor[name])
+            else:
+                print(f"{name} {app[name]:.{digits}f}")
+        for who, figures in (("application", app), ("floor", floor)):
+            for name, (cpu, switches) in sorted(figures["pill_by_thread"].items(), key=lambda item: -item[1][0]):
+                if cpu > 0 or switches > 0:
+                    print(f"pill_by_thread {who} {name} cpu_share_percent {cpu:.2f} "
+                          f"context_switches_per_second {switches:.1f}")
+        above = {key: value - floor_sizes.get(key, 0) for key, value in app_sizes.items()}
+        print(f"idle_rss_above_floor_mb {sum(above.values()) / 1024:.1f}")
+        only = sum(value for key, value in app_sizes.items() if key not in floor_sizes)
+        print(f"idle_rss_above_floor_mb_in_mappings_the_floor_lacks {only / 1024:.1f}")
+        for key, value in sorted(above.items(), key=lambda item: -item[1])[:top]:
+            if value > 0:
+                print(f"idle_rss_above_floor_kb {value} {key}")
+        print(f"run {run} end load_average " + " ".join(f"{value:.2f}" for value in os.getloadavg()))
+    if runs > 1:
+        for name, values in ratios.items():
+            print(f"ratio_range {name} {min(values):.2f} {max(values):.2f}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--binary", default="build/src/quillanthor")
@@ -436,7 +644,8 @@ def main():
     parser.add_argument("--composited", action="store_true", help="measure under a stand-in compositing manager")
     parser.add_argument("--sound-server", action="store_true",
                         help="run a private PulseAudio server, as a desktop with sound has")
-    parser.add_argument("what", choices=["pill", "burst", "idle"])
+    parser.add_argument("--runs", type=int, default=1, help="floor: how many runs, each the whole comparison")
+    parser.add_argument("what", choices=["pill", "burst", "idle", "floor"])
     args = parser.parse_args()
     if "DISPLAY" not in os.environ:
         sys.exit("needs an X server: run under xvfb-run")
@@ -449,6 +658,8 @@ def main():
             measure_pill(args.binary, args.seconds, log=args.log)
         elif args.what == "idle":
             measure_idle(args.binary, args.seconds, log=args.log)
+        elif args.what == "floor":
+            measure_floor(args.binary, args.seconds, args.runs, log=args.log)
         else:
             measure_burst(args.binary, args.log, args.perf)
 

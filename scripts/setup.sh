@@ -8,7 +8,7 @@ packages=(
   qt6-shadertools-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libqt6opengl6-dev
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
   qml6-module-qtquick-layouts qml6-module-qtquick-templates qml6-module-qtqml qml6-module-qtqml-workerscript
-  qml6-module-qtqml-models qml6-module-qttest qml6-module-qt5compat-graphicaleffects
+  qml6-module-qtqml-models qml6-module-qttest qml6-module-qt5compat-graphicaleffects qml-qt6
   libqt6svg6 adwaita-icon-theme
   libplist-dev libsqlite3-dev sqlite3
   libpulse-dev pulseaudio pulseaudio-utils xdg-utils

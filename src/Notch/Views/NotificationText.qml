@@ -136,8 +136,13 @@ RowLayout {
             maximumLineCount: 1
             elide: Text.ElideRight
         }
-        SharingHiddenLine {
-            visible: !root.layout.lockedForm && root.layout.secondLine === NotificationCardLayout.SharingHidden
+        // Made only while text is hidden: its blur builds a shader at run time, and the shader
+        // compiler then keeps megabytes of tables for the rest of the run.
+        Loader {
+            objectName: "sharingHiddenLoader"
+            active: !root.layout.lockedForm && root.layout.secondLine === NotificationCardLayout.SharingHidden
+            visible: active
+            source: active ? ViewCatalog.url("SharingHiddenLine") : ""
         }
         Loader {
             objectName: "countdownText"

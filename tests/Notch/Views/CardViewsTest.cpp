@@ -127,6 +127,16 @@ TEST(NotificationCardView, SharedScreenMasksTitleAndBody)
     CardTextMasking::shared().setSharingHidesText(false);
 }
 
+// The hidden-text line's blur compiles its shader at run time and the compiler keeps its tables
+// for good: a card whose text shows makes no such line.
+TEST(NotificationCardView, ShownTextMakesNoBlurredLine)
+{
+    CardView view(QStringLiteral("NotificationCard"), card(), QSize(380, 84));
+    EXPECT_TRUE(view.shown("cardBody"));
+    EXPECT_FALSE(view.child("sharingHiddenLine"));
+    EXPECT_FALSE(view.child("hiddenCapsulesBlur"));
+}
+
 TEST(PendingMorphCardView, PlaceholderIsACentredIconWithSpinner)
 {
     const auto placeholder = card([](auto &n) {

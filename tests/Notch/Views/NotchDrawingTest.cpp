@@ -209,10 +209,11 @@ TEST(NotchDrawing, HiddenTextLinesAreBlurred)
     ASSERT_TRUE(blur);
     const QImage image = ViewSnapshot::render(stage.item(), QSize(380, 84), 1).convertToFormat(QImage::Format_ARGB32);
     save(image, QStringLiteral("drawing-hidden-text.png"));
+    // The first line: 74 × 7 pt, white at 0.26 on black; read before the masking ends, which
+    // takes the line away.
+    const QRectF line = blur->mapRectToItem(stage.item(), QRectF(0, 0, 74, 7));
     CardTextMasking::shared().setSharingHidesText(false);
 
-    // The first line: 74 × 7 pt, white at 0.26 on black.
-    const QRectF line = blur->mapRectToItem(stage.item(), QRectF(0, 0, 74, 7));
     const int x = int(line.center().x());
     const int inside = qGray(image.pixel(x, int(line.center().y())));
     const int above = qGray(image.pixel(x, int(line.top() - 1.5)));
