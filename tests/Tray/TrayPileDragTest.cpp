@@ -1,4 +1,5 @@
 #include "Tray/TrayItemsModel.h"
+#include "Tray/TrayLayout.h"
 #include "Tray/TrayPileDragSource.h"
 #include "TrayTesting.h"
 
@@ -226,6 +227,49 @@ TEST_F(TrayPileDragTest, QtsDropResultsMapOntoTheOperationBits)
     EXPECT_EQ(TrayPileDragSource::operationBits(Qt::MoveAction), 16);
     EXPECT_EQ(TrayPileDragSource::operationBits(Qt::TargetMoveAction), 16);
     EXPECT_EQ(TrayPileDragSource::operationBits(Qt::IgnoreAction), 0);
+}
+
+// Used to go wrong: the card's item model had a row, and so a view, for every file of the tray;
+// a thousand-file drop held the main thread for a second while the views were built. Rows now
+// stand only for the top of the pile and the row's files around its scroll, each with its place
+// in the whole tray.
+TEST_F(TrayPileDragTest, TheItemModelHoldsOnlyTheFilesAViewCanShowWithTheirPlaceInTheTray)
+{
+    FileTray tray(*scheduler);
+    TrayItemsModel rows;
+    rows.setTray(&tray);
+    const int files = 40;
+    for (int i = 0; i < files; ++i)
+        tray.add(write(QStringLiteral("f%1.txt").arg(i), "x"));
+    ASSERT_EQ(tray.count(), files);
+
+    const auto places = [&] {
+        QList<int> found;
+        for (int row = 0; row < rows.rowCount(); ++row)
+            found << rows.data(rows.index(row), TrayItemsModel::TrayIndexRole).toInt();
+        return found;
+    };
+    const double step = FileTray::rowItemWidth + FileTray::rowGap;
+    const auto expected = [&](double scroll) {
+        const int first = int(scroll / step) - TrayItemsModel::rowMargin;
+        const int last = int((scroll + FileTray::rowVisibleWidth) / step) + TrayItemsModel::rowMargin;
+        QList<int> wanted;
+        for (int i = 0; i < files; ++i) {
+            if (i >= files - TrayLayout::pileHiddenDepth || (i >= first && i <= last))
+                wanted << i;
+        }
+        return wanted;
+    };
+    EXPECT_EQ(places(), expected(0));
+    EXPECT_LT(rows.rowCount(), files);
+
+    // Scrolled to the middle of the row, the rows follow the scroll, the pile's top stays.
+    tray.setExpanded(true);
+    tray.scrollRow(20 * step);
+    ASSERT_DOUBLE_EQ(tray.rowScroll(), 20 * step);
+    EXPECT_EQ(places(), expected(20 * step));
+    EXPECT_EQ(rows.data(rows.index(rows.rowCount() - 1), TrayItemsModel::NameRole).toString(),
+              QStringLiteral("f39.txt"));
 }
 
 } // namespace
