@@ -172,6 +172,52 @@ protected:
 
 } // namespace
 
+// Used to go wrong: both clients stand for the mail application, and its first installed entry
+// (Evolution) named, pictured and opened every card of either; the settings had one mail row,
+// and excluding it excluded both.
+TEST_F(TwoMailClientsTest, EachClientKeepsItsNameIconLaunchSettingsRowAndExclusion)
+{
+    NotchController &c = make();
+    // The workspace exists only once the controller is made; filling it before crashed the test,
+    // and the private bus it leaves behind kept ctest waiting on its output.
+    workspace->installed = {QStringLiteral("thunderbird"), QStringLiteral("org.gnome.Evolution")};
+    c.start();
+    notify(bus, QStringLiteral("Thunderbird"), QStringLiteral("Anna"), QStringLiteral("Fattura di marzo"),
+           {{QStringLiteral("desktop-entry"), QStringLiteral("thunderbird")}});
+    ASSERT_TRUE(PrivateBus::waitFor([&] {
+        scheduler->advance(0);
+        return model().current().has_value();
+    }));
+    const NotchNotification card = *model().current();
+    EXPECT_EQ(card.appName, QStringLiteral("Thunderbird"));
+    EXPECT_EQ(iconColour(card), QColor(Qt::blue).rgb() & 0xffffff);
+    EXPECT_EQ(card.bundleIdentifier, std::optional<QString>(QStringLiteral("com.apple.mail")))
+        << "the tables still know it as the mail application";
+    EXPECT_EQ(card.desktopEntry, std::optional<QString>(QStringLiteral("thunderbird")));
+    c.activateCard(card);
+    EXPECT_EQ(workspace->openedApplications, QStringList{QStringLiteral("thunderbird")});
+
+    NotificationApps settings(defaults.get());
+    settings.reload();
+    QStringList rows;
+    for (const NotificationApp &app : settings.apps())
+        rows << app.bundleID + QLatin1Char('=') + app.name;
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("org.gnome.Evolution=Evolution"), QStringLiteral("thunderbird=Thunderbird")}));
+
+    settings.setShown(QStringLiteral("thunderbird"), false);
+    notify(bus, QStringLiteral("Thunderbird"), QStringLiteral("Bruno"), QStringLiteral("Ordine spedito"),
+           {{QStringLiteral("desktop-entry"), QStringLiteral("thunderbird")}});
+    ASSERT_TRUE(waitForDiary(QStringLiteral("thunderbird · esclusa nelle Impostazioni")));
+    notify(bus, QStringLiteral("evolution"), QStringLiteral("Carla"), QStringLiteral("Riunione spostata"),
+           {{QStringLiteral("desktop-entry"), QStringLiteral("org.gnome.Evolution")}});
+    ASSERT_TRUE(PrivateBus::waitFor([&] {
+        scheduler->advance(1);
+        return model().current() && model().current()->title == QLatin1String("Carla");
+    }));
+    EXPECT_EQ(model().current()->appName, QStringLiteral("Evolution"));
+    EXPECT_EQ(iconColour(*model().current()), QColor(Qt::green).rgb() & 0xffffff);
+}
+
 // An exclusion stored by the shared identifier, before each client had its own row, becomes
 // the exclusion of both rows: nothing the user hid comes back.
 TEST_F(TwoMailClientsTest, AnExclusionOfTheSharedIdentifierBecomesBothRows)
