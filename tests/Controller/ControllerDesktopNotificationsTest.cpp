@@ -230,3 +230,78 @@ TEST_F(TwoMailClientsTest, AnExclusionOfTheSharedIdentifierBecomesBothRows)
     EXPECT_EQ(NotificationApps::loadExcluded(defaults.get()),
               (QSet<QString>{QStringLiteral("org.gnome.evolution"), QStringLiteral("thunderbird")}));
 }
+
+namespace {
+
+// Signal Desktop installed as its Debian package names its entry.
+class SignalDesktopTest : public ControllerDesktopNotificationsTest
+{
+protected:
+    void SetUp() override
+    {
+        ControllerDesktopNotificationsTest::SetUp();
+        const QString program = apps.markerProgram(QStringLiteral("signal"), apps.path(QStringLiteral("marker")));
+        apps.writeEntry(QStringLiteral("signal-desktop"), QStringLiteral("Name=Signal\nExec=%1\n").arg(program));
+        catalog = std::make_unique<DesktopAppCatalog>(apps.folders());
+        AppCatalog::setShared(catalog.get());
+    }
+    void TearDown() override
+    {
+        AppCatalog::setShared(nullptr);
+        ControllerDesktopNotificationsTest::TearDown();
+    }
+
+    DesktopApps apps;
+    std::unique_ptr<DesktopAppCatalog> catalog;
+};
+
+} // namespace
+
+// Used to go wrong: Signal Desktop had no alias, so its cards were no chat for the missed list
+// and expanding its entry mixed the messages of all its chats.
+TEST_F(SignalDesktopTest, ItsNotificationIsAChatOfTheMissedList)
+{
+    MissedNotifications *list = nullptr;
+    const auto base = addSources;
+    addSources = [&](NotchControllerSources &s) {
+        base(s);
+        auto real = std::make_unique<MissedNotifications>(defaults.get(), scheduler.get());
+        list = real.get();
+        s.missed = std::move(real);
+        missed = nullptr;
+    };
+    NotchController &c = make();
+    c.start();
+    notify(bus, QStringLiteral("Signal"), QStringLiteral("Anna"), QStringLiteral("ci sei?"),
+           {{QStringLiteral("desktop-entry"), QStringLiteral("signal-desktop")}});
+    ASSERT_TRUE(waitForDiary(QStringLiteral("testo senza card in arrivo: Signal")));
+    notify(bus, QStringLiteral("Signal"), QStringLiteral("Bruno"), QStringLiteral("a domani"),
+           {{QStringLiteral("desktop-entry"), QStringLiteral("signal-desktop")}});
+    ASSERT_TRUE(PrivateBus::waitFor([&] {
+        const std::optional<QString> key = MissedNotifications::seenKey(
+            QStringLiteral("org.whispersystems.signal-desktop"), QStringLiteral("Bruno"));
+        return key && list->seen().contains(*key);
+    }))
+        << list->seen().keys().join(QLatin1Char(' ')).toStdString();
+    scheduler->advance(0);
+    ASSERT_TRUE(model().current());
+    const NotchNotification card = *model().current();
+    EXPECT_EQ(card.bundleIdentifier, std::optional<QString>(QStringLiteral("org.whispersystems.signal-desktop")));
+    EXPECT_EQ(card.desktopEntry, std::optional<QString>(QStringLiteral("signal-desktop")));
+    EXPECT_EQ(card.appName, QStringLiteral("Signal"));
+    MissedEntry entry;
+    entry.bundleIdentifier = card.bundleIdentifier;
+    entry.title = card.title;
+    EXPECT_TRUE(entry.isChat());
+    // Each chat keeps its own messages.
+    const auto seenOf = [&](const QString &chat) {
+        QStringList bodies;
+        const std::optional<QString> key =
+            MissedNotifications::seenKey(QStringLiteral("org.whispersystems.signal-desktop"), chat);
+        for (const StackMessage &message : list->seen().value(key.value_or(QString())))
+            bodies << message.body;
+        return bodies;
+    };
+    EXPECT_EQ(seenOf(QStringLiteral("Anna")), QStringList{QStringLiteral("ci sei?")});
+    EXPECT_EQ(seenOf(QStringLiteral("Bruno")), QStringList{QStringLiteral("a domani")});
+}
