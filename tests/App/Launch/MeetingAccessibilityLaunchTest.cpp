@@ -109,19 +109,42 @@ protected:
                                  const QString &entry = QStringLiteral("discord"),
                                  const QString &tree = QStringLiteral(QUILL_FIXTURES_DIR "/atspi/discord-window.json"))
     {
+        installCallProgram(entry);
+        ASSERT_NO_FATAL_FAILURE(startCall(tree));
+        ASSERT_NO_FATAL_FAILURE(startApplication(logRules, extra));
+    }
+
+    // The sound server's client settings, and nothing else of the test's environment.
+    QProcessEnvironment soundEnvironment() const
+    {
         QProcessEnvironment sound = pulse.clientEnvironment();
         for (const QString &name : sound.keys()) {
             if (!name.startsWith(QLatin1String("PULSE_")))
                 sound.remove(name);
         }
+        return sound;
+    }
+
+    // The desktop entry `entry` runs the fixture program that holds the call.
+    void installCallProgram(const QString &entry)
+    {
         const QString fixtureProgram = QStringLiteral(QUILL_BINARY_DIR "/tests/atspi-fixture-app");
         apps.writeEntry(entry, QStringLiteral("Name=") + entry + QStringLiteral("\nExec=") + fixtureProgram);
-        discord = bus.startApplication({QStringLiteral("--tree"), tree, QStringLiteral("--record")}, sound);
-        ASSERT_NE(discord, nullptr);
+    }
 
+    // The call: the fixture program showing `tree` on the accessibility bus and recording from the
+    // sound server.
+    void startCall(const QString &tree)
+    {
+        discord = bus.startApplication({QStringLiteral("--tree"), tree, QStringLiteral("--record")}, soundEnvironment());
+        ASSERT_NE(discord, nullptr);
+    }
+
+    void startApplication(const QStringList &logRules, const QProcessEnvironment &extra)
+    {
         RunningApplication::Options options;
         options.logRules = logRules;
-        QProcessEnvironment environment = sound;
+        QProcessEnvironment environment = soundEnvironment();
         environment.insert(apps.environment());
         // The desktop's own data (GSettings schemas among it) stays readable behind the test's entries.
         environment.insert(QStringLiteral("XDG_DATA_DIRS"),
@@ -207,15 +230,21 @@ TEST_F(MeetingAccessibilityLaunch, AMeetCallInChromiumIsReadAndPressedWithItsLin
     ASSERT_TRUE(desktop->start()) << desktop->error().toStdString();
     QProcessEnvironment onDesktop;
     onDesktop.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(desktop->display()));
-    ASSERT_NO_FATAL_FAILURE(startCallAndApplication({QStringLiteral("quillanthor.meetings.monitor.debug=true"),
-                                                     QStringLiteral("quillanthor.notch.phase.debug=true")},
-                                                    onDesktop, QStringLiteral("chromium"),
-                                                    QStringLiteral(QUILL_FIXTURES_DIR "/atspi/meet-chromium-window.json")));
+    // The call starts once the launch greeting has come and gone: a meeting card reported while
+    // another card is shown is not kept for later, and only a hover would bring it back.
+    // Used to go wrong: a call found before the greeting lost its card to it, and the test read
+    // whatever was on screen then.
+    installCallProgram(QStringLiteral("chromium"));
+    ASSERT_NO_FATAL_FAILURE(startApplication({QStringLiteral("quillanthor.meetings.monitor.debug=true"),
+                                              QStringLiteral("quillanthor.notch.phase.debug=true")},
+                                             onDesktop));
+    ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase \\w+ Quillanthor[\\s\\S]*phase idle")), 60000))
+        << app->log().toStdString();
+    ASSERT_NO_FATAL_FAILURE(startCall(QStringLiteral(QUILL_FIXTURES_DIR "/atspi/meet-chromium-window.json")));
     ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("riunione Meet \\(org\\.chromium\\.Chromium\\)")),
                                 60000))
         << app->log().toStdString();
-    ASSERT_TRUE(app->waitForLog(
-        QRegularExpression(QStringLiteral("phase shown Riunione|replaces the shown card: \"Riunione\"")), 60000))
+    ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase shown Riunione")), 60000))
         << app->log().toStdString();
     // Microphone on (a grey button), camera off (lit in the card's red), share: three buttons at
     // the card's right end, the leftmost the microphone.
@@ -231,6 +260,12 @@ TEST_F(MeetingAccessibilityLaunch, AMeetCallInChromiumIsReadAndPressedWithItsLin
         },
         15000))
         << "buttons found: " << buttons.size();
+    // Read once the card's content has faded in.
+    bool settled = false;
+    card = ScreenPointer::settledPicture([&] { return desktop->grab(); }, {}, 15000, &settled);
+    ASSERT_TRUE(settled);
+    buttons = roundButtons(card);
+    ASSERT_EQ(buttons.size(), 3);
     RunningApplication::keepShot(card, QStringLiteral("meeting-card-meet-linux"));
     // Beside the glyphs, in each button's fill.
     const auto isRed = [](const QImage &image, QPoint centre) {
