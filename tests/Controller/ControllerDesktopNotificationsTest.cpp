@@ -172,6 +172,52 @@ protected:
 
 } // namespace
 
+// Used to go wrong: both clients stand for the mail application, and its first installed entry
+// (Evolution) named, pictured and opened every card of either; the settings had one mail row,
+// and excluding it excluded both.
+TEST_F(TwoMailClientsTest, EachClientKeepsItsNameIconLaunchSettingsRowAndExclusion)
+{
+    NotchController &c = make();
+    // The workspace exists only once the controller is made; filling it before crashed the test,
+    // and the private bus it leaves behind kept ctest waiting on its output.
+    workspace->installed = {QStringLiteral("thunderbird"), QStringLiteral("org.gnome.Evolution")};
+    c.start();
+    notify(bus, QStringLiteral("Thunderbird"), QStringLiteral("Anna"), QStringLiteral("Fattura di marzo"),
+           {{QStringLiteral("desktop-entry"), QStringLiteral("thunderbird")}});
+    ASSERT_TRUE(PrivateBus::waitFor([&] {
+        scheduler->advance(0);
+        return model().current().has_value();
+    }));
+    const NotchNotification card = *model().current();
+    EXPECT_EQ(card.appName, QStringLiteral("Thunderbird"));
+    EXPECT_EQ(iconColour(card), QColor(Qt::blue).rgb() & 0xffffff);
+    EXPECT_EQ(card.bundleIdentifier, std::optional<QString>(QStringLiteral("com.apple.mail")))
+        << "the tables still know it as the mail application";
+    EXPECT_EQ(card.desktopEntry, std::optional<QString>(QStringLiteral("thunderbird")));
+    c.activateCard(card);
+    EXPECT_EQ(workspace->openedApplications, QStringList{QStringLiteral("thunderbird")});
+
+    NotificationApps settings(defaults.get());
+    settings.reload();
+    QStringList rows;
+    for (const NotificationApp &app : settings.apps())
+        rows << app.bundleID + QLatin1Char('=') + app.name;
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("org.gnome.Evolution=Evolution"), QStringLiteral("thunderbird=Thunderbird")}));
+
+    settings.setShown(QStringLiteral("thunderbird"), false);
+    notify(bus, QStringLiteral("Thunderbird"), QStringLiteral("Bruno"), QStringLiteral("Ordine spedito"),
+           {{QStringLiteral("desktop-entry"), QStringLiteral("thunderbird")}});
+    ASSERT_TRUE(waitForDiary(QStringLiteral("thunderbird · esclusa nelle Impostazioni")));
+    notify(bus, QStringLiteral("evolution"), QStringLiteral("Carla"), QStringLiteral("Riunione spostata"),
+           {{QStringLiteral("desktop-entry"), QStringLiteral("org.gnome.Evolution")}});
+    ASSERT_TRUE(PrivateBus::waitFor([&] {
+        scheduler->advance(1);
+        return model().current() && model().current()->title == QLatin1String("Carla");
+    }));
+    EXPECT_EQ(model().current()->appName, QStringLiteral("Evolution"));
+    EXPECT_EQ(iconColour(*model().current()), QColor(Qt::green).rgb() & 0xffffff);
+}
+
 // An exclusion stored by the shared identifier, before each client had its own row, becomes
 // the exclusion of both rows: nothing the user hid comes back.
 TEST_F(TwoMailClientsTest, AnExclusionOfTheSharedIdentifierBecomesBothRows)
@@ -183,4 +229,79 @@ TEST_F(TwoMailClientsTest, AnExclusionOfTheSharedIdentifierBecomesBothRows)
     EXPECT_EQ(settings.excludedCount(), 2);
     EXPECT_EQ(NotificationApps::loadExcluded(defaults.get()),
               (QSet<QString>{QStringLiteral("org.gnome.evolution"), QStringLiteral("thunderbird")}));
+}
+
+namespace {
+
+// Signal Desktop installed as its Debian package names its entry.
+class SignalDesktopTest : public ControllerDesktopNotificationsTest
+{
+protected:
+    void SetUp() override
+    {
+        ControllerDesktopNotificationsTest::SetUp();
+        const QString program = apps.markerProgram(QStringLiteral("signal"), apps.path(QStringLiteral("marker")));
+        apps.writeEntry(QStringLiteral("signal-desktop"), QStringLiteral("Name=Signal\nExec=%1\n").arg(program));
+        catalog = std::make_unique<DesktopAppCatalog>(apps.folders());
+        AppCatalog::setShared(catalog.get());
+    }
+    void TearDown() override
+    {
+        AppCatalog::setShared(nullptr);
+        ControllerDesktopNotificationsTest::TearDown();
+    }
+
+    DesktopApps apps;
+    std::unique_ptr<DesktopAppCatalog> catalog;
+};
+
+} // namespace
+
+// Used to go wrong: Signal Desktop had no alias, so its cards were no chat for the missed list
+// and expanding its entry mixed the messages of all its chats.
+TEST_F(SignalDesktopTest, ItsNotificationIsAChatOfTheMissedList)
+{
+    MissedNotifications *list = nullptr;
+    const auto base = addSources;
+    addSources = [&](NotchControllerSources &s) {
+        base(s);
+        auto real = std::make_unique<MissedNotifications>(defaults.get(), scheduler.get());
+        list = real.get();
+        s.missed = std::move(real);
+        missed = nullptr;
+    };
+    NotchController &c = make();
+    c.start();
+    notify(bus, QStringLiteral("Signal"), QStringLiteral("Anna"), QStringLiteral("ci sei?"),
+           {{QStringLiteral("desktop-entry"), QStringLiteral("signal-desktop")}});
+    ASSERT_TRUE(waitForDiary(QStringLiteral("testo senza card in arrivo: Signal")));
+    notify(bus, QStringLiteral("Signal"), QStringLiteral("Bruno"), QStringLiteral("a domani"),
+           {{QStringLiteral("desktop-entry"), QStringLiteral("signal-desktop")}});
+    ASSERT_TRUE(PrivateBus::waitFor([&] {
+        const std::optional<QString> key = MissedNotifications::seenKey(
+            QStringLiteral("org.whispersystems.signal-desktop"), QStringLiteral("Bruno"));
+        return key && list->seen().contains(*key);
+    }))
+        << list->seen().keys().join(QLatin1Char(' ')).toStdString();
+    scheduler->advance(0);
+    ASSERT_TRUE(model().current());
+    const NotchNotification card = *model().current();
+    EXPECT_EQ(card.bundleIdentifier, std::optional<QString>(QStringLiteral("org.whispersystems.signal-desktop")));
+    EXPECT_EQ(card.desktopEntry, std::optional<QString>(QStringLiteral("signal-desktop")));
+    EXPECT_EQ(card.appName, QStringLiteral("Signal"));
+    MissedEntry entry;
+    entry.bundleIdentifier = card.bundleIdentifier;
+    entry.title = card.title;
+    EXPECT_TRUE(entry.isChat());
+    // Each chat keeps its own messages.
+    const auto seenOf = [&](const QString &chat) {
+        QStringList bodies;
+        const std::optional<QString> key =
+            MissedNotifications::seenKey(QStringLiteral("org.whispersystems.signal-desktop"), chat);
+        for (const StackMessage &message : list->seen().value(key.value_or(QString())))
+            bodies << message.body;
+        return bodies;
+    };
+    EXPECT_EQ(seenOf(QStringLiteral("Anna")), QStringList{QStringLiteral("ci sei?")});
+    EXPECT_EQ(seenOf(QStringLiteral("Bruno")), QStringList{QStringLiteral("a domani")});
 }

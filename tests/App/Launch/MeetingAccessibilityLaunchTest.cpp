@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -108,19 +109,42 @@ protected:
                                  const QString &entry = QStringLiteral("discord"),
                                  const QString &tree = QStringLiteral(QUILL_FIXTURES_DIR "/atspi/discord-window.json"))
     {
+        installCallProgram(entry);
+        ASSERT_NO_FATAL_FAILURE(startCall(tree));
+        ASSERT_NO_FATAL_FAILURE(startApplication(logRules, extra));
+    }
+
+    // The sound server's client settings, and nothing else of the test's environment.
+    QProcessEnvironment soundEnvironment() const
+    {
         QProcessEnvironment sound = pulse.clientEnvironment();
         for (const QString &name : sound.keys()) {
             if (!name.startsWith(QLatin1String("PULSE_")))
                 sound.remove(name);
         }
+        return sound;
+    }
+
+    // The desktop entry `entry` runs the fixture program that holds the call.
+    void installCallProgram(const QString &entry)
+    {
         const QString fixtureProgram = QStringLiteral(QUILL_BINARY_DIR "/tests/atspi-fixture-app");
         apps.writeEntry(entry, QStringLiteral("Name=") + entry + QStringLiteral("\nExec=") + fixtureProgram);
-        discord = bus.startApplication({QStringLiteral("--tree"), tree, QStringLiteral("--record")}, sound);
-        ASSERT_NE(discord, nullptr);
+    }
 
+    // The call: the fixture program showing `tree` on the accessibility bus and recording from the
+    // sound server.
+    void startCall(const QString &tree)
+    {
+        discord = bus.startApplication({QStringLiteral("--tree"), tree, QStringLiteral("--record")}, soundEnvironment());
+        ASSERT_NE(discord, nullptr);
+    }
+
+    void startApplication(const QStringList &logRules, const QProcessEnvironment &extra)
+    {
         RunningApplication::Options options;
         options.logRules = logRules;
-        QProcessEnvironment environment = sound;
+        QProcessEnvironment environment = soundEnvironment();
         environment.insert(apps.environment());
         // The desktop's own data (GSettings schemas among it) stays readable behind the test's entries.
         environment.insert(QStringLiteral("XDG_DATA_DIRS"),
@@ -196,6 +220,93 @@ TEST_F(MeetingAccessibilityLaunch, TheMeetingCardsMuteButtonPressesTheCallsMute)
         << "the call's own Mute was not pressed" << app->log().right(3000).toStdString();
     RunningApplication::keepShot(desktop->grab(), QStringLiteral("meeting-card-discord-muted"));
     EXPECT_EQ(app->terminate(), 0);
+}
+
+// A Meet call in Chromium, its buttons labelled as Meet labels them on Linux ("ctrl + d"): the
+// card shows the call's states and its microphone button presses the page's own.
+TEST_F(MeetingAccessibilityLaunch, AMeetCallInChromiumIsReadAndPressedWithItsLinuxShortcutHints)
+{
+    desktop = std::make_unique<PrivateDesktop>();
+    ASSERT_TRUE(desktop->start()) << desktop->error().toStdString();
+    QProcessEnvironment onDesktop;
+    onDesktop.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(desktop->display()));
+    // The call starts once the launch greeting has come and gone: a meeting card reported while
+    // another card is shown is not kept for later, and only a hover would bring it back.
+    // Used to go wrong: a call found before the greeting lost its card to it, and the test read
+    // whatever was on screen then.
+    installCallProgram(QStringLiteral("chromium"));
+    ASSERT_NO_FATAL_FAILURE(startApplication({QStringLiteral("quillanthor.meetings.monitor.debug=true"),
+                                              QStringLiteral("quillanthor.notch.phase.debug=true")},
+                                             onDesktop));
+    ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase \\w+ Quillanthor[\\s\\S]*phase idle")), 60000))
+        << app->log().toStdString();
+    ASSERT_NO_FATAL_FAILURE(startCall(QStringLiteral(QUILL_FIXTURES_DIR "/atspi/meet-chromium-window.json")));
+    ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("riunione Meet \\(org\\.chromium\\.Chromium\\)")),
+                                60000))
+        << app->log().toStdString();
+    ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase shown Riunione")), 60000))
+        << app->log().toStdString();
+    // Microphone on (a grey button), camera off (lit in the card's red), share: three buttons at
+    // the card's right end, the leftmost the microphone.
+    // Used to go wrong: the test looked for a white camera button, the Discord layout's colour for
+    // a camera that is on, while the standard layout lights a camera that is off in red.
+    QImage card;
+    QList<QPoint> buttons;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            card = desktop->grab();
+            buttons = roundButtons(card);
+            return buttons.size() == 3;
+        },
+        15000))
+        << "buttons found: " << buttons.size();
+    // Read once the card's content has faded in.
+    bool settled = false;
+    card = ScreenPointer::settledPicture([&] { return desktop->grab(); }, {}, 15000, &settled);
+    ASSERT_TRUE(settled);
+    buttons = roundButtons(card);
+    ASSERT_EQ(buttons.size(), 3);
+    RunningApplication::keepShot(card, QStringLiteral("meeting-card-meet-linux"));
+    // Beside the glyphs, in each button's fill.
+    const auto isRed = [](const QImage &image, QPoint centre) {
+        for (int dx : {-10, 10}) {
+            const QColor c = image.pixelColor(centre.x() + dx, centre.y());
+            if (c.red() < 200 || c.green() > 90 || c.blue() > 90)
+                return false;
+        }
+        return true;
+    };
+    const auto isGrey = [](const QImage &image, QPoint centre) {
+        for (int dx : {-10, 10}) {
+            const QColor c = image.pixelColor(centre.x() + dx, centre.y());
+            if (qGray(c.rgb()) < 25 || qGray(c.rgb()) > 110 || std::abs(c.red() - c.blue()) > 20)
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(isRed(card, buttons[1])) << "the camera is off: its button is lit red";
+    EXPECT_TRUE(isGrey(card, buttons[0])) << "the microphone is on: its button is grey";
+    EXPECT_TRUE(isGrey(card, buttons[2])) << "nothing is shared";
+
+    const quint32 notch = ScreenPointer::windowTitled(desktop->display(), QByteArrayLiteral("Quillanthor notch"));
+    ASSERT_NE(notch, 0u);
+    const QString failure = ScreenPointer::clickWhenTaken(desktop->display(), buttons.first(), notch);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_TRUE(PrivateAccessibilityBus::awaitLine(discord, QStringLiteral("pressed mic"), 15000))
+        << "Meet's own microphone button was not pressed" << app->log().right(3000).toStdString();
+    EXPECT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("Meet · mic: premuto")))) << app->log().right(3000).toStdString();
+    // The page's button now offers to turn the microphone on: the card shows it muted.
+    QImage muted;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            muted = desktop->grab();
+            return isRed(muted, buttons[0]);
+        },
+        15000))
+        << "the microphone button did not turn red";
+    EXPECT_TRUE(isRed(muted, buttons[1])) << "the camera stays off";
+    RunningApplication::keepShot(muted, QStringLiteral("meeting-card-meet-linux-muted"));
+    EXPECT_EQ(app->terminate(), 0) << app->log().right(3000).toStdString();
 }
 
 } // namespace
