@@ -71,6 +71,17 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Frames until the last one set off no read-back: none is in flight when a case begins (a
+    // frame drawn while one is in flight is not read back on its own).
+    void settled()
+    {
+        int before = 0;
+        do {
+            before = shapes->readbacks();
+            frameDrawn();
+        } while (shapes->readbacks() != before);
+    }
+
     QQmlEngine engine;
     QQuickWindow window;
     std::unique_ptr<QQuickItem> block;
@@ -110,7 +121,7 @@ TEST_F(NotchWindowShapesTest, OnlyFramesThatCanMoveTheOutlineAreReadBack)
         SCOPED_TRACE(c.name);
         if (c.follows)
             shapes->followOutlineChanges();
-        frameDrawn();
+        settled();
         const int before = shapes->readbacks();
         c.change();
         frameDrawn();
