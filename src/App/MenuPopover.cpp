@@ -169,8 +169,10 @@ void MenuPopover::activate(const QString &id)
         openPomodoro();
         Q_EMIT closeRequested();
     } else if (id == QLatin1String("setup")) {
-        if (m_services.onboarding)
+        if (m_services.onboarding) {
             m_services.onboarding->show(*m_controller, false);
+            m_broughtWindowForward = true;
+        }
         Q_EMIT closeRequested();
     } else if (id == QLatin1String("aiUsage")) {
         m_controller->showAIUsageCard(std::nullopt);
@@ -184,6 +186,7 @@ void MenuPopover::activate(const QString &id)
             checkForUpdates();
     } else if (id == QLatin1String("fullDiskAccess")) {
         m_controller->sources().workspace->openUrl(QUrl(fullDiskAccessPane));
+        m_broughtWindowForward = true;
         Q_EMIT closeRequested();
     } else if (id == QLatin1String("quit")) {
         if (m_services.quit)
@@ -193,8 +196,10 @@ void MenuPopover::activate(const QString &id)
 
 void MenuPopover::openSettings(std::optional<SettingsSection> section)
 {
-    if (m_services.settings)
+    if (m_services.settings) {
         m_services.settings->show(section);
+        m_broughtWindowForward = true;
+    }
     Q_EMIT closeRequested();
 }
 

@@ -74,6 +74,10 @@ public:
     // The outline form of a symbol: without ".fill" when the catalogue has that symbol.
     Q_INVOKABLE static QString outlineSymbol(const QString &name);
 
+    // Whether the last activation brought a window forward (settings, onboarding, a system
+    // pane): that window keeps the keyboard when the popover closes.
+    bool broughtWindowForward() const { return m_broughtWindowForward; }
+
     // Minutes and seconds under an hour ("04:07"), hours from an hour on ("1:00:00"); seconds
     // rounded up, negative counted as 0.
     static QString pomodoroTime(double seconds);
@@ -96,6 +100,7 @@ private:
     QPointer<NotchController> m_controller;
     Services m_services;
     bool m_setupDone = false;
+    bool m_broughtWindowForward = false;
     QVariantList m_rows;
     quint64 m_tick = 0;
 };

@@ -21,6 +21,14 @@ Item {
     Keys.onEscapePressed: if (view.Window.window) view.Window.window.close()
     Keys.onUpPressed: view.moveFocus(false)
     Keys.onDownPressed: view.moveFocus(true)
+    // Once the popover has the keyboard its first control shows that it does.
+    property bool focusPlaced: false
+    Window.onActiveChanged: {
+        if (Window.active && !view.focusPlaced) {
+            view.focusPlaced = true
+            view.moveFocus(true)
+        }
+    }
 
     // The arrows step through the tiles and rows as Tab does.
     function moveFocus(forward) {

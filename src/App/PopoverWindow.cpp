@@ -2,6 +2,7 @@
 
 #include "App/MenuPopover.h"
 #include "App/PopoverStyle.h"
+#include "Platform/ActiveWindow.h"
 #include "Platform/X11/X11TranslucentWindow.h"
 
 #include <QCursor>
@@ -12,11 +13,13 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QScreen>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcPopoverWindow, "quillanthor.app.popover", QtWarningMsg)
 
-PopoverWindow::PopoverWindow(QQmlEngine &engine, std::function<MenuPopover *()> makeModel, QObject *parent)
-    : QObject(parent), m_engine(engine), m_makeModel(std::move(makeModel))
+PopoverWindow::PopoverWindow(QQmlEngine &engine, std::function<MenuPopover *()> makeModel,
+                             std::unique_ptr<ActiveWindow> activeWindow, QObject *parent)
+    : QObject(parent), m_engine(engine), m_makeModel(std::move(makeModel)), m_activeWindow(std::move(activeWindow))
 {
 }
 
@@ -54,7 +57,10 @@ void PopoverWindow::open(const QRectF &anchor)
     if (!m_model)
         return;
     m_window = std::make_unique<QQuickView>(&m_engine, nullptr);
-    m_window->setFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    // Outside the window manager's care, as the notch is: asked to activate, it sets the input
+    // focus on itself instead of asking a manager that ignores unmanaged windows.
+    m_window->setFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint
+                       | Qt::X11BypassWindowManagerHint);
     m_window->setResizeMode(QQuickView::SizeViewToRootObject);
     m_window->setInitialProperties({{QStringLiteral("popover"), QVariant::fromValue<QObject *>(m_model.data())}});
     m_window->setSource(QUrl(QStringLiteral("qrc:/Quillanthor/MenuPopoverView.qml")));
@@ -82,6 +88,8 @@ void PopoverWindow::open(const QRectF &anchor)
     m_window->resize(size.toSize());
     m_window->setPosition(placement(where, size, available).toPoint());
     m_look->create();
+    // Noted before the popover takes the keyboard from it.
+    m_windowBefore = m_activeWindow ? m_activeWindow->current() : std::nullopt;
     m_window->show();
     m_window->requestActivate();
     qCDebug(lcPopoverWindow) << "popover shown at" << m_window->geometry();
@@ -92,6 +100,9 @@ void PopoverWindow::close()
     if (m_closing || !m_window)
         return;
     m_closing = true;
+    // A row that opened a window leaves the keyboard to it; a dismissal gives it back.
+    const bool givesBack = !(m_model && m_model->broughtWindowForward());
+    const std::optional<quint64> before = std::exchange(m_windowBefore, std::nullopt);
     m_window->hide();
     m_look.reset();
     // The view goes on the next turn: this may run inside one of its own handlers.
@@ -101,6 +112,9 @@ void PopoverWindow::close()
         m_model->deleteLater();
     m_model = nullptr;
     m_closing = false;
+    if (givesBack && before && m_activeWindow)
+        m_activeWindow->activate(*before);
+    qCDebug(lcPopoverWindow) << "popover closed" << (givesBack && before ? "and the keyboard given back" : "");
     if (onClosed)
         onClosed();
 }

@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 
+class ActiveWindow;
 class MenuPopover;
 class QQmlEngine;
 class QQuickView;
@@ -16,6 +18,8 @@ class X11TranslucentWindow;
 // anchor (kept on the anchor's screen), closes on a click anywhere outside it (the popup grabs
 // the pointer while open) or when its content asks, and builds a fresh model and view for every
 // opening. Without a compositing manager it is cut to its rounded body (X11TranslucentWindow).
+// It is no managed window, so it takes the keyboard itself while open, as the notch does for a
+// reply, and hands it back to the window that had it when dismissed.
 class PopoverWindow final : public QObject, public PopoverHost
 {
     Q_OBJECT
@@ -23,7 +27,9 @@ public:
     // The gap between the anchor's bottom edge and the popover's top edge, in points.
     static constexpr double anchorGap = 4;
 
-    PopoverWindow(QQmlEngine &engine, std::function<MenuPopover *()> makeModel, QObject *parent = nullptr);
+    // `activeWindow` tells which window had the keyboard and gives it back; none keeps no note.
+    PopoverWindow(QQmlEngine &engine, std::function<MenuPopover *()> makeModel,
+                  std::unique_ptr<ActiveWindow> activeWindow = nullptr, QObject *parent = nullptr);
     ~PopoverWindow() override;
 
     bool isShown() const override;
@@ -43,6 +49,8 @@ private:
 
     QQmlEngine &m_engine;
     std::function<MenuPopover *()> m_makeModel;
+    std::unique_ptr<ActiveWindow> m_activeWindow;
+    std::optional<quint64> m_windowBefore;
     std::unique_ptr<QQuickView> m_window;
     std::unique_ptr<X11TranslucentWindow> m_look; // goes before the window
     QPointer<MenuPopover> m_model;

@@ -26,6 +26,7 @@
 #include "App/ControllerSettingsHost.h"
 #include "Controller/NotchController.h"
 #include "Controller/NotchPanels.h"
+#include "Platform/ActiveWindow.h"
 #include "Platform/SleepWakeSource.h"
 #include "Platform/WebEngineModule.h"
 #include "AI/Usage/WebEngine/DeferredAIWebSession.h"
@@ -150,7 +151,7 @@ int main(int argc, char *argv[])
                     delegate->requestQuit();
             };
             return new MenuPopover(notch, popoverServices);
-        });
+        }, ActiveWindow::create());
         return std::make_unique<MenuBarItem>(notch, std::make_unique<TrayStatusItem>(), std::move(popover));
     };
 

@@ -1,10 +1,14 @@
 #include "App/MenuPopover.h"
+#include "App/PopoverWindow.h"
 #include "App/ShellTestSupport.h"
+#include "Platform/ActiveWindow.h"
 #include "Platform/FileProbe.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
 
 namespace {
 
@@ -60,9 +64,8 @@ protected:
         ShellTest::TearDown();
     }
 
-    MenuPopover &build()
+    MenuPopover::Services services()
     {
-        NotchController &c = controller ? *controller : make();
         MenuPopover::Services services;
         services.defaults = defaults.get();
         services.scheduler = scheduler.get();
@@ -70,7 +73,13 @@ protected:
         services.onboarding = &onboarding;
         services.updates = &updates;
         services.quit = [this] { ++quitRequests; };
-        popover = std::make_unique<MenuPopover>(c, services);
+        return services;
+    }
+
+    MenuPopover &build()
+    {
+        NotchController &c = controller ? *controller : make();
+        popover = std::make_unique<MenuPopover>(c, services());
         QObject::connect(popover.get(), &MenuPopover::closeRequested, [this] { ++closes; });
         return *popover;
     }
@@ -275,6 +284,87 @@ TEST_F(MenuPopoverTest, ThePomodoroTileShowsTheTimeLeftAndOpensTheRightCard)
     pomodoro->current.phase = PomodoroTimer::State::Phase::paused;
     pomodoro->current.left = 3600;
     EXPECT_EQ(popover->pomodoroText(), QStringLiteral("1:00:00"));
+}
+
+// The opened popover has the keyboard on its first tile; Tab and Shift+Tab walk the tiles, then
+// the rows, in reading order.
+TEST_F(MenuPopoverTest, TheOpenedPopoverIsWalkedByTabInReadingOrder)
+{
+    setSetupDone(true);
+    NotchController &notch = make();
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    PopoverWindow window(engine, [&] { return new MenuPopover(notch, services()); });
+    window.open(QRectF(400, 0, 40, 20));
+    ASSERT_TRUE(window.isShown());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.window()));
+    auto focused = [&] {
+        QQuickItem *item = window.window()->activeFocusItem();
+        return item ? item->objectName() : QString();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == QLatin1String("appearanceTile"); }, 2000)) << focused().toStdString();
+
+    QStringList forward{focused()};
+    for (int step = 0; step < 12; ++step) {
+        QTest::keyClick(window.window(), Qt::Key_Tab);
+        if (focused() == forward.first())
+            break;
+        forward << focused();
+    }
+    QStringList rows;
+    for (const QVariant &row : window.window()->rootObject()->property("popover").value<MenuPopover *>()->rows())
+        rows << QStringLiteral("row_") + row.toMap().value(QStringLiteral("id")).toString();
+    EXPECT_EQ(forward, QStringList({QStringLiteral("appearanceTile"), QStringLiteral("settingsTile"),
+                                    QStringLiteral("pomodoroTile")})
+                           + rows + QStringList{QStringLiteral("row_quit")});
+    QTest::keyClick(window.window(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), QStringLiteral("row_quit")) << "Shift+Tab from the first tile goes round to the last row";
+    QTest::keyClick(window.window(), Qt::Key_Tab);
+    QTest::keyClick(window.window(), Qt::Key_Tab);
+    QTest::keyClick(window.window(), Qt::Key_Space);
+    ASSERT_EQ(settings.shown.size(), 1) << "Space on the settings tile opens the settings";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isShown(); }, 2000));
+}
+
+// The popover borrows the keyboard: dismissed, or after a row that brings no window forward, it
+// hands it back to the window that had it; a tile or row that opened a window leaves the
+// keyboard to that window.
+TEST_F(MenuPopoverTest, TheClosedPopoverGivesTheKeyboardBackUnlessItOpenedAWindow)
+{
+    setSetupDone(true);
+    NotchController &notch = make();
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    struct Case
+    {
+        const char *name;
+        Qt::Key key; // pressed on the open popover; none activates `item` instead
+        QString item;
+        bool givesBack;
+    };
+    const QList<Case> cases = {
+        {"Escape", Qt::Key_Escape, {}, true},
+        {"settings tile", Qt::Key_unknown, QStringLiteral("settings"), false},
+        {"appearance tile by Return", Qt::Key_Return, {}, false},
+        {"setup row", Qt::Key_unknown, QStringLiteral("setup"), false},
+        {"Pomodoro tile", Qt::Key_unknown, QStringLiteral("pomodoro"), true},
+    };
+    for (const Case &c : cases) {
+        auto desktop = std::make_unique<RecordingActiveWindow>();
+        RecordingActiveWindow &seen = *desktop;
+        seen.active = 0x2a;
+        QPointer<MenuPopover> model;
+        PopoverWindow window(
+            engine, [&] { return model = new MenuPopover(notch, services()); }, std::move(desktop));
+        window.open(QRectF(400, 0, 40, 20));
+        ASSERT_TRUE(window.isShown()) << c.name;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.window())) << c.name;
+        seen.active = std::nullopt; // the desktop names no window while the popover has the keyboard
+        if (c.key != Qt::Key_unknown)
+            QTest::keyClick(window.window(), c.key);
+        else
+            model->activate(c.item);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isShown(); }, 2000)) << c.name;
+        EXPECT_EQ(seen.activations, c.givesBack ? QList<quint64>{0x2a} : QList<quint64>{}) << c.name;
+    }
 }
 
 TEST(PomodoroTileTime, FormatsMinutesOrHoursWithSecondsRoundedUp)

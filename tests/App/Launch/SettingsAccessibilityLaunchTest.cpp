@@ -26,6 +26,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <functional>
 
 // The settings window as a screen reader user and a keyboard user meet it on the real binary:
 // the window opened from the notch's menu, a switch found by its name over AT-SPI, toggled
@@ -167,6 +168,21 @@ int focusRingPixels(const QImage &image, const QRect &area)
     return count;
 }
 
+// Where the kit's focus ring is drawn in `area` of `image`: the bounds of its pixels, empty
+// where none shows.
+QRect focusRingBounds(const QImage &image, const QRect &area)
+{
+    QRect bounds;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - 0x3d) < 16 && std::abs(c.green() - 0x8b) < 16 && std::abs(c.blue() - 0xfd) < 16)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    return bounds;
+}
+
 auto shownSettingsControl(const QString &role, const QString &name)
 {
     return [role, name](const Node &node) {
@@ -253,6 +269,52 @@ protected:
     // of the application's tree on the bus.)
     void openSettingsFromTheNotchMenu()
     {
+        openNotchMenu();
+        if (HasFatalFailure())
+            return;
+        // The menu's card: the title, the version, then the three tiles; "Impostazioni…" is the
+        // middle one, 88 px below the menu's top edge.
+        const QPoint settingsTile(menu.center().x(), menu.top() + 88);
+        // The menu is logged as it is asked to show: it is clicked once X hands it the pointer.
+        const quint32 notch = ScreenPointer::windowTitled(desktop.display(), QByteArrayLiteral("Quillanthor notch"));
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(settingsTile.x()),
+                             QString::number(settingsTile.y())}));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const quint32 under = ScreenPointer::windowUnderPointer(desktop.display());
+                return under != 0 && under != notch && under != topBar;
+            },
+            10000))
+            << "the menu never came under the pointer";
+        RunningApplication::keepShot(desktop.grab(), QStringLiteral("settings-accessibility-menu"));
+        ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
+                             QStringLiteral("0.1"), QStringLiteral("mouseup"), QStringLiteral("1")}));
+        waitForSettingsWindow();
+    }
+
+    // The window is the application's one window the manager lists (notch and menu are not
+    // managed); it has the keyboard.
+    void waitForSettingsWindow()
+    {
+        settingsWindow = 0;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (const quint32 window : desktop.ewmh().clientList())
+                    if (desktop.ewmh().windowPid(window) == app->pid())
+                        settingsWindow = window;
+                return settingsWindow != 0;
+            },
+            20000))
+            << "no settings window after the menu's settings tile\n"
+            << app->log().toStdString();
+        EXPECT_EQ(xdotoolOutput({QStringLiteral("getwindowname"), QString::number(settingsWindow)}).trimmed(),
+                  settingsTitle);
+        ASSERT_TRUE(desktop.waitForActive(settingsWindow)) << "the settings window has no keyboard";
+    }
+
+    // The notch's menu, opened by a right click on the notch; `menu` is where it lies.
+    void openNotchMenu()
+    {
         const QRegularExpression panel(QStringLiteral("panel on screen at QRect\\((\\d+),(\\d+) (\\d+)x"));
         ASSERT_TRUE(app->waitForLog(panel)) << app->log().toStdString();
         const QRegularExpressionMatch frame = panel.match(app->log());
@@ -271,45 +333,39 @@ protected:
             },
             20000))
             << app->log().toStdString();
-        // The menu's card: the title, the version, then the three tiles; "Impostazioni…" is the
-        // middle one, 88 px below the menu's top edge.
-        const QRegularExpressionMatch menu =
+        const QRegularExpressionMatch shown =
             QRegularExpression(QStringLiteral("popover shown at QRect\\((-?\\d+),(-?\\d+) (\\d+)x(\\d+)\\)"))
                 .match(app->log());
-        ASSERT_TRUE(menu.hasMatch()) << app->log().toStdString();
-        const QPoint settingsTile(menu.captured(1).toInt() + menu.captured(3).toInt() / 2,
-                                  menu.captured(2).toInt() + 88);
-        // The menu is logged as it is asked to show: it is clicked once X hands it the pointer.
-        const quint32 notch = ScreenPointer::windowTitled(desktop.display(), QByteArrayLiteral("Quillanthor notch"));
-        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(settingsTile.x()),
-                             QString::number(settingsTile.y())}));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                const quint32 under = ScreenPointer::windowUnderPointer(desktop.display());
-                return under != 0 && under != notch && under != topBar;
-            },
-            10000))
-            << "the menu never came under the pointer";
-        RunningApplication::keepShot(desktop.grab(), QStringLiteral("settings-accessibility-menu"));
-        ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
-                             QStringLiteral("0.1"), QStringLiteral("mouseup"), QStringLiteral("1")}));
+        ASSERT_TRUE(shown.hasMatch()) << app->log().toStdString();
+        menu = QRect(shown.captured(1).toInt(), shown.captured(2).toInt(), shown.captured(3).toInt(),
+                     shown.captured(4).toInt());
+    }
 
-        // The window is the application's one window the manager lists (notch and menu are not
-        // managed).
-        settingsWindow = 0;
-        ASSERT_TRUE(QTest::qWaitFor(
+    // The menu's three tiles on the screen, left to right, as the menu lays them out.
+    QRect menuTile(int index) const
+    {
+        const double width = (menu.width() - 32 - 12) / 3.0;
+        return QRect(qRound(menu.left() + 16 + index * (width + 6)), menu.top() + 66, qRound(width), 44);
+    }
+    // Waits until the menu's focus ring is drawn where `place` says (the menu is no child of the
+    // application's tree on the accessibility bus: the screen is what tells).
+    bool waitForMenuRing(const std::function<bool(const QRect &)> &place, QRect *seen = nullptr)
+    {
+        QRect ring;
+        const bool found = QTest::qWaitFor(
             [&] {
-                for (const quint32 window : desktop.ewmh().clientList())
-                    if (desktop.ewmh().windowPid(window) == app->pid())
-                        settingsWindow = window;
-                return settingsWindow != 0;
+                ring = focusRingBounds(desktop.grab(), menu);
+                return place(ring);
             },
-            20000))
-            << "no settings window after a click on the menu's settings tile\n"
-            << app->log().toStdString();
-        EXPECT_EQ(xdotoolOutput({QStringLiteral("getwindowname"), QString::number(settingsWindow)}).trimmed(),
-                  settingsTitle);
-        ASSERT_TRUE(desktop.waitForActive(settingsWindow)) << "the settings window has no keyboard";
+            5000);
+        if (seen)
+            *seen = ring;
+        return found;
+    }
+    bool ringOnTile(const QRect &ring, int index) const
+    {
+        return !ring.isEmpty() && menuTile(index).contains(ring.center()) && ring.height() >= 30
+               && ring.height() <= 46;
     }
 
     // The control AT-SPI names focused now (the window's own frame aside).
@@ -328,6 +384,7 @@ protected:
     std::unique_ptr<OwnAccessibleTree> tree;
     quint32 settingsWindow = 0;
     quint32 topBar = 0;
+    QRect menu;
 };
 
 } // namespace
@@ -478,4 +535,71 @@ TEST_F(SettingsAccessibilityLaunchTest, TheGeneralPaneIsWalkedByTabAndASwitchTog
         },
         5000))
         << OwnAccessibleTree::dump(tree->nodes(1)).toStdString();
+}
+
+// Used to go wrong: under a window manager the menu never had the keyboard (the manager ignores
+// a request to activate a window it does not manage), so Tab, Enter and Escape went elsewhere.
+// Opened by the pointer, the menu takes the keyboard and rings its first tile; Tab and Shift+Tab
+// walk the tiles and rows in reading order; Enter on "Impostazioni…" opens the settings window,
+// which keeps the keyboard.
+TEST_F(SettingsAccessibilityLaunchTest, TheNotchMenuIsWalkedByTabAndItsSettingsTileOpenedByEnter)
+{
+    openNotchMenu();
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return desktop.ewmh().windowPid(desktop.inputFocus()) == app->pid(); }, 10000))
+        << "the menu has no keyboard: X gives it to " << desktop.inputFocus();
+    QRect ring;
+    ASSERT_TRUE(waitForMenuRing([&](const QRect &r) { return ringOnTile(r, 0); }, &ring))
+        << "no focus ring on the first tile; rings at " << ring.x() << "," << ring.y() << " " << ring.width() << "x"
+        << ring.height();
+    RunningApplication::keepShot(desktop.grab(), QStringLiteral("settings-accessibility-menu-focus"));
+
+    struct Step
+    {
+        const char *key;
+        const char *where;
+        std::function<bool(const QRect &)> place;
+    };
+    const int cardBottom = menuTile(0).bottom();
+    const QList<Step> steps = {
+        {"Tab", "the settings tile", [&](const QRect &r) { return ringOnTile(r, 1); }},
+        {"Tab", "the Pomodoro tile", [&](const QRect &r) { return ringOnTile(r, 2); }},
+        {"Tab", "the first row under the card",
+         [&](const QRect &r) { return !r.isEmpty() && r.top() > cardBottom && r.width() > menu.width() / 2; }},
+        {"shift+Tab", "the Pomodoro tile again", [&](const QRect &r) { return ringOnTile(r, 2); }},
+        {"shift+Tab", "the settings tile again", [&](const QRect &r) { return ringOnTile(r, 1); }},
+    };
+    for (const Step &step : steps) {
+        ASSERT_TRUE(key(QString::fromLatin1(step.key)));
+        ASSERT_TRUE(waitForMenuRing(step.place, &ring))
+            << step.key << " did not bring the ring to " << step.where << "; rings at " << ring.x() << "," << ring.y()
+            << " " << ring.width() << "x" << ring.height();
+    }
+
+    ASSERT_TRUE(key(QStringLiteral("Return")));
+    waitForSettingsWindow();
+    EXPECT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("popover closed")))) << app->log().toStdString();
+    EXPECT_TRUE(desktop.waitForActive(settingsWindow)) << "the closing menu took the keyboard from the settings window";
+}
+
+// Used to go wrong: the keyboard the menu borrowed was not handed back. Escape closes the menu
+// and the window that had the keyboard before it opened has it again.
+TEST_F(SettingsAccessibilityLaunchTest, EscapeClosesTheNotchMenuAndTheKeyboardGoesBack)
+{
+    const quint32 editor = desktop.openWindow(QStringLiteral("Editor"), 60, 360);
+    ASSERT_NE(editor, 0u) << desktop.error().toStdString();
+    ASSERT_TRUE(desktop.waitForActive(editor));
+    openNotchMenu();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.ewmh().windowPid(desktop.inputFocus()) == app->pid(); }, 10000))
+        << "the menu has no keyboard: X gives it to " << desktop.inputFocus();
+    ASSERT_TRUE(waitForMenuRing([&](const QRect &r) { return ringOnTile(r, 0); }));
+
+    ASSERT_TRUE(key(QStringLiteral("Escape")));
+    EXPECT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("popover closed and the keyboard given back"))))
+        << app->log().toStdString();
+    EXPECT_TRUE(waitForMenuRing([](const QRect &r) { return r.isEmpty(); })) << "the menu is still on the screen";
+    EXPECT_TRUE(desktop.waitForActive(editor)) << "the keyboard did not go back to the editor";
 }
