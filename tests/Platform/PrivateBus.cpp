@@ -5,8 +5,20 @@
 #include <QTest>
 #include <QUuid>
 
+#include <signal.h>
+#include <sys/prctl.h>
+
+namespace {
+// A test that crashes takes its bus along, instead of leaving it holding the test's output open.
+void dieWithParent()
+{
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+}
+} // namespace
+
 PrivateBus::PrivateBus()
 {
+    m_daemon.setChildProcessModifier(dieWithParent);
     m_daemon.start(QStringLiteral("dbus-daemon"),
                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
     if (!m_daemon.waitForStarted(5000))
@@ -43,6 +55,7 @@ bool PrivateBus::startMock(const QStringList &arguments, const QString &busName)
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_address);
     mock->setProcessEnvironment(environment);
     mock->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    mock->setChildProcessModifier(dieWithParent);
     mock->start(QStringLiteral("/usr/bin/python3"),
                 QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock")} + arguments);
     if (!mock->waitForStarted(5000))

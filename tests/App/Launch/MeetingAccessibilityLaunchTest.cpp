@@ -172,12 +172,15 @@ TEST_F(MeetingAccessibilityLaunch, ADiscordCallIsFoundAndItsControlsReadOverTheA
     ASSERT_NO_FATAL_FAILURE(startCallAndApplication({QStringLiteral("quillanthor.meetings.monitor.debug=true"),
                                                      QStringLiteral("quillanthor.platform.atspi.info=true"),
                                                      QStringLiteral("quillanthor.notch.phase.debug=true")}));
-    EXPECT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("riunione Discord \\(com\\.hnc\\.Discord\\)"))))
+    // Reads over the accessibility bus wait for three processes: long on a loaded machine.
+    EXPECT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("riunione Discord \\(com\\.hnc\\.Discord\\)")), 60000))
         << app->log().toStdString();
     // The call's own controls, read through the bus: the microphone and headphones toggles.
-    EXPECT_TRUE(app->waitForLog(QRegularExpression(
-        QStringLiteral("Discord · microfono acceso · audio attivo .*letti da: microfono interruttore \"Mute\"=0, "
-                       "audio interruttore \"Deafen\"=0"))))
+    EXPECT_TRUE(app->waitForLog(
+        QRegularExpression(
+            QStringLiteral("Discord · microfono acceso · audio attivo .*letti da: microfono interruttore \"Mute\"=0, "
+                           "audio interruttore \"Deafen\"=0")),
+        60000))
         << app->log().toStdString();
     RunningApplication::keepShot(RunningApplication::grabScreen(), QStringLiteral("meeting-accessibility"));
     EXPECT_EQ(app->terminate(), 0);
@@ -210,6 +213,12 @@ TEST_F(MeetingAccessibilityLaunch, TheMeetingCardsMuteButtonPressesTheCallsMute)
         },
         15000))
         << "buttons found: " << buttons.size();
+    // Pressed once the card's content has faded in: a press on a button still fading is lost.
+    bool settled = false;
+    card = ScreenPointer::settledPicture([&] { return desktop->grab(); }, {}, 15000, &settled);
+    ASSERT_TRUE(settled);
+    buttons = cardButtons(card);
+    ASSERT_EQ(buttons.size(), 4);
     RunningApplication::keepShot(card, QStringLiteral("meeting-card-discord"));
 
     const quint32 notch = ScreenPointer::windowTitled(desktop->display(), QByteArrayLiteral("Quillanthor notch"));
