@@ -41,8 +41,10 @@ public:
     bool start(int timeoutMs = 10000);
     QString error() const { return m_error; }
 
-    // Waits until a log line matches, running the event loop; false on time-out or exit.
-    bool waitForLog(const QRegularExpression &pattern, int timeoutMs = 20000);
+    // Waits until a log line matches, running the event loop; false on time-out or exit. The
+    // default wait is long: a start under load (several copies of the suite on two cores) takes
+    // its greeting well past twenty seconds, and the wait ends as soon as the line comes.
+    bool waitForLog(const QRegularExpression &pattern, int timeoutMs = 60000);
     QString log() const { return m_log; }
     bool isRunning() const;
     qint64 pid() const;

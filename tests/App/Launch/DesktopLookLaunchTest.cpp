@@ -431,7 +431,7 @@ TEST_F(DesktopLookLaunch, WithoutACompositorTheVolumeHudShowsTheDesktopAroundIt)
             hud = desktop.grab();
             return desktopShare(hud, hudArea) <= 60;
         },
-        10000);
+        20000);
     RunningApplication::keepShot(hud, QStringLiteral("no-compositor-volume-hud"));
     ASSERT_TRUE(drawn) << "no HUD drawn below the notch";
     EXPECT_TRUE(notchDrawn(hud));

@@ -29,7 +29,7 @@ TEST(LanguageLaunch, EnglishChosenInTheDefaultsLoadsTheShippedCatalogueForTheGre
 
     ASSERT_TRUE(app.waitForLog(QRegularExpression(QStringLiteral("phase shown")))) << app.log().toStdString();
     bool settled = false;
-    RunningApplication::keepShot(ScreenPointer::settledPicture(&RunningApplication::grabScreen, empty, 8000, &settled),
+    RunningApplication::keepShot(ScreenPointer::settledPicture(&RunningApplication::grabScreen, empty, 20000, &settled),
                                  QStringLiteral("launch-english-greeting"));
     EXPECT_TRUE(settled) << "the greeting did not settle on screen";
     ASSERT_TRUE(app.waitForLog(QRegularExpression(QStringLiteral("phase idle")))) << app.log().toStdString();

@@ -71,15 +71,14 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // Frames until the last one set off no read-back: none is in flight when a case begins (a
-    // frame drawn while one is in flight is not read back on its own).
+    // A frame, and the frame a read-back it set off asks for itself: no read-back is in flight
+    // when a case begins (a frame drawn while one is in flight is not read back on its own).
     void settled()
     {
-        int before = 0;
-        do {
-            before = shapes->readbacks();
-            frameDrawn();
-        } while (shapes->readbacks() != before);
+        frameDrawn();
+        QSignalSpy swapped(&window, &QQuickWindow::frameSwapped);
+        swapped.wait(1000);
+        QCoreApplication::processEvents();
     }
 
     QQmlEngine engine;

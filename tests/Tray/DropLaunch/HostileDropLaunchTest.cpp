@@ -1,3 +1,4 @@
+#include "Tray/DropLaunch/DropLaunchHelpers.h"
 #include "support/MainLoopProbe.h"
 #include "support/RunningApplication.h"
 
@@ -20,68 +21,7 @@
 
 namespace {
 
-// The user's hand on the pointer, through XTest on a connection of the test's own.
-class Hand
-{
-public:
-    Hand() : m_c(xcb_connect(nullptr, nullptr)) { m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root; }
-    ~Hand() { xcb_disconnect(m_c); }
-
-    void move(QPoint p) { fake(XCB_MOTION_NOTIFY, 0, p); }
-    void press() { fake(XCB_BUTTON_PRESS, 1, {}); }
-    void release() { fake(XCB_BUTTON_RELEASE, 1, {}); }
-
-private:
-    void fake(quint8 type, quint8 detail, QPoint p)
-    {
-        xcb_test_fake_input(m_c, type, detail, XCB_CURRENT_TIME, type == XCB_MOTION_NOTIFY ? m_root : XCB_NONE,
-                            qint16(p.x()), qint16(p.y()), 0);
-        xcb_flush(m_c);
-    }
-
-    xcb_connection_t *m_c;
-    xcb_window_t m_root = 0;
-};
-
-// Another program's window offering a drag of the URIs of a file (tests/support/DragSourceFixture.cpp).
-class DragSource
-{
-public:
-    static constexpr QPoint at{100, 400};
-
-    bool start(const QString &uriFile)
-    {
-        m_process.setProgram(QStringLiteral(QUILL_BINARY_DIR "/tests/drag-source-fixture"));
-        m_process.setArguments({QString::number(at.x()), QString::number(at.y()), QStringLiteral("--uri-file"), uriFile});
-        m_process.start();
-        return waitFor("ready");
-    }
-    bool waitFor(const QByteArray &line, int timeoutMs = 10000)
-    {
-        return QTest::qWaitFor([&] { return said(line); }, timeoutMs);
-    }
-    QByteArray output() const { return m_output; }
-    bool said(const QByteArray &line)
-    {
-        m_output += m_process.readAllStandardOutput();
-        return m_output.contains(line);
-    }
-    ~DragSource()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-
-private:
-    QProcess m_process;
-    QByteArray m_output;
-};
-
-// In the drop zone under the notch, where nothing is drawn while the tray is closed.
-QPoint belowNotch()
-{
-    return QPoint(QGuiApplication::primaryScreen()->geometry().center().x(), 16 + 50);
-}
+using namespace DropLaunch;
 
 // The real application with its hook server on: the probe times the main loop through it.
 class HostileDropLaunch : public ::testing::Test
@@ -205,7 +145,7 @@ TEST_F(HostileDropLaunch, TenThousandDroppedFilesAreRefusedWholeAndAThousandTake
         SCOPED_TRACE(c.name);
         const QString list = uriList(c.files);
         DragSource source;
-        ASSERT_TRUE(source.start(list)) << source.output().toStdString();
+        ASSERT_TRUE(source.start({QStringLiteral("--uri-file"), list})) << source.output().toStdString();
         MainLoopProbe probe(port, app->pid());
         ASSERT_TRUE(carryToTheNotch(source)) << app->log().right(3000).toStdString();
         hand.release();
