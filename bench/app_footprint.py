@@ -529,6 +529,15 @@ class Stretch:
         return names
 
 
+def side_by_side(app, floor, seconds):
+    """Reads the application and the floor over the same `seconds`, both checked alive around it."""
+    alive(app.app, floor.process)
+    window = Stretch([app.app.pid, floor.pid])
+    time.sleep(seconds)
+    alive(app.app, floor.process)
+    return window, window.close()
+
+
 def alive(*processes):
     for process in processes:
         if process.poll() is not None:
@@ -552,11 +561,7 @@ def floor_run(binary, seconds, log=None):
             app.wait_for(r"phase idle", timeout=30)
             # Lets start-up's late work (caches, first timers) settle before reading.
             time.sleep(10)
-            alive(app.app, floor.process)
-            window = Stretch([app.app.pid, floor.pid])
-            time.sleep(seconds)
-            alive(app.app, floor.process)
-            readings = window.close()
+            window, readings = side_by_side(app, floor, seconds)
             for pid, figures in ((app.app.pid, app_figures), (floor.pid, floor_figures)):
                 for name, value in readings[pid].items():
                     figures["idle_" + name] = value
@@ -579,11 +584,7 @@ def floor_run(binary, seconds, log=None):
             # As in the pill mode: the pill standing after the start-up frames, nothing else moving.
             app.wait_for(r"phase shown", timeout=30)
             time.sleep(8)
-            alive(app.app, floor.process)
-            window = Stretch([app.app.pid, floor.pid])
-            time.sleep(seconds)
-            alive(app.app, floor.process)
-            readings = window.close()
+            window, readings = side_by_side(app, floor, seconds)
             for pid, figures in ((app.app.pid, app_figures), (floor.pid, floor_figures)):
                 figures["pill_by_thread"] = window.by_thread(pid)
             app_figures["pill_cpu_share_percent"] = readings[app.app.pid]["cpu_share_percent"]
