@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QRegularExpressionMatch>
 #include <QScreen>
+#include <QSet>
 #include <QTcpSocket>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -68,6 +69,46 @@ quint16 listeningPort(RunningApplication &app)
     while (it.hasNext())
         port = it.next().captured(1).toUShort();
     return port;
+}
+
+// The processes listening on a loopback TCP port, found through the listening socket's inode.
+QList<qint64> listenersOn(quint16 port)
+{
+    QSet<QByteArray> inodes;
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (table.open(QIODevice::ReadOnly)) {
+        const QByteArray local = "0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+        for (const QByteArray &line : table.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() > 9 && fields.at(1) == local && fields.at(3) == "0A")
+                inodes.insert("socket:[" + fields.at(9) + ']');
+        }
+    }
+    QList<qint64> pids;
+    if (inodes.isEmpty())
+        return pids;
+    const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : processes) {
+        bool numeric = false;
+        const qint64 pid = entry.toLongLong(&numeric);
+        if (!numeric)
+            continue;
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(entry));
+        for (const QString &fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+            if (inodes.contains(QFile::symLinkTarget(fds.filePath(fd)).section(QLatin1Char('/'), -1).toUtf8())) {
+                pids << pid;
+                break;
+            }
+        }
+    }
+    return pids;
+}
+
+// Whether a process runs with `home` for its home: this test's application or what it started.
+bool runsWithHome(qint64 pid, const QString &home)
+{
+    QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+    return environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains("HOME=" + QFile::encodeName(home));
 }
 
 int mode(const QString &path)
@@ -153,6 +194,8 @@ TEST(ApplicationQuit, ACrashLeavesTheHooksTheNextStartReplacesThemAndSigtermTake
     ASSERT_TRUE(agent.waitForBytesWritten(5000));
     ASSERT_TRUE(app.waitForLog(QRegularExpression(QStringLiteral("holding the request")))) << app.log().toStdString();
 
+    const qint64 pid = app.pid();
+    ASSERT_TRUE(listenersOn(port).contains(pid) && runsWithHome(pid, app.home())) << "the application holds its port";
     EXPECT_EQ(app.terminate(), 0) << app.log().toStdString();
     QTest::qWaitFor([&] { return agent.state() == QAbstractSocket::UnconnectedState || agent.bytesAvailable() > 0; }, 5000);
     const QByteArray reply = agent.readAll();
@@ -164,9 +207,10 @@ TEST(ApplicationQuit, ACrashLeavesTheHooksTheNextStartReplacesThemAndSigtermTake
     EXPECT_EQ(left.value(QStringLiteral("hooks")).toObject().value(QStringLiteral("Stop")).toArray(),
               QJsonArray{userGroup});
     EXPECT_EQ(mode(settingsPath(app)), 0600) << "an existing file keeps its mode";
-    QTcpSocket late;
-    late.connectToHost(QHostAddress::LocalHost, port);
-    EXPECT_FALSE(late.waitForConnected(2000)) << "nothing listens after the quit";
+    // Another copy of the application on this machine may take the port the moment it is free;
+    // nothing of this one may still hold it.
+    for (const qint64 pid : listenersOn(port))
+        EXPECT_FALSE(runsWithHome(pid, app.home())) << "process " << pid << " of this application listens after the quit";
 }
 
 TEST(ApplicationQuit, TheQuitRowOfThePopoverEndsTheApplicationWithExitZeroAndNoHooksLeft)
