@@ -160,6 +160,13 @@ bool X11TranslucentWindow::eventFilter(QObject *watched, QEvent *event)
         } else if (event->type() == QEvent::Expose && !m_window.isExposed()) {
             // A grab asked for now would wait for a frame that never comes.
             dropGrab();
+        } else if (event->type() == QEvent::DragEnter) {
+            m_dragInside = true;
+        } else if ((event->type() == QEvent::DragLeave || event->type() == QEvent::Drop) && m_dragInside) {
+            // What the drag held is let go once the window is read back again, frame or not.
+            m_dragInside = false;
+            m_outlineStale = true;
+            frameDrawn();
         }
     }
     return QObject::eventFilter(watched, event);
@@ -278,7 +285,8 @@ void X11TranslucentWindow::readBack()
         m_grab.reset();
         if (m_alpha)
             return;
-        m_drawn = opaqueRegion(image);
+        const QRegion drawn = opaqueRegion(image);
+        m_drawn = m_dragInside ? m_drawn + drawn : drawn;
         applyBounding();
         // A change that came while the grab was rendered waits for no further frame.
         if (m_outlineStale)

@@ -24,7 +24,9 @@ class X11WindowShape;
 //   that colour rather than a dark fringe), and its X bounding shape is what it draws: the pixels
 //   of its content at least half opaque, rendered apart with their alpha after the frames that can
 //   move the outline (and one pixel at its top centre, so that it is always exposed), and nothing
-//   at all while it is hidden (setShown(false)). Edges are then hard.
+//   at all while it is hidden (setShown(false)). Edges are then hard. While another program's
+//   drag is over the window the shape only grows: drag sources find their target by the shapes
+//   under the pointer, and a frame that drew nothing there made the source leave and drop nothing.
 // When a compositor starts or quits the native window is made anew with the other visual (hidden,
 // remade and shown again; the keyboard goes back to it when it had it).
 //
@@ -98,6 +100,7 @@ private:
     bool m_shown = true;
     bool m_followsOutline = false;
     bool m_outlineStale = true;
+    bool m_dragInside = false;
     int m_readbacks = 0;
     quint64 m_readbackTimer = 0;
 };

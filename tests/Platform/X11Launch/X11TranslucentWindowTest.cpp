@@ -2,6 +2,8 @@
 #include "Platform/X11/X11TranslucentWindow.h"
 #include "XInputTestSupport.h"
 
+#include <QDropEvent>
+#include <QMimeData>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -205,4 +207,43 @@ TEST_F(X11TranslucentWindowTest, ACompositorThatStartsAndQuitsGetsTheARGBWindowA
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.isExposed() && depth() == 24; }, 5000));
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(screenClean()) << screenFault().toStdString();
+}
+
+// Used to go wrong: a frame drawn while another program's file was dragged over the panel (its
+// outline morphing as the drop zone opened) left the point under the pointer out of the window's
+// shape; the drag source, which finds its target by the shapes under the pointer, then saw the
+// desktop there, told the panel the drag had left and dropped nothing on release.
+TEST_F(X11TranslucentWindowTest, WhileADragIsOverTheWindowWhatItDrewStaysPartOfIt)
+{
+    ASSERT_TRUE(screenClean()) << screenFault().toStdString();
+    const QPoint pointer = windowFrame.topLeft() + body.center();
+    const auto windowUnder = [&](QPoint p) {
+        Reply<xcb_translate_coordinates_reply_t> reply(
+            xcb_translate_coordinates_reply(
+                x.connection(), xcb_translate_coordinates(x.connection(), x.root(), x.root(), qint16(p.x()), qint16(p.y())),
+                nullptr),
+            &std::free);
+        return reply ? reply->child : 0u;
+    };
+    ASSERT_EQ(windowUnder(pointer), quint32(window.winId()));
+
+    QMimeData file;
+    file.setUrls({QUrl(QStringLiteral("file:///tmp/nota.txt"))});
+    QDragEnterEvent enter(body.center(), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
+    QGuiApplication::sendEvent(&window, &enter);
+    // The content now draws only a strip below where the pointer is.
+    const QRect strip(body.x(), 90, body.width(), 24);
+    content->setY(strip.y());
+    content->setHeight(strip.height());
+    look->outlineMayChange();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return look->bounding() && look->bounding()->contains(strip.center()); }, 5000))
+        << "the strip was never read back";
+    EXPECT_TRUE(look->bounding()->contains(body.center()));
+    EXPECT_EQ(windowUnder(pointer), quint32(window.winId())) << "the drag source would see the desktop under the pointer";
+
+    QDragLeaveEvent leave;
+    QGuiApplication::sendEvent(&window, &leave);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return windowUnder(pointer) != quint32(window.winId()); }, 5000))
+        << "once the drag has gone the window is again only what it draws";
+    EXPECT_TRUE(look->bounding()->contains(strip.center()));
 }
