@@ -166,9 +166,15 @@ protected:
     std::unique_ptr<RunningApplication> app;
 };
 
-// The application finds the meeting and reads the controls' states over the bus.
+// The application finds the meeting and reads the controls' states over the bus, from the
+// Discord that is in the call while another one, started earlier, is in none.
 TEST_F(MeetingAccessibilityLaunch, ADiscordCallIsFoundAndItsControlsReadOverTheAccessibilityBus)
 {
+    // A second Discord with no voice controls, listed before the call's.
+    // Used to go wrong: the meeting was the Discord listed first, whichever recorded, so its
+    // controls were looked for in the idle one and never found (four copies of this test side by
+    // side met it too: each application took another copy's call).
+    ASSERT_NE(bus.startApplication({QStringLiteral("--wide"), QStringLiteral("3")}), nullptr);
     ASSERT_NO_FATAL_FAILURE(startCallAndApplication({QStringLiteral("quillanthor.meetings.monitor.debug=true"),
                                                      QStringLiteral("quillanthor.platform.atspi.info=true"),
                                                      QStringLiteral("quillanthor.notch.phase.debug=true")}));
