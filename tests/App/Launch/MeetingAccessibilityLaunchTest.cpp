@@ -201,11 +201,21 @@ TEST_F(MeetingAccessibilityLaunch, TheMeetingCardsMuteButtonPressesTheCallsMute)
     ASSERT_TRUE(desktop->start()) << desktop->error().toStdString();
     QProcessEnvironment onDesktop;
     onDesktop.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(desktop->display()));
-    ASSERT_NO_FATAL_FAILURE(startCallAndApplication({QStringLiteral("quillanthor.meetings.monitor.debug=true"),
-                                                     QStringLiteral("quillanthor.notch.phase.debug=true")},
-                                                    onDesktop));
-    ASSERT_TRUE(app->waitForLog(
-        QRegularExpression(QStringLiteral("phase shown Riunione|replaces the shown card: \"Riunione\"")), 60000))
+    // The call starts once the launch greeting has come and gone, as the Meet call below does.
+    // Used to go wrong: on a loaded machine the greeting came after the call's card and took its
+    // place, and the buttons were looked for, or pressed, on a notch that had gone idle.
+    installCallProgram(QStringLiteral("discord"));
+    ASSERT_NO_FATAL_FAILURE(startApplication({QStringLiteral("quillanthor.meetings.monitor.debug=true"),
+                                              QStringLiteral("quillanthor.notch.phase.debug=true")},
+                                             onDesktop));
+    ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase \\w+ Quillanthor[\\s\\S]*phase idle")), 60000))
+        << app->log().toStdString();
+    ASSERT_NO_FATAL_FAILURE(startCall(QStringLiteral(QUILL_FIXTURES_DIR "/atspi/discord-window.json")));
+    ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase shown Riunione")), 60000))
+        << app->log().toStdString();
+    // The card shows the call's states once they are read; a state that arrives later redraws
+    // its buttons.
+    ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("Discord · microfono acceso")), 60000))
         << app->log().toStdString();
     // The card settles with its five buttons: microphone, headphones, camera, share, and the
     // red hang-up.
