@@ -6,6 +6,7 @@
 #include "Support/UnicodeText.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 const QString teams2 = QStringLiteral("com.microsoft.teams2");
@@ -85,12 +86,22 @@ std::optional<DetectedMeeting> MeetingDetection::meetingOf(const MicrophoneUser 
 {
     const QString id = user.bundleIdentifier.toLower();
     const QList<RunningApplication> running = m_platform.workspace.runningApplications();
-    auto runningWith = [&running](const QString &bundle) -> const RunningApplication * {
+    // Several copies of one application can run (another user's, a second instance): the one
+    // that records is the call's; a helper records for the first, as the system lists them.
+    auto firstOf = [&running, &user](const std::function<bool(const RunningApplication &)> &matches) {
+        const RunningApplication *first = nullptr;
         for (const RunningApplication &app : running) {
-            if (app.bundleIdentifier == bundle)
+            if (!matches(app))
+                continue;
+            if (user.pid > 0 && app.pid == user.pid)
                 return &app;
+            if (!first)
+                first = &app;
         }
-        return nullptr;
+        return first;
+    };
+    auto runningWith = [&firstOf](const QString &bundle) {
+        return firstOf([&bundle](const RunningApplication &app) { return app.bundleIdentifier == bundle; });
     };
 
     if (id.startsWith(teamsClassic)) {
@@ -104,12 +115,13 @@ std::optional<DetectedMeeting> MeetingDetection::meetingOf(const MicrophoneUser 
                                app->pid};
     }
     if (id.startsWith(QLatin1String("com.hnc.discord"))) {
-        for (const RunningApplication &app : running) {
-            const QString candidate = app.bundleIdentifier.toLower();
-            if (candidate.startsWith(QLatin1String("com.hnc.discord")) && !candidate.contains(QLatin1String("helper")))
-                return DetectedMeeting{MeetingService::discord,
-                                       app.bundleIdentifier.isEmpty() ? discordApp : app.bundleIdentifier, app.pid};
-        }
+        const RunningApplication *app = firstOf([](const RunningApplication &candidate) {
+            const QString bundle = candidate.bundleIdentifier.toLower();
+            return bundle.startsWith(QLatin1String("com.hnc.discord")) && !bundle.contains(QLatin1String("helper"));
+        });
+        if (app)
+            return DetectedMeeting{MeetingService::discord,
+                                   app->bundleIdentifier.isEmpty() ? discordApp : app->bundleIdentifier, app->pid};
         return DetectedMeeting{MeetingService::discord, discordApp, user.pid};
     }
     if (id.startsWith(QLatin1String("us.zoom"))) {

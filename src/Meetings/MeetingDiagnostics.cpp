@@ -56,14 +56,20 @@ QString orNone(const QStringList &items, const QString &none)
     return items.isEmpty() ? none : items.join(QStringLiteral(" · "));
 }
 
-std::optional<RunningApplication> firstApplication(Workspace &workspace, const QString &prefix)
+// The copy whose call is followed when it is one of them, else the first listed.
+std::optional<RunningApplication> firstApplication(Workspace &workspace, const QString &prefix, qint32 followedPid)
 {
+    std::optional<RunningApplication> first;
     for (const RunningApplication &app : workspace.runningApplications()) {
         const QString id = app.bundleIdentifier.toLower();
-        if (id.startsWith(prefix) && !id.contains(QLatin1String("helper")))
+        if (!id.startsWith(prefix) || id.contains(QLatin1String("helper")))
+            continue;
+        if (followedPid > 0 && app.pid == followedPid)
             return app;
+        if (!first)
+            first = app;
     }
-    return std::nullopt;
+    return first;
 }
 
 QString titleOrDescription(const AXElement &element)
@@ -165,8 +171,8 @@ QString MeetingDiagnostics::applicationLine(const QString &name, const RunningAp
 void MeetingDiagnostics::diagnoseTeams(QStringList &lines)
 {
     const MeetingPlatform &platform = m_monitor.m_platform;
-    const std::optional<RunningApplication> teams =
-        firstApplication(platform.workspace, QStringLiteral("com.microsoft.teams"));
+    const std::optional<RunningApplication> teams = firstApplication(
+        platform.workspace, QStringLiteral("com.microsoft.teams"), m_monitor.m_meeting ? m_monitor.m_meeting->pid : 0);
     if (!teams) {
         lines.append(QStringLiteral("  Teams: non aperto"));
         return;
@@ -278,8 +284,8 @@ void MeetingDiagnostics::walkTeamsTree(const AXElement &element, int depth, bool
 void MeetingDiagnostics::diagnoseDiscord(QStringList &lines)
 {
     const MeetingPlatform &platform = m_monitor.m_platform;
-    const std::optional<RunningApplication> discord =
-        firstApplication(platform.workspace, QStringLiteral("com.hnc.discord"));
+    const std::optional<RunningApplication> discord = firstApplication(
+        platform.workspace, QStringLiteral("com.hnc.discord"), m_monitor.m_meeting ? m_monitor.m_meeting->pid : 0);
     if (!discord) {
         lines.append(QStringLiteral("  Discord: non aperto"));
         return;

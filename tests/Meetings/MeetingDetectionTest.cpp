@@ -32,6 +32,40 @@ TEST_F(MeetingDetectionTest, MapsTheRecordingProcessToTheMainApplicationOfItsKin
     EXPECT_EQ(detect(), (DetectedMeeting{MeetingService::teams, QStringLiteral("com.microsoft.teams"), 9004}));
 }
 
+// Used to go wrong: with two copies of an application running (another user's, a second
+// instance), the meeting was the copy listed first, whichever recorded; the card then read and
+// pressed the controls of a copy in no call.
+TEST_F(MeetingDetectionTest, OfTwoCopiesOfTheApplicationTheOneThatRecordsHasTheCall)
+{
+    struct Case
+    {
+        const char *name;
+        QString bundle;
+        MeetingService service;
+    };
+    const Case cases[] = {
+        {"Discord", QStringLiteral("com.hnc.Discord"), MeetingService::discord},
+        {"Zoom", QStringLiteral("us.zoom.xos"), MeetingService::zoom},
+        {"Teams", QStringLiteral("com.microsoft.teams2"), MeetingService::teams},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        workspace = RecordingWorkspace();
+        runApplication(9200, c.bundle, QString::fromLatin1(c.name));
+        runApplication(9300, c.bundle, QString::fromLatin1(c.name));
+        record({{c.bundle, 9300}});
+        std::optional<DetectedMeeting> found = detect();
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->service, c.service);
+        EXPECT_EQ(found->bundleID, c.bundle);
+        EXPECT_EQ(found->pid, 9300) << "the copy that records";
+        record({{c.bundle + QStringLiteral(".helper"), 9400}});
+        found = detect();
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->pid, 9200) << "a helper records for the first copy";
+    }
+}
+
 TEST_F(MeetingDetectionTest, FindsMeetOnlyInABrowserShowingAMeetWindow)
 {
     loadTree(QStringLiteral("meet.json"));

@@ -81,6 +81,18 @@ TEST_F(MeetingDiagnosticsTest, LinuxWithoutAccessibilityReportsTheRefusedWrite)
                              "  Discord, testi tipo durata: nessuno"));
 }
 
+// Used to go wrong: with two Discords running the report described the one listed first, not
+// the one whose call the card drives.
+TEST_F(MeetingDiagnosticsTest, DescribesTheDiscordWhoseCallIsFollowed)
+{
+    runApplication(6000, QStringLiteral("com.hnc.Discord"), QStringLiteral("Discord"));
+    runApplication(discordPid, QStringLiteral("com.hnc.Discord"), QStringLiteral("Discord"));
+    record({{QStringLiteral("com.hnc.Discord"), discordPid}});
+    makeMonitor().start();
+    const QString report = monitor->diagnostics();
+    EXPECT_TRUE(report.contains(QStringLiteral("  Discord: com.hnc.Discord pid 6161 "))) << report.toStdString();
+}
+
 TEST_F(MeetingDiagnosticsTest, CutsADiscordTreeOfMoreThanThirtyThousandElements)
 {
     // The call window of the fixture, then a window holding a list of 30000 rows.

@@ -59,6 +59,17 @@ QList<QPoint> cardButtons(const QImage &screen)
     return buttons;
 }
 
+// Whether the round button at `centre` is lit in the card's red, beside its glyph.
+bool litRed(const QImage &image, QPoint centre)
+{
+    for (int dx : {-10, 10}) {
+        const QColor c = image.pixelColor(centre.x() + dx, centre.y());
+        if (c.red() < 200 || c.green() > 90 || c.blue() > 90)
+            return false;
+    }
+    return true;
+}
+
 // The standard meeting card's round buttons, left to right: on the lowest row of the top 200
 // pixels that has exactly three runs of 28 to 40 non-black pixels (grey or lit buttons), their
 // centres. Texts and the icon make shorter or longer runs.
@@ -166,9 +177,15 @@ protected:
     std::unique_ptr<RunningApplication> app;
 };
 
-// The application finds the meeting and reads the controls' states over the bus.
+// The application finds the meeting and reads the controls' states over the bus, from the
+// Discord that is in the call while another one, started earlier, is in none.
 TEST_F(MeetingAccessibilityLaunch, ADiscordCallIsFoundAndItsControlsReadOverTheAccessibilityBus)
 {
+    // A second Discord with no voice controls, listed before the call's.
+    // Used to go wrong: the meeting was the Discord listed first, whichever recorded, so its
+    // controls were looked for in the idle one and never found (four copies of this test side by
+    // side met it too: each application took another copy's call).
+    ASSERT_NE(bus.startApplication({QStringLiteral("--wide"), QStringLiteral("3")}), nullptr);
     ASSERT_NO_FATAL_FAILURE(startCallAndApplication({QStringLiteral("quillanthor.meetings.monitor.debug=true"),
                                                      QStringLiteral("quillanthor.platform.atspi.info=true"),
                                                      QStringLiteral("quillanthor.notch.phase.debug=true")}));
@@ -195,11 +212,21 @@ TEST_F(MeetingAccessibilityLaunch, TheMeetingCardsMuteButtonPressesTheCallsMute)
     ASSERT_TRUE(desktop->start()) << desktop->error().toStdString();
     QProcessEnvironment onDesktop;
     onDesktop.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(desktop->display()));
-    ASSERT_NO_FATAL_FAILURE(startCallAndApplication({QStringLiteral("quillanthor.meetings.monitor.debug=true"),
-                                                     QStringLiteral("quillanthor.notch.phase.debug=true")},
-                                                    onDesktop));
-    ASSERT_TRUE(app->waitForLog(
-        QRegularExpression(QStringLiteral("phase shown Riunione|replaces the shown card: \"Riunione\"")), 60000))
+    // The call starts once the launch greeting has come and gone, as the Meet call below does.
+    // Used to go wrong: on a loaded machine the greeting came after the call's card and took its
+    // place, and the buttons were looked for, or pressed, on a notch that had gone idle.
+    installCallProgram(QStringLiteral("discord"));
+    ASSERT_NO_FATAL_FAILURE(startApplication({QStringLiteral("quillanthor.meetings.monitor.debug=true"),
+                                              QStringLiteral("quillanthor.notch.phase.debug=true")},
+                                             onDesktop));
+    ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase \\w+ Quillanthor[\\s\\S]*phase idle")), 60000))
+        << app->log().toStdString();
+    ASSERT_NO_FATAL_FAILURE(startCall(QStringLiteral(QUILL_FIXTURES_DIR "/atspi/discord-window.json")));
+    ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase shown Riunione")), 60000))
+        << app->log().toStdString();
+    // The card shows the call's states once they are read; a state that arrives later redraws
+    // its buttons.
+    ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("Discord · microfono acceso")), 60000))
         << app->log().toStdString();
     // The card settles with its five buttons: microphone, headphones, camera, share, and the
     // red hang-up.
@@ -227,7 +254,16 @@ TEST_F(MeetingAccessibilityLaunch, TheMeetingCardsMuteButtonPressesTheCallsMute)
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     EXPECT_TRUE(PrivateAccessibilityBus::awaitLine(discord, QStringLiteral("pressed mic"), 15000))
         << "the call's own Mute was not pressed" << app->log().right(3000).toStdString();
-    RunningApplication::keepShot(desktop->grab(), QStringLiteral("meeting-card-discord-muted"));
+    // The call's microphone is muted now: the card lights its button red.
+    QImage muted;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            muted = desktop->grab();
+            return litRed(muted, buttons.first());
+        },
+        15000))
+        << "the microphone button did not turn red" << app->log().right(3000).toStdString();
+    RunningApplication::keepShot(muted, QStringLiteral("meeting-card-discord-muted"));
     EXPECT_EQ(app->terminate(), 0);
 }
 
@@ -277,14 +313,6 @@ TEST_F(MeetingAccessibilityLaunch, AMeetCallInChromiumIsReadAndPressedWithItsLin
     ASSERT_EQ(buttons.size(), 3);
     RunningApplication::keepShot(card, QStringLiteral("meeting-card-meet-linux"));
     // Beside the glyphs, in each button's fill.
-    const auto isRed = [](const QImage &image, QPoint centre) {
-        for (int dx : {-10, 10}) {
-            const QColor c = image.pixelColor(centre.x() + dx, centre.y());
-            if (c.red() < 200 || c.green() > 90 || c.blue() > 90)
-                return false;
-        }
-        return true;
-    };
     const auto isGrey = [](const QImage &image, QPoint centre) {
         for (int dx : {-10, 10}) {
             const QColor c = image.pixelColor(centre.x() + dx, centre.y());
@@ -293,7 +321,7 @@ TEST_F(MeetingAccessibilityLaunch, AMeetCallInChromiumIsReadAndPressedWithItsLin
         }
         return true;
     };
-    EXPECT_TRUE(isRed(card, buttons[1])) << "the camera is off: its button is lit red";
+    EXPECT_TRUE(litRed(card, buttons[1])) << "the camera is off: its button is lit red";
     EXPECT_TRUE(isGrey(card, buttons[0])) << "the microphone is on: its button is grey";
     EXPECT_TRUE(isGrey(card, buttons[2])) << "nothing is shared";
 
@@ -309,11 +337,11 @@ TEST_F(MeetingAccessibilityLaunch, AMeetCallInChromiumIsReadAndPressedWithItsLin
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             muted = desktop->grab();
-            return isRed(muted, buttons[0]);
+            return litRed(muted, buttons[0]);
         },
         15000))
         << "the microphone button did not turn red";
-    EXPECT_TRUE(isRed(muted, buttons[1])) << "the camera stays off";
+    EXPECT_TRUE(litRed(muted, buttons[1])) << "the camera stays off";
     RunningApplication::keepShot(muted, QStringLiteral("meeting-card-meet-linux-muted"));
     EXPECT_EQ(app->terminate(), 0) << app->log().right(3000).toStdString();
 }
