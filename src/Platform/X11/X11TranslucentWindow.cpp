@@ -113,7 +113,7 @@ void X11TranslucentWindow::create()
         std::free(xcb_get_input_focus_reply(qt, xcb_get_input_focus(qt), nullptr));
     }
     m_boundingApplied = false;
-    m_outlineStale = true;
+    markStale();
     applyBounding();
     m_shape->sync();
 }
@@ -145,7 +145,7 @@ void X11TranslucentWindow::followOutlineChanges()
 
 void X11TranslucentWindow::outlineMayChange()
 {
-    m_outlineStale = true;
+    markStale();
 }
 
 bool X11TranslucentWindow::eventFilter(QObject *watched, QEvent *event)
@@ -155,7 +155,7 @@ bool X11TranslucentWindow::eventFilter(QObject *watched, QEvent *event)
             && static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType()
                 == QPlatformSurfaceEvent::SurfaceCreated) {
             m_boundingApplied = false;
-            m_outlineStale = true;
+            markStale();
             QMetaObject::invokeMethod(this, &X11TranslucentWindow::applyBounding, Qt::QueuedConnection);
         } else if (event->type() == QEvent::Expose && !m_window.isExposed()) {
             // A grab asked for now would wait for a frame that never comes.
@@ -219,10 +219,16 @@ void X11TranslucentWindow::applyBounding()
     m_shape->setBounding(windowId(), wanted);
 }
 
+void X11TranslucentWindow::markStale()
+{
+    m_outlineStale = true;
+    ++m_outlineChanges;
+}
+
 void X11TranslucentWindow::dropGrab()
 {
     abandonGrab();
-    m_outlineStale = true;
+    markStale();
 }
 
 void X11TranslucentWindow::abandonGrab()
@@ -266,7 +272,7 @@ void X11TranslucentWindow::readBack()
     m_outlineStale = false;
     m_grab = content->grabToImage(pixels);
     if (!m_grab) {
-        m_outlineStale = true;
+        markStale();
         return;
     }
     ++m_readbacks;

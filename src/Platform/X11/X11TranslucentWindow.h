@@ -62,6 +62,10 @@ public:
     std::optional<QRegion> bounding() const { return m_bounding; }
     // Frames read back so far.
     int readbacks() const { return m_readbacks; }
+    // Counts the moments the outline was marked stale (outlineMayChange(), a resize, the window
+    // made or shown again, a read-back that failed): equal counts mean the outline read since is
+    // still the one drawn.
+    quint64 outlineChanges() const { return m_outlineChanges; }
 
     // The pixels of `image` whose alpha is at least `minimumAlpha`, as a region.
     static QRegion opaqueRegion(const QImage &image, int minimumAlpha = drawnAlpha);
@@ -83,6 +87,7 @@ private:
     void dropGrab();
     void abandonGrab();
     void applyBounding();
+    void markStale();
     quint32 windowId() const;
 
     QQuickWindow &m_window;
@@ -99,5 +104,6 @@ private:
     bool m_followsOutline = false;
     bool m_outlineStale = true;
     int m_readbacks = 0;
+    quint64 m_outlineChanges = 0;
     quint64 m_readbackTimer = 0;
 };
