@@ -63,7 +63,7 @@ X11TranslucentWindow::X11TranslucentWindow(QQuickWindow &window, X11WindowShape 
 {
     if (m_compositor)
         connect(m_compositor, &X11CompositorWatch::compositedChanged, this, &X11TranslucentWindow::compositorChanged);
-    connect(&m_window, &QQuickWindow::frameSwapped, this, &X11TranslucentWindow::frameDrawn, Qt::QueuedConnection);
+    listenForFrames(true);
     connect(&m_window, &QWindow::widthChanged, this, &X11TranslucentWindow::outlineMayChange);
     connect(&m_window, &QWindow::heightChanged, this, &X11TranslucentWindow::outlineMayChange);
     m_window.installEventFilter(this);
@@ -223,6 +223,20 @@ void X11TranslucentWindow::markStale()
 {
     m_outlineStale = true;
     ++m_outlineChanges;
+    listenForFrames(true);
+}
+
+void X11TranslucentWindow::listenForFrames(bool listen)
+{
+    // Each frame swapped is a wake-up of the main thread: while no frame is to be read back (the
+    // outline stands, or a compositor blends the window), frames are not listened to.
+    if (listen == bool(m_frames))
+        return;
+    if (listen)
+        m_frames = connect(&m_window, &QQuickWindow::frameSwapped, this, &X11TranslucentWindow::frameDrawn,
+                           Qt::QueuedConnection);
+    else
+        disconnect(std::exchange(m_frames, {}));
 }
 
 void X11TranslucentWindow::dropGrab()
@@ -248,9 +262,11 @@ void X11TranslucentWindow::abandonGrab()
 
 void X11TranslucentWindow::frameDrawn()
 {
-    if (m_alpha || m_readbackTimer || m_grab)
+    if (m_alpha || (m_followsOutline && !m_outlineStale)) {
+        listenForFrames(false);
         return;
-    if (m_followsOutline && !m_outlineStale)
+    }
+    if (m_readbackTimer || m_grab)
         return;
     m_readbackTimer = Scheduler::shared().after(readbackInterval, this, [this] {
         m_readbackTimer = 0;

@@ -88,6 +88,7 @@ private:
     void abandonGrab();
     void applyBounding();
     void markStale();
+    void listenForFrames(bool listen);
     quint32 windowId() const;
 
     QQuickWindow &m_window;
@@ -97,6 +98,7 @@ private:
     QRegion m_drawn;
     std::optional<QRegion> m_bounding;
     QSharedPointer<QQuickItemGrabResult> m_grab;
+    QMetaObject::Connection m_frames;
     bool m_alpha = true;
     bool m_remaking = false;
     bool m_boundingApplied = false;
