@@ -61,7 +61,10 @@ def cpu_seconds(pid):
 
 
 class Application:
-    def __init__(self, binary, defaults, log=None):
+    # frames: log each card's first frame. The notch then has every frame it swaps reported to
+    # its main thread, a wake-up a frame that a user's run does not have; the pill readings,
+    # which wait only for the phase, go without it.
+    def __init__(self, binary, defaults, log=None, frames=True):
         self.log = open(log, "w") if log else None
         self.home = tempfile.mkdtemp(prefix="quill-footprint-")
         config = os.path.join(self.home, ".config", "Quillanthor")
@@ -80,7 +83,8 @@ class Application:
             "DBUS_SESSION_BUS_ADDRESS": self.address,
             "DBUS_SYSTEM_BUS_ADDRESS": "unix:path=" + os.path.join(self.home, "no-system-bus"),
             "QUILLANTHOR_SIMULATED_NOTCH": "200x32",
-            "QT_LOGGING_RULES": "quillanthor.notch.phase.debug=true;quillanthor.notch.frame.debug=true",
+            "QT_LOGGING_RULES": "quillanthor.notch.phase.debug=true"
+                                + (";quillanthor.notch.frame.debug=true" if frames else ""),
             "QT_MESSAGE_PATTERN": "%{time boot} %{message}",
         })
         self.env = env
@@ -216,7 +220,7 @@ def missed_entries(count):
 def measure_pill(binary, seconds, log=None):
     defaults = {"onboardingCompleted.v1": True,
                 "missedNotifications": json.dumps(missed_entries(3), separators=(",", ":"))}
-    app = Application(binary, defaults, log)
+    app = Application(binary, defaults, log, frames=False)
     try:
         # The pill is the first card when the list holds entries; it stays until clicked. The
         # start-up frames go on for about 5 s after it comes on show: the figure is the pill
@@ -579,7 +583,7 @@ def floor_run(binary, seconds, log=None):
     defaults = {"onboardingCompleted.v1": True,
                 "missedNotifications": json.dumps(missed_entries(3), separators=(",", ":"))}
     try:
-        app = Application(binary, defaults, log)
+        app = Application(binary, defaults, log, frames=False)
         try:
             # As in the pill mode: the pill standing after the start-up frames, nothing else moving.
             app.wait_for(r"phase shown", timeout=30)
