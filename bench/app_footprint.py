@@ -114,7 +114,8 @@ class Application:
                 self.log.write(line)
                 self.log.flush()
 
-    def wait_for(self, pattern, timeout=30, after=0):
+    # A minute and a half: on a machine loaded by other work the start alone has taken over 30 s.
+    def wait_for(self, pattern, timeout=90, after=0):
         deadline = time.monotonic() + timeout
         regex = re.compile(pattern)
         while time.monotonic() < deadline:
@@ -225,7 +226,7 @@ def measure_pill(binary, seconds, log=None):
         # The pill is the first card when the list holds entries; it stays until clicked. The
         # start-up frames go on for about 5 s after it comes on show: the figure is the pill
         # standing, nothing else moving.
-        app.wait_for(r"phase shown", timeout=30)
+        app.wait_for(r"phase shown")
         time.sleep(8)
         before = cpu_seconds(app.app.pid)
         before_by_thread = cpu_seconds_by_thread(app.app.pid)
@@ -244,8 +245,8 @@ def measure_pill(binary, seconds, log=None):
 def measure_burst(binary, log=None, perf=None):
     app = Application(binary, {"onboardingCompleted.v1": True}, log)
     try:
-        app.wait_for(r"phase shown", timeout=30)
-        app.wait_for(r"phase idle", timeout=30)
+        app.wait_for(r"phase shown")
+        app.wait_for(r"phase idle")
         time.sleep(2)
         mark = len(app.lines)
         recorder = None
@@ -410,8 +411,8 @@ class MapWatcher:
 
 def start_figures(app, watcher):
     """Launch to the notch window mapped, to its first frame and to the greeting shown, in seconds."""
-    first = app.wait_for(r"frame first", timeout=30)
-    shown = app.wait_for(r"phase shown", timeout=30)
+    first = app.wait_for(r"frame first")
+    shown = app.wait_for(r"phase shown")
     return {"start_to_window_mapped_s": watcher.mapped() - app.launched,
             "start_to_first_frame_s": app.stamp(first) - app.launched,
             "start_to_greeting_shown_s": app.stamp(shown) - app.launched}
@@ -424,7 +425,7 @@ def measure_idle(binary, seconds, top=60, log=None):
     try:
         for name, value in start_figures(app, watcher).items():
             print(f"{name} {value:.2f}")
-        app.wait_for(r"phase idle", timeout=30)
+        app.wait_for(r"phase idle")
         # Lets start-up's late work (caches, first timers) settle before reading.
         time.sleep(10)
         if app.app.poll() is not None:
@@ -562,7 +563,7 @@ def floor_run(binary, seconds, log=None):
         watcher.watch(app.app.pid)
         try:
             app_figures.update(start_figures(app, watcher))
-            app.wait_for(r"phase idle", timeout=30)
+            app.wait_for(r"phase idle")
             # Lets start-up's late work (caches, first timers) settle before reading.
             time.sleep(10)
             window, readings = side_by_side(app, floor, seconds)
@@ -586,7 +587,7 @@ def floor_run(binary, seconds, log=None):
         app = Application(binary, defaults, log, frames=False)
         try:
             # As in the pill mode: the pill standing after the start-up frames, nothing else moving.
-            app.wait_for(r"phase shown", timeout=30)
+            app.wait_for(r"phase shown")
             time.sleep(8)
             window, readings = side_by_side(app, floor, seconds)
             for pid, figures in ((app.app.pid, app_figures), (floor.pid, floor_figures)):
