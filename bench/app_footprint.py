@@ -61,7 +61,10 @@ def cpu_seconds(pid):
 
 
 class Application:
-    def __init__(self, binary, defaults, log=None):
+    # frames: log each card's first frame. The notch then has every frame it swaps reported to
+    # its main thread, a wake-up a frame that a user's run does not have; the pill readings,
+    # which wait only for the phase, go without it.
+    def __init__(self, binary, defaults, log=None, frames=True):
         self.log = open(log, "w") if log else None
         self.home = tempfile.mkdtemp(prefix="quill-footprint-")
         config = os.path.join(self.home, ".config", "Quillanthor")
@@ -80,7 +83,8 @@ class Application:
             "DBUS_SESSION_BUS_ADDRESS": self.address,
             "DBUS_SYSTEM_BUS_ADDRESS": "unix:path=" + os.path.join(self.home, "no-system-bus"),
             "QUILLANTHOR_SIMULATED_NOTCH": "200x32",
-            "QT_LOGGING_RULES": "quillanthor.notch.phase.debug=true;quillanthor.notch.frame.debug=true",
+            "QT_LOGGING_RULES": "quillanthor.notch.phase.debug=true"
+                                + (";quillanthor.notch.frame.debug=true" if frames else ""),
             "QT_MESSAGE_PATTERN": "%{time boot} %{message}",
         })
         self.env = env
@@ -110,7 +114,8 @@ class Application:
                 self.log.write(line)
                 self.log.flush()
 
-    def wait_for(self, pattern, timeout=30, after=0):
+    # A minute and a half: on a machine loaded by other work the start alone has taken over 30 s.
+    def wait_for(self, pattern, timeout=90, after=0):
         deadline = time.monotonic() + timeout
         regex = re.compile(pattern)
         while time.monotonic() < deadline:
@@ -216,12 +221,12 @@ def missed_entries(count):
 def measure_pill(binary, seconds, log=None):
     defaults = {"onboardingCompleted.v1": True,
                 "missedNotifications": json.dumps(missed_entries(3), separators=(",", ":"))}
-    app = Application(binary, defaults, log)
+    app = Application(binary, defaults, log, frames=False)
     try:
         # The pill is the first card when the list holds entries; it stays until clicked. The
         # start-up frames go on for about 5 s after it comes on show: the figure is the pill
         # standing, nothing else moving.
-        app.wait_for(r"phase shown", timeout=30)
+        app.wait_for(r"phase shown")
         time.sleep(8)
         before = cpu_seconds(app.app.pid)
         before_by_thread = cpu_seconds_by_thread(app.app.pid)
@@ -240,8 +245,8 @@ def measure_pill(binary, seconds, log=None):
 def measure_burst(binary, log=None, perf=None):
     app = Application(binary, {"onboardingCompleted.v1": True}, log)
     try:
-        app.wait_for(r"phase shown", timeout=30)
-        app.wait_for(r"phase idle", timeout=30)
+        app.wait_for(r"phase shown")
+        app.wait_for(r"phase idle")
         time.sleep(2)
         mark = len(app.lines)
         recorder = None
@@ -406,8 +411,8 @@ class MapWatcher:
 
 def start_figures(app, watcher):
     """Launch to the notch window mapped, to its first frame and to the greeting shown, in seconds."""
-    first = app.wait_for(r"frame first", timeout=30)
-    shown = app.wait_for(r"phase shown", timeout=30)
+    first = app.wait_for(r"frame first")
+    shown = app.wait_for(r"phase shown")
     return {"start_to_window_mapped_s": watcher.mapped() - app.launched,
             "start_to_first_frame_s": app.stamp(first) - app.launched,
             "start_to_greeting_shown_s": app.stamp(shown) - app.launched}
@@ -420,7 +425,7 @@ def measure_idle(binary, seconds, top=60, log=None):
     try:
         for name, value in start_figures(app, watcher).items():
             print(f"{name} {value:.2f}")
-        app.wait_for(r"phase idle", timeout=30)
+        app.wait_for(r"phase idle")
         # Lets start-up's late work (caches, first timers) settle before reading.
         time.sleep(10)
         if app.app.poll() is not None:
@@ -558,7 +563,7 @@ def floor_run(binary, seconds, log=None):
         watcher.watch(app.app.pid)
         try:
             app_figures.update(start_figures(app, watcher))
-            app.wait_for(r"phase idle", timeout=30)
+            app.wait_for(r"phase idle")
             # Lets start-up's late work (caches, first timers) settle before reading.
             time.sleep(10)
             window, readings = side_by_side(app, floor, seconds)
@@ -579,10 +584,10 @@ def floor_run(binary, seconds, log=None):
     defaults = {"onboardingCompleted.v1": True,
                 "missedNotifications": json.dumps(missed_entries(3), separators=(",", ":"))}
     try:
-        app = Application(binary, defaults, log)
+        app = Application(binary, defaults, log, frames=False)
         try:
             # As in the pill mode: the pill standing after the start-up frames, nothing else moving.
-            app.wait_for(r"phase shown", timeout=30)
+            app.wait_for(r"phase shown")
             time.sleep(8)
             window, readings = side_by_side(app, floor, seconds)
             for pid, figures in ((app.app.pid, app_figures), (floor.pid, floor_figures)):

@@ -73,6 +73,14 @@ void NotchWindowShapes::outlineMayChange()
     m_look->outlineMayChange();
 }
 
+void NotchWindowShapes::outlineAtWidest()
+{
+    if (m_widestAsked == m_look->outlineChanges())
+        return;
+    m_look->outlineMayChange();
+    m_widestAsked = m_look->outlineChanges();
+}
+
 int NotchWindowShapes::readbacks() const
 {
     return m_look->readbacks();

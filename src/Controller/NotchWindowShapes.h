@@ -45,6 +45,10 @@ public:
     // Something that can move or reshape what the window draws changed (a frame of the notch's
     // own clock, a new size): the next frame is read back.
     void outlineMayChange();
+    // A motion that repeats in place stands where it reaches furthest (the missed beacon's breath
+    // at its top): the next frame is read back, unless a frame at such a moment has been read
+    // since the outline last may have changed, since every peak reaches as far.
+    void outlineAtWidest();
     // Frames read back so far.
     int readbacks() const;
 
@@ -70,4 +74,6 @@ private:
     QRegion m_inputPoints;
     QRegion m_input;
     bool m_inputApplied = false;
+    // The look's outlineChanges() when a peak's frame was last asked for.
+    std::optional<quint64> m_widestAsked;
 };

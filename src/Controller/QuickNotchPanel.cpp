@@ -130,11 +130,11 @@ void QuickNotchPanel::followOutline()
     QObject::connect(frame, &NotchFrame::frameChanged, shapes, &NotchWindowShapes::outlineMayChange);
     // The one exception: the missed beacon's core, under the notch's lower edge, is drawn at
     // least half opaque near the top of its breath. The outline is read there, where it reaches
-    // furthest, once a breath.
+    // furthest: at the first top after anything else may have moved it, not at every breath.
     if (auto *beacon = m_root->findChild<MissedTimeline *>(QStringLiteral("missedBeaconTimeline"))) {
         QObject::connect(beacon, &MissedTimeline::timeChanged, shapes, [beacon, shapes] {
             if (MissedViewRules::breath(beacon->time()) > 1 - 1e-6)
-                shapes->outlineMayChange();
+                shapes->outlineAtWidest();
         });
     }
 }

@@ -339,6 +339,7 @@ void ScenarioRunner::apply(const ScenarioStep &step)
         break;
     case A::Remaining:
         m.remaining = step.number;
+        m.holdMayChange();
         break;
     case A::Lock:
         m.setIsLocked(step.flag);

@@ -94,6 +94,7 @@ void NotchModel::setPhase(Phase phase)
 
 void NotchModel::setCurrent(std::optional<NotchNotification> card)
 {
+    holdMayChange();
     m_current = std::move(card);
     Q_EMIT currentChanged();
 }
@@ -208,6 +209,7 @@ void NotchModel::setDeskStack(QList<LockStackItem> items)
 
 void NotchModel::setDeskExpanded(bool expanded)
 {
+    holdMayChange();
     NOTCH_ASSIGN(m_deskExpanded, expanded, deskExpandedChanged);
 }
 
@@ -229,6 +231,7 @@ void NotchModel::setUnlockClickTime(double time)
 
 void NotchModel::setIsLocked(bool locked)
 {
+    holdMayChange();
     NOTCH_ASSIGN(m_isLocked, locked, isLockedChanged);
 }
 

@@ -320,6 +320,10 @@ public:
     bool holdPaused() const;
     // One 0.05 s countdown step of the shown card's `remaining`.
     void countdownStep();
+    // Something a pass of the hold loop or its countdown reads may have changed: a hold that
+    // stands still (holdIsStill) goes on at its next 0.05 s tick, as a poll would have seen it.
+    // Every change of the model's own state does this itself.
+    void holdMayChange();
 
     // Closing sequences awaited at the end of a run; both return the model to idle and start
     // what comes next.
@@ -494,6 +498,7 @@ public:
     QList<NotchNotification> queue;                   // cards waiting to be shown
     double remaining = 0;                             // seconds the current card is still held
     Task stopTask;                                    // ends the frame animation once springs settle
+    Task holdChangeWait;                              // a still hold waiting for a change
     double contentSince = 0;                          // time the current card's content appeared
     QRectF behindFrom;                                // frame the back card starts from
     double behindRadius = 0;                          // corner value of the back card
@@ -582,6 +587,12 @@ private:
     enum class HoldPass { keep, end };
     HoldPass holdPass(bool &voiceWasActive);
     void keepWaitingAnimation();
+    // No pass or countdown step can change anything until the model itself changes: the missed
+    // pill standing with nothing queued.
+    bool holdIsStill() const;
+    // Waits until holdMayChange(), then to the tick after it on the hold's 0.05 s grid from now.
+    Task holdUntilChange();
+    Task waitForHoldChange();
     void backToIdle();
     void applyPace(const NotchNotification &card);
     Task clearBehindAfter(double seconds);

@@ -5,6 +5,7 @@
 
 void NotchModel::showCallCard(NotchNotification card)
 {
+    holdMayChange();
     if (!card.call)
         return;
     ringingCallID = card.call->id;
@@ -38,6 +39,7 @@ void NotchModel::endCall(const QUuid &id)
 
 void NotchModel::dismissMeetingCards()
 {
+    holdMayChange();
     // A swap still bringing the meeting card in counts as showing it: left alone, the card
     // would take over when the swap ends and stay its full hold.
     const bool swappingIn = m_liveSwap && m_liveSwap->to.kind == NotchNotification::Kind::meeting;

@@ -27,6 +27,7 @@ void NotchModel::playHaptic(HapticFeedback::Pattern pattern)
 
 void NotchModel::tapCard()
 {
+    holdMayChange();
     if (m_phase != Phase::shown || !m_current)
         return;
     const NotchNotification card = *m_current;
@@ -74,6 +75,7 @@ void NotchModel::activate(const NotchNotification &card)
 
 void NotchModel::joinFromCard()
 {
+    holdMayChange();
     if (m_phase != Phase::shown || !m_current || !m_current->join)
         return;
     if (m_isDraggingCard || discardArmedAt || vanishRequested)
@@ -87,6 +89,7 @@ void NotchModel::joinFromCard()
 
 void NotchModel::dismissCard()
 {
+    holdMayChange();
     if (m_phase != Phase::shown || !m_current)
         return;
     const Kind kind = m_current->kind;

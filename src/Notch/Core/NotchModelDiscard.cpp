@@ -122,6 +122,7 @@ Task NotchModel::runDiscardRing(double deadline, int generation)
 
 void NotchModel::discardCard()
 {
+    holdMayChange();
     discardArmedAt.reset();
     discardRingDone = false;
     if (!m_current)
@@ -151,6 +152,7 @@ void NotchModel::discardCard()
 
 void NotchModel::resetDiscard(double at)
 {
+    holdMayChange();
     // A discard still waiting for its pop ends the card now: the wait that would have ended it
     // gives up once the generation moves on, and the card would otherwise be held for ever.
     if (vanishRequested)

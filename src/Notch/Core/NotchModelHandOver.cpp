@@ -69,6 +69,7 @@ void NotchModel::chain(const QList<NotchNotification> &batch)
 
 void NotchModel::growInto(NotchNotification card)
 {
+    holdMayChange();
     card.grewFromPending = true;
     if (m_isOrbiting) {
         setIsOrbiting(false);

@@ -1,5 +1,7 @@
 #include "Notch/Core/NotchModel.h"
 
+#include <cmath>
+
 double NotchModel::holdTime(const NotchNotification &card) const
 {
     return HoldTime::forCard(card, m_displayDuration, m_scheduler.now(), services.pomodoro());
@@ -33,4 +35,36 @@ void NotchModel::countdownStep()
     in.hoveringNotch = m_isHoveringNotch;
     in.deskExpanded = m_deskExpanded;
     remaining = HoldTime::afterTick(remaining, in);
+}
+
+bool NotchModel::holdIsStill() const
+{
+    // The pill's rules read the missed list, the lock, the queue and the tray request; its
+    // countdown, the desk column; an unbounded hold counts nothing down. Live tabs peek on time.
+    return m_current && m_current->kind == NotchNotification::Kind::missedPill && std::isinf(remaining)
+        && queue.isEmpty() && !trayRequested && !vanishRequested && !m_deskExpanded && m_current->liveTabs.size() < 2;
+}
+
+void NotchModel::holdMayChange()
+{
+    if (holdChangeWait.isRunning())
+        holdChangeWait.cancel();
+}
+
+Task NotchModel::waitForHoldChange()
+{
+    // At most an hour: a pass that finds nothing changed simply waits again.
+    co_await sleepFor(3600, this, m_scheduler);
+}
+
+Task NotchModel::holdUntilChange()
+{
+    // The ticks a poll would have passed at: the same sums of 0.05 on the uptime. A change made
+    // at a tick's moment comes after that tick's pass, as it would have then.
+    double tick = m_scheduler.uptime() + HoldTime::tick;
+    holdChangeWait = waitForHoldChange();
+    co_await holdChangeWait;
+    while (tick <= m_scheduler.uptime())
+        tick += HoldTime::tick;
+    co_await sleepUntilUptime(tick, this, m_scheduler);
 }

@@ -116,7 +116,10 @@ Task NotchModel::runCard(NotchNotification card)
         while (remaining > 0) {
             if (holdPass(voiceWasActive) == HoldPass::end)
                 break;
-            co_await sleepFor(HoldTime::tick, this, m_scheduler); // the tick is not paced
+            if (holdIsStill())
+                co_await holdUntilChange(); // no wake-ups while nothing can change
+            else
+                co_await sleepFor(HoldTime::tick, this, m_scheduler); // the tick is not paced
             countdownStep();
         }
 

@@ -111,6 +111,7 @@ void NotchModel::showMeetingCard(NotchNotification card, bool fromHover)
 
 void NotchModel::showPomodoroCard(NotchNotification card)
 {
+    holdMayChange();
     queue.removeIf([](const NotchNotification &q) { return isPomodoroKind(q.kind); });
     if (m_phase == Phase::idle) {
         mediaByHover = false;
@@ -129,6 +130,7 @@ void NotchModel::showPomodoroCard(NotchNotification card)
 
 void NotchModel::dismissPomodoroCards()
 {
+    holdMayChange();
     queue.removeIf([](const NotchNotification &q) { return isPomodoroKind(q.kind); });
     if (m_phase == Phase::shown && m_current && isPomodoroKind(m_current->kind))
         remaining = 0;

@@ -28,6 +28,7 @@ void NotchModel::showMissedPill()
 
 void NotchModel::missedDidChange()
 {
+    holdMayChange();
     const auto arrived = qScopeGuard([this] { Q_EMIT cardsArrived(); });
     const int count = m_missed->shownCount();
     const int previous = lastMissedCount;

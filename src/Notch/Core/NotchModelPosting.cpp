@@ -52,6 +52,7 @@ int NotchModel::cardRank(const NotchNotification &card) const
 
 void NotchModel::post(NotchNotification card)
 {
+    holdMayChange();
     // Said once the card is in place, on every road below.
     const auto arrived = qScopeGuard([this] { Q_EMIT cardsArrived(); });
     services.refreshSharing();
@@ -114,6 +115,7 @@ void NotchModel::post(NotchNotification card)
 
 void NotchModel::replaceAll(NotchNotification card)
 {
+    holdMayChange();
     queue.clear();
     switch (m_phase) {
     case Phase::shown:
@@ -132,6 +134,7 @@ void NotchModel::replaceAll(NotchNotification card)
 
 void NotchModel::enqueue(const NotchNotification &card)
 {
+    holdMayChange();
     if (card.kind != Kind::standard) {
         queue.append(card);
         return;

@@ -4,6 +4,7 @@
 
 void NotchModel::endReply(bool sent)
 {
+    holdMayChange();
     if (!m_replyingID)
         return;
     const bool onCurrent = isReplying();
@@ -56,6 +57,7 @@ void NotchModel::setAskExpanded(const QUuid &id, std::optional<QSizeF> size)
 
 void NotchModel::resolveInvite(bool answered)
 {
+    holdMayChange();
     if (m_phase != Phase::shown || !m_current || !m_current->invite)
         return;
     if (answered) {

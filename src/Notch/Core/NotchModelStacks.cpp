@@ -15,6 +15,7 @@ bool stacksIsKind(const std::optional<NotchNotification> &card, Kind kind)
 
 void NotchModel::openDeskItem(const LockStackItem &item)
 {
+    holdMayChange();
     if (m_phase != Phase::shown || !m_deskExpanded || m_isDraggingCard)
         return;
     if (onActivate)
@@ -39,6 +40,7 @@ void NotchModel::flushLockStack()
 
 void NotchModel::toggleMissedList()
 {
+    holdMayChange();
     if (stacksIsKind(m_current, Kind::missed)) {
         if (m_phase == Phase::shown)
             remaining = 0;
@@ -66,6 +68,7 @@ void NotchModel::toggleMissedList()
 
 void NotchModel::openMissedItem(const MissedList::Item &item)
 {
+    holdMayChange();
     const bool listShown = m_phase == Phase::shown && stacksIsKind(m_current, Kind::missed);
     if (item.hasDetails() && listShown) {
         NotchNotification card = item.notification;
@@ -91,6 +94,7 @@ void NotchModel::openMissedItem(const MissedList::Item &item)
 
 void NotchModel::clearMissed()
 {
+    holdMayChange();
     crumbleMissedCard();
     m_missed->clearAll();
     if (m_phase == Phase::shown && stacksIsKind(m_current, Kind::missed))

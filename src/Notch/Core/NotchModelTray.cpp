@@ -48,6 +48,7 @@ void NotchModel::setIsDropTargeted(bool targeted)
 
 void NotchModel::openTray()
 {
+    holdMayChange();
     // A drag calls this on every move over the zone: only the first call opens.
     if (trayRequested)
         return;
@@ -72,6 +73,7 @@ void NotchModel::openTray()
 
 void NotchModel::closeTray()
 {
+    holdMayChange();
     if (!trayRequested)
         return;
     trayRequested = false;

@@ -48,6 +48,7 @@ void NotchModel::withdrawChats(const QSet<QString> &keys)
 // done by the caller, each with its own key test.
 void NotchModel::withdrawMatching(const std::function<bool(const NotchNotification &)> &matches)
 {
+    holdMayChange();
     removeFromLockStack(matches);
     if (m_behind && matches(*m_behind))
         clearBehind(0.2);

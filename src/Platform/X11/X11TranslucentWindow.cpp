@@ -63,7 +63,7 @@ X11TranslucentWindow::X11TranslucentWindow(QQuickWindow &window, X11WindowShape 
 {
     if (m_compositor)
         connect(m_compositor, &X11CompositorWatch::compositedChanged, this, &X11TranslucentWindow::compositorChanged);
-    connect(&m_window, &QQuickWindow::frameSwapped, this, &X11TranslucentWindow::frameDrawn, Qt::QueuedConnection);
+    listenForFrames(true);
     connect(&m_window, &QWindow::widthChanged, this, &X11TranslucentWindow::outlineMayChange);
     connect(&m_window, &QWindow::heightChanged, this, &X11TranslucentWindow::outlineMayChange);
     m_window.installEventFilter(this);
@@ -113,7 +113,7 @@ void X11TranslucentWindow::create()
         std::free(xcb_get_input_focus_reply(qt, xcb_get_input_focus(qt), nullptr));
     }
     m_boundingApplied = false;
-    m_outlineStale = true;
+    markStale();
     applyBounding();
     m_shape->sync();
 }
@@ -145,7 +145,7 @@ void X11TranslucentWindow::followOutlineChanges()
 
 void X11TranslucentWindow::outlineMayChange()
 {
-    m_outlineStale = true;
+    markStale();
 }
 
 bool X11TranslucentWindow::eventFilter(QObject *watched, QEvent *event)
@@ -155,7 +155,7 @@ bool X11TranslucentWindow::eventFilter(QObject *watched, QEvent *event)
             && static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType()
                 == QPlatformSurfaceEvent::SurfaceCreated) {
             m_boundingApplied = false;
-            m_outlineStale = true;
+            markStale();
             QMetaObject::invokeMethod(this, &X11TranslucentWindow::applyBounding, Qt::QueuedConnection);
         } else if (event->type() == QEvent::Expose && !m_window.isExposed()) {
             // A grab asked for now would wait for a frame that never comes.
@@ -226,10 +226,30 @@ void X11TranslucentWindow::applyBounding()
     m_shape->setBounding(windowId(), wanted);
 }
 
+void X11TranslucentWindow::markStale()
+{
+    m_outlineStale = true;
+    ++m_outlineChanges;
+    listenForFrames(true);
+}
+
+void X11TranslucentWindow::listenForFrames(bool listen)
+{
+    // Each frame swapped is a wake-up of the main thread: while no frame is to be read back (the
+    // outline stands, or a compositor blends the window), frames are not listened to.
+    if (listen == bool(m_frames))
+        return;
+    if (listen)
+        m_frames = connect(&m_window, &QQuickWindow::frameSwapped, this, &X11TranslucentWindow::frameDrawn,
+                           Qt::QueuedConnection);
+    else
+        disconnect(std::exchange(m_frames, {}));
+}
+
 void X11TranslucentWindow::dropGrab()
 {
     abandonGrab();
-    m_outlineStale = true;
+    markStale();
 }
 
 void X11TranslucentWindow::abandonGrab()
@@ -249,9 +269,11 @@ void X11TranslucentWindow::abandonGrab()
 
 void X11TranslucentWindow::frameDrawn()
 {
-    if (m_alpha || m_readbackTimer || m_grab)
+    if (m_alpha || (m_followsOutline && !m_outlineStale)) {
+        listenForFrames(false);
         return;
-    if (m_followsOutline && !m_outlineStale)
+    }
+    if (m_readbackTimer || m_grab)
         return;
     m_readbackTimer = Scheduler::shared().after(readbackInterval, this, [this] {
         m_readbackTimer = 0;
@@ -273,7 +295,7 @@ void X11TranslucentWindow::readBack()
     m_outlineStale = false;
     m_grab = content->grabToImage(pixels);
     if (!m_grab) {
-        m_outlineStale = true;
+        markStale();
         return;
     }
     ++m_readbacks;

@@ -64,6 +64,10 @@ public:
     std::optional<QRegion> bounding() const { return m_bounding; }
     // Frames read back so far.
     int readbacks() const { return m_readbacks; }
+    // Counts the moments the outline was marked stale (outlineMayChange(), a resize, the window
+    // made or shown again, a read-back that failed): equal counts mean the outline read since is
+    // still the one drawn.
+    quint64 outlineChanges() const { return m_outlineChanges; }
 
     // The pixels of `image` whose alpha is at least `minimumAlpha`, as a region.
     static QRegion opaqueRegion(const QImage &image, int minimumAlpha = drawnAlpha);
@@ -85,6 +89,8 @@ private:
     void dropGrab();
     void abandonGrab();
     void applyBounding();
+    void markStale();
+    void listenForFrames(bool listen);
     quint32 windowId() const;
 
     QQuickWindow &m_window;
@@ -94,6 +100,7 @@ private:
     QRegion m_drawn;
     std::optional<QRegion> m_bounding;
     QSharedPointer<QQuickItemGrabResult> m_grab;
+    QMetaObject::Connection m_frames;
     bool m_alpha = true;
     bool m_remaking = false;
     bool m_boundingApplied = false;
@@ -102,5 +109,6 @@ private:
     bool m_outlineStale = true;
     bool m_dragInside = false;
     int m_readbacks = 0;
+    quint64 m_outlineChanges = 0;
     quint64 m_readbackTimer = 0;
 };

@@ -99,6 +99,8 @@ TEST_F(NotchWindowShapesTest, OnlyFramesThatCanMoveTheOutlineAreReadBack)
         bool follows;
         std::function<void()> change;
         bool readBack;
+        // Done, and its read-back finished, before the case's own frame.
+        std::function<void()> before = {};
     };
     const Case cases[] = {
         {"every frame, until told what moves the outline", false,
@@ -115,11 +117,24 @@ TEST_F(NotchWindowShapesTest, OnlyFramesThatCanMoveTheOutlineAreReadBack)
              shapes->setShown(true);
          },
          true},
+        {"a breath at its top, the first since", true, [this] { shapes->outlineAtWidest(); }, true},
+        // Every breath used to be read back at its top, though each reaches as far as the last.
+        {"the next breath at its top", true, [this] { shapes->outlineAtWidest(); }, false},
+        {"a breath at its top after a frame of the notch's clock", true, [this] { shapes->outlineAtWidest(); }, true,
+         [this] { shapes->outlineMayChange(); }},
+        {"a breath at its top after the window was shown again", true, [this] { shapes->outlineAtWidest(); },
+         true,
+         [this] {
+             shapes->setShown(false);
+             shapes->setShown(true);
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         if (c.follows)
             shapes->followOutlineChanges();
+        if (c.before)
+            c.before();
         settled();
         const int before = shapes->readbacks();
         c.change();

@@ -2,6 +2,8 @@
 
 #include "Notch/Core/CardFactories.h"
 
+#include <functional>
+
 // The road of a card end to end on virtual time: drop 0.57 s (0.12 + 0.1 + 0.1 to the shown
 // phase, then 0.25), the hold, then a retract of 0.95 s or a vanish of 0.75 s.
 
@@ -165,6 +167,46 @@ TEST_F(CardFlowTest, MissedPillYieldsToAQueuedCardAndEndsWhenTheScreenLocks)
     runTo(9);
     EXPECT_EQ(m.phase(), Phase::idle); // no pill is offered on a locked screen
     EXPECT_TRUE(m.queue.isEmpty());
+}
+
+// The standing pill used to wake its run every 0.05 s to find that nothing had changed: twenty
+// wake-ups a second for as long as it stood. It now waits for a change of the model and reacts
+// at the tick a poll would have.
+TEST_F(CardFlowTest, AStandingMissedPillWaitsForAChangeAndReactsWithinATick)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(NotchModel &)> change;
+        std::function<bool(NotchModel &)> reacted;
+    };
+    const Case cases[] = {
+        {"the screen locked", [](NotchModel &m) { m.setIsLocked(true); },
+         [](NotchModel &m) { return m.phase() == Phase::retracting; }},
+        {"the list emptied elsewhere", [this](NotchModel &) { missedList->setEntries({}); },
+         [](NotchModel &m) { return m.phase() == Phase::retracting; }},
+        {"the tray opened", [](NotchModel &m) { m.openTray(); },
+         [](NotchModel &m) { return m.current() && m.current()->kind == Kind::tray; }},
+        {"the desk column opened", [](NotchModel &m) { m.setDeskExpanded(true); },
+         [](NotchModel &m) { return m.remaining < 1; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        NotchModel &m = start(true);
+        missedList->setEntries({appCard("com.apple.mail", "Mail", "Vecchia")});
+        runTo(5);
+        ASSERT_TRUE(m.current());
+        ASSERT_EQ(m.current()->kind, Kind::missedPill);
+        // Once its springs have settled, nothing of the pill's is due for the next hour.
+        const double due = scheduler->nextDueIn();
+        EXPECT_TRUE(due < 0 || due > 3000) << due;
+
+        runTo(5.02); // between two ticks of the hold
+        c.change(m);
+        EXPECT_FALSE(c.reacted(m));
+        runTo(5.07);
+        EXPECT_TRUE(c.reacted(m));
+    }
 }
 
 TEST_F(CardFlowTest, ThreePostsOfOneApplicationWhileShownMakeOneStackedCard)
