@@ -165,7 +165,7 @@ bool X11TranslucentWindow::eventFilter(QObject *watched, QEvent *event)
         } else if ((event->type() == QEvent::DragLeave || event->type() == QEvent::Drop) && m_dragInside) {
             // What the drag held is let go once the window is read back again, frame or not.
             m_dragInside = false;
-            m_outlineStale = true;
+            markStale();
             frameDrawn();
         }
     }
