@@ -2,7 +2,8 @@ import QtQuick
 
 // Slides a pill in from the left after index × 0.05 s: from 55 % of its size (anchored at its
 // leading edge), 10 points to the left and transparent. A wrapper shown from the start does
-// nothing.
+// nothing. Only the value `shown` is made with counts: the tool bar hands it again on every
+// change of the tray, and taking that would slide the pills in anew under the user's pointer.
 Item {
     id: root
 
@@ -25,8 +26,15 @@ Item {
         Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.OutQuad } }
     }
     SequentialAnimation {
-        running: !root.shown
+        id: slideIn
         PauseAnimation { duration: root.index * 50 }
         PropertyAction { target: root; property: "shown"; value: true }
+    }
+    Component.onCompleted: {
+        // An assignment drops the binding the value came with.
+        const first = shown
+        shown = first
+        if (!first)
+            slideIn.start()
     }
 }

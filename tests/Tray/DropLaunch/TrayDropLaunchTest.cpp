@@ -13,6 +13,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -61,9 +62,8 @@ protected:
 
     // The tool bar's pills as drawn on screen, left to right: runs of non-black pixels across a
     // row through the pills under the file pile, above their labels.
-    static QList<QRect> pills()
+    static QList<QRect> pills(const QImage &screen = RunningApplication::grabScreen())
     {
-        const QImage screen = RunningApplication::grabScreen();
         const int y = notchCentre().y() + 212;
         QList<QRect> found;
         int start = -1;
@@ -88,16 +88,31 @@ protected:
             ADD_FAILURE() << failure.toStdString();
     }
 
-    // Waits until the tool bar shows `count` pills, and clicks the one at `index`.
+    // Whether the pill is drawn lit: a pill that cannot act yet (the drop's files are still
+    // being looked at, a job runs) shows its symbol or title dim, at about 40 % white.
+    static bool lit(const QImage &screen, const QRect &pill)
+    {
+        int brightest = 0;
+        for (int y = pill.top(); y <= pill.bottom(); ++y) {
+            for (int x = pill.left(); x <= pill.right(); ++x)
+                brightest = std::max(brightest, qGray(screen.pixel(x, y)));
+        }
+        return brightest > 160;
+    }
+
+    // Waits until the tool bar shows `count` pills with the one at `index` lit, and clicks it.
     bool clickPill(int count, int index)
     {
-        // The row slides in: it is clicked once two looks in a row find it in the same place.
+        // The row slides in, and its pills light up once the tray can act: as a user waits for a
+        // button they can press, it is clicked once two looks in a row find the row in the same
+        // place and that pill lit.
         QList<QRect> row;
         QList<QRect> before;
         if (!QTest::qWaitFor(
                 [&] {
-                    before = std::exchange(row, pills());
-                    return row.size() == count && row == before;
+                    const QImage screen = RunningApplication::grabScreen();
+                    before = std::exchange(row, pills(screen));
+                    return row.size() == count && row == before && lit(screen, row.at(index));
                 },
                 10000)) {
             RunningApplication::keepShot(RunningApplication::grabScreen(), QStringLiteral("tray-pills-%1").arg(count));
