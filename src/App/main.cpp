@@ -102,7 +102,7 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     // A lost X server ends the process from the thread that meets it, without running the
     // destructors under another thread's feet.
-    const X11ServerLoss serverLoss;
+    X11ServerLoss::install();
     InterfaceTranslations translations;
     translations.install(InterfaceTranslations::effectiveCode(language, QLocale::system().uiLanguages()));
     // A logout or `kill` quits at once like a shutdown, so pending user-defaults writes are
