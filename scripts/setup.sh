@@ -22,7 +22,7 @@ packages=(
   xfconf
   libimobiledevice-dev
   libudev-dev
-  libdbus-1-dev libxcb1-dev
+  libdbus-1-dev libxcb1-dev libx11-dev
   qt6-webengine-dev qt6-webchannel-dev qml6-module-qtwebengine qml6-module-qtwebchannel
   libarchive-dev libqpdf-dev libheif-dev qt6-pdf-dev qt6-image-formats-plugins ghostscript webp
   libcanberra-dev sound-theme-freedesktop

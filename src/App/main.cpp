@@ -29,6 +29,7 @@
 #include "Platform/ActiveWindow.h"
 #include "Platform/SleepWakeSource.h"
 #include "Platform/WebEngineModule.h"
+#include "Platform/X11/X11ServerLoss.h"
 #include "AI/Usage/WebEngine/DeferredAIWebSession.h"
 #include "Messaging/WebEngine/DeferredPageMaker.h"
 #include "Support/Defaults.h"
@@ -99,6 +100,9 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(InstallLayout::appId);
     QApplication::setApplicationVersion(QStringLiteral(QUILLANTHOR_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
+    // A lost X server ends the process from the thread that meets it, without running the
+    // destructors under another thread's feet.
+    X11ServerLoss::install();
     InterfaceTranslations translations;
     translations.install(InterfaceTranslations::effectiveCode(language, QLocale::system().uiLanguages()));
     // A logout or `kill` quits at once like a shutdown, so pending user-defaults writes are

@@ -86,6 +86,12 @@ bool PrivateDesktop::start(int timeoutMs)
     return true;
 }
 
+void PrivateDesktop::endServer()
+{
+    if (m_server && m_server->state() == QProcess::Running)
+        ::kill(pid_t(m_server->processId()), SIGTERM);
+}
+
 quint32 PrivateDesktop::openWindow(const QString &className, int x, int y, const QStringList &command)
 {
     auto process = std::make_unique<QProcess>();

@@ -44,6 +44,8 @@ public:
     bool waitForActive(quint32 window, int timeoutMs = 15000) const;
     // The whole screen.
     QImage grab() const;
+    // Ends the X server at once, as a test's death does (SIGTERM), without waiting for it.
+    void endServer();
 
 private:
     std::unique_ptr<QProcess> m_server;

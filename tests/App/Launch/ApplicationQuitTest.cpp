@@ -1,3 +1,4 @@
+#include "support/PrivateDesktop.h"
 #include "support/RunningApplication.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 namespace {
@@ -249,4 +251,42 @@ TEST(ApplicationQuit, TheQuitRowOfThePopoverEndsTheApplicationWithExitZeroAndNoH
                          QStringLiteral("sleep"), QStringLiteral("0.1"), QStringLiteral("mouseup"), QStringLiteral("1")}));
     EXPECT_EQ(app.waitForExit(20000), 0) << app.log().toStdString();
     EXPECT_TRUE(ownHookUrls(settings(app)).isEmpty()) << QJsonDocument(settings(app)).toJson().toStdString();
+}
+
+// Used to go wrong: a test that died took its private X server down with it while the application
+// got its SIGTERM. Xlib (on the render thread, mid-frame) or Qt's platform plugin (on the main
+// thread) called exit(), which ran the static destructors under the other thread's feet: the
+// application died of a segmentation fault inside QtCore, now and then.
+TEST(ApplicationQuit, TheEndOfItsXServerWithOrWithoutASigtermEndsItWithoutACrash)
+{
+    struct Case
+    {
+        const char *name;
+        bool sigterm;
+    };
+    for (const Case &ending : {Case{"a SIGTERM and the server's end at once", true}, Case{"the server's end alone", false}}) {
+        SCOPED_TRACE(ending.name);
+        PrivateDesktop desktop;
+        ASSERT_TRUE(desktop.start()) << desktop.error().toStdString();
+        RunningApplication::Options options;
+        options.logRules = {QStringLiteral("quillanthor.notch.phase.debug=true")};
+        options.extraEnvironment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(desktop.display()));
+        RunningApplication app(options);
+        ASSERT_TRUE(app.start()) << app.error().toStdString();
+        // The greeting is up: the render thread draws when the server goes.
+        ASSERT_TRUE(app.waitForLog(QRegularExpression(QStringLiteral("phase shown")))) << app.log().toStdString();
+
+        if (ending.sigterm)
+            ::kill(pid_t(app.pid()), SIGTERM);
+        desktop.endServer();
+        const int code = app.waitForExit(20000);
+        ASSERT_NE(code, -2) << "crashed" << app.log().right(3000).toStdString();
+        ASSERT_NE(code, -1) << "still running" << app.log().right(3000).toStdString();
+        // The quit on the SIGTERM ends with 0 when it finishes first; the server's loss with 1,
+        // met by the application's own handling rather than an exit() from Xlib or Qt.
+        if (ending.sigterm && code == 0)
+            continue;
+        EXPECT_EQ(code, 1) << app.log().right(3000).toStdString();
+        EXPECT_TRUE(app.log().contains(QStringLiteral("the X server went away"))) << app.log().right(3000).toStdString();
+    }
 }
