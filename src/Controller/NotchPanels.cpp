@@ -39,6 +39,7 @@ NotchPanels::NotchPanels(NotchController &controller, Services services, Schedul
         if (m_main)
             m_main->setInputRegion(region);
     });
+    connect(&m_model, &NotchModel::isDropTargetedChanged, this, &NotchPanels::refreshInputShape);
     // Nothing ticks at rest, so a switch that changes what rest shows is followed when it changes.
     connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
         if (key == QLatin1String("fakeNotchAtRest"))

@@ -126,7 +126,9 @@ QRegion NotchPanels::clickableRegion(double time) const
     }
     if (const std::optional<QRectF> strip = missedStrip(); strip && !m_isFileDragging)
         add(*strip);
-    if (m_isFileDragging && (m_controller.trayDropEnabled() || m_model.trayRequested))
+    // A drop the notch has said yes to comes after the button is let go, and until it comes the
+    // drag source looks for its target under the pointer: the zone stays the panel's meanwhile.
+    if ((m_isFileDragging || m_model.isDropTargeted()) && (m_controller.trayDropEnabled() || m_model.trayRequested))
         add(m_model.dropZone());
     return region & panel.toAlignedRect();
 }

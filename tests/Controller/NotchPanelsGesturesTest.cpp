@@ -159,6 +159,34 @@ TEST_F(PanelsGesturesTest, FileDragOverTheDropZoneOpensTheTrayAndLeavingReleases
     EXPECT_EQ(log.count(QStringLiteral("model.closeTray")), 1) << "the empty tray the drag opened closes 0.6 s after";
 }
 
+// Used to go wrong: the drop zone left the panel's input shape the moment the button was let go,
+// before the drag source had sent its drop; a source still finishing its last move then found no
+// window under the pointer, told the notch the drag had left and cancelled: the files were lost.
+TEST_F(PanelsGesturesTest, ADropTheNotchSaidYesToKeepsTheZoneUnderThePointerUntilItComes)
+{
+    startPanels();
+    const QPoint inZone = model().dropZone().center().toPoint();
+    pointer.send(PointerEventType::leftDown, QPointF(100, 700));
+    dragChangeCount = 7;
+    dragHoldsFiles = true;
+    pointer.send(PointerEventType::leftDragged, onNotch());
+    ASSERT_TRUE(main().inputRegion.contains(inZone));
+    model().setIsDropTargeted(true);
+
+    pointer.send(PointerEventType::leftUp);
+    EXPECT_TRUE(main().inputRegion.contains(inZone)) << "the drop has not come yet";
+    model().setIsDropTargeted(false);
+    EXPECT_FALSE(main().inputRegion.contains(inZone)) << "once it has come, or the drag has left, the zone goes";
+
+    // A drag the notch never said yes to lets go of the zone with the button.
+    pointer.send(PointerEventType::leftDown, QPointF(100, 700));
+    dragChangeCount = 8;
+    pointer.send(PointerEventType::leftDragged, onNotch());
+    ASSERT_TRUE(main().inputRegion.contains(inZone));
+    pointer.send(PointerEventType::leftUp);
+    EXPECT_FALSE(main().inputRegion.contains(inZone));
+}
+
 TEST_F(PanelsGesturesTest, MissedStripClickTogglesOnlyForAStillClick)
 {
     NotchPanels &panels = startPanels();
