@@ -28,11 +28,26 @@ class Hand
 {
 public:
     Hand() : m_c(xcb_connect(nullptr, nullptr)) { m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root; }
-    ~Hand() { xcb_disconnect(m_c); }
+    // A test that stops between press and release leaves no button held on the server that the
+    // next tests share: every later drag would begin with the button already down.
+    ~Hand()
+    {
+        if (m_held)
+            release();
+        xcb_disconnect(m_c);
+    }
 
     void move(QPoint p) { fake(XCB_MOTION_NOTIFY, 0, p); }
-    void press() { fake(XCB_BUTTON_PRESS, 1, {}); }
-    void release() { fake(XCB_BUTTON_RELEASE, 1, {}); }
+    void press()
+    {
+        fake(XCB_BUTTON_PRESS, 1, {});
+        m_held = true;
+    }
+    void release()
+    {
+        fake(XCB_BUTTON_RELEASE, 1, {});
+        m_held = false;
+    }
     void escape()
     {
         fake(XCB_KEY_PRESS, 9, {}); // Escape on the server's default keyboard map
@@ -75,6 +90,7 @@ private:
 
     xcb_connection_t *m_c;
     xcb_window_t m_root = 0;
+    bool m_held = false;
 };
 
 // Another program's window offering a drag (tests/support/DragSourceFixture.cpp).
