@@ -125,6 +125,25 @@ protected:
         ASSERT_NO_FATAL_FAILURE(startApplication(logRules, extra));
     }
 
+    // A private desktop, the application on it with the call program `entry` installed, then the
+    // call showing `tree` once the launch greeting has come and gone: a meeting card reported while
+    // another card is shown is not kept for later, and only a hover would bring it back.
+    void startCallAfterTheGreetingOnADesktop(const QString &entry, const QString &tree)
+    {
+        desktop = std::make_unique<PrivateDesktop>();
+        ASSERT_TRUE(desktop->start()) << desktop->error().toStdString();
+        QProcessEnvironment onDesktop;
+        onDesktop.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(desktop->display()));
+        installCallProgram(entry);
+        ASSERT_NO_FATAL_FAILURE(startApplication({QStringLiteral("quillanthor.meetings.monitor.debug=true"),
+                                                  QStringLiteral("quillanthor.notch.phase.debug=true")},
+                                                 onDesktop));
+        ASSERT_TRUE(
+            app->waitForLog(QRegularExpression(QStringLiteral("phase \\w+ Quillanthor[\\s\\S]*phase idle")), 60000))
+            << app->log().toStdString();
+        ASSERT_NO_FATAL_FAILURE(startCall(tree));
+    }
+
     // The sound server's client settings, and nothing else of the test's environment.
     QProcessEnvironment soundEnvironment() const
     {
@@ -208,20 +227,10 @@ TEST_F(MeetingAccessibilityLaunch, ADiscordCallIsFoundAndItsControlsReadOverTheA
 // call's own "Mute" over the bus.
 TEST_F(MeetingAccessibilityLaunch, TheMeetingCardsMuteButtonPressesTheCallsMute)
 {
-    desktop = std::make_unique<PrivateDesktop>();
-    ASSERT_TRUE(desktop->start()) << desktop->error().toStdString();
-    QProcessEnvironment onDesktop;
-    onDesktop.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(desktop->display()));
-    // The call starts once the launch greeting has come and gone, as the Meet call below does.
     // Used to go wrong: on a loaded machine the greeting came after the call's card and took its
     // place, and the buttons were looked for, or pressed, on a notch that had gone idle.
-    installCallProgram(QStringLiteral("discord"));
-    ASSERT_NO_FATAL_FAILURE(startApplication({QStringLiteral("quillanthor.meetings.monitor.debug=true"),
-                                              QStringLiteral("quillanthor.notch.phase.debug=true")},
-                                             onDesktop));
-    ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase \\w+ Quillanthor[\\s\\S]*phase idle")), 60000))
-        << app->log().toStdString();
-    ASSERT_NO_FATAL_FAILURE(startCall(QStringLiteral(QUILL_FIXTURES_DIR "/atspi/discord-window.json")));
+    ASSERT_NO_FATAL_FAILURE(startCallAfterTheGreetingOnADesktop(
+        QStringLiteral("discord"), QStringLiteral(QUILL_FIXTURES_DIR "/atspi/discord-window.json")));
     ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase shown Riunione")), 60000))
         << app->log().toStdString();
     // The card shows the call's states once they are read; a state that arrives later redraws
@@ -271,21 +280,10 @@ TEST_F(MeetingAccessibilityLaunch, TheMeetingCardsMuteButtonPressesTheCallsMute)
 // card shows the call's states and its microphone button presses the page's own.
 TEST_F(MeetingAccessibilityLaunch, AMeetCallInChromiumIsReadAndPressedWithItsLinuxShortcutHints)
 {
-    desktop = std::make_unique<PrivateDesktop>();
-    ASSERT_TRUE(desktop->start()) << desktop->error().toStdString();
-    QProcessEnvironment onDesktop;
-    onDesktop.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(desktop->display()));
-    // The call starts once the launch greeting has come and gone: a meeting card reported while
-    // another card is shown is not kept for later, and only a hover would bring it back.
     // Used to go wrong: a call found before the greeting lost its card to it, and the test read
     // whatever was on screen then.
-    installCallProgram(QStringLiteral("chromium"));
-    ASSERT_NO_FATAL_FAILURE(startApplication({QStringLiteral("quillanthor.meetings.monitor.debug=true"),
-                                              QStringLiteral("quillanthor.notch.phase.debug=true")},
-                                             onDesktop));
-    ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase \\w+ Quillanthor[\\s\\S]*phase idle")), 60000))
-        << app->log().toStdString();
-    ASSERT_NO_FATAL_FAILURE(startCall(QStringLiteral(QUILL_FIXTURES_DIR "/atspi/meet-chromium-window.json")));
+    ASSERT_NO_FATAL_FAILURE(startCallAfterTheGreetingOnADesktop(
+        QStringLiteral("chromium"), QStringLiteral(QUILL_FIXTURES_DIR "/atspi/meet-chromium-window.json")));
     ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("riunione Meet \\(org\\.chromium\\.Chromium\\)")),
                                 60000))
         << app->log().toStdString();
