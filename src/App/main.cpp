@@ -115,6 +115,7 @@ int main(int argc, char *argv[])
     engine.loadData("import QtQuick\nimport Quillanthor\nQtObject {}");
     if (engine.rootObjects().isEmpty())
         return 1;
+    SettingsWindowController::shared().setEngine(&engine);
 
     NotchController controller(NotchControllerSources::createDefault(Scheduler::shared()));
     controller.setPanelHost(NotchPanels::forDesktop(controller, engine));

@@ -104,7 +104,7 @@ QQuickView *SettingsWindowController::ensureWindow(SettingsHost *host)
     if (m_window)
         return m_window.get();
 
-    m_window = std::make_unique<QQuickView>();
+    m_window = m_engine ? std::make_unique<QQuickView>(m_engine, nullptr) : std::make_unique<QQuickView>();
     m_window->engine()->addImportPath(QStringLiteral("qrc:/"));
     m_window->setResizeMode(QQuickView::SizeRootObjectToView);
     m_window->setInitialProperties({{QStringLiteral("navigation"), QVariant::fromValue(m_navigation)},

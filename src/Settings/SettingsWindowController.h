@@ -14,6 +14,7 @@
 
 class ActivationPolicy;
 class Defaults;
+class QQmlEngine;
 class QQuickView;
 class ScreenProvider;
 class SettingsHost;
@@ -64,6 +65,10 @@ public:
 
     SettingsNavigation *navigation() const { return m_navigation; }
     QQuickView *window() const { return m_window.get(); }
+    // The engine the window's view is built in: the application's own, so the view shares its
+    // loaded types, compiled documents and script heap instead of keeping a second set. Set before
+    // the window is built; without one the view makes an engine of its own.
+    void setEngine(QQmlEngine *engine) { m_engine = engine; }
 
     void show(SettingsHost *host, std::optional<SettingsSection> section = std::nullopt);
     QQuickView *ensureWindow(SettingsHost *host);
@@ -82,6 +87,7 @@ private:
     Dependencies m_deps;
     std::unique_ptr<ScreenProvider> m_ownScreens;
     SettingsNavigation *m_navigation;
+    QQmlEngine *m_engine = nullptr;
     std::unique_ptr<QQuickView> m_window;
     QPointer<SettingsHost> m_host;
     TimerId m_poll = 0;

@@ -7,6 +7,8 @@
 #include "Settings/WindowPlacement.h"
 #include "support/TestSupport.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickView>
 #include <QSignalSpy>
 
@@ -130,6 +132,30 @@ TEST_F(SettingsWindowTest, ThePollProbesEveryOneAndAHalfSecondsOnlyWhileOpenAndS
     controller->show(&host);
     scheduler->advance(1.51);
     EXPECT_EQ(probes, probesWhenClosed + 2) << "opened again, the poll resumes";
+}
+
+// The window is built in the engine it is given (the application's), so its documents and types
+// are not loaded a second time; the engine is only borrowed and outlives the window.
+TEST_F(SettingsWindowTest, AGivenEngineBuildsTheWholeViewAndOutlivesTheWindow)
+{
+    DefaultsSettingsHost host(defaults.get());
+    QQmlEngine engine;
+    {
+        auto controller = makeController();
+        controller->setEngine(&engine);
+        controller->show(&host, SettingsSection::tray);
+        QQuickView *window = controller->window();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->engine(), &engine);
+        EXPECT_TRUE(window->errors().isEmpty()) << window->errors().size();
+        ASSERT_NE(window->rootObject(), nullptr);
+        EXPECT_EQ(controller->navigation()->selection(), SettingsSection::tray);
+    }
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nItem { width: 3 }", QUrl());
+    std::unique_ptr<QObject> item(component.create());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->property("width").toInt(), 3);
 }
 
 TEST_F(SettingsWindowTest, ClosedInTheSameTurnTheDelayedActivationDoesNothing)
