@@ -64,10 +64,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # The libraries come from the binaries themselves (dpkg-shlibdeps); what they load by name does not:
-# Qt's X11 platform plugin, the QML modules the views import, the SVG icon engine.
+# Qt's X11 platform plugin, the QML modules the views import, the SVG icon engine, libheif (the
+# tray's HEIF conversion).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "qt6-qpa-plugins, libqt6svg6, qml6-module-qtquick, qml6-module-qtquick-window, qml6-module-qtquick-controls, qml6-module-qtquick-layouts, qml6-module-qtquick-templates, qml6-module-qtqml-workerscript, qml6-module-qt5compat-graphicaleffects, qml6-module-qtwebengine, qml6-module-qtwebchannel")
+  "libheif1, qt6-qpa-plugins, libqt6svg6, qml6-module-qtquick, qml6-module-qtquick-window, qml6-module-qtquick-controls, qml6-module-qtquick-layouts, qml6-module-qtquick-templates, qml6-module-qtqml-workerscript, qml6-module-qt5compat-graphicaleffects, qml6-module-qtwebengine, qml6-module-qtwebchannel")
 # Tools and services the application uses when they are there and does without otherwise.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
   "ghostscript, webp, qt6-image-formats-plugins, sound-theme-freedesktop, at-spi2-core, xdg-utils")

@@ -6,13 +6,74 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QLoggingCategory>
 #include <QPainter>
 
+#include <dlfcn.h>
 #include <libheif/heif.h>
 
 #include <memory>
 
+Q_LOGGING_CATEGORY(lcTrayHeif, "quillanthor.tray.heif", QtWarningMsg)
+
 namespace {
+
+// libheif, opened the first time a dropped picture may be HEIF: linked at start it brought its
+// codecs (x265, libde265, dav1d, aom) into every run for a conversion few runs make.
+struct HeifLibrary
+{
+    decltype(&heif_check_filetype) checkFiletype = nullptr;
+    decltype(&heif_context_alloc) contextAlloc = nullptr;
+    decltype(&heif_context_free) contextFree = nullptr;
+    decltype(&heif_context_read_from_file) readFromFile = nullptr;
+    decltype(&heif_context_get_primary_image_handle) primaryImageHandle = nullptr;
+    decltype(&heif_image_handle_release) handleRelease = nullptr;
+    decltype(&heif_image_handle_get_width) handleWidth = nullptr;
+    decltype(&heif_image_handle_get_height) handleHeight = nullptr;
+    decltype(&heif_image_handle_has_alpha_channel) handleHasAlpha = nullptr;
+    decltype(&heif_decode_image) decodeImage = nullptr;
+    decltype(&heif_image_release) imageRelease = nullptr;
+    decltype(&heif_image_get_plane_readonly) planeReadonly = nullptr;
+    decltype(&heif_image_get_width) imageWidth = nullptr;
+    decltype(&heif_image_get_height) imageHeight = nullptr;
+
+    static const HeifLibrary *load()
+    {
+        static const HeifLibrary *loaded = []() -> const HeifLibrary * {
+            void *handle = dlopen("libheif.so.1", RTLD_NOW | RTLD_LOCAL);
+            if (!handle) {
+                qCWarning(lcTrayHeif) << "libheif not available, HEIF pictures are not converted:" << dlerror();
+                return nullptr;
+            }
+            static HeifLibrary library;
+            bool complete = true;
+            auto resolve = [&](auto &function, const char *name) {
+                function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
+                complete = complete && function;
+            };
+            resolve(library.checkFiletype, "heif_check_filetype");
+            resolve(library.contextAlloc, "heif_context_alloc");
+            resolve(library.contextFree, "heif_context_free");
+            resolve(library.readFromFile, "heif_context_read_from_file");
+            resolve(library.primaryImageHandle, "heif_context_get_primary_image_handle");
+            resolve(library.handleRelease, "heif_image_handle_release");
+            resolve(library.handleWidth, "heif_image_handle_get_width");
+            resolve(library.handleHeight, "heif_image_handle_get_height");
+            resolve(library.handleHasAlpha, "heif_image_handle_has_alpha_channel");
+            resolve(library.decodeImage, "heif_decode_image");
+            resolve(library.imageRelease, "heif_image_release");
+            resolve(library.planeReadonly, "heif_image_get_plane_readonly");
+            resolve(library.imageWidth, "heif_image_get_width");
+            resolve(library.imageHeight, "heif_image_get_height");
+            if (!complete) {
+                qCWarning(lcTrayHeif) << "libheif lacks a function we use";
+                return nullptr;
+            }
+            return &library;
+        }();
+        return loaded;
+    }
+};
 
 constexpr int trayImagesLossyQuality = 90;
 constexpr int trayImagesCwebpQuality = 85;
@@ -29,41 +90,46 @@ bool trayImagesIsHeif(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray head = file.read(12);
-    return heif_check_filetype(reinterpret_cast<const uint8_t *>(head.constData()), int(head.size()))
+    const HeifLibrary *heif = HeifLibrary::load();
+    return heif
+        && heif->checkFiletype(reinterpret_cast<const uint8_t *>(head.constData()), int(head.size()))
         == heif_filetype_yes_supported;
 }
 
 QImage trayImagesDecodeHeif(const QString &path)
 {
-    std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(), heif_context_free);
+    const HeifLibrary *heif = HeifLibrary::load();
+    if (!heif)
+        return {};
+    std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif->contextAlloc(), heif->contextFree);
     if (!context)
         return {};
     const QByteArray native = QFile::encodeName(path);
-    if (heif_context_read_from_file(context.get(), native.constData(), nullptr).code != heif_error_Ok)
+    if (heif->readFromFile(context.get(), native.constData(), nullptr).code != heif_error_Ok)
         return {};
     heif_image_handle *rawHandle = nullptr;
-    if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
+    if (heif->primaryImageHandle(context.get(), &rawHandle).code != heif_error_Ok)
         return {};
     std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(rawHandle,
-                                                                                     heif_image_handle_release);
-    const qint64 pixels = qint64(heif_image_handle_get_width(handle.get())) * heif_image_handle_get_height(handle.get());
+                                                                                     heif->handleRelease);
+    const qint64 pixels = qint64(heif->handleWidth(handle.get())) * heif->handleHeight(handle.get());
     if (pixels <= 0 || pixels > trayImagesMaxPixels)
         return {};
     heif_image *rawImage = nullptr;
     // The decoder applies the picture's rotation and mirroring.
-    if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code
+    if (heif->decodeImage(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code
         != heif_error_Ok)
         return {};
-    std::unique_ptr<heif_image, decltype(&heif_image_release)> image(rawImage, heif_image_release);
+    std::unique_ptr<heif_image, decltype(&heif_image_release)> image(rawImage, heif->imageRelease);
     int stride = 0;
-    const uint8_t *plane = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-    const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
-    const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
+    const uint8_t *plane = heif->planeReadonly(image.get(), heif_channel_interleaved, &stride);
+    const int width = heif->imageWidth(image.get(), heif_channel_interleaved);
+    const int height = heif->imageHeight(image.get(), heif_channel_interleaved);
     if (!plane || width <= 0 || height <= 0)
         return {};
     QImage view(plane, width, height, stride, QImage::Format_RGBA8888);
     QImage copy = view.copy();
-    if (!heif_image_handle_has_alpha_channel(handle.get()))
+    if (!heif->handleHasAlpha(handle.get()))
         copy = copy.convertToFormat(QImage::Format_RGB32);
     return copy;
 }
