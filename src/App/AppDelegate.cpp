@@ -12,6 +12,7 @@
 #include "Support/Defaults.h"
 
 #include <QLoggingCategory>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcAppDelegate, "quillanthor.app.launch", QtWarningMsg)
 
@@ -82,13 +83,24 @@ void AppDelegate::startIfReady()
         return;
     QPointer<NotchController> controller(&m_controller);
     Scheduler &clock = scheduler();
-    [](QPointer<NotchController> controller, Scheduler &clock) -> Task {
+    const double wait = m_services.launchedAt
+        ? std::max(0.0, *m_services.launchedAt + Greeting::greetingDelay - clock.uptime())
+        : Greeting::greetingDelay;
+    [](QPointer<NotchController> controller, Scheduler &clock, double wait,
+       std::function<void(std::function<void()>)> afterFirstFrame) -> Task {
         // An interrupted sleep counts as a finished one: the greeting still drops.
-        co_await sleepFor(Greeting::greetingDelay, controller.data(), clock);
+        co_await sleepFor(wait, controller.data(), clock);
         if (!controller)
             co_return;
-        controller->model()->post(greetingNotification(greetingTitle(clock.now()), Greeting::greetingHold));
-    }(controller, clock);
+        auto greet = [controller, &clock] {
+            if (controller)
+                controller->model()->post(greetingNotification(greetingTitle(clock.now()), Greeting::greetingHold));
+        };
+        if (afterFirstFrame)
+            afterFirstFrame(std::move(greet));
+        else
+            greet();
+    }(controller, clock, wait, m_services.afterFirstFrame);
 }
 
 void AppDelegate::start()

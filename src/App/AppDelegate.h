@@ -9,6 +9,7 @@
 #include <QUuid>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Defaults;
 class LaunchAtLogin;
@@ -38,6 +39,12 @@ struct AppDelegateServices
     std::function<std::unique_ptr<MenuBarItem>(NotchController &)> makeMenuBarItem;
     // Ends the process (the application's quit); called once the quit is answered.
     std::function<void()> terminate;
+    // When the process was launched, on the scheduler's uptime: the greeting is due 0.6 s after
+    // it, as the user counts, rather than after start. Unset: counted from start.
+    std::optional<double> launchedAt;
+    // Runs its argument once the notch has drawn its first frame (at once when it has), so the
+    // greeting's fall is seen from its start. Unset: at once.
+    std::function<void(std::function<void()>)> afterFirstFrame;
 };
 
 // The application delegate: runs the launch sequence once launching has finished, starts the
@@ -46,8 +53,9 @@ struct AppDelegateServices
 //
 // Contract:
 // - The controller exists before the delegate and outlives it; the delegate never replaces it.
-// - finishLaunching() runs once: menu-bar item, right-click hook, start, greeting 0.6 s later,
-//   then the power-off observer. start() starts the notch at most once per process.
+// - finishLaunching() runs once: menu-bar item, right-click hook, start, greeting 0.6 s later
+//   (after the launch when its moment is known, and not before the notch's first frame), then
+//   the power-off observer. start() starts the notch at most once per process.
 // - requestQuit() answers at once (terminate() is called before it returns) when the notch never
 //   started, a goodbye already runs, or `skipGoodbye` is set; otherwise the goodbye card drops
 //   and terminate() follows once it played out (at most 6.5 s later).

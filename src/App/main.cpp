@@ -1,9 +1,13 @@
 #include <QApplication>
+#include <QFile>
+#include <QQuickWindow>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QTextStream>
 #include <algorithm>
 #include <malloc.h>
+#include <time.h>
+#include <unistd.h>
 #include <vector>
 
 #include "App/AppDelegate.h"
@@ -26,6 +30,7 @@
 #include "App/ControllerSettingsHost.h"
 #include "Controller/NotchController.h"
 #include "Controller/NotchPanels.h"
+#include "Controller/QuickNotchPanel.h"
 #include "Platform/ActiveWindow.h"
 #include "Platform/SleepWakeSource.h"
 #include "Platform/WebEngineModule.h"
@@ -49,6 +54,67 @@ AppLanguage storedLanguage()
     const Defaults stored(Defaults::defaultFilePath());
     return AppLanguages::current(stored);
 }
+
+// Seconds since the process was started, from the kernel's record of it (0 when unreadable): the
+// dynamic loader and the toolkit have spent a good part of the greeting's wait before main runs.
+double secondsSinceLaunch()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    // The command name may hold spaces and parentheses: fields are counted after its last ')'.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    constexpr int startTimeField = 22 - 3;
+    timespec boot{};
+    const long ticks = sysconf(_SC_CLK_TCK);
+    if (fields.size() <= startTimeField || ticks <= 0 || clock_gettime(CLOCK_BOOTTIME, &boot) != 0)
+        return 0;
+    const double started = fields.at(startTimeField).toDouble() / double(ticks);
+    const double since = double(boot.tv_sec) + double(boot.tv_nsec) / 1e9 - started;
+    return since > 0 && since < 60 ? since : 0;
+}
+
+// Holds work until the notch window has shown its first frame, or a window that never draws has
+// kept it waiting `longestWait` seconds.
+class FirstFrame : public QObject
+{
+public:
+    static constexpr double longestWait = 3.0;
+
+    void watch(QQuickWindow *window)
+    {
+        if (!window) {
+            release();
+            return;
+        }
+        // Swaps are signalled from the render thread; the waiting work runs on this one.
+        m_swaps = connect(window, &QQuickWindow::frameSwapped, this, &FirstFrame::release, Qt::QueuedConnection);
+        Scheduler::shared().after(longestWait, this, [this] { release(); });
+    }
+    void then(std::function<void()> work)
+    {
+        if (m_drawn)
+            work();
+        else
+            m_waiting.push_back(std::move(work));
+    }
+
+private:
+    void release()
+    {
+        if (m_drawn)
+            return;
+        m_drawn = true;
+        disconnect(m_swaps);
+        for (std::function<void()> &work : std::exchange(m_waiting, {}))
+            work();
+    }
+
+    bool m_drawn = false;
+    QMetaObject::Connection m_swaps;
+    std::vector<std::function<void()>> m_waiting;
+};
 
 } // namespace
 
@@ -118,7 +184,9 @@ int main(int argc, char *argv[])
     SettingsWindowController::shared().setEngine(&engine);
 
     NotchController controller(NotchControllerSources::createDefault(Scheduler::shared()));
-    controller.setPanelHost(NotchPanels::forDesktop(controller, engine));
+    std::unique_ptr<NotchPanels> desktopPanels = NotchPanels::forDesktop(controller, engine);
+    NotchPanels *panels = desktopPanels.get();
+    controller.setPanelHost(std::move(desktopPanels));
 
     OnboardingControllerPresenter onboarding(engine);
     // Made before the checker, so it outlives it: the checker lets go of its wake callback on its way out.
@@ -145,6 +213,9 @@ int main(int argc, char *argv[])
     services.loginItem = &LaunchAtLogin::shared();
     services.powerOff = powerOff.get();
     services.terminate = [] { QCoreApplication::quit(); };
+    services.launchedAt = Scheduler::shared().uptime() - secondsSinceLaunch();
+    FirstFrame firstFrame;
+    services.afterFirstFrame = [&firstFrame](std::function<void()> work) { firstFrame.then(std::move(work)); };
     services.makeMenuBarItem = [&](NotchController &notch) {
         auto popover = std::make_unique<PopoverWindow>(engine, [&]() -> MenuPopover * {
             MenuPopover::Services popoverServices;
@@ -163,5 +234,7 @@ int main(int argc, char *argv[])
     AppDelegate appDelegate(controller, std::move(services));
     delegate = &appDelegate;
     appDelegate.finishLaunching();
+    auto *notch = dynamic_cast<QuickNotchPanel *>(panels->mainPanel());
+    firstFrame.watch(notch ? notch->window() : nullptr);
     return app.exec();
 }

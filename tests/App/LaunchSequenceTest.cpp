@@ -41,6 +41,55 @@ TEST_F(ShellTest, AMorningLaunchGreetsAfterSixTenthsAndBuildsTheSettingsWindowAt
     EXPECT_EQ(settings.built, 1);
 }
 
+// The greeting's 0.6 s count from the launch when its moment is known (the toolkit's start has
+// spent part of them), and its fall waits for the notch's first frame so it is seen whole.
+struct GreetingMomentCase
+{
+    const char *name;
+    std::optional<double> launchedBefore; // seconds from the launch to the delegate's start
+    double firstFrameAt;                  // the notch's first frame, after the start
+    double greetingAt;                    // when the greeting becomes the current card
+};
+
+class GreetingMomentTest : public ShellTest, public ::testing::WithParamInterface<GreetingMomentCase>
+{
+};
+
+TEST_P(GreetingMomentTest, TheGreetingDropsAtItsMoment)
+{
+    const GreetingMomentCase &c = GetParam();
+    setSetupDone(true);
+    launchedBefore = c.launchedBefore;
+    bool drawn = false;
+    std::vector<std::function<void()>> waiting;
+    afterFirstFrame = [&](std::function<void()> work) {
+        if (drawn)
+            work();
+        else
+            waiting.push_back(std::move(work));
+    };
+    makeDelegate().finishLaunching();
+    scheduler->after(c.firstFrameAt, nullptr, [&] {
+        drawn = true;
+        for (std::function<void()> &work : std::exchange(waiting, {}))
+            work();
+    });
+
+    advanceTo(3);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.first().card.wave) << "the greeting is the first card";
+    EXPECT_NEAR(shown.first().at, c.greetingAt, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Launches, GreetingMomentTest,
+    ::testing::Values(GreetingMomentCase{"launch_unknown_counts_from_start", std::nullopt, 0.1, 0.6},
+                      GreetingMomentCase{"toolkit_took_four_tenths", 0.4, 0.1, 0.2},
+                      GreetingMomentCase{"started_past_the_mark_greets_at_once", 0.9, 0.0, 0.0},
+                      GreetingMomentCase{"a_late_first_frame_holds_the_greeting", 0.4, 0.5, 0.5},
+                      GreetingMomentCase{"a_late_frame_and_unknown_launch", std::nullopt, 0.75, 0.75}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(ShellTest, TheFullDiskAccessHintComesAtEightTenths)
 {
     const QString folder = home + QStringLiteral("/Library/Group Containers/group.com.apple.usernoted/db2");

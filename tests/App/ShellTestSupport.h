@@ -76,6 +76,9 @@ protected:
         services.loginItem = loginItem.get();
         services.powerOff = &powerOff;
         services.terminate = [this] { terminatedAt << scheduler->uptime() - t0; };
+        if (launchedBefore)
+            services.launchedAt = t0 - *launchedBefore;
+        services.afterFirstFrame = afterFirstFrame;
         if (withMenuBar) {
             services.makeMenuBarItem = [this](NotchController &notch) {
                 auto status = std::make_unique<RecordingStatusItem>();
@@ -113,6 +116,9 @@ protected:
 
     double t0 = 0;
     bool withMenuBar = false;
+    // How long before the delegate's making the process was launched; unset: not known.
+    std::optional<double> launchedBefore;
+    std::function<void(std::function<void()>)> afterFirstFrame;
     QList<Shown> shown;
     QList<double> terminatedAt;
     RecordingOnboarding onboarding;

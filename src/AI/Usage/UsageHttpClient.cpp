@@ -36,13 +36,20 @@ std::optional<AIUsageFailure> UsageHttpAnswer::failureWithoutHttp() const
 
 UsageHttpClient::UsageHttpClient(const QList<QSslCertificate> &extraTrustedCertificates, Scheduler &scheduler,
                                  QObject *parent)
-    : QObject(parent),
-      m_scheduler(scheduler),
-      m_network(new QNetworkAccessManager(this)),
-      m_ssl(QSslConfiguration::defaultConfiguration())
+    : QObject(parent), m_scheduler(scheduler), m_extraTrusted(extraTrustedCertificates)
 {
-    if (!extraTrustedCertificates.isEmpty())
-        m_ssl.addCaCertificates(extraTrustedCertificates);
+}
+
+// The TLS defaults load the TLS backend and the system's certificates: clients are made at
+// launch, before the notch's first frame, and most never send a request.
+void UsageHttpClient::prepareTransport()
+{
+    if (m_network)
+        return;
+    m_ssl = QSslConfiguration::defaultConfiguration();
+    if (!m_extraTrusted.isEmpty())
+        m_ssl->addCaCertificates(m_extraTrusted);
+    m_network = new QNetworkAccessManager(this);
     m_network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
 }
 
@@ -58,10 +65,11 @@ void UsageHttpClient::get(const QUrl &url, const Headers &headers, double timeou
             this, [done = std::move(done), refused] { done(refused); }, Qt::QueuedConnection);
         return;
     }
+    prepareTransport();
     QNetworkRequest request(url);
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
-    request.setSslConfiguration(m_ssl);
+    request.setSslConfiguration(*m_ssl);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);

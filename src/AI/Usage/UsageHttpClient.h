@@ -10,6 +10,7 @@
 #include <QSslConfiguration>
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -46,6 +47,7 @@ struct UsageHttpAnswer
 //   transport failure.
 // - Redirects are followed only within the same origin, so a header never reaches another host;
 //   no cookie is stored or sent except those a caller puts in the headers.
+// - The network access and its TLS set-up are made at the first request, not with the client.
 class UsageHttpClient : public QObject
 {
     Q_OBJECT
@@ -61,8 +63,10 @@ public:
 
 private:
     void finish(QNetworkReply *reply, TimerId timer, const std::function<void(const UsageHttpAnswer &)> &done);
+    void prepareTransport();
 
     Scheduler &m_scheduler;
-    QNetworkAccessManager *m_network;
-    QSslConfiguration m_ssl;
+    QList<QSslCertificate> m_extraTrusted;
+    QNetworkAccessManager *m_network = nullptr;
+    std::optional<QSslConfiguration> m_ssl;
 };
