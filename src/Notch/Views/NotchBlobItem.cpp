@@ -122,6 +122,8 @@ public:
         setMaterial(&m_material);
         m_solidGeometry.setDrawingMode(QSGGeometry::DrawTriangles);
         m_solidMaterial.setColor(Qt::black);
+        // A member, never deleted by this node as a child.
+        m_solid.setFlag(QSGNode::OwnedByParent, false);
         m_solid.setGeometry(&m_solidGeometry);
         m_solid.setMaterial(&m_solidMaterial);
     }
