@@ -4,12 +4,15 @@
 
 #include <QJSValue>
 #include <QQuickWindow>
+#include <QRegion>
+#include <QSGFlatColorMaterial>
 #include <QSGGeometryNode>
 #include <QSGImageNode>
 #include <QSGMaterial>
 #include <QSGMaterialShader>
 #include <QSGRendererInterface>
 #include <QSGTexture>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -107,20 +110,66 @@ QSGMaterialShader *BlobMaterial::createShader(QSGRendererInterface::RenderMode) 
     return new BlobShader;
 }
 
+// The shader runs over the edge parts of the shaded rectangle; the solid middle is filled flat
+// (the shader's own black at full coverage, so the same pixels) by a child node.
 class BlobNode final : public QSGGeometryNode
 {
 public:
-    BlobNode() : m_geometry(QSGGeometry::defaultAttributes_Point2D(), 4)
+    BlobNode() : m_geometry(QSGGeometry::defaultAttributes_Point2D(), 0), m_solidGeometry(QSGGeometry::defaultAttributes_Point2D(), 0)
     {
+        m_geometry.setDrawingMode(QSGGeometry::DrawTriangles);
         setGeometry(&m_geometry);
         setMaterial(&m_material);
+        m_solidGeometry.setDrawingMode(QSGGeometry::DrawTriangles);
+        m_solidMaterial.setColor(Qt::black);
+        // A member, never deleted by this node as a child.
+        m_solid.setFlag(QSGNode::OwnedByParent, false);
+        m_solid.setGeometry(&m_solidGeometry);
+        m_solid.setMaterial(&m_solidMaterial);
     }
     BlobMaterial &material() { return m_material; }
-    QSGGeometry &rect() { return m_geometry; }
+
+    void setParts(const QRegion &shaded, const QRegion &solid)
+    {
+        fill(m_geometry, shaded);
+        fill(m_solidGeometry, solid);
+        m_solid.markDirty(QSGNode::DirtyGeometry);
+        const bool hasSolid = !solid.isEmpty();
+        if (hasSolid && !m_solid.parent())
+            appendChildNode(&m_solid);
+        else if (!hasSolid && m_solid.parent())
+            removeChildNode(&m_solid);
+    }
+
+    ~BlobNode() override
+    {
+        if (m_solid.parent())
+            removeChildNode(&m_solid);
+    }
 
 private:
+    static void fill(QSGGeometry &geometry, const QRegion &region)
+    {
+        geometry.allocate(int(region.rectCount()) * 6);
+        QSGGeometry::Point2D *v = geometry.vertexDataAsPoint2D();
+        for (const QRect &r : region) {
+            const float l = float(r.left()), t = float(r.top());
+            const float rt = float(r.left() + r.width()), b = float(r.top() + r.height());
+            v[0].set(l, t);
+            v[1].set(rt, t);
+            v[2].set(l, b);
+            v[3].set(rt, t);
+            v[4].set(rt, b);
+            v[5].set(l, b);
+            v += 6;
+        }
+    }
+
     QSGGeometry m_geometry;
     BlobMaterial m_material;
+    QSGGeometry m_solidGeometry;
+    QSGFlatColorMaterial m_solidMaterial;
+    QSGGeometryNode m_solid;
 };
 
 bool softwareSceneGraph(QQuickWindow *window)
@@ -225,7 +274,13 @@ QSGNode *NotchBlobItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         delete oldNode;
         node = new BlobNode;
     }
-    QSGGeometry::updateRectGeometry(&node->rect(), shaded);
+    // Whole points: the parts then meet on shared edges, each pixel in exactly one of them.
+    const QRect whole(QPoint(int(std::floor(shaded.left())), int(std::floor(shaded.top()))),
+                      QPoint(int(std::ceil(shaded.right())) - 1, int(std::ceil(shaded.bottom())) - 1));
+    QRegion solid;
+    for (const QRect &r : NotchBlobShape::solidRects(m_args))
+        solid += r & whole;
+    node->setParts(QRegion(whole) - solid, solid);
     node->material().args = m_args;
     node->markDirty(QSGNode::DirtyGeometry | QSGNode::DirtyMaterial);
     return node;

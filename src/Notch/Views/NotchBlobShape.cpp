@@ -144,3 +144,32 @@ QRectF NotchBlobShape::bounds(const NotchBlobArgs &args)
     const double grow = melt + std::max(args.tovrinAmount, 0.0) * tovrinBulge + std::max(args.edgeWidth, 0.0) + 1;
     return parts.adjusted(-grow, -grow, grow, grow);
 }
+
+QList<QRect> NotchBlobShape::solidRects(const NotchBlobArgs &args)
+{
+    QList<QRect> solid;
+    if (args.tovrinAmount < 0)
+        return solid;
+    // Two points deep the field is at most −2; full opacity needs −½ × slope × edge width, and
+    // the slope stays below 2.
+    constexpr double depth = 2;
+    const auto addInside = [&solid](const QRectF &r, double radius) {
+        if (!hasArea(r))
+            return;
+        const double corner = std::clamp(radius, 0.0, std::min(r.width(), r.height()) / 2);
+        // Away from the round corners: the band across the middle, and the one down it.
+        for (const QRectF &band : {r.adjusted(corner + depth, depth, -corner - depth, -depth),
+                                   r.adjusted(depth, corner + depth, -depth, -corner - depth)}) {
+            const QRect inner(QPoint(int(std::ceil(band.left())), int(std::ceil(band.top()))),
+                              QPoint(int(std::floor(band.right())) - 1, int(std::floor(band.bottom())) - 1));
+            if (inner.isValid())
+                solid.append(inner);
+        }
+    };
+    if (args.edgeWidth >= depth)
+        return solid;
+    addInside(args.notchRect, args.notchRadius);
+    addInside(args.blobRect, args.blobRadius);
+    addInside(args.hudRect, args.hudRadius);
+    return solid;
+}

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QList>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QSize>
 
@@ -57,5 +58,10 @@ QImage render(const NotchBlobArgs &args, QSize size, double scale);
 // need not shade the rest. Each part's box, grown by the most any melt, the pointer bulge and
 // the edge can add: a chain of smooth unions of width k lowers the field by less than k.
 QRectF bounds(const NotchBlobArgs &args);
+// Rectangles in whole points inside which the shape is opaque with room to spare, whatever the
+// field's slope and the renderer's rounding: the middle of the notch's and the card's boxes away
+// from their corners. Every union only deepens the field, so they hold for any arguments (none
+// while the outline is pushed inwards). A renderer may fill them flat instead of shading them.
+QList<QRect> solidRects(const NotchBlobArgs &args);
 
 } // namespace NotchBlobShape

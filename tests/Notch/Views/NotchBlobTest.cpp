@@ -159,6 +159,66 @@ TEST(NotchBlobShape, DropletsHudAndHighlightJoinTheShape)
     EXPECT_EQ(NotchBlobShape::coverage(b, justOutside), 1) << "the outline bulges towards the pointer";
 }
 
+// The solid parts are filled flat instead of shaded, so every pixel in them must be one the shape
+// covers fully: checked at each pixel centre, at one and two pixels a point, on shapes with and
+// without melts, the HUD, droplets and the pointer bulge.
+TEST(NotchBlobShape, SolidRectsLieWhereTheShapeIsFullyOpaque)
+{
+    NotchBlobArgs pill;
+    pill.notchRect = QRectF(171, -40, 198, 71);
+    pill.notchRadius = 10;
+    pill.blobRect = QRectF(194, 38, 152, 32);
+    pill.blobRadius = 16;
+    pill.gooeyness = 2.5;
+    NotchBlobArgs hud = cardUnderNotch();
+    hud.blobRect = QRectF();
+    hud.hudRect = QRectF(108, 36, 264, 74);
+    hud.hudRadius = 20;
+    hud.hudGoo = 6;
+    NotchBlobArgs bulge = cardUnderNotch();
+    bulge.tovrinPoint = QPointF(240, 125);
+    bulge.tovrinAmount = 1;
+    bulge.drops = {0, 0, 0, 240, 40, 5.5};
+    NotchBlobArgs ears = pill;
+    ears.earRadius = 6;
+    ears.edgeWidth = 0.375;
+    NotchBlobArgs square = cardUnderNotch();
+    square.blobRadius = 0;
+    const struct
+    {
+        const char *name;
+        NotchBlobArgs args;
+        int solidParts;
+    } cases[] = {{"pill", pill, 3},       {"card", cardUnderNotch(), 4}, {"hud", hud, 4},
+                 {"bulge", bulge, 4},    {"ears", ears, 3},              {"square corners", square, 4},
+                 {"fixture", loadFixture(QStringLiteral("blob-card.json")).args, 4}};
+    for (const auto &c : cases) {
+        const QList<QRect> solid = NotchBlobShape::solidRects(c.args);
+        EXPECT_EQ(solid.size(), c.solidParts) << c.name;
+        const QRectF reach = NotchBlobShape::bounds(c.args);
+        for (const QRect &r : solid) {
+            EXPECT_TRUE(reach.contains(QRectF(r).intersected(QRectF(0, 0, 1e4, 1e4)))) << c.name;
+            for (const double scale : {1.0, 2.0}) {
+                int uncovered = 0;
+                for (int y = int(r.top() * scale); y < int((r.bottom() + 1) * scale); ++y) {
+                    for (int x = int(r.left() * scale); x < int((r.right() + 1) * scale); ++x) {
+                        if (NotchBlobShape::coverage(c.args, QPointF((x + 0.5) / scale, (y + 0.5) / scale)) < 1)
+                            ++uncovered;
+                    }
+                }
+                EXPECT_EQ(uncovered, 0) << c.name << " at scale " << scale;
+            }
+        }
+    }
+    // A wide antialiased edge or an outline pushed inwards leaves nothing solid.
+    NotchBlobArgs soft = pill;
+    soft.edgeWidth = 3;
+    EXPECT_TRUE(NotchBlobShape::solidRects(soft).isEmpty());
+    NotchBlobArgs inwards = pill;
+    inwards.tovrinAmount = -1;
+    EXPECT_TRUE(NotchBlobShape::solidRects(inwards).isEmpty());
+}
+
 TEST(NotchBlobItem, ReadsDropletsFromAnyListOfNumbers)
 {
     EXPECT_EQ(NotchBlobItem::dropsFromVariant(QVariant::fromValue(QList<float>{1, 2, 3})), (QList<float>{1, 2, 3}));
