@@ -5,6 +5,9 @@
 #include "Controller/NotchController.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcAppDelegate)
 
 AppDelegate::TerminateReply AppDelegate::requestQuit()
 {
@@ -54,6 +57,7 @@ void AppDelegate::finishQuit()
     if (m_terminated)
         return;
     m_terminated = true;
+    qCDebug(lcAppDelegate) << "quitting";
     if (m_services.terminate)
         m_services.terminate();
 }

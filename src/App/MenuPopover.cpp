@@ -14,7 +14,10 @@
 #include "Settings/PermissionProbes.h"
 #include "Support/Defaults.h"
 
+#include <QLoggingCategory>
 #include <cmath>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPopoverWindow)
 
 namespace {
 
@@ -159,6 +162,7 @@ QString MenuPopover::outlineSymbol(const QString &name)
 
 void MenuPopover::activate(const QString &id)
 {
+    qCDebug(lcPopoverWindow) << "row" << id << "chosen";
     if (!m_controller)
         return;
     if (id == QLatin1String("appearance")) {

@@ -94,8 +94,10 @@ ICalComponent *wrapped(icalcomponent *component)
 
 } // namespace
 
-EdsCalendar::EdsCalendar(ESource *source, CalendarSourceInfo info, icaltimezone *defaultZone)
-    : m_source(E_SOURCE(g_object_ref(source))), m_info(std::move(info)), m_defaultZone(defaultZone)
+EdsCalendar::EdsCalendar(ESource *source, CalendarSourceInfo info, icaltimezone *defaultZone,
+                         GCancellable *cancellable)
+    : m_source(E_SOURCE(g_object_ref(source))), m_info(std::move(info)), m_defaultZone(defaultZone),
+      m_cancellable(cancellable)
 {
     setUserAddresses(m_info.userAddresses);
 }
@@ -122,7 +124,7 @@ bool EdsCalendar::open(QString *error)
     GError *failure = nullptr;
     // Not waiting for a remote account to connect: the view answers from its cache meanwhile.
     EClient *client =
-        e_cal_client_connect_sync(m_source, E_CAL_CLIENT_SOURCE_TYPE_EVENTS, guint32(-1), nullptr, &failure);
+        e_cal_client_connect_sync(m_source, E_CAL_CLIENT_SOURCE_TYPE_EVENTS, guint32(-1), m_cancellable, &failure);
     if (!client) {
         *error = takeMessage(failure);
         return false;
@@ -136,7 +138,7 @@ bool EdsCalendar::open(QString *error)
                      }),
                      this);
     gchar *address = nullptr;
-    if (e_client_get_backend_property_sync(client, E_CAL_BACKEND_PROPERTY_CAL_EMAIL_ADDRESS, &address, nullptr,
+    if (e_client_get_backend_property_sync(client, E_CAL_BACKEND_PROPERTY_CAL_EMAIL_ADDRESS, &address, m_cancellable,
                                            nullptr))
         m_accountAddress = addressOf(address);
     g_free(address);
@@ -167,7 +169,7 @@ bool EdsCalendar::watch(Date from, Date to, QString *error)
     m_from = from;
     m_to = to;
     GError *failure = nullptr;
-    if (!e_cal_client_get_view_sync(m_client, occursIn(from, to).constData(), &m_view, nullptr, &failure)) {
+    if (!e_cal_client_get_view_sync(m_client, occursIn(from, to).constData(), &m_view, m_cancellable, &failure)) {
         *error = takeMessage(failure);
         return false;
     }
@@ -265,7 +267,7 @@ void EdsCalendar::freeGroup(Group &group)
 icaltimezone *EdsCalendar::calendarZone(const char *tzid)
 {
     ICalTimezone *zone = nullptr;
-    if (!m_client || !e_cal_client_get_timezone_sync(m_client, tzid, &zone, nullptr, nullptr) || !zone)
+    if (!m_client || !e_cal_client_get_timezone_sync(m_client, tzid, &zone, m_cancellable, nullptr) || !zone)
         return nullptr;
     // The client keeps the zone for its life.
     return static_cast<icaltimezone *>(i_cal_object_get_native(I_CAL_OBJECT(zone)));
@@ -309,7 +311,7 @@ InvitationAnswer EdsCalendar::answer(const QString &eventUid, const QString &rec
     GError *failure = nullptr;
     const QByteArray rid = recurrenceId.toUtf8();
     if (!e_cal_client_get_object_sync(m_client, eventUid.toUtf8().constData(),
-                                      rid.isEmpty() ? nullptr : rid.constData(), &stored, nullptr, &failure)) {
+                                      rid.isEmpty() ? nullptr : rid.constData(), &stored, m_cancellable, &failure)) {
         result.outcome = InvitationAnswer::Outcome::notFound;
         result.error = takeMessage(failure);
         return result;
@@ -334,7 +336,7 @@ InvitationAnswer EdsCalendar::answer(const QString &eventUid, const QString &rec
     ICalComponent *changed = wrapped(event);
     const ECalObjModType scope = recurrenceId.isEmpty() ? E_CAL_OBJ_MOD_ALL : E_CAL_OBJ_MOD_THIS;
     const bool saved =
-        e_cal_client_modify_object_sync(m_client, changed, scope, E_CAL_OPERATION_FLAG_NONE, nullptr, &failure);
+        e_cal_client_modify_object_sync(m_client, changed, scope, E_CAL_OPERATION_FLAG_NONE, m_cancellable, &failure);
     g_object_unref(changed);
     if (!saved) {
         g_object_unref(stored);
@@ -351,7 +353,7 @@ InvitationAnswer EdsCalendar::answer(const QString &eventUid, const QString &rec
         GSList *users = nullptr;
         ICalComponent *sent = nullptr;
         result.replySent = e_cal_client_send_objects_sync(m_client, message, E_CAL_OPERATION_FLAG_NONE, &users, &sent,
-                                                          nullptr, &failure);
+                                                          m_cancellable, &failure);
         if (!result.replySent)
             result.error = takeMessage(failure);
         g_slist_free_full(users, g_free);

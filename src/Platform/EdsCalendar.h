@@ -20,7 +20,8 @@
 class EdsCalendar
 {
 public:
-    EdsCalendar(ESource *source, CalendarSourceInfo info, icaltimezone *defaultZone);
+    // `cancellable` (the worker's, outliving the calendar) ends its blocking calls early.
+    EdsCalendar(ESource *source, CalendarSourceInfo info, icaltimezone *defaultZone, GCancellable *cancellable = nullptr);
     ~EdsCalendar();
     EdsCalendar(const EdsCalendar &) = delete;
     EdsCalendar &operator=(const EdsCalendar &) = delete;
@@ -65,6 +66,7 @@ private:
     ESource *m_source;
     CalendarSourceInfo m_info;
     icaltimezone *m_defaultZone;
+    GCancellable *m_cancellable;
     ECalClient *m_client = nullptr;
     ECalClientView *m_view = nullptr;
     QString m_accountAddress;

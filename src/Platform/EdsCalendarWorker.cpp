@@ -63,6 +63,7 @@ class EdsCalendarWorker::Thread
 public:
     explicit Thread(Listener listener) : m_listener(std::move(listener))
     {
+        m_cancellable = g_cancellable_new();
         m_context = g_main_context_new();
         m_loop = g_main_loop_new(m_context, FALSE);
         m_thread = std::thread([this] { run(); });
@@ -70,10 +71,14 @@ public:
 
     ~Thread()
     {
+        // A call still waiting on EDS (a service slow to start on a busy machine) gives up at
+        // once: the owner, the application on its way out among them, never waits for it.
+        g_cancellable_cancel(m_cancellable);
         post([this] { g_main_loop_quit(m_loop); });
         m_thread.join();
         g_main_loop_unref(m_loop);
         g_main_context_unref(m_context);
+        g_object_unref(m_cancellable);
     }
 
     // Runs `job` on the worker thread, always later (never in the caller's stack).
@@ -117,7 +122,16 @@ private:
     void snapshotLater();
     void sendSnapshot();
 
+    // The outcome of a connection, unless the worker is going.
+    void reportConnected(bool reachable, const QString &line)
+    {
+        if (!g_cancellable_is_cancelled(m_cancellable))
+            m_listener.onConnected(reachable, line);
+    }
+
     Listener m_listener;
+    // Cancelled when the worker goes; every blocking call on EDS takes it.
+    GCancellable *m_cancellable = nullptr;
     GMainContext *m_context = nullptr;
     GMainLoop *m_loop = nullptr;
     std::thread m_thread;
@@ -141,7 +155,7 @@ bool EdsCalendarWorker::Thread::startService(const char *name, QString *error)
     GVariant *reply =
         g_dbus_connection_call_sync(m_bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                                     "StartServiceByName", g_variant_new("(su)", name, 0u), G_VARIANT_TYPE("(u)"),
-                                    G_DBUS_CALL_FLAGS_NONE, activationTimeoutMs, nullptr, &failure);
+                                    G_DBUS_CALL_FLAGS_NONE, activationTimeoutMs, m_cancellable, &failure);
     if (!reply) {
         *error = takeMessage(failure);
         return false;
@@ -166,9 +180,9 @@ void EdsCalendarWorker::Thread::connectNow(Date from, Date to)
     m_from = from;
     m_to = to;
     GError *failure = nullptr;
-    m_bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &failure);
+    m_bus = g_bus_get_sync(G_BUS_TYPE_SESSION, m_cancellable, &failure);
     if (!m_bus) {
-        m_listener.onConnected(false, QStringLiteral("nessun bus di sessione: ") + takeMessage(failure));
+        reportConnected(false, QStringLiteral("nessun bus di sessione: ") + takeMessage(failure));
         return;
     }
     // The bus going away must not end the application: it is noticed and answered as a loss.
@@ -177,14 +191,14 @@ void EdsCalendarWorker::Thread::connectNow(Date from, Date to)
     for (const char *service : {registryService, calendarService}) {
         if (!startService(service, &error)) {
             disconnectAll();
-            m_listener.onConnected(false, error);
+            reportConnected(false, error);
             return;
         }
     }
-    m_registry = e_source_registry_new_sync(nullptr, &failure);
+    m_registry = e_source_registry_new_sync(m_cancellable, &failure);
     if (!m_registry) {
         disconnectAll();
-        m_listener.onConnected(false, takeMessage(failure));
+        reportConnected(false, takeMessage(failure));
         return;
     }
     watchService(registryService);
@@ -207,10 +221,10 @@ void EdsCalendarWorker::Thread::connectNow(Date from, Date to)
     if (m_calendars.empty() && !m_openFailures.isEmpty()) {
         const QString why = m_openFailures.join(QStringLiteral(" · "));
         disconnectAll();
-        m_listener.onConnected(false, QStringLiteral("nessun calendario si apre: ") + why);
+        reportConnected(false, QStringLiteral("nessun calendario si apre: ") + why);
         return;
     }
-    m_listener.onConnected(true, QStringLiteral("%1 calendari").arg(m_calendars.size()));
+    reportConnected(true, QStringLiteral("%1 calendari").arg(m_calendars.size()));
 }
 
 CalendarSourceInfo EdsCalendarWorker::Thread::infoOf(ESource *source) const
@@ -285,7 +299,7 @@ void EdsCalendarWorker::Thread::refreshSources()
         wanted.insert(uid);
         if (std::any_of(m_calendars.begin(), m_calendars.end(), [&](const auto &c) { return c->uid() == uid; }))
             continue;
-        auto calendar = std::make_unique<EdsCalendar>(source, infoOf(source), systemZone());
+        auto calendar = std::make_unique<EdsCalendar>(source, infoOf(source), systemZone(), m_cancellable);
         QString error;
         if (!calendar->open(&error) || !calendar->watch(m_from, m_to, &error)) {
             m_openFailures.append(QStringLiteral("«%1»: %2").arg(calendar->name(), error));

@@ -6,6 +6,10 @@
 #include "Tray/TrayCardSource.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
+
+// The tray tool bar's presses, for a reader of the log (and the launch tests, which wait on them).
+Q_LOGGING_CATEGORY(lcTrayToolBar, "quillanthor.tray.toolbar", QtWarningMsg)
 
 namespace {
 
@@ -244,8 +248,11 @@ void TrayToolBarModel::switchToolNamed(const QString &tool)
 void TrayToolBarModel::activate(int position)
 {
     const QList<Pill> row = pills();
-    if (position < 0 || position >= row.size() || !row[position].enabled || !row[position].action)
+    if (position < 0 || position >= row.size() || !row[position].enabled || !row[position].action) {
+        qCDebug(lcTrayToolBar).noquote() << "row" << rowName() << "pill" << position << "pressed while it cannot act";
         return;
+    }
+    qCDebug(lcTrayToolBar).noquote() << "row" << rowName() << "pill" << position << "pressed";
     row[position].action();
 }
 

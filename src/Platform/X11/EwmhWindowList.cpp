@@ -218,6 +218,10 @@ std::optional<QList<EwmhWindowList::Entry>> EwmhWindowList::read()
     std::reverse(stack.begin(), stack.end());
     if (stack.size() > maxWindows)
         stack.resize(maxWindows);
+    // Changes are asked for before the properties: a change the manager makes between our
+    // question and a later selection would never be told, and the list would keep the old
+    // value (a window without its frame, say) until something else changed.
+    watch(stack);
 
     xcb_connection_t *c = m_x.connection();
     const quint32 utf8 = m_x.atom("UTF8_STRING");
@@ -257,7 +261,6 @@ std::optional<QList<EwmhWindowList::Entry>> EwmhWindowList::read()
         ratio = std::max(1.0, QGuiApplication::primaryScreen()->devicePixelRatio());
 
     QList<Entry> entries;
-    QList<quint32> listed;
     QSet<qint32> pids;
     for (const Questions &q : questions) {
         // Every reply is taken, even for a window already known to be gone, so none is left behind.
@@ -275,7 +278,6 @@ std::optional<QList<EwmhWindowList::Entry>> EwmhWindowList::read()
         const auto opacityReply = answer(c, q.opacity);
         if (!attributes || !geometry || !origin)
             continue; // gone while it was read
-        listed.append(q.window);
         const QList<quint32> state = values32(stateReply.get());
         if (attributes->map_state != XCB_MAP_STATE_VIEWABLE || state.contains(hidden))
             continue;
@@ -324,7 +326,6 @@ std::optional<QList<EwmhWindowList::Entry>> EwmhWindowList::read()
     // Names of processes no longer on screen are forgotten: their numbers may be reused.
     m_owners.removeIf(
         [&pids](QHash<qint32, std::optional<QString>>::iterator owner) { return !pids.contains(owner.key()); });
-    watch(listed);
     qCDebug(lcWindowList) << "read" << entries.size() << "windows on screen of" << stack.size() << "listed";
     return entries;
 }

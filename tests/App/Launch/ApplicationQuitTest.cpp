@@ -21,7 +21,8 @@ namespace {
 
 const QStringList quitLogRules{QStringLiteral("quillanthor.ai.ask.debug=true"),
                                QStringLiteral("quillanthor.notch.phase.debug=true"),
-                               QStringLiteral("quillanthor.app.popover.debug=true")};
+                               QStringLiteral("quillanthor.app.popover.debug=true"),
+                               QStringLiteral("quillanthor.app.launch.debug=true")};
 const QRegularExpression listening(QStringLiteral("listening on port (\\d+) with the hooks installed"));
 
 RunningApplication::Options askCentreOn(const QString &home = QString())
@@ -249,7 +250,13 @@ TEST(ApplicationQuit, TheQuitRowOfThePopoverEndsTheApplicationWithExitZeroAndNoH
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(popover.center().x()),
                          QString::number(popover.bottom() - 10), QStringLiteral("mousedown"), QStringLiteral("1"),
                          QStringLiteral("sleep"), QStringLiteral("0.1"), QStringLiteral("mouseup"), QStringLiteral("1")}));
-    EXPECT_EQ(app.waitForExit(20000), 0) << app.log().toStdString();
+    // What the click did and how far the quit got, apart: a click the row never saw is not a
+    // slow quit.
+    ASSERT_TRUE(app.waitForLog(QRegularExpression(QStringLiteral("row \"quit\" chosen")), 20000))
+        << "the click never reached the quit row\n" << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog(QRegularExpression(QStringLiteral("app\\.launch: quitting")), 20000))
+        << "the goodbye never ended\n" << app.log().toStdString();
+    EXPECT_EQ(app.waitForExit(20000), 0) << "the quit did not end the program\n" << app.log().toStdString();
     EXPECT_TRUE(ownHookUrls(settings(app)).isEmpty()) << QJsonDocument(settings(app)).toJson().toStdString();
 }
 

@@ -2,7 +2,6 @@
 #include "Platform/X11/X11Connection.h"
 #include "support/PrivateDesktop.h"
 #include "support/RunningApplication.h"
-#include "support/ScreenPointer.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -201,62 +200,108 @@ protected:
         return QPoint(xcb_setup_roots_iterator(xcb_get_setup(desktop.x().connection())).data->width_in_pixels / 2, 0);
     }
 
-    // The screen once it shows what `shows` looks for (a frame drawn after a change comes when the
-    // program gets to it) and six grabs in a row agree.
-    QImage settledShowing(const std::function<bool(const QImage &)> &shows, const char *what, int timeoutMs = 20000)
+    // The screen once it has come to rest looking right: six grabs in a row that agree and in
+    // which `faults` finds nothing wrong. A loaded machine draws late, and a pause in the
+    // program's drawing looks like rest, so agreeing grabs alone may hold a frame from the middle
+    // of a motion; a program that leaves something drawn still fails here, with the last faults.
+    QImage restingLook(const std::function<QStringList(const QImage &)> &faults, const char *what,
+                       int timeoutMs = 20000)
     {
-        const bool shown = QTest::qWaitFor([&] { return shows(desktop.grab()); }, timeoutMs);
-        EXPECT_TRUE(shown) << "the screen never showed " << what << "\n" << app->log().right(3000).toStdString();
-        return settled();
+        QImage last;
+        QStringList found;
+        int agreeing = 0;
+        const bool rested = QTest::qWaitFor(
+            [&] {
+                QImage next = desktop.grab();
+                found = faults(next);
+                agreeing = found.isEmpty() && next == last ? agreeing + 1 : 0;
+                last = std::move(next);
+                return agreeing >= 5;
+            },
+            timeoutMs);
+        EXPECT_TRUE(rested) << "the screen never came to rest showing " << what << ": "
+                            << found.join(QStringLiteral("; ")).toStdString() << "\n"
+                            << app->log().right(3000).toStdString();
+        return last;
     }
 
     // A row across the drawn notch.
     static constexpr int notchRow = 8;
     bool notchDrawn(const QImage &shot) const { return isDark(shot.pixel(topCentre() + QPoint(0, notchRow))); }
 
-    // The screen once six grabs in a row agree.
-    QImage settled()
+    // What keeps `shot` from showing the drawn notch alone, centred at the top, with the desktop
+    // right beside and below it and in the four corners of the panel's rectangle.
+    QStringList notchAloneFaults(const QImage &shot)
     {
-        bool steady = false;
-        QImage shot = ScreenPointer::settledPicture([this] { return desktop.grab(); }, {}, 8000, &steady);
-        EXPECT_TRUE(steady) << "the screen did not settle";
-        return shot;
-    }
-
-    // The drawn notch, centred at the top, with the desktop right beside and below it, and the
-    // desktop in the four corners of the panel's rectangle.
-    void expectNotchAlone(const QImage &shot, const QString &when)
-    {
-        SCOPED_TRACE(when.toStdString());
         const QPoint centre = topCentre() + QPoint(0, notchRow);
-        EXPECT_TRUE(isDark(shot.pixel(centre))) << "the notch is not drawn: " << hex(shot.pixel(centre)).toStdString();
+        if (!isDark(shot.pixel(centre)))
+            return {QStringLiteral("the notch is not drawn: ") + hex(shot.pixel(centre))};
+        QStringList faults;
         QString why;
         const int right = edgeAlongRow(shot, centre.y(), centre.x(), 1, &why);
-        EXPECT_GE(right, 0) << why.toStdString();
+        if (right < 0)
+            faults << why;
         const int left = edgeAlongRow(shot, centre.y(), centre.x(), -1, &why);
-        EXPECT_GE(left, 0) << why.toStdString();
-        EXPECT_LE(std::abs((right - centre.x()) - (centre.x() - left)), 2) << "the notch is not centred";
-        EXPECT_GE(right - left, 120) << "the notch is too narrow";
-        EXPECT_LE(right - left, 260) << "more than the notch is drawn";
+        if (left < 0)
+            faults << why;
+        if (right >= 0 && left >= 0) {
+            if (std::abs((right - centre.x()) - (centre.x() - left)) > 2)
+                faults << QStringLiteral("the notch is not centred: %1 to %2").arg(left).arg(right);
+            if (right - left < 120)
+                faults << QStringLiteral("the notch is too narrow: %1").arg(right - left);
+            if (right - left > 260)
+                faults << QStringLiteral("more than the notch is drawn: %1 wide").arg(right - left);
+        }
         const int bottom = edgeAlongColumn(shot, centre.x(), centre.y(), &why);
-        EXPECT_GE(bottom, 15) << why.toStdString();
-        EXPECT_LE(bottom, 40) << "more than the notch is drawn below it";
-        expectEmptyCorners(shot);
+        if (bottom < 0)
+            faults << why;
+        else if (bottom < 15)
+            faults << QStringLiteral("the notch ends at %1").arg(bottom);
+        else if (bottom > 40)
+            faults << QStringLiteral("more than the notch is drawn below it: bottom at %1").arg(bottom);
+        return faults + cornerFaults(shot);
     }
 
-    void expectEmptyCorners(const QImage &shot)
+    QStringList cornerFaults(const QImage &shot)
     {
         const QRect frame = stateOf(desktop.x(), panel()).frame;
-        ASSERT_TRUE(frame.isValid());
+        if (!frame.isValid())
+            return {QStringLiteral("no notch window")};
+        QStringList faults;
         const QSize corner(20, 20);
         for (const QRect &rect : {QRect(frame.topLeft() + QPoint(2, 2), corner),
                                   QRect(frame.topRight() + QPoint(-21, 2), corner),
                                   QRect(frame.bottomLeft() + QPoint(2, -21), corner),
                                   QRect(frame.bottomRight() + QPoint(-21, -21), corner)}) {
-            EXPECT_EQ(desktopShare(shot, rect), 100)
-                << "the panel hides the desktop in its corner at " << rect.x() << "," << rect.y() << " ("
-                << hex(shot.pixel(rect.center())).toStdString() << ")";
+            if (desktopShare(shot, rect) != 100)
+                faults << QStringLiteral("the panel hides the desktop in its corner at %1,%2 (%3)")
+                              .arg(rect.x())
+                              .arg(rect.y())
+                              .arg(hex(shot.pixel(rect.center())));
         }
+        return faults;
+    }
+
+    // The card drawn whole below the notch: wide and deep, dark inside, the corners bare.
+    QStringList cardFaults(const QImage &shot)
+    {
+        constexpr int row = 60;
+        QString why;
+        const int x = topCentre().x();
+        const int right = edgeAlongRow(shot, row, x, 1, &why);
+        const int left = right < 0 ? -1 : edgeAlongRow(shot, row, x, -1, &why);
+        const int bottom = left < 0 ? -1 : edgeAlongColumn(shot, x - 30, row, &why);
+        if (bottom < 0)
+            return {why};
+        QStringList faults;
+        if (right - left - 1 < 300)
+            faults << QStringLiteral("the card is not drawn: %1 wide").arg(right - left - 1);
+        if (bottom - 1 < 70)
+            faults << QStringLiteral("the card ends at %1").arg(bottom - 1);
+        const QRect interior(QPoint(left + 17, row), QPoint(right - 17, bottom - 17));
+        if (interior.isValid() && desktopShare(shot, interior) > 0)
+            faults << QStringLiteral("the card's interior shows the desktop");
+        return faults + cornerFaults(shot);
     }
 
     // The drawn blob hanging below the notch at `row`: its left and right edges and its bottom,
@@ -375,35 +420,34 @@ TEST_F(DesktopLookLaunch, WithoutACompositorTheDesktopShowsAroundTheNotchAndTheC
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(stateOf(desktop.x(), panel()).depth, 24) << "the screen's own visual, without alpha";
 
-    QImage rest = settledShowing([this](const QImage &shot) { return notchDrawn(shot); }, "the notch");
+    // Used to go wrong: judged as soon as six grabs agreed, a loaded machine's pause in drawing
+    // showed the greeting's last drop still hanging below the notch.
+    QImage rest = restingLook([this](const QImage &shot) { return notchAloneFaults(shot); }, "the notch alone");
     RunningApplication::keepShot(rest, QStringLiteral("no-compositor-rest"));
-    expectNotchAlone(rest, QStringLiteral("at rest"));
 
     ASSERT_TRUE(startNotificationServer());
     const qsizetype shownBefore = app->log().count(QStringLiteral("phase shown"));
     ASSERT_TRUE(run(QStringLiteral("notify-send"), {QStringLiteral("Anna"), QStringLiteral("Ci vediamo alle otto?")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->log().count(QStringLiteral("phase shown")) > shownBefore; }, 20000))
         << app->log().right(3000).toStdString();
-    const QPoint cardInside = topCentre() + QPoint(-30, 90);
-    const QImage card =
-        settledShowing([&](const QImage &shot) { return isDark(shot.pixel(cardInside)); }, "the card");
+    const QImage card = restingLook([this](const QImage &shot) { return cardFaults(shot); }, "the card");
     RunningApplication::keepShot(card, QStringLiteral("no-compositor-card"));
     const QRect blob = blobAt(card, 60);
-    EXPECT_GE(blob.width(), 300) << "the card is not drawn: " << blob.width();
-    EXPECT_GE(blob.bottom(), 70);
-    const QRect interior(QPoint(blob.left() + 16, 60), QPoint(blob.right() - 16, blob.bottom() - 16));
-    EXPECT_LE(desktopShare(card, interior), 0) << "the card's interior shows the desktop";
-    expectEmptyCorners(card);
 
     // Left unread, the card gives way to the missed pill under the notch: where the card's lower
     // half was, the desktop again.
     const QRect lowerHalf(QPoint(blob.left(), 80), blob.bottomRight());
-    const QImage after = settledShowing(
-        [&](const QImage &shot) { return desktopShare(shot, lowerHalf) == 100; }, "the card's place bare");
+    const QImage after = restingLook(
+        [&](const QImage &shot) {
+            QStringList faults = cornerFaults(shot);
+            if (desktopShare(shot, lowerHalf) != 100)
+                faults << QStringLiteral("the card left something drawn");
+            if (!notchDrawn(shot))
+                faults << QStringLiteral("the notch is not drawn");
+            return faults;
+        },
+        "the card's place bare");
     RunningApplication::keepShot(after, QStringLiteral("no-compositor-missed-pill"));
-    EXPECT_EQ(desktopShare(after, lowerHalf), 100) << "the card left something drawn";
-    EXPECT_TRUE(notchDrawn(after));
-    expectEmptyCorners(after);
 }
 
 TEST_F(DesktopLookLaunch, WithoutACompositorTheVolumeHudShowsTheDesktopAroundIt)
@@ -439,13 +483,18 @@ TEST_F(DesktopLookLaunch, WithoutACompositorTheVolumeHudShowsTheDesktopAroundIt)
                                  hudArea.bottomLeft() + QPoint(-24, 0), hudArea.bottomRight() + QPoint(24, 0)})
         EXPECT_TRUE(isDesktop(hud.pixel(beside))) << "the desktop is hidden beside the HUD at " << beside.x() << ","
                                                   << beside.y() << " (" << hex(hud.pixel(beside)).toStdString() << ")";
-    expectEmptyCorners(hud);
+    for (const QString &fault : cornerFaults(hud))
+        ADD_FAILURE() << fault.toStdString();
 
     // The HUD goes: the notch alone again.
-    const QImage after = settledShowing(
-        [&](const QImage &shot) { return notchDrawn(shot) && desktopShare(shot, hudArea) == 100; }, "the HUD gone",
-        30000);
-    expectNotchAlone(after, QStringLiteral("after the HUD"));
+    (void)restingLook(
+        [&](const QImage &shot) {
+            QStringList faults = notchAloneFaults(shot);
+            if (desktopShare(shot, hudArea) != 100)
+                faults << QStringLiteral("the HUD is still drawn");
+            return faults;
+        },
+        "the notch alone after the HUD", 30000);
 }
 
 TEST_F(DesktopLookLaunch, ACompositorThatComesAndGoesGetsTheTransparentWindowAndBack)
@@ -462,16 +511,15 @@ TEST_F(DesktopLookLaunch, ACompositorThatComesAndGoesGetsTheTransparentWindowAnd
         ASSERT_TRUE(panelBecomes(32)) << "no ARGB window while a compositor runs: " << panelsNow() << "\n"
                                       << app->log().right(3000).toStdString();
         const QImage composited =
-            settledShowing([this](const QImage &shot) { return notchDrawn(shot); }, "the composited notch");
-        expectNotchAlone(composited, QStringLiteral("composited"));
+            restingLook([this](const QImage &shot) { return notchAloneFaults(shot); }, "the composited notch alone");
         if (round == 1)
             RunningApplication::keepShot(composited, QStringLiteral("compositor-rest"));
 
         stopCompositor();
         ASSERT_TRUE(panelBecomes(24)) << "the ARGB window stayed after the compositor quit: " << panelsNow() << "\n"
                                       << app->log().right(3000).toStdString();
-        expectNotchAlone(settledShowing([this](const QImage &shot) { return notchDrawn(shot); }, "the notch again"),
-                         QStringLiteral("after the compositor"));
+        (void)restingLook([this](const QImage &shot) { return notchAloneFaults(shot); },
+                          "the notch alone after the compositor");
     }
     EXPECT_EQ(windowsTitled(desktop.x(), panelTitle).size(), 1) << "a stray notch window";
     EXPECT_TRUE(app->isRunning());

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QProcess>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -18,9 +19,18 @@ TEST(LanguageLaunch, EnglishChosenInTheDefaultsLoadsTheShippedCatalogueForTheGre
         GTEST_SKIP() << "needs the X server the tests run under";
     RunningApplication::Options options;
     options.defaults.insert(QStringLiteral("AppleLanguages"), QJsonArray{QStringLiteral("en")});
+    // The greeting's hand keeps still, so the card rests on screen for its whole hold: a waving
+    // hand rests 0.9 s of each cycle, too short for a loaded machine's grabs to agree in.
+    options.defaults.insert(QStringLiteral("reduceMotionInApp"), true);
     options.logRules = {QStringLiteral("quillanthor.app.language.debug=true"),
                         QStringLiteral("quillanthor.notch.phase.debug=true")};
-    const QImage empty = RunningApplication::grabScreen();
+    // The band at the top of the screen where the notch draws, small enough to grab many times
+    // while a card rests.
+    const auto grabTop = [] {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        return QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, screen.width(), 400).toImage();
+    };
+    const QImage empty = grabTop();
     RunningApplication app(options);
     ASSERT_TRUE(app.start()) << app.error().toStdString();
     ASSERT_TRUE(app.waitForLog(QRegularExpression(
@@ -29,11 +39,11 @@ TEST(LanguageLaunch, EnglishChosenInTheDefaultsLoadsTheShippedCatalogueForTheGre
 
     ASSERT_TRUE(app.waitForLog(QRegularExpression(QStringLiteral("phase shown")))) << app.log().toStdString();
     bool settled = false;
-    RunningApplication::keepShot(ScreenPointer::settledPicture(&RunningApplication::grabScreen, empty, 20000, &settled),
+    RunningApplication::keepShot(ScreenPointer::settledPicture(grabTop, empty, 20000, &settled),
                                  QStringLiteral("launch-english-greeting"));
     EXPECT_TRUE(settled) << "the greeting did not settle on screen";
     ASSERT_TRUE(app.waitForLog(QRegularExpression(QStringLiteral("phase idle")))) << app.log().toStdString();
-    const QImage idle = RunningApplication::grabScreen();
+    const QImage idle = grabTop();
 
     QProcessEnvironment bus = QProcessEnvironment::systemEnvironment();
     bus.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(app.sessionBusAddress()));
@@ -60,7 +70,7 @@ TEST(LanguageLaunch, EnglishChosenInTheDefaultsLoadsTheShippedCatalogueForTheGre
     ASSERT_EQ(send.exitCode(), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return app.log().count(QStringLiteral("phase shown")) > shownBefore; }, 20000))
         << app.log().toStdString();
-    RunningApplication::keepShot(ScreenPointer::settledPicture(&RunningApplication::grabScreen, idle, 8000, &settled),
+    RunningApplication::keepShot(ScreenPointer::settledPicture(grabTop, idle, 8000, &settled),
                                  QStringLiteral("launch-english-notification"));
     EXPECT_TRUE(settled) << "the notification card did not settle on screen";
     EXPECT_TRUE(app.isRunning());

@@ -4,7 +4,11 @@
 #include "Platform/ICalEventReader.h"
 #include "support/TestSupport.h"
 
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
+#include <signal.h>
 #include <QTimeZone>
 
 namespace {
@@ -269,6 +273,35 @@ TEST_F(EdsCalendarStoreTest, WithoutEdsItSaysSoOnceAndConnectsWhenEdsAppears)
         },
         60000))
         << store.note().toStdString();
+}
+
+// Used to go wrong: stopping joined the worker's thread while it still waited on EDS, so an
+// application quitting while the registry was slow to start (a busy machine) could not end before
+// that call gave up, 25 s later.
+TEST_F(EdsCalendarStoreTest, StoppingWhileEdsIsSlowToStartDoesNotWaitForIt)
+{
+    ASSERT_TRUE(eds->setInstalled(false));
+    eds->kill(EdsCalendarWorker::calendarService);
+    eds->kill(EdsCalendarWorker::registryService);
+    QTemporaryDir folder;
+    const QString pidFile = folder.filePath(QStringLiteral("registry.pid"));
+    ASSERT_TRUE(eds->setRegistryHanging(pidFile));
+
+    auto store = std::make_unique<EdsCalendarStore>(*scheduler);
+    store->start();
+    // The bus started the registry's program: the worker waits in its call for the name.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(pidFile).size() > 0; }, 10000));
+    QElapsedTimer stopping;
+    stopping.start();
+    store->stop();
+    const qint64 stopMs = stopping.elapsed();
+    store.reset();
+
+    // The registry that never came goes, so the bus starts the real one for the next test.
+    QFile pid(pidFile);
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+    ::kill(pid_t(pid.readAll().trimmed().toLongLong()), SIGKILL);
+    EXPECT_LT(stopMs, 3000) << "the stop waited for EDS";
 }
 
 } // namespace

@@ -181,6 +181,20 @@ bool PrivateEds::setInstalled(bool installed)
     return m_busAddress.isEmpty() || call(QStringLiteral("ReloadConfig"), {});
 }
 
+bool PrivateEds::setRegistryHanging(const QString &pidFile)
+{
+    const QString script = m_home.path() + QStringLiteral("/hanging-registry");
+    if (!writeFile(script, QStringLiteral("#!/bin/sh\necho $$ > '%1'\nexec sleep 120\n").arg(pidFile).toUtf8())
+        || !QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::ExeOwner)
+        || !writeFile(m_home.path() + QStringLiteral("/services/") + QLatin1String(registryName)
+                          + QStringLiteral(".service"),
+                      QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2\n")
+                          .arg(QLatin1String(registryName), script)
+                          .toUtf8()))
+        return false;
+    return call(QStringLiteral("ReloadConfig"), {});
+}
+
 QDBusConnection PrivateEds::connection() const
 {
     static const QString name = QStringLiteral("private-eds-") + QUuid::createUuid().toString(QUuid::WithoutBraces);

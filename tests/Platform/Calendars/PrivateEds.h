@@ -58,6 +58,9 @@ public:
 
     // Puts the services' activation files in place or removes them (and reloads the bus).
     bool setInstalled(bool installed);
+    // Puts an activation file for the registry whose program never takes its name, as a registry
+    // slow to start on a busy machine: it writes its process id to `pidFile` and sleeps.
+    bool setRegistryHanging(const QString &pidFile);
     // SIGKILL to the process that owns a service's bus name; true when it was running.
     bool kill(const char *service);
     bool isRunning(const char *service) const;

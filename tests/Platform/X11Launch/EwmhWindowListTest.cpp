@@ -5,6 +5,7 @@
 
 #include <QDeadlineTimer>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <cstdlib>
 #include <functional>
@@ -36,6 +37,13 @@ bool awaitList(EwmhWindowList &list, bool excludeDesktop,
         if (deadline.hasExpired() || !changed.wait(int(deadline.remainingTime())))
             return false;
     }
+}
+
+// Whether the manager has framed `window`: the extents of its frame, a title bar among them.
+bool framed(X11Connection &x, quint32 window)
+{
+    const std::optional<QList<quint32>> extents = x.property32(window, x.atom("_NET_FRAME_EXTENTS"));
+    return extents && extents->size() == 4 && extents->at(2) > 0;
 }
 
 void setClientList(X11Connection &x, const QList<quint32> &bottomToTop)
@@ -71,6 +79,10 @@ TEST_F(WindowListDesktop, ListsTheManagedWindowsFrontToBackWithTheirOwnersAndFra
     const quint32 back = fixture->open(QStringLiteral("Back"), 60, 80, 420, 260);
     const quint32 front = fixture->open(QStringLiteral("Front"), 300, 200, 500, 320);
     ASSERT_TRUE(back && front);
+    // The manager lists a window, then frames it: the frame judged below is there once the
+    // manager has said how wide it is.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return framed(desktop.x(), front) && framed(desktop.x(), back); }, 15000))
+        << "openbox never framed the windows";
     ASSERT_TRUE(awaitList(*list, true, [](const QList<WindowEntry> &windows) {
         return titled(windows, QStringLiteral("Front")) && titled(windows, QStringLiteral("Back"));
     }));
@@ -126,6 +138,50 @@ TEST_F(WindowListDesktop, FollowsWindowsThatOpenAreRenamedMinimisedAndClosedWith
 
     ASSERT_TRUE(fixture->command("close", first));
     EXPECT_TRUE(awaitList(*list, false, [](const auto &w) { return w.isEmpty(); }));
+}
+
+// Used to go wrong: a window's changes were asked for only after its first read, so a change made
+// in between (the manager putting its frame round the window, a rename) was never told and the
+// list kept the old value until something else changed. The owner's name is looked up in the
+// middle of the read: there another client renames the window.
+TEST_F(WindowListDesktop, AChangeMadeWhileAWindowIsFirstReadIsToldLater)
+{
+    // A window of the test's own that the manager leaves alone, listed by hand: nothing but the
+    // rename changes the desktop.
+    xcb_connection_t *other = xcb_connect(desktop.display().constData(), nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(other));
+    const xcb_window_t window = xcb_generate_id(other);
+    const quint32 overrideRedirect = 1;
+    xcb_create_window(other, XCB_COPY_FROM_PARENT, window, desktop.x().root(), 50, 50, 200, 100, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+    const auto name = [&](const QByteArray &text) {
+        xcb_change_property(other, XCB_PROP_MODE_REPLACE, window, desktop.x().atom("_NET_WM_NAME"),
+                            desktop.x().atom("UTF8_STRING"), 8, quint32(text.size()), text.constData());
+        std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+    };
+    const quint32 pid = 4242;
+    xcb_change_property(other, XCB_PROP_MODE_REPLACE, window, desktop.x().atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32,
+                        1, &pid);
+    xcb_map_window(other, window);
+    name("Before");
+    setClientList(desktop.x(), {window});
+
+    bool renamed = false;
+    EwmhWindowList watching(desktop.x(), [&](qint32) -> std::optional<QString> {
+        if (!renamed) {
+            name("After");
+            renamed = true;
+        }
+        return QStringLiteral("Owner");
+    });
+    const std::optional<QList<WindowEntry>> first = watching.windows(true);
+    ASSERT_TRUE(first && first->size() == 1);
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(first->first().name, QStringLiteral("Before")) << "read before the rename";
+    EXPECT_TRUE(awaitList(watching, true, [](const auto &w) { return titled(w, QStringLiteral("After")).has_value(); },
+                          5000))
+        << "the rename during the read was never told";
+    xcb_disconnect(other);
 }
 
 TEST_F(WindowListDesktop, LayersTellRaisedWindowsAndTheDesktopsOwnElementsAreLeftOutOnRequest)

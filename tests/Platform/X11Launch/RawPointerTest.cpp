@@ -32,12 +32,20 @@ struct RawPointerTest : ::testing::Test
 
 TEST_F(RawPointerTest, AClickShorterThanThirtyMillisecondsIsSeenAsAPressAndARelease)
 {
-    QElapsedTimer clock;
-    clock.start();
-    mouse.click(1);
-    const qint64 clickTook = clock.elapsed();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return buttons.size() >= 2; }, 5000));
-    EXPECT_LT(clickTook, 30) << "the click itself must be a short one";
+    // A loaded machine may hold the test up between press and release: such a click is not the
+    // short one this is about, and another is made.
+    qint64 clickTook = 0;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        buttons.clear();
+        QElapsedTimer clock;
+        clock.start();
+        mouse.click(1);
+        clickTook = clock.elapsed();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return buttons.size() >= 2; }, 5000));
+        if (clickTook < 30)
+            break;
+    }
+    ASSERT_LT(clickTook, 30) << "no click as short as that could be made";
     EXPECT_EQ(buttons, (Buttons{{1, true}, {1, false}}));
 }
 

@@ -36,6 +36,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(files.filePath(QStringLiteral("chosen"))));
         RunningApplication::Options options;
         options.logRules = {QStringLiteral("quillanthor.tray.drop.debug=true"),
+                            QStringLiteral("quillanthor.tray.toolbar.debug=true"),
                             QStringLiteral("quillanthor.notch.phase.debug=true"),
                             QStringLiteral("quillanthor.controller.panels.debug=true")};
         options.defaults.insert(QStringLiteral("trayDownloadFolder"), files.filePath(QStringLiteral("chosen")));
@@ -100,8 +101,10 @@ protected:
         return brightest > 160;
     }
 
-    // Waits until the tool bar shows `count` pills with the one at `index` lit, and clicks it.
-    bool clickPill(int count, int index)
+    // Waits until the tool bar shows `count` pills with the one at `index` lit, clicks it, and
+    // waits until the tool bar says the pill was pressed and acted (a result's button, drawn in
+    // the same place, is not the tool bar's and says nothing).
+    bool clickPill(int count, int index, bool toolBar = true)
     {
         // The row slides in, and its pills light up once the tray can act: as a user waits for a
         // button they can press, it is clicked once two looks in a row find the row in the same
@@ -118,7 +121,20 @@ protected:
             RunningApplication::keepShot(RunningApplication::grabScreen(), QStringLiteral("tray-pills-%1").arg(count));
             return false;
         }
+        const qsizetype presses = app->log().count(QStringLiteral(" pressed"));
         clickAt(row.at(index).center());
+        if (!toolBar)
+            return true;
+        if (!QTest::qWaitFor([&] { return app->log().count(QStringLiteral(" pressed")) > presses; }, 10000)) {
+            ADD_FAILURE() << "the click on pill " << index << " of " << count << " never reached the tool bar\n"
+                          << app->log().toStdString();
+            return false;
+        }
+        const QString pressed = app->log().section(QStringLiteral("tray.toolbar: "), -1).section(QLatin1Char('\n'), 0, 0);
+        if (!pressed.endsWith(QStringLiteral("pill %1 pressed").arg(index))) {
+            ADD_FAILURE() << "the tool bar took the click on pill " << index << " as: " << pressed.toStdString();
+            return false;
+        }
         return true;
     }
 
@@ -301,7 +317,7 @@ TEST_F(TrayDropLaunch, ADroppedImageIsZippedAndConvertedFromTheTraysButtons)
 
     // The result covers the pile and the tool bar until "Scarica" saves it; the main row is then
     // back, and compress opens its row: back and "Crea ZIP", which zips the file beside it.
-    ASSERT_TRUE(clickPill(1, 0)) << "the result's button: " << pills().size() << " pills";
+    ASSERT_TRUE(clickPill(1, 0, false)) << "the result's button: " << pills().size() << " pills";
     const QString saved = files.filePath(QStringLiteral("chosen/photo.jpg"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(saved).size() > 0; }, 20000))
         << "no " << saved.toStdString() << app->log().right(2000).toStdString();
@@ -318,7 +334,7 @@ TEST_F(TrayDropLaunch, ADroppedImageIsZippedAndConvertedFromTheTraysButtons)
             return zipped.contains(QByteArrayLiteral("PK\x05\x06"));
         },
         20000))
-        << "no whole " << zip.toStdString() << app->log().right(2000).toStdString();
+        << "no whole " << zip.toStdString() << app->log().toStdString();
     EXPECT_TRUE(zipped.startsWith("PK") && zipped.contains("photo.jpg")) << "a ZIP holding the converted picture";
     RunningApplication::keepShot(RunningApplication::grabScreen(), QStringLiteral("tray-zipped"));
     app->terminate();
