@@ -17,6 +17,9 @@ MAX_ART = 4 * 1024 * 1024
 MAX_URL = 2048
 # A player gets this long to answer; one that doesn't is left out, never waited for.
 ANSWER_SECONDS = 2.0
+# A player that didn't answer is asked again after this long, doubling up to the last: one slow
+# to start (a loaded machine) still has its card, and a frozen one costs a call a minute.
+RETRY_SECONDS = (1, 60)
 # Reading a cover stops here, however the file behaves.
 ART_SECONDS = 1.0
 # A line at least this often tells the application the stream still runs.
@@ -122,7 +125,7 @@ def write(line):
 
 # The stream never waits on a player: every player's properties are asked for without blocking
 # and kept; a line is written from what is kept. A player that stops answering keeps what it
-# said last (or nothing), and the others go on.
+# said last (or nothing) until it answers again, and the others go on.
 class Stream:
     def __init__(self, bus, debounce_ms):
         self.bus = bus
@@ -132,6 +135,8 @@ class Stream:
         self.asking = 0
         self.started = False
         self.pending = None
+        self.retry_after = {}  # well-known name -> seconds before it is asked again
+        self.retrying = set()
 
     def owner_of(self, name, owner):
         for names in self.owners.values():
@@ -145,11 +150,26 @@ class Stream:
             def answered(values, iface=iface):
                 if name in self.states:
                     self.states[name][iface] = values
+                    self.retry_after.pop(name, None)
                 self.done()
             def failed(_error):
+                self.retry(name)
                 self.done()
             proxy(self.bus, name).GetAll(iface, dbus_interface=PROPS, timeout=ANSWER_SECONDS,
                                          reply_handler=answered, error_handler=failed)
+
+    def retry(self, name):
+        if name not in self.states or name in self.retrying:
+            return
+        delay = self.retry_after.get(name, RETRY_SECONDS[0])
+        self.retry_after[name] = min(delay * 2, RETRY_SECONDS[1])
+        self.retrying.add(name)
+        def again():
+            self.retrying.discard(name)
+            if name in self.states:
+                self.ask(name)
+            return False
+        GLib.timeout_add_seconds(delay, again)
 
     def done(self):
         self.asking -= 1
@@ -182,6 +202,7 @@ class Stream:
         if not name.startswith(PREFIX):
             return
         self.owner_of(name, str(new))
+        self.retry_after.pop(name, None)
         if new:
             self.states[name] = {}
             self.ask(name)

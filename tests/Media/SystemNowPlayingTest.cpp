@@ -274,6 +274,36 @@ TEST_F(SystemNowPlayingTest, LargeCoversAreDecodedSmallAndOffTheMainThread)
     EXPECT_EQ(images[2].size(), QSize(300, 300)) << "a small cover keeps its size";
 }
 
+// Used to go wrong: a player that took longer than the adapter's wait to answer its first read (mpv
+// starting on a busy machine) was left without a card until it changed something, and a looping
+// track never does.
+TEST(MprisAdapter, APlayerTooSlowForItsFirstReadHasItsCardOnceItAnswers)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    QProcess player;
+    player.setProcessEnvironment(bus.environment());
+    player.start(QStringLiteral("/usr/bin/python3"), {testToolPath(QStringLiteral("mpris_fixture_player.py")),
+                                                      QStringLiteral("--slow-start"), QStringLiteral("3")});
+    ASSERT_FALSE(waitForLine(player, QStringLiteral("ready")).isEmpty()) << player.readAllStandardError().toStdString();
+
+    VirtualScheduler scheduler;
+    SystemNowPlaying adapter(scheduler, SystemNowPlaying::mprisAdapter());
+    QList<std::optional<NowPlayingItem>> items;
+    adapter.onUpdate = [&](const std::optional<NowPlayingItem> &item, const QImage &) { items << item; };
+    // The adapter reads its bus from the environment it starts with.
+    const QByteArray savedBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toLocal8Bit());
+    adapter.stopped = false;
+    adapter.start();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", savedBus);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !items.isEmpty() && items.last(); }, 20000))
+        << "the player's card never came";
+    EXPECT_EQ(items.last()->title, QStringLiteral("Luce dell'alba"));
+    player.kill();
+    player.waitForFinished();
+}
+
 // Used to go wrong: a cover at file:///dev/zero was read for ever (3.8 GB in 20 s), a FIFO cover
 // blocked the adapter in open() for good, and a player that stopped answering held every other
 // player's card for 25 s a call. Beside a stuck player and a hostile cover, the playing player's

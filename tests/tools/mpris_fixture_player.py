@@ -6,7 +6,8 @@ owns the name, and one line "called <Method> <arguments…>" for every transport
 it receives.
 Options: --name SUFFIX, --status Playing|Paused, --title TEXT, --track-id PATH, --art-url URL,
 --can-seek, --can-raise, --desktop-entry ID, --identity NAME, --stuck (once it owns the name it
-stops answering: every call hangs, as a frozen player's does).
+stops answering: every call hangs, as a frozen player's does), --slow-start SECONDS (its first
+property read waits that long before answering, as a player still starting on a busy machine).
 """
 import sys
 import time
@@ -20,7 +21,8 @@ PATH = "/org/mpris/MediaPlayer2"
 ROOT = "org.mpris.MediaPlayer2"
 PLAYER = "org.mpris.MediaPlayer2.Player"
 PROPS = "org.freedesktop.DBus.Properties"
-VALUED = ("--name", "--status", "--title", "--track-id", "--art-url", "--desktop-entry", "--identity")
+VALUED = ("--name", "--status", "--title", "--track-id", "--art-url", "--desktop-entry", "--identity",
+          "--slow-start")
 
 
 class Player(dbus.service.Object):
@@ -48,6 +50,8 @@ class Player(dbus.service.Object):
     def GetAll(self, iface):
         if "--stuck" in self.options:
             time.sleep(3600)
+        if "--slow-start" in self.options:
+            time.sleep(float(self.options.pop("--slow-start")))
         if iface == ROOT:
             entry = "fixture-" + self.options["--name"] if "--name" in self.options else "fixture-player"
             return {"DesktopEntry": self.options.get("--desktop-entry", entry),
