@@ -155,15 +155,18 @@ protected:
   </property>
 </channel>
 )"));
+        // A call that comes before the started xfconfd owns its name makes the bus start one of its
+        // own: it must read this test's settings too, not the shared home's.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), tempDir.filePath(QStringLiteral("config")));
+        daemon.setProcessEnvironment(environment);
         daemon.start(QStringLiteral("dbus-daemon"),
                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
         ASSERT_TRUE(daemon.waitForStarted(5000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return daemon.canReadLine(); }, 5000));
         address = QString::fromUtf8(daemon.readLine()).trimmed();
         connectionName = QUuid::createUuid().toString();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), tempDir.filePath(QStringLiteral("config")));
         xfconf.setProcessEnvironment(environment);
         xfconf.start(xfconfd, {});
         ASSERT_TRUE(xfconf.waitForStarted(5000));
