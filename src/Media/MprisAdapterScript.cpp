@@ -123,6 +123,13 @@ def write(line):
     sys.stdout.write(json.dumps(line) + "\n")
     sys.stdout.flush()
 
+# With --verbose the stream also tells what it asks and hears, as lines the application only logs.
+VERBOSE = False
+
+def note(*parts):
+    if VERBOSE:
+        write({"type": "debug", "text": " ".join(str(p) for p in parts)})
+
 # The stream never waits on a player: every player's properties are asked for without blocking
 # and kept; a line is written from what is kept. A player that stops answering keeps what it
 # said last (or nothing) until it answers again, and the others go on.
@@ -148,11 +155,16 @@ class Stream:
         for iface in (PLAYER, ROOT):
             self.asking += 1
             def answered(values, iface=iface):
+                if iface == PLAYER:
+                    meta = values.get("Metadata", {})
+                    note("answered", name, values.get("PlaybackStatus", ""), meta.get("mpris:trackid", ""),
+                         json.dumps(str(meta.get("xesam:title", ""))))
                 if name in self.states:
                     self.states[name][iface] = values
                     self.retry_after.pop(name, None)
                 self.done()
-            def failed(_error):
+            def failed(error):
+                note("failed", name, iface, error)
                 self.retry(name)
                 self.done()
             proxy(self.bus, name).GetAll(iface, dbus_interface=PROPS, timeout=ANSWER_SECONDS,
@@ -194,6 +206,7 @@ class Stream:
         write({"type": "data", "payload": out})
 
     def changed(self, *_args, sender=None, **_kw):
+        note("changed", sender, sorted(self.owners.get(str(sender), ())))
         for name in list(self.owners.get(str(sender), ())):
             self.ask(name)
 
@@ -201,6 +214,7 @@ class Stream:
         name = str(name)
         if not name.startswith(PREFIX):
             return
+        note("owner", name, _old, new)
         self.owner_of(name, str(new))
         self.retry_after.pop(name, None)
         if new:
@@ -219,7 +233,9 @@ class Stream:
                                      path=PATH, sender_keyword="sender")
         self.bus.add_signal_receiver(self.owner_changed, signal_name="NameOwnerChanged",
                                      dbus_interface="org.freedesktop.DBus")
-        for name in players(self.bus):
+        listed = players(self.bus)
+        note("listed", listed)
+        for name in listed:
             try:
                 self.owner_of(str(name), str(self.bus.get_name_owner(name)))
             except dbus.DBusException:
@@ -281,6 +297,8 @@ def main(argv):
     if len(argv) >= 4 and argv[0] == "seek":
         return seek(bus, argv[1], argv[2], int(argv[3]))
     if argv and argv[0] == "stream":
+        global VERBOSE
+        VERBOSE = "--verbose" in argv
         debounce = 150
         for a in argv[1:]:
             if a.startswith("--debounce="):

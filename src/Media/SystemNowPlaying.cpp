@@ -121,7 +121,12 @@ void SystemNowPlaying::start()
     });
     m_process = process;
     m_status = QStringLiteral("in ascolto");
-    process->start(m_adapter.program, m_adapter.arguments + kStreamArguments);
+    QStringList arguments = m_adapter.arguments + kStreamArguments;
+    // The adapter's own account of what it asks and hears, only where it is logged.
+    if (lcNowPlaying().isDebugEnabled())
+        arguments << QStringLiteral("--verbose");
+    qCDebug(lcNowPlaying) << "adapter started";
+    process->start(m_adapter.program, arguments);
     watchSilence();
 }
 
@@ -192,8 +197,10 @@ void SystemNowPlaying::readOutput()
         queue([self, line, now] {
             const QString own; // our own media is "app.quillanthor"
             NowPlayingLine parsed = NowPlayingLine::parse(line, now, own);
-            if (parsed.kind == NowPlayingLine::Kind::ignored)
+            if (parsed.kind == NowPlayingLine::Kind::ignored) {
+                qCDebug(lcNowPlaying).noquote() << "adapter:" << QString::fromUtf8(line.left(400));
                 return;
+            }
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
                 [self, parsed = std::move(parsed)] {
@@ -220,10 +227,13 @@ void SystemNowPlaying::apply(const NowPlayingLine &parsed)
     case NowPlayingLine::Kind::ignored:
         return;
     case NowPlayingLine::Kind::nothing:
+        qCDebug(lcNowPlaying) << "nothing plays";
         if (onUpdate)
             onUpdate(std::nullopt, {});
         return;
     case NowPlayingLine::Kind::item:
+        qCDebug(lcNowPlaying) << "plays" << parsed.item.title << "from" << parsed.item.player
+                              << (parsed.item.playing ? "playing" : "not playing");
         m_status = QStringLiteral("in ascolto · ultima app: ") + parsed.item.bundleID;
         if (parsed.item.key() != m_lastKey || parsed.item.artworkID != m_lastArtworkID) {
             m_lastKey = parsed.item.key();

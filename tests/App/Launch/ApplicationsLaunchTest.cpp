@@ -21,7 +21,8 @@ namespace {
 const QStringList logRules{QStringLiteral("quillanthor.controller.panels.debug=true"),
                            QStringLiteral("quillanthor.notch.phase.debug=true"),
                            QStringLiteral("quillanthor.platform.launch.debug=true"),
-                           QStringLiteral("quillanthor.media.model.debug=true")};
+                           QStringLiteral("quillanthor.media.model.debug=true"),
+                           QStringLiteral("quillanthor.media.nowplaying.debug=true")};
 
 // An application installed as a user's desktop has it: a desktop entry that says it notifies,
 // a red hicolor icon, and a program that notes each start in a marker file.
