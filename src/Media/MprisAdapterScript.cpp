@@ -201,7 +201,11 @@ class Stream:
         return False
 
     def emit(self):
-        best = best_of(self.states)
+        # A stopped player has no track to show, whatever its Metadata still says: mpv, before its
+        # file is loaded, is stopped with the title it is about to play, and the track it then plays
+        # must come as a new one, not as that one resumed.
+        best = best_of({name: state for name, state in self.states.items()
+                        if str((state.get(PLAYER) or {}).get("PlaybackStatus", "")) != "Stopped"})
         out = {} if best is None else payload_of(best[1], best[2], self.states[best[1]].get(ROOT))
         write({"type": "data", "payload": out})
 

@@ -1,4 +1,6 @@
 #include "Media/MprisAdapterScript.h"
+#include "Media/NowPlayingModel.h"
+#include "Media/SpotifyScripting.h"
 #include "Media/SystemNowPlaying.h"
 #include "MprisStream.h"
 #include "PrivateBus.h"
@@ -6,6 +8,8 @@
 #include "support/TestSupport.h"
 
 #include <QBuffer>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QFile>
 #include <QImage>
 #include <QSignalSpy>
@@ -300,6 +304,59 @@ TEST(MprisAdapter, APlayerTooSlowForItsFirstReadHasItsCardOnceItAnswers)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !items.isEmpty() && items.last(); }, 20000))
         << "the player's card never came";
     EXPECT_EQ(items.last()->title, QStringLiteral("Luce dell'alba"));
+    player.kill();
+    player.waitForFinished();
+}
+
+// Used to go wrong: mpv, asked before its file is loaded, answers as a stopped player that already
+// has the title it will play. That was taken for a paused track, and when the same title then
+// played it was no new track, so its media card never came (one launch in eight on a busy machine).
+TEST(MprisAdapter, APlayerFirstSeenStoppedHasItsTrackAnnouncedWhenItStartsPlaying)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    QProcess player;
+    player.setProcessEnvironment(bus.environment());
+    player.start(QStringLiteral("/usr/bin/python3"),
+                 {testToolPath(QStringLiteral("mpris_fixture_player.py")), QStringLiteral("--status"),
+                  QStringLiteral("Stopped")});
+    ASSERT_FALSE(waitForLine(player, QStringLiteral("ready")).isEmpty()) << player.readAllStandardError().toStdString();
+
+    VirtualScheduler scheduler;
+    NowPlayingModel model(scheduler, std::make_unique<UnavailableSpotifyScripting>(), SystemNowPlaying::mprisAdapter());
+    int announced = 0;
+    model.onNewTrack = [&](bool) { ++announced; };
+    const QByteArray savedBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toLocal8Bit());
+    model.start();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", savedBus);
+    // The first report, taken while the player is stopped, reaches the model before it plays.
+    int reports = 0;
+    const auto forward = model.system().onUpdate;
+    model.system().onUpdate = [&](const std::optional<NowPlayingItem> &item, const QImage &image) {
+        ++reports;
+        forward(item, image);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports > 0; }, 20000)) << "the adapter never reported";
+    scheduler.advance(1);
+    EXPECT_EQ(announced, 0) << "a stopped player plays nothing";
+
+    QDBusConnection connection = QDBusConnection::connectToBus(bus.address(), QStringLiteral("stopped-player"));
+    const QDBusMessage play = connection.call(QDBusMessage::createMethodCall(
+        QStringLiteral("org.mpris.MediaPlayer2.fixture"), QStringLiteral("/org/mpris/MediaPlayer2"),
+        QStringLiteral("org.mpris.MediaPlayer2.Player"), QStringLiteral("Play")));
+    QDBusConnection::disconnectFromBus(QStringLiteral("stopped-player"));
+    ASSERT_EQ(play.type(), QDBusMessage::ReplyMessage) << play.errorMessage().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            scheduler.advance(0.05);
+            return announced > 0;
+        },
+        20000))
+        << "the track that began to play got no card";
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(model.title(), QStringLiteral("Luce dell'alba"));
+    EXPECT_TRUE(model.isPlaying());
     player.kill();
     player.waitForFinished();
 }

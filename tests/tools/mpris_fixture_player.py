@@ -4,10 +4,11 @@
 Owns org.mpris.MediaPlayer2.<--name> (default "fixture") with one track; prints "ready" once it
 owns the name, and one line "called <Method> <arguments…>" for every transport call (and Raise)
 it receives.
-Options: --name SUFFIX, --status Playing|Paused, --title TEXT, --track-id PATH, --art-url URL,
---can-seek, --can-raise, --desktop-entry ID, --identity NAME, --stuck (once it owns the name it
-stops answering: every call hangs, as a frozen player's does), --slow-start SECONDS (its first
-property read waits that long before answering, as a player still starting on a busy machine).
+Options: --name SUFFIX, --status Playing|Paused|Stopped (stopped: still its title but no track id,
+as mpv before its file is loaded; Play starts it and announces that), --title TEXT, --track-id PATH,
+--art-url URL, --can-seek, --can-raise, --desktop-entry ID, --identity NAME, --stuck (once it owns
+the name it stops answering: every call hangs, as a frozen player's does), --slow-start SECONDS (its
+first property read waits that long before answering, as a player still starting on a busy machine).
 """
 import sys
 import time
@@ -30,9 +31,15 @@ class Player(dbus.service.Object):
         super().__init__(bus, PATH)
         self.options = options
 
+    def _status(self):
+        return self.options.get("--status", "Playing")
+
     def _metadata(self):
+        track = self.options.get("--track-id", "/track/1")
+        if self._status() == "Stopped":
+            track = "/org/mpris/MediaPlayer2/TrackList/NoTrack"
         meta = {
-            "mpris:trackid": dbus.ObjectPath(self.options.get("--track-id", "/track/1")),
+            "mpris:trackid": dbus.ObjectPath(track),
             "xesam:title": self.options.get("--title", "Luce dell'alba"),
             "xesam:artist": dbus.Array(["Notturno"], signature="s"),
             "xesam:album": "Quillanthor",
@@ -57,7 +64,7 @@ class Player(dbus.service.Object):
             return {"DesktopEntry": self.options.get("--desktop-entry", entry),
                     "Identity": self.options.get("--identity", "Fixture"),
                     "CanRaise": dbus.Boolean("--can-raise" in self.options)}
-        return {"PlaybackStatus": self.options.get("--status", "Playing"),
+        return {"PlaybackStatus": self._status(),
                 "Position": dbus.Int64(12_500_000),
                 "CanSeek": dbus.Boolean("--can-seek" in self.options),
                 "Metadata": self._metadata()}
@@ -73,9 +80,16 @@ class Player(dbus.service.Object):
     def PlayPause(self):
         self._called("PlayPause")
 
+    @dbus.service.signal(PROPS, signature="sa{sv}as")
+    def PropertiesChanged(self, iface, changed, invalidated):
+        pass
+
     @dbus.service.method(PLAYER)
     def Play(self):
         self._called("Play")
+        if self._status() == "Stopped":
+            self.options["--status"] = "Playing"
+            self.PropertiesChanged(PLAYER, {"PlaybackStatus": "Playing", "Metadata": self._metadata()}, [])
 
     @dbus.service.method(PLAYER)
     def Pause(self):
