@@ -114,7 +114,8 @@ protected:
             },
             5000);
         RunningApplication::keepShot(shot, name);
-        EXPECT_TRUE(drawn) << name.toStdString() << ": no HUD drawn below the notch";
+        EXPECT_TRUE(drawn) << name.toStdString() << ": no HUD drawn below the notch\n"
+                           << app->log().right(3000).toStdString();
     }
     int count(const QString &pattern) const { return int(app->log().count(QRegularExpression(pattern))); }
 
