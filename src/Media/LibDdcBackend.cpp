@@ -1,8 +1,9 @@
 #include "Media/DdcBackend.h"
 
+#include "Support/SharedLibrary.h"
+
 #include <QLoggingCategory>
 #include <ddcutil_c_api.h>
-#include <dlfcn.h>
 #include <mutex>
 
 Q_LOGGING_CATEGORY(lcDdc, "quillanthor.media.ddc", QtWarningMsg)
@@ -26,25 +27,20 @@ struct DdcLibrary
     static const DdcLibrary *load()
     {
         static const DdcLibrary *loaded = []() -> const DdcLibrary * {
-            void *handle = dlopen("libddcutil.so.4", RTLD_NOW | RTLD_LOCAL);
-            if (!handle) {
-                qCInfo(lcDdc) << "libddcutil not available:" << dlerror();
+            SharedLibrary ddc("libddcutil.so.4");
+            if (!ddc.isOpen()) {
+                qCInfo(lcDdc) << "libddcutil not available:" << ddc.error();
                 return nullptr;
             }
             static DdcLibrary library;
-            bool complete = true;
-            auto resolve = [&](auto &function, const char *name) {
-                function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
-                complete = complete && function;
-            };
-            resolve(library.getDisplayInfoList, "ddca_get_display_info_list2");
-            resolve(library.freeDisplayInfoList, "ddca_free_display_info_list");
-            resolve(library.openDisplay, "ddca_open_display2");
-            resolve(library.closeDisplay, "ddca_close_display");
-            resolve(library.getValue, "ddca_get_non_table_vcp_value");
-            resolve(library.setValue, "ddca_set_non_table_vcp_value");
-            if (!complete) {
-                qCWarning(lcDdc) << "libddcutil lacks a function we use";
+            ddc.resolve(library.getDisplayInfoList, "ddca_get_display_info_list2");
+            ddc.resolve(library.freeDisplayInfoList, "ddca_free_display_info_list");
+            ddc.resolve(library.openDisplay, "ddca_open_display2");
+            ddc.resolve(library.closeDisplay, "ddca_close_display");
+            ddc.resolve(library.getValue, "ddca_get_non_table_vcp_value");
+            ddc.resolve(library.setValue, "ddca_set_non_table_vcp_value");
+            if (!ddc.complete()) {
+                qCWarning(lcDdc) << "libddcutil lacks functions we use:" << ddc.missing();
                 return nullptr;
             }
             return &library;

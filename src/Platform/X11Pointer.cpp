@@ -1,11 +1,12 @@
 #include "Platform/X11Pointer.h"
 
+#include "Support/SharedLibrary.h"
+
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <xcb/xcb.h>
 
 Q_LOGGING_CATEGORY(lcX11Pointer, "quillanthor.platform.pointer", QtWarningMsg)
@@ -38,20 +39,21 @@ const Xcb &xcb()
         auto *native = app->nativeInterface<QNativeInterface::QX11Application>();
         if (!native || !native->connection())
             return x;
-        void *library = dlopen("libxcb.so.1", RTLD_NOW | RTLD_NOLOAD);
-        if (!library) {
+        SharedLibrary library("libxcb.so.1", SharedLibrary::Opening::IfAlreadyLoaded);
+        if (!library.isOpen()) {
             qCWarning(lcX11Pointer) << "libxcb not loaded: the desktop's buttons are not known";
             return x;
         }
-        x.getSetup = reinterpret_cast<decltype(x.getSetup)>(dlsym(library, "xcb_get_setup"));
-        x.rootsIterator = reinterpret_cast<decltype(x.rootsIterator)>(dlsym(library, "xcb_setup_roots_iterator"));
-        x.queryPointer = reinterpret_cast<decltype(x.queryPointer)>(dlsym(library, "xcb_query_pointer"));
-        x.queryPointerReply =
-            reinterpret_cast<decltype(x.queryPointerReply)>(dlsym(library, "xcb_query_pointer_reply"));
-        x.sendEvent = reinterpret_cast<decltype(x.sendEvent)>(dlsym(library, "xcb_send_event"));
-        x.flush = reinterpret_cast<decltype(x.flush)>(dlsym(library, "xcb_flush"));
-        if (!x.getSetup || !x.rootsIterator || !x.queryPointer || !x.queryPointerReply || !x.sendEvent || !x.flush)
+        library.resolve(x.getSetup, "xcb_get_setup");
+        library.resolve(x.rootsIterator, "xcb_setup_roots_iterator");
+        library.resolve(x.queryPointer, "xcb_query_pointer");
+        library.resolve(x.queryPointerReply, "xcb_query_pointer_reply");
+        library.resolve(x.sendEvent, "xcb_send_event");
+        library.resolve(x.flush, "xcb_flush");
+        if (!library.complete()) {
+            qCWarning(lcX11Pointer) << "libxcb lacks functions we use:" << library.missing();
             return x;
+        }
         x.connection = native->connection();
         const xcb_setup_t *setup = x.getSetup(x.connection);
         if (setup)

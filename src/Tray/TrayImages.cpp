@@ -3,13 +3,14 @@
 #include "Tray/TrayFiles.h"
 #include "Tray/TrayPdf.h"
 
+#include "Support/SharedLibrary.h"
+
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QLoggingCategory>
 #include <QPainter>
 
-#include <dlfcn.h>
 #include <libheif/heif.h>
 
 #include <memory>
@@ -40,33 +41,28 @@ struct HeifLibrary
     static const HeifLibrary *load()
     {
         static const HeifLibrary *loaded = []() -> const HeifLibrary * {
-            void *handle = dlopen("libheif.so.1", RTLD_NOW | RTLD_LOCAL);
-            if (!handle) {
-                qCWarning(lcTrayHeif) << "libheif not available, HEIF pictures are not converted:" << dlerror();
+            SharedLibrary heif("libheif.so.1");
+            if (!heif.isOpen()) {
+                qCWarning(lcTrayHeif) << "libheif not available, HEIF pictures are not converted:" << heif.error();
                 return nullptr;
             }
             static HeifLibrary library;
-            bool complete = true;
-            auto resolve = [&](auto &function, const char *name) {
-                function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
-                complete = complete && function;
-            };
-            resolve(library.checkFiletype, "heif_check_filetype");
-            resolve(library.contextAlloc, "heif_context_alloc");
-            resolve(library.contextFree, "heif_context_free");
-            resolve(library.readFromFile, "heif_context_read_from_file");
-            resolve(library.primaryImageHandle, "heif_context_get_primary_image_handle");
-            resolve(library.handleRelease, "heif_image_handle_release");
-            resolve(library.handleWidth, "heif_image_handle_get_width");
-            resolve(library.handleHeight, "heif_image_handle_get_height");
-            resolve(library.handleHasAlpha, "heif_image_handle_has_alpha_channel");
-            resolve(library.decodeImage, "heif_decode_image");
-            resolve(library.imageRelease, "heif_image_release");
-            resolve(library.planeReadonly, "heif_image_get_plane_readonly");
-            resolve(library.imageWidth, "heif_image_get_width");
-            resolve(library.imageHeight, "heif_image_get_height");
-            if (!complete) {
-                qCWarning(lcTrayHeif) << "libheif lacks a function we use";
+            heif.resolve(library.checkFiletype, "heif_check_filetype");
+            heif.resolve(library.contextAlloc, "heif_context_alloc");
+            heif.resolve(library.contextFree, "heif_context_free");
+            heif.resolve(library.readFromFile, "heif_context_read_from_file");
+            heif.resolve(library.primaryImageHandle, "heif_context_get_primary_image_handle");
+            heif.resolve(library.handleRelease, "heif_image_handle_release");
+            heif.resolve(library.handleWidth, "heif_image_handle_get_width");
+            heif.resolve(library.handleHeight, "heif_image_handle_get_height");
+            heif.resolve(library.handleHasAlpha, "heif_image_handle_has_alpha_channel");
+            heif.resolve(library.decodeImage, "heif_decode_image");
+            heif.resolve(library.imageRelease, "heif_image_release");
+            heif.resolve(library.planeReadonly, "heif_image_get_plane_readonly");
+            heif.resolve(library.imageWidth, "heif_image_get_width");
+            heif.resolve(library.imageHeight, "heif_image_get_height");
+            if (!heif.complete()) {
+                qCWarning(lcTrayHeif) << "libheif lacks functions we use:" << heif.missing();
                 return nullptr;
             }
             return &library;

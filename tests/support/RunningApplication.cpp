@@ -173,6 +173,12 @@ QImage RunningApplication::grabScreen()
     return screen ? screen->grabWindow(0).toImage() : QImage();
 }
 
+QImage RunningApplication::grabScreenArea(const QRect &area)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage() : QImage();
+}
+
 void RunningApplication::keepShot(const QImage &image, const QString &name)
 {
     const QString folder = QStringLiteral(QUILL_BINARY_DIR "/shots");

@@ -64,6 +64,9 @@ public:
 
     // The screen as the X server shows it now.
     static QImage grabScreen();
+    // Only `area` of it (a band from the top left keeps the screen's coordinates): a small area is
+    // read quickly enough on a loaded machine to catch what shows for a moment.
+    static QImage grabScreenArea(const QRect &area);
     // Keeps a grab for a person to look at: <build>/shots/<name>.png.
     static void keepShot(const QImage &image, const QString &name);
 

@@ -106,15 +106,19 @@ protected:
     // Waits until the HUD is drawn below the notch and keeps the screen for a person to look at.
     void shotOfHud(const QString &name)
     {
+        // The HUD lives a second or two, counted from its request: on a loaded machine a grab of
+        // the whole screen can take longer than the HUD is drawn, so only the band it opens in is read.
+        const QRect band(0, 0, QGuiApplication::primaryScreen()->geometry().width(), hudRect().bottom() + 40);
         QImage shot;
         const bool drawn = QTest::qWaitFor(
             [&] {
-                shot = RunningApplication::grabScreen();
+                shot = RunningApplication::grabScreenArea(band);
                 return colouredShare(shot, hudRect()) >= 3;
             },
             5000);
         RunningApplication::keepShot(shot, name);
-        EXPECT_TRUE(drawn) << name.toStdString() << ": no HUD drawn below the notch";
+        EXPECT_TRUE(drawn) << name.toStdString() << ": no HUD drawn below the notch\n"
+                           << app->log().right(3000).toStdString();
     }
     int count(const QString &pattern) const { return int(app->log().count(QRegularExpression(pattern))); }
 

@@ -83,10 +83,27 @@ TEST_F(WindowListDesktop, ListsTheManagedWindowsFrontToBackWithTheirOwnersAndFra
     // manager has said how wide it is.
     ASSERT_TRUE(QTest::qWaitFor([&] { return framed(desktop.x(), front) && framed(desktop.x(), back); }, 15000))
         << "openbox never framed the windows";
-    ASSERT_TRUE(awaitList(*list, true, [](const QList<WindowEntry> &windows) {
-        return titled(windows, QStringLiteral("Front")) && titled(windows, QStringLiteral("Back"));
-    }));
-    const QList<WindowEntry> windows = *list->windows(true);
+    // Where the client is on the screen; the manager may still be placing it.
+    const auto clientRect = [&]() -> std::optional<QRectF> {
+        xcb_connection_t *c = desktop.x().connection();
+        auto *origin = xcb_translate_coordinates_reply(
+            c, xcb_translate_coordinates(c, front, desktop.x().root(), 0, 0), nullptr);
+        if (!origin)
+            return std::nullopt;
+        const QRectF rect(origin->dst_x, origin->dst_y, 500, 320);
+        std::free(origin);
+        return rect;
+    };
+    // The manager restacks, places and frames in its own time: the list is judged once it has
+    // caught up with all of it, and fails with what it last held.
+    QList<WindowEntry> windows;
+    QRectF client;
+    const bool caughtUp = awaitList(*list, true, [&](const QList<WindowEntry> &now) {
+        windows = now;
+        client = clientRect().value_or(QRectF());
+        return now.size() == 2 && now.at(0).name == QStringLiteral("Front") && now.at(1).name == QStringLiteral("Back")
+            && now.at(0).bounds && now.at(0).bounds->contains(client) && now.at(0).bounds->height() > client.height();
+    });
     ASSERT_EQ(windows.size(), 2);
     EXPECT_EQ(windows.at(0).name, QStringLiteral("Front"));
     EXPECT_EQ(windows.at(1).name, QStringLiteral("Back"));
@@ -97,14 +114,9 @@ TEST_F(WindowListDesktop, ListsTheManagedWindowsFrontToBackWithTheirOwnersAndFra
     EXPECT_EQ(entry.alpha, 1.0);
     ASSERT_TRUE(entry.bounds);
     // The frame the manager draws around the client is part of what covers other windows.
-    xcb_connection_t *c = desktop.x().connection();
-    auto *origin = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, front, desktop.x().root(), 0, 0),
-                                                   nullptr);
-    ASSERT_NE(origin, nullptr);
-    const QRectF client(origin->dst_x, origin->dst_y, 500, 320);
-    std::free(origin);
     EXPECT_TRUE(entry.bounds->contains(client)) << entry.bounds->x() << entry.bounds->y();
     EXPECT_GT(entry.bounds->height(), client.height()) << "the title bar is part of the window";
+    EXPECT_TRUE(caughtUp);
 
     // Raising the back window brings it to the front of the list.
     ASSERT_TRUE(desktop.ewmh().activate(back, Ewmh::Source::pager));
