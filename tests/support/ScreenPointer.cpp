@@ -129,7 +129,8 @@ QString describeWindow(const QByteArray &display, const QByteArray &title)
         .arg(x.shape(window, XCB_SHAPE_SK_INPUT), x.shape(window, XCB_SHAPE_SK_BOUNDING));
 }
 
-QString clickWhenTaken(const QByteArray &display, QPoint point, quint32 window, int timeoutMs)
+QString clickWhenTaken(const QByteArray &display, QPoint point, quint32 window, int timeoutMs,
+                       const std::function<bool()> &ready)
 {
     DisplayConnection x(display);
     if (!x.isOpen())
@@ -139,7 +140,7 @@ QString clickWhenTaken(const QByteArray &display, QPoint point, quint32 window, 
     const bool taken = QTest::qWaitFor(
         [&] {
             const quint32 under = x.underPointer();
-            if (window ? under == window : under != 0)
+            if ((window ? under == window : under != 0) && (!ready || ready()))
                 return true;
             // A still pointer over a card that is still settling: a move makes it look again.
             if (++wiggle % 20 == 0)
@@ -147,6 +148,9 @@ QString clickWhenTaken(const QByteArray &display, QPoint point, quint32 window, 
             return false;
         },
         timeoutMs);
+    const quint32 under = x.underPointer();
+    if (!taken && ready && (window ? under == window : under != 0))
+        return QStringLiteral("taken at %1,%2, but never ready to be clicked").arg(point.x()).arg(point.y());
     if (!taken) {
         return QStringLiteral("nothing took the pointer at %1,%2 (under it: 0x%3); notch %4")
             .arg(point.x())

@@ -23,10 +23,12 @@ quint32 windowTitled(const QByteArray &display, const QByteArray &title);
 // line for a failure message.
 QString describeWindow(const QByteArray &display, const QByteArray &title);
 
-// Moves the pointer to `point`, waits until `window` takes it (any window when 0), then clicks
-// button 1. While waiting, the pointer moves by a pixel now and then, as a resting hand does.
+// Moves the pointer to `point`, waits until `window` takes it (any window when 0) and `ready`
+// holds (when given: what is to be clicked stands still, with the pointer already on it), then
+// clicks button 1. While waiting, the pointer moves by a pixel now and then, as a resting hand does.
 // Empty on success, else what went wrong (with the notch window's shapes).
-QString clickWhenTaken(const QByteArray &display, QPoint point, quint32 window = 0, int timeoutMs = 20000);
+QString clickWhenTaken(const QByteArray &display, QPoint point, quint32 window = 0, int timeoutMs = 20000,
+                       const std::function<bool()> &ready = {});
 
 // The picture `grab` gives once six grabs in a row agree and differ from `unlike` (a card has
 // dropped and its content faded in), or the last one at the time-out; `settled` says which.

@@ -189,10 +189,30 @@ bool NotchFrame::logsFrames()
 
 void NotchFrame::frameShown()
 {
-    if (!m_card || m_card->id() == m_framedCard)
-        return;
-    m_framedCard = m_card->id();
-    qCDebug(lcNotchFrame).noquote() << "frame first" << m_card->appName;
+    if (m_card && m_card->id() != m_framedCard) {
+        m_framedCard = m_card->id();
+        qCDebug(lcNotchFrame).noquote() << "frame first" << m_card->appName;
+    }
+    // For a reader who clicks the card: its buttons stay where the rest frame shows them. The
+    // swap told now may be of the frame before the newest one, so the rest is told on the second
+    // swap after the newest frame found the card's springs still.
+    bool moving = false;
+    if (m_model && m_card) {
+        for (int i = 0; i < notchSpringCount; ++i) {
+            const auto spring = NotchSpring(i);
+            if (isCardSpring(spring) && m_model->springs[spring].isMoving(m_time))
+                moving = true;
+        }
+    }
+    if (moving) {
+        if (!m_cardMoving)
+            qCDebug(lcNotchFrame).noquote() << "frame card moves";
+        m_cardMoving = true;
+        m_stillFrames = 0;
+    } else if (m_cardMoving && ++m_stillFrames >= 2) {
+        m_cardMoving = false;
+        qCDebug(lcNotchFrame).noquote() << "frame card at rest" << m_state.blobRect;
+    }
 }
 
 void NotchFrame::tap()

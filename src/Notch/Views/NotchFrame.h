@@ -139,7 +139,8 @@ public:
     Q_INVOKABLE void advance(double time);
     // Evaluates the frame at the scheduler's clock now.
     Q_INVOKABLE void refresh();
-    // A frame of the window reached the screen: logs the first one that shows a new card.
+    // A frame of the window reached the screen: logs the first one that shows a new card, and
+    // when the card starts to move and when it stands still again on screen.
     Q_INVOKABLE void frameShown();
     // The card's gestures, handed to the model.
     Q_INVOKABLE void tap();
@@ -208,6 +209,10 @@ private:
     CardRender *m_cardRender;
     // The card whose first frame was logged.
     QUuid m_framedCard;
+    // The card's springs moved in a frame since the last rest was logged; frames shown since
+    // they stopped.
+    bool m_cardMoving = false;
+    int m_stillFrames = 0;
     HUDPlacement m_hud;
     DiscardDotPlacement m_discardDot;
     QSizeF m_hudExtent;

@@ -46,6 +46,7 @@ protected:
                             QStringLiteral("quillanthor.controller.debug=true"),
                             QStringLiteral("quillanthor.controller.lock.debug=true"),
                             QStringLiteral("quillanthor.notch.phase.debug=true"),
+                            QStringLiteral("quillanthor.notch.frame.debug=true"),
                             QStringLiteral("quillanthor.ai.ask.terminal.debug=true")};
         options.systemBusAddress = systemBus.address();
         options.extraEnvironment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(desktop.display()));
@@ -102,14 +103,23 @@ protected:
         return ScreenPointer::windowTitled(desktop.display(), QByteArrayLiteral("Quillanthor notch"));
     }
 
-    // Clicks there once the notch has stopped moving (a panel still opening has its buttons
-    // elsewhere) and takes the click (it lets clicks through elsewhere).
-    void clickNotchAt(int x, int y)
+    // Clicks there once the notch takes the click (it lets clicks through elsewhere) and the card
+    // stands still on screen (a panel still opening has its buttons elsewhere): the frames' log
+    // tells the card's rest after its last move, and after `since` (the log's text that set it
+    // moving, when there is one). A picture that stays the same is no sign: an Ask card's glow
+    // never rests, and a busy machine draws no frame for a while in the middle of a move.
+    void clickNotchAt(int x, int y, const QString &since = {})
     {
-        (void)ScreenPointer::settledPicture([this] { return desktop.grab(); }, {}, 10000);
         const quint32 notch = notchWindow();
         ASSERT_NE(notch, 0u);
-        const QString failure = ScreenPointer::clickWhenTaken(desktop.display(), QPoint(x, y), notch);
+        const qsizetype mark = since.isEmpty() ? -1 : app->log().lastIndexOf(since);
+        ASSERT_TRUE(since.isEmpty() || mark >= 0) << since.toStdString();
+        const auto still = [&] {
+            const QString log = app->log();
+            const qsizetype rest = log.lastIndexOf(QStringLiteral("frame card at rest"));
+            return rest > mark && rest > log.lastIndexOf(QStringLiteral("frame card moves"));
+        };
+        const QString failure = ScreenPointer::clickWhenTaken(desktop.display(), QPoint(x, y), notch, 20000, still);
         ASSERT_TRUE(failure.isEmpty()) << failure.toStdString() << app->log().toStdString();
     }
 
@@ -139,10 +149,10 @@ TEST_F(AskLaunchTest, AFreeTextAnswerIsTypedInTheNotchAndTheKeyboardGoesBack)
         << app->log().toStdString();
     RunningApplication::keepShot(desktop.grab(), QStringLiteral("ask-free-text-card"));
 
-    clickNotchAt(centreX + 24, 146); // "Mostra domanda"
+    clickNotchAt(centreX + 24, 146, QStringLiteral("phase shown Claude Code")); // "Mostra domanda"
     ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("question panel open at")), 30000))
         << app->log().toStdString();
-    clickNotchAt(centreX, 154); // "Altro…"
+    clickNotchAt(centreX, 154, QStringLiteral("question panel open at")); // "Altro…"
     ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("keyboard taken for typing")), 30000))
         << app->log().toStdString();
     const quint32 notch = notchWindow();
@@ -178,7 +188,7 @@ TEST_F(AskLaunchTest, TheAgentsTerminalComesForwardFromThePermissionCardAndFromN
     RunningApplication::keepShot(desktop.grab(), QStringLiteral("ask-permission-card"));
 
     // A tap on the card's text: the terminal comes forward, the request stays for an answer.
-    clickNotchAt(centreX, 90);
+    clickNotchAt(centreX, 90, QStringLiteral("phase shown Claude Code"));
     EXPECT_TRUE(desktop.waitForActive(terminal)) << app->log().toStdString();
     QProcess *shell = desktop.windowProcess(terminal);
     EXPECT_FALSE(shell->canReadLine()) << "the request is still held";
@@ -203,11 +213,11 @@ TEST_F(AskLaunchTest, NelTerminaleInTheQuestionPanelRaisesTheAgentsTerminal)
     ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("phase shown Claude Code")), 60000))
         << app->log().toStdString();
 
-    clickNotchAt(centreX + 24, 146); // "Mostra domanda"
+    clickNotchAt(centreX + 24, 146, QStringLiteral("phase shown Claude Code")); // "Mostra domanda"
     ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("question panel open at")), 30000))
         << app->log().toStdString();
     RunningApplication::keepShot(desktop.grab(), QStringLiteral("ask-question-panel"));
-    clickNotchAt(centreX + 156, 74); // "Nel terminale"
+    clickNotchAt(centreX + 156, 74, QStringLiteral("question panel open at")); // "Nel terminale"
     QProcess *shell = desktop.windowProcess(terminal);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shell->canReadLine(); }, 30000)) << app->log().toStdString();
     EXPECT_EQ(shell->readLine().trimmed(), "ask-user-question 200 {}");

@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -262,6 +263,69 @@ TEST_F(NotchRootViewTest, ShownCardSitsOnTheBlob)
                                    .scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                    .pixelColor(0, 0);
     EXPECT_GT(titlePixels.lightness(), 20) << "the title's white text is drawn on the card";
+}
+
+namespace {
+
+// The frame log's lines while it lives.
+class FrameLog
+{
+public:
+    FrameLog()
+    {
+        lines().clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("quillanthor.notch.frame.debug=true"));
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &text) {
+            if (QByteArray(context.category) == "quillanthor.notch.frame")
+                lines() << text;
+        });
+    }
+    ~FrameLog()
+    {
+        qInstallMessageHandler(m_previous);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    static QStringList &lines()
+    {
+        static QStringList kept;
+        return kept;
+    }
+
+private:
+    QtMessageHandler m_previous = nullptr;
+};
+
+} // namespace
+
+// A test that clicks the card waits for its rest on screen: told from the frames shown, and only
+// once a frame that was evaluated still has surely been swapped.
+TEST_F(NotchRootViewTest, TheCardsMoveAndItsRestOnScreenAreLogged)
+{
+    show(card());
+    FrameLog log;
+    frame->frameShown();
+    EXPECT_EQ(FrameLog::lines(), QStringList{QStringLiteral("frame first WhatsApp")}) << "a card at rest";
+
+    FrameLog::lines().clear();
+    model->setSpring(NotchSpring::blobHeight, 140, 0.4, 1);
+    model->wake();
+    scheduler->advance(0.1);
+    frame->refresh();
+    frame->frameShown();
+    frame->frameShown();
+    EXPECT_EQ(FrameLog::lines(), QStringList{QStringLiteral("frame card moves")});
+
+    scheduler->advance(3);
+    frame->refresh();
+    frame->frameShown();
+    EXPECT_EQ(FrameLog::lines().size(), 1) << "the swap told may still be of a frame that moved";
+    frame->frameShown();
+    ASSERT_EQ(FrameLog::lines().size(), 2);
+    EXPECT_TRUE(FrameLog::lines().last().startsWith(QStringLiteral("frame card at rest QRectF(")))
+        << FrameLog::lines().last().toStdString();
+    EXPECT_TRUE(FrameLog::lines().last().contains(QStringLiteral("x140")));
+    frame->frameShown();
+    EXPECT_EQ(FrameLog::lines().size(), 2) << "told once";
 }
 
 TEST_F(NotchRootViewTest, MediaCardHeldRedrawsFourTimesASecond)

@@ -89,6 +89,10 @@ protected:
             ADD_FAILURE() << failure.toStdString();
     }
 
+    // The hand moves on after a click. A pointer left on the tool bar rests over whatever pill the
+    // next row puts there, and that pill's help comes up over the row the test then reads.
+    void moveAway() { hand.move(QPoint(60, 700)); }
+
     // Whether the pill is drawn lit: a pill that cannot act yet (the drop's files are still
     // being looked at, a job runs) shows its symbol or title dim, at about 40 % white.
     static bool lit(const QImage &screen, const QRect &pill)
@@ -123,6 +127,7 @@ protected:
         }
         const qsizetype presses = app->log().count(QStringLiteral(" pressed"));
         clickAt(row.at(index).center());
+        moveAway();
         if (!toolBar)
             return true;
         if (!QTest::qWaitFor([&] { return app->log().count(QStringLiteral(" pressed")) > presses; }, 10000)) {
