@@ -145,6 +145,21 @@ protected:
 
     // Presses on the source and carries the drag over the drop zone, holding it there until
     // `arrived` (by default: the source was told the notch takes a copy).
+    // A drag that leaves the tray empty closes it: on a loaded machine its card may still be
+    // dropping when the drag ends, then shows and goes. The next drag waits for the notch at rest
+    // after that card, not for the card shown on its way out.
+    bool awaitEmptyTrayGone()
+    {
+        return QTest::qWaitFor(
+            [&] {
+                const QString log = app->log();
+                const qsizetype last = log.lastIndexOf(QStringLiteral("phase "));
+                return log.mid(last, 10) == QStringLiteral("phase idle")
+                    && log.lastIndexOf(QStringLiteral("phase dropping")) >= 0;
+            },
+            15000);
+    }
+
     bool carryToTheNotch(DragSource &source, std::function<bool()> arrived = {})
     {
         if (!arrived)
@@ -197,6 +212,7 @@ TEST_F(TrayDropLaunch, FilesDraggedFromAnotherProgramLandInTheTrayAndHostileDrag
         EXPECT_TRUE(QTest::qWaitFor([&] { return !hand.takesPointerAt(panelTitle, belowNotch()); }, 10000))
             << "click-through again after the drag";
         EXPECT_EQ(logCount(QStringLiteral("tray holds")), 0);
+        EXPECT_TRUE(awaitEmptyTrayGone()) << app->log().right(2000).toStdString();
     }
     // An address that is not a file is refused where it is dropped.
     {
@@ -209,6 +225,7 @@ TEST_F(TrayDropLaunch, FilesDraggedFromAnotherProgramLandInTheTrayAndHostileDrag
         hand.move(QPoint(60, 700));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !hand.takesPointerAt(panelTitle, belowNotch()); }, 10000));
         EXPECT_EQ(logCount(QStringLiteral("tray holds")), 0);
+        EXPECT_TRUE(awaitEmptyTrayGone()) << app->log().right(2000).toStdString();
     }
 
     struct Drop
