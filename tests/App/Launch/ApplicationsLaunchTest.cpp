@@ -135,10 +135,13 @@ QImage waitForRedCard(int halfWidth, int height, int perMille, bool *seen)
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QRect card(screen.center().x() - halfWidth, 34, 2 * halfWidth, height);
+    // A card shows for a few seconds: on a loaded machine a grab of the whole screen takes long
+    // enough to miss it, so only the band it drops into is read (the screen's coordinates kept).
+    const QRect band(0, 0, screen.width(), card.bottom() + 40);
     QImage shot;
     *seen = QTest::qWaitFor(
         [&] {
-            shot = RunningApplication::grabScreen();
+            shot = RunningApplication::grabScreenArea(band);
             return redShare(shot, card) > perMille;
         },
         5000);
