@@ -75,8 +75,10 @@ void TrayDropTarget::dropEvent(QDropEvent *event)
 {
     m_inside = false;
     const bool taken = m_delegate && m_delegate->perform(event->position(), *event->mimeData());
+    // Only the offered types: each read of the addresses fetches the whole list from the source
+    // again, on this thread (ten thousand of them took seconds on a loaded machine).
     qCDebug(lcTrayDrop) << (taken ? "drop taken at" : "drop refused at") << event->position()
-                        << event->mimeData()->formats() << event->mimeData()->urls().size() << "addresses";
+                        << event->mimeData()->formats();
     if (taken) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
