@@ -32,6 +32,7 @@
 #include "Controller/NotchPanels.h"
 #include "Controller/QuickNotchPanel.h"
 #include "Platform/ActiveWindow.h"
+#include "Platform/OpenGLThreadCheck.h"
 #include "Platform/SleepWakeSource.h"
 #include "Platform/WebEngineModule.h"
 #include "Platform/X11/X11ServerLoss.h"
@@ -141,6 +142,7 @@ int main(int argc, char *argv[])
     // Set before any thread starts; a user's MALLOC_ARENA_MAX stands.
     if (!qEnvironmentVariableIsSet("MALLOC_ARENA_MAX"))
         mallopt(M_ARENA_MAX, 2);
+    OpenGLThreadCheck::skipWhereSafe();
     const AppLanguage language = storedLanguage();
     InterfaceTranslations::forceProcessLanguage(language);
 

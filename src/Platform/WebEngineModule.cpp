@@ -6,10 +6,18 @@
 #include <QCoreApplication>
 #include <QLibrary>
 #include <QLoggingCategory>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
 
 #include <memory>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcWebEngineModule, "quillanthor.platform.webenginemodule", QtInfoMsg)
+
+// Qt's own record of the context every later OpenGL context shares (exported without a public
+// header; QOpenGLContext::globalShareContext() reads it).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+Q_GUI_EXPORT QOpenGLContext *qt_gl_global_share_context();
 
 namespace {
 
@@ -31,6 +39,42 @@ Loaded &loaded()
     return state;
 }
 
+// Chromium draws through an OpenGL context that the windows showing its pages share.
+// QtWebEngineQuick::initialize() has Qt make it in the application object's constructor, loading
+// the OpenGL driver before any window can be mapped; every page lives in a window of the module's
+// own, made after the module, so the context is made here, just before the module loads. Windows
+// made earlier (the notch's) never show a page and need not share it.
+QOpenGLContext *&sharedContext()
+{
+    static QOpenGLContext *context = nullptr;
+    return context;
+}
+
+void releaseSharedContext()
+{
+    // Run as the application object goes, after every window, before the windowing system.
+    if (qt_gl_global_share_context() == sharedContext())
+        qt_gl_set_global_share_context(nullptr);
+    delete std::exchange(sharedContext(), nullptr);
+}
+
+void shareOpenGLContexts()
+{
+    if (sharedContext() || qt_gl_global_share_context() || !QCoreApplication::instance())
+        return;
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    auto context = std::make_unique<QOpenGLContext>();
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    if (!context->create()) {
+        // Not handed on: the windows made later draw with contexts of their own.
+        qCWarning(lcWebEngineModule) << "no OpenGL context for the web engine to share: its pages may not draw";
+        return;
+    }
+    sharedContext() = context.release();
+    qt_gl_set_global_share_context(sharedContext());
+    qAddPostRoutine(releaseSharedContext);
+}
+
 } // namespace
 
 namespace WebEngineModule {
@@ -38,10 +82,6 @@ namespace WebEngineModule {
 void prepare()
 {
     WebEngineSandbox::markLinked();
-    // Chromium draws through an OpenGL context shared with Qt Quick's, which Qt only sets up
-    // when asked before the application object exists (QtWebEngineQuick::initialize() does no
-    // more than this, and cannot be called from a module loaded later).
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 QString path()
@@ -63,6 +103,7 @@ QFunctionPointer entry(const char *name)
     Loaded &state = loaded();
     if (!state.tried) {
         state.tried = true;
+        shareOpenGLContexts();
         auto library = std::make_unique<QLibrary>(path());
         // Every symbol is bound now, so a module that does not fit this program fails here
         // rather than at its first call.

@@ -8,7 +8,8 @@
 // when it is missing or does not load, the sessions report themselves unavailable.
 namespace WebEngineModule {
 
-// Before the application object exists: what a late start of the web engine needs.
+// Before the application object exists: what a late start of the web engine needs. The OpenGL
+// context its pages share is made when the module first loads.
 void prepare();
 
 // The module's file, among the program's companions (Support/InstallLayout) unless set (tests: an earlier attempt

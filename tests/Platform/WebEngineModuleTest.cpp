@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QLibraryInfo>
+#include <QOpenGLContext>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -167,4 +168,29 @@ TEST(WebEngineModule, SwitchingASessionOffBeforeTheEngineStartsForgetsItsDataWit
         << warnings().join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(WebEngineModule::isLoaded());
     MessengerPageMaker::setDataFolder({});
+}
+
+// The OpenGL context Chromium's pages share is made as the module is first asked for, not with the
+// application: until then no window's drawing waits for it. Where the platform has no OpenGL, none
+// is handed on and the log says so.
+TEST(WebEngineModule, TheContextItsPagesShareIsMadeWhenTheModuleIsFirstAskedFor)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    WebEngineModule::setPath(folder.filePath(QStringLiteral("missing.so")));
+    if (WebEngineModule::isLoaded() || QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts))
+        GTEST_SKIP() << "the module was asked for earlier in this process";
+    EXPECT_EQ(QOpenGLContext::globalShareContext(), nullptr);
+
+    warnings().clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+    EXPECT_EQ(WebEngineModule::entry(DeferredPageMaker::moduleMakerName), nullptr);
+    qInstallMessageHandler(previous);
+
+    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+    if (QOpenGLContext *shared = QOpenGLContext::globalShareContext())
+        EXPECT_TRUE(shared->isValid());
+    else
+        EXPECT_EQ(warnings().filter(QStringLiteral("no OpenGL context for the web engine")).size(), 1)
+            << warnings().join(QLatin1Char('\n')).toStdString();
 }
