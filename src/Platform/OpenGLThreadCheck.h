@@ -3,12 +3,11 @@
 #include <QString>
 
 // Before it makes its first Qt Quick window, Qt's GLX support asks the OpenGL driver whether the
-// scene may be drawn on a render thread of its own, through a context made only for that question.
-// That loads the driver (a good part of a second on software GL) before the first window can be
-// made and mapped, on the main thread. Qt answers no for two drivers only: Mesa's nouveau and the
-// "Chromium" renderer of old VirtualBox guests (and Mesa before 10, long gone). The kernel names the
-// driver of each graphics card without loading anything: where no card runs one of those, the
-// question is skipped and the render thread loads the driver while the start goes on.
+// scene may be drawn on a render thread of its own, through a throwaway context made only for that
+// question. Qt answers no for two drivers only: Mesa's nouveau and the "Chromium" renderer of old
+// VirtualBox guests (and Mesa before 10, long gone). The kernel names the driver of each graphics
+// card without loading anything: where no card runs one of those, the question and its context are
+// skipped. (The driver itself still loads on the main thread: the window's GLX visual needs it.)
 namespace OpenGLThreadCheck {
 
 // Whether Qt's question can be skipped, from the graphics cards under `drmClassFolder`

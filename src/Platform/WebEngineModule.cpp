@@ -40,10 +40,10 @@ Loaded &loaded()
 }
 
 // Chromium draws through an OpenGL context that the windows showing its pages share.
-// QtWebEngineQuick::initialize() has Qt make it in the application object's constructor, loading
-// the OpenGL driver before any window can be mapped; every page lives in a window of the module's
-// own, made after the module, so the context is made here, just before the module loads. Windows
-// made earlier (the notch's) never show a page and need not share it.
+// QtWebEngineQuick::initialize() has Qt make it in the application object's constructor and keep
+// it for the whole run, web sessions on or not (some 3 MB on software GL). Every page lives in a
+// window of the module's own, made after the module, so the context is made here, just before the
+// module loads. Windows made earlier (the notch's) never show a page and need not share it.
 QOpenGLContext *&sharedContext()
 {
     static QOpenGLContext *context = nullptr;
