@@ -1,5 +1,6 @@
 #include "Tray/TrayDropTarget.h"
 
+#include "Tray/DragDataSnapshot.h"
 #include "Tray/TrayDropDelegate.h"
 
 #include <QDropEvent>
@@ -16,6 +17,8 @@ TrayDropTarget::TrayDropTarget(TrayDropDelegate *delegate, QQuickItem *parent)
     setFlag(ItemAcceptsDrops, true);
     setAcceptedMouseButtons(Qt::NoButton);
 }
+
+TrayDropTarget::~TrayDropTarget() = default;
 
 TrayDropTarget *TrayDropTarget::install(QQuickWindow &window, TrayDropDelegate &delegate)
 {
@@ -43,8 +46,10 @@ void TrayDropTarget::answerPosition(QDropEvent *event)
 
 void TrayDropTarget::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!m_delegate || !m_delegate->validate(*event->mimeData())) {
+    m_drag = std::make_unique<DragDataSnapshot>(event->mimeData());
+    if (!m_delegate || !m_delegate->validate(*m_drag)) {
         qCDebug(lcTrayDrop) << "drag refused:" << event->mimeData()->formats();
+        m_drag.reset();
         event->ignore();
         return;
     }
@@ -66,6 +71,7 @@ void TrayDropTarget::dragLeaveEvent(QDragLeaveEvent *)
     if (!m_inside)
         return;
     m_inside = false;
+    m_drag.reset();
     qCDebug(lcTrayDrop) << "drag left";
     if (m_delegate)
         m_delegate->exited();
@@ -74,9 +80,10 @@ void TrayDropTarget::dragLeaveEvent(QDragLeaveEvent *)
 void TrayDropTarget::dropEvent(QDropEvent *event)
 {
     m_inside = false;
-    const bool taken = m_delegate && m_delegate->perform(event->position(), *event->mimeData());
-    // Only the offered types: each read of the addresses fetches the whole list from the source
-    // again, on this thread (ten thousand of them took seconds on a loaded machine).
+    const std::unique_ptr<DragDataSnapshot> drag = std::move(m_drag);
+    const QMimeData &data = drag && drag->source() == event->mimeData() ? *drag : *event->mimeData();
+    const bool taken = m_delegate && m_delegate->perform(event->position(), data);
+    // Only the offered types: a read of what the enter did not read fetches it from the source.
     qCDebug(lcTrayDrop) << (taken ? "drop taken at" : "drop refused at") << event->position()
                         << event->mimeData()->formats();
     if (taken) {

@@ -3,6 +3,9 @@
 #include <QPointer>
 #include <QQuickItem>
 
+#include <memory>
+
+class DragDataSnapshot;
 class TrayDropDelegate;
 class QQuickWindow;
 
@@ -20,6 +23,7 @@ class TrayDropTarget final : public QQuickItem
     Q_OBJECT
 public:
     explicit TrayDropTarget(TrayDropDelegate *delegate, QQuickItem *parent = nullptr);
+    ~TrayDropTarget() override;
 
     // Puts a drop target over all of the window's content, above the items already there.
     static TrayDropTarget *install(QQuickWindow &window, TrayDropDelegate &delegate);
@@ -35,4 +39,6 @@ private:
 
     QPointer<TrayDropDelegate> m_delegate;
     bool m_inside = false;
+    // What the drag under way offers, as read at its enter: its drop reads no more of the source.
+    std::unique_ptr<DragDataSnapshot> m_drag;
 };

@@ -5,7 +5,9 @@
 #include "Tray/FileTray.h"
 #include "Tray/TrayDropContents.h"
 #include "Tray/TrayDropDelegate.h"
+#include "Tray/TrayDropTarget.h"
 
+#include <QDropEvent>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -59,6 +61,26 @@ protected:
     std::unique_ptr<NotchModel> model;
     std::unique_ptr<FileTray> tray;
     std::unique_ptr<TrayDropDelegate> drop;
+};
+
+// A drag's data as another program offers it: every read is a fetch from that program.
+class FetchedMimeData final : public QMimeData
+{
+public:
+    explicit FetchedMimeData(QByteArray uriList) : m_uriList(std::move(uriList)) {}
+    QStringList formats() const override { return {QStringLiteral("text/uri-list"), QStringLiteral("text/plain")}; }
+    bool hasFormat(const QString &type) const override { return formats().contains(type); }
+    mutable QStringList fetched;
+
+protected:
+    QVariant retrieveData(const QString &type, QMetaType) const override
+    {
+        fetched << type;
+        return type == QLatin1String("text/uri-list") ? m_uriList : QByteArray();
+    }
+
+private:
+    QByteArray m_uriList;
 };
 
 QByteArray mozUrl(const QString &address)
@@ -222,6 +244,39 @@ TEST_F(TrayDropTest, ALargeDropIsOneChangeOffTheMainThreadAndATooLargeOneIsRefus
         EXPECT_LT(latency.longest(), 0.1) << "the notch answers throughout";
         QObject::disconnect(counting);
     }
+}
+
+// Used to go wrong: the drop read again from the source the addresses its enter had read, each
+// read a fetch from the dragging program on the main thread (seconds for ten thousand files).
+TEST_F(TrayDropTest, ADragsAddressesAreFetchedOnceFromItsEnterToItsDrop)
+{
+    const QUrl file = write(QStringLiteral("one.txt"), "x");
+    FetchedMimeData source(file.toEncoded() + "\r\n");
+    TrayDropTarget target(drop.get());
+    const auto send = [&](QEvent &&event) {
+        QCoreApplication::sendEvent(&target, &event);
+        return event.isAccepted();
+    };
+    const QPointF at = inZone();
+    const auto enter = [&] {
+        return send(QDragEnterEvent(at.toPoint(), Qt::CopyAction, &source, Qt::LeftButton, Qt::NoModifier));
+    };
+
+    // A drag that leaves and comes back is a new enter: what it offers is read again.
+    ASSERT_TRUE(enter());
+    send(QDragLeaveEvent());
+    ASSERT_TRUE(enter());
+    EXPECT_TRUE(send(QDragMoveEvent(at.toPoint(), Qt::CopyAction, &source, Qt::LeftButton, Qt::NoModifier)));
+    EXPECT_TRUE(send(QDropEvent(at, Qt::CopyAction, &source, Qt::LeftButton, Qt::NoModifier)));
+    EXPECT_EQ(source.fetched.join(QLatin1Char(' ')).toStdString(), "text/uri-list text/uri-list");
+    waitForChecks();
+    EXPECT_EQ(trayPaths(), QStringList{file.toLocalFile()});
+
+    // The next drag's data is its own, not the last one's.
+    source.fetched.clear();
+    ASSERT_TRUE(enter());
+    send(QDropEvent(at, Qt::CopyAction, &source, Qt::LeftButton, Qt::NoModifier));
+    EXPECT_EQ(source.fetched.join(QLatin1Char(' ')).toStdString(), "text/uri-list");
 }
 
 // Used to go wrong: image bytes of any size were written in full (500 MB took 7.4 s and stayed).
