@@ -38,6 +38,13 @@ NotchPanels::NotchPanels(NotchController &controller, Services services, Schedul
     m_inputShape.setApply([this](const QRegion &region) {
         if (m_main)
             m_main->setInputRegion(region);
+        // A drag source finds its target by this shape: how it changed around a file drag is what
+        // tells why a drag over the notch was lost.
+        const bool dragging = m_isFileDragging || m_model.isDropTargeted();
+        if (dragging || m_dragShapeLogged)
+            qCDebug(lcPanels) << "input region" << region << "file drag" << m_isFileDragging << "targeted"
+                              << m_model.isDropTargeted() << "catches" << m_inputShape.catches();
+        m_dragShapeLogged = dragging;
     });
     connect(&m_model, &NotchModel::isDropTargetedChanged, this, &NotchPanels::refreshInputShape);
     // Nothing ticks at rest, so a switch that changes what rest shows is followed when it changes.

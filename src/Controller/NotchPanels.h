@@ -208,6 +208,7 @@ private:
     bool m_monitorsInstalled = false;
 
     bool m_isFileDragging = false;
+    bool m_dragShapeLogged = false;
     int m_dragChangeCount = 0;
     int m_fileDragGeneration = 0;
     double m_lastMouseDragTime = 0;

@@ -64,6 +64,8 @@ void NotchPanels::enterSafeMode(PointerEventType type)
              + QStringLiteral(": rilascio arrivato al pannello senza la pressione → modalità sicura ")
              + (forGood ? QStringLiteral("fino al riavvio") : QStringLiteral("8 s"))
              + QStringLiteral(" + rilascio inviato all'app"));
+    qCDebug(lcPanels) << "a release without its press reached the panel: clicks pass through for"
+                      << (forGood ? "the rest of the run" : "8 s");
     writeClickDiagnostics();
 }
 
@@ -109,10 +111,12 @@ void NotchPanels::handleFileDrag(PointerEventType type)
             return;
         m_dragChangeCount = changeCount;
         m_isFileDragging = drag.holdsFileURLs && drag.holdsFileURLs();
+        qCDebug(lcPanels) << "drag seen over the desktop," << (m_isFileDragging ? "of files" : "not of files");
         if (m_isFileDragging)
             ++m_fileDragGeneration;
     } else if (type == PointerEventType::leftUp && m_isFileDragging) {
         m_isFileDragging = false;
+        qCDebug(lcPanels) << "file drag let go";
         const int generation = m_fileDragGeneration;
         m_scheduler.after(0.25, this, [this] { m_model.setIsDropTargeted(false); });
         m_scheduler.after(0.6, this, [this, generation] {

@@ -104,6 +104,14 @@ public:
     {
         m_process.setProgram(QStringLiteral(QUILL_BINARY_DIR "/tests/drag-source-fixture"));
         m_process.setArguments(QStringList{QString::number(at.x()), QString::number(at.y())} + offer);
+        // Qt's own account of the drag (the window it finds under the pointer, what it sends
+        // there) on the side: a drag lost on the way is read from it.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.qpa.xdnd.debug=true"));
+        m_process.setProcessEnvironment(environment);
+        QObject::connect(&m_process, &QProcess::readyReadStandardError, &m_process, [this] {
+            m_account = (m_account + m_process.readAllStandardError()).right(accountKept);
+        });
         m_process.start();
         return waitFor("ready");
     }
@@ -112,6 +120,8 @@ public:
         return QTest::qWaitFor([&] { return said(line); }, timeoutMs);
     }
     QByteArray output() const { return m_output; }
+    // The end of what Qt said of the drag.
+    QByteArray account() const { return m_account; }
     bool said(const QByteArray &line)
     {
         m_output += m_process.readAllStandardOutput();
@@ -126,6 +136,8 @@ public:
 private:
     QProcess m_process;
     QByteArray m_output;
+    static constexpr qsizetype accountKept = 20000;
+    QByteArray m_account;
 };
 
 inline const QByteArray panelTitle = QByteArrayLiteral("Quillanthor notch");

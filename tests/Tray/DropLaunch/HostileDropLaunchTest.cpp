@@ -147,7 +147,8 @@ TEST_F(HostileDropLaunch, TenThousandDroppedFilesAreRefusedWholeAndAThousandTake
         DragSource source;
         ASSERT_TRUE(source.start({QStringLiteral("--uri-file"), list})) << source.output().toStdString();
         MainLoopProbe probe(port, app->pid());
-        ASSERT_TRUE(carryToTheNotch(source)) << app->log().right(3000).toStdString();
+        ASSERT_TRUE(carryToTheNotch(source)) << app->log().right(8000).toStdString() << "\nThe drag source:\n"
+                                             << source.account().toStdString();
         hand.release();
         ASSERT_TRUE(source.waitFor("ended", 60000)) << source.output().toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] { return app->log().contains(c.logged); }, 60000))
