@@ -224,6 +224,9 @@ void X11TranslucentWindow::applyBounding()
         return;
     m_boundingApplied = true;
     m_shape->setBounding(windowId(), wanted);
+    if (wanted)
+        qCDebug(lcTranslucentWindow) << m_window.title() << "cut to" << wanted->boundingRect() << "in"
+                                     << wanted->rectCount() << "rectangles";
 }
 
 void X11TranslucentWindow::markStale()
