@@ -470,14 +470,20 @@ TEST_F(DesktopLookLaunch, WithoutACompositorTheVolumeHudShowsTheDesktopAroundIt)
     // it is the one judged.
     const QRect hudArea(topCentre() + QPoint(-48, 60), QSize(96, 96));
     QImage hud;
+    int looks = 0;
+    int least = 100;
     const bool drawn = QTest::qWaitFor(
         [&] {
             hud = desktop.grab();
-            return desktopShare(hud, hudArea) <= 60;
+            ++looks;
+            least = std::min(least, desktopShare(hud, hudArea));
+            return least <= 60;
         },
         20000);
     RunningApplication::keepShot(hud, QStringLiteral("no-compositor-volume-hud"));
-    ASSERT_TRUE(drawn) << "no HUD drawn below the notch";
+    ASSERT_TRUE(drawn) << "no HUD drawn below the notch: " << looks << " looks, the desktop at least " << least
+                       << " % of its place\n"
+                       << app->log().right(3000).toStdString();
     EXPECT_TRUE(notchDrawn(hud));
     for (const QPoint &beside : {hudArea.topLeft() + QPoint(-24, 0), hudArea.topRight() + QPoint(24, 0),
                                  hudArea.bottomLeft() + QPoint(-24, 0), hudArea.bottomRight() + QPoint(24, 0)})

@@ -109,9 +109,8 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.qpa.xdnd.debug=true"));
         m_process.setProcessEnvironment(environment);
-        QObject::connect(&m_process, &QProcess::readyReadStandardError, &m_process, [this] {
-            m_account = (m_account + m_process.readAllStandardError()).right(accountKept);
-        });
+        QObject::connect(&m_process, &QProcess::readyReadStandardError, &m_process,
+                         [this] { m_account = (m_account + m_process.readAllStandardError()).right(accountKept); });
         m_process.start();
         return waitFor("ready");
     }

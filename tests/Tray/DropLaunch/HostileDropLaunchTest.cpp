@@ -34,10 +34,9 @@ protected:
         ASSERT_TRUE(files.isValid());
         RunningApplication::Options options;
         options.defaults.insert(QStringLiteral("aiAskEnabled"), true);
-        options.logRules = {QStringLiteral("quillanthor.tray.drop.debug=true"),
-                            QStringLiteral("quillanthor.notch.phase.debug=true"),
-                            QStringLiteral("quillanthor.controller.panels.debug=true"),
-                            QStringLiteral("qt.qpa.xdnd.debug=true")};
+        options.logRules = {
+            QStringLiteral("quillanthor.tray.drop.debug=true"), QStringLiteral("quillanthor.notch.phase.debug=true"),
+            QStringLiteral("quillanthor.controller.panels.debug=true"), QStringLiteral("qt.qpa.xdnd.debug=true")};
         app = std::make_unique<RunningApplication>(options);
         ASSERT_TRUE(app->start()) << app->error().toStdString();
         ASSERT_TRUE(app->waitForLog(QRegularExpression(QStringLiteral("panel on screen at"))))

@@ -115,14 +115,28 @@ protected:
         // place and that pill lit.
         QList<QRect> row;
         QList<QRect> before;
+        bool litSeen = false;
+        int looks = 0;
         if (!QTest::qWaitFor(
                 [&] {
-                    const QImage screen = RunningApplication::grabScreen();
+                    // Only the band down to the row: read far quicker than the whole screen, so a
+                    // loaded machine's ten seconds still hold many looks.
+                    const QImage screen = RunningApplication::grabScreenArea(
+                        QRect(0, 0, QGuiApplication::primaryScreen()->geometry().width(), notchCentre().y() + 250));
+                    ++looks;
                     before = std::exchange(row, pills(screen));
-                    return row.size() == count && row == before && lit(screen, row.at(index));
+                    litSeen = row.size() > index && lit(screen, row.at(index));
+                    return row.size() == count && row == before && litSeen;
                 },
                 10000)) {
             RunningApplication::keepShot(RunningApplication::grabScreen(), QStringLiteral("tray-pills-%1").arg(count));
+            QString seen;
+            for (const QRect &pill : std::as_const(row))
+                seen += QStringLiteral(" %1+%2").arg(pill.x()).arg(pill.width());
+            ADD_FAILURE() << looks << " looks; the last found" << seen.toStdString()
+                          << (row == before ? ", as the one before" : ", not as the one before") << ", pill " << index
+                          << (litSeen ? " lit" : " not lit") << "\n"
+                          << app->log().right(3000).toStdString();
             return false;
         }
         const qsizetype presses = app->log().count(QStringLiteral(" pressed"));
